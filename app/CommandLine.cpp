@@ -36,8 +36,10 @@ bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::
     for (size_t done = 0; done < bytes.size() && !error;) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : ENOSPC;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(scratch.c_str(), file.c_str()) != 0) error = errno;
@@ -93,7 +95,8 @@ bool SaveWindowPicture(const std::string& name, const std::string& file, std::st
     }
     std::string why;
     if (!Picture_WriteWhole(file, gdi::EncodePng(*pixels), why)) {
-        if (error) *error = "Cannot write the picture file \"" + file + "\": " + why; // the reason ends with its full stop
+        if (error)
+            *error = "Cannot write the picture file \"" + file + "\": " + why; // the reason ends with its full stop
         return false;
     }
     return true;

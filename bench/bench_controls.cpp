@@ -23,7 +23,7 @@ const std::vector<uint8_t>& Controls_MixedText() {
     static const std::vector<uint8_t> text = [] {
         static const char* words[] = {"draw ", "ticket ", "number ", "filter ", "wheel ", "6/49 ", "\r\n",
                                       "          ", "Arial,10,clWindowText,1,0,0,0 ", "bonus "};
-    // clang-format on
+        // clang-format on
         std::mt19937 random(1);
         std::vector<uint8_t> out;
         out.reserve(Controls_TextSize + 64);

@@ -1,7 +1,8 @@
 // The filtering run at full size: every combination of 49 numbers taken 6 (13,983,816 tickets) tested against all
 // 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
 // rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
-// tickets) on as many threads as its argument (0: one a core); BM_FilterRunWhole_49_6 the whole command (checked copies, the test, the copy back and the re-import).
+// tickets) on as many threads as its argument (0: one a core); BM_FilterRunWhole_49_6 the whole command (checked
+// copies, the test, the copy back and the re-import).
 #include "bench/BenchSupport.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
@@ -225,16 +226,17 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
         enter(-1);
         runCpu += FilterBench_ProcessCpuSeconds() - cpuBefore;
     }
-    const char* const names[] = {"copies", "count_file", "test", "write_kept", "counts", "copy_back", "reimport",
-                                 "message", "grid"};
+    const char* const names[] = {"copies",    "count_file", "test",    "write_kept", "counts",
+                                 "copy_back", "reimport",   "message", "grid"};
     for (size_t i = 0; i < seconds.size(); ++i)
         if (i != static_cast<size_t>(FilterRunPhase::Done)) {
             state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
-            state.counters[std::string("cpu_") + names[i]] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
+            state.counters[std::string("cpu_") + names[i]] =
+                benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
         }
     // Of the test's CPU time, the system's part: writing the kept tickets and reading the file.
-    state.counters["sys_test"] = benchmark::Counter(system[static_cast<size_t>(FilterRunPhase::Test)],
-                                                    benchmark::Counter::kAvgIterations);
+    state.counters["sys_test"] =
+        benchmark::Counter(system[static_cast<size_t>(FilterRunPhase::Test)], benchmark::Counter::kAvgIterations);
     // The CPU time of every thread of the process over the run: what the machine's load does not change.
     state.counters["cpu_run"] = benchmark::Counter(runCpu, benchmark::Counter::kAvgIterations);
     state.counters["threads"] = FilterPassThreads(request.Threads);

@@ -100,8 +100,9 @@ void BM_CopySelection_100k(benchmark::State& state) {
     state.counters["rows"] = 100000;
     vcl::TClipboard* clipboard = vcl::Clipboard();
     clipboard->Open();
-    for (auto [name, format] : {std::pair{"text_bytes", wm::CF_TEXT}, std::pair{"rtf_bytes", DBGridEh_RtfClipboardFormat()},
-                                std::pair{"vcldbif_bytes", CF_VCLDBIF}})
+    for (auto [name, format] :
+         {std::pair{"text_bytes", wm::CF_TEXT}, std::pair{"rtf_bytes", DBGridEh_RtfClipboardFormat()},
+          std::pair{"vcldbif_bytes", CF_VCLDBIF}})
         state.counters[name] = static_cast<double>(rtl::GlobalSize(clipboard->GetAsHandle(format)));
     clipboard->Close();
 }

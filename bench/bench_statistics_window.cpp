@@ -118,8 +118,7 @@ static void BM_StatisticsPageShow(benchmark::State& state) {
         g.app.pump();
         paintSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["paint_ms"] =
-        benchmark::Counter(paintSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] = benchmark::Counter(paintSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["rows"] = g.data->staQuery->RecordCount();
     g.main->CloseAllChildren();
     g.app.pump();

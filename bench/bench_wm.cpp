@@ -52,9 +52,8 @@ void BM_SendMessage(benchmark::State& state) {
     WNDPROC method = MakeObjectInstance(
         [h, classProc](TMessage& m) { m.Result = CallWindowProc(classProc, h, m.Msg, m.WParam, m.LParam); });
     SetWindowLongPtr(h, GWL_WNDPROC, static_cast<LONG_PTR>(method));
-    WNDPROC hook = MakeWndProc([method](HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-        return CallWindowProc(method, hwnd, msg, w, l);
-    });
+    WNDPROC hook = MakeWndProc(
+        [method](HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return CallWindowProc(method, hwnd, msg, w, l); });
     SetWindowLongPtr(h, GWL_WNDPROC, static_cast<LONG_PTR>(hook));
     WPARAM n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(SendMessage(h, WM_USER, n++, 0));

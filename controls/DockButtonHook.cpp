@@ -48,12 +48,9 @@ void DockButtonHook::SetControl(TWinControl* Value) {
 
 bool DockButtonHook::GetBoolean(int Index) const {
     switch (Index) {
-    case 0:
-        return adjustDockedSize_;
-    case 1:
-        return docked_;
-    default:
-        return reflectOwnChanges_;
+    case 0: return adjustDockedSize_;
+    case 1: return docked_;
+    default: return reflectOwnChanges_;
     }
 }
 
@@ -158,12 +155,8 @@ void DockButtonHook::OwnWndProc(wm::TMessage& Message) {
         break;
     }
     case wm::WM_MOVE:
-    case wm::WM_SIZE:
-        AdjustToControl();
-        break;
-    case wm::WM_ENABLE:
-        button_.SetEnabled(Message.WParam != 0);
-        break;
+    case wm::WM_SIZE: AdjustToControl(); break;
+    case wm::WM_ENABLE: button_.SetEnabled(Message.WParam != 0); break;
     case wm::WM_SHOWWINDOW:
         if (button_.ComponentState().Contains(csDesigning)) break;
         if (Message.WParam == 0) {
@@ -173,11 +166,8 @@ void DockButtonHook::OwnWndProc(wm::TMessage& Message) {
             button_.SetVisible(true);
         }
         break;
-    case CM_LMDDOCKQUERY:
-        Message.Result = reinterpret_cast<wm::LRESULT>(static_cast<TComponent*>(&button_));
-        break;
-    default:
-        break;
+    case CM_LMDDOCKQUERY: Message.Result = reinterpret_cast<wm::LRESULT>(static_cast<TComponent*>(&button_)); break;
+    default: break;
     }
 }
 
@@ -189,18 +179,10 @@ void DockButtonHook::AdjustToControl() {
     const int L = control_->Left(), T = control_->Top(), W = control_->Width(), H = control_->Height();
     const int w = button_.Width(), h = button_.Height();
     switch (position_) {
-    case dpBottom:
-        button_.SetBounds(L, T + H + margin_, adjustDockedSize_ ? W : w, h);
-        break;
-    case dpLeft:
-        button_.SetBounds(L - w - margin_, T, w, adjustDockedSize_ ? H : h);
-        break;
-    case dpRight:
-        button_.SetBounds(L + W + margin_, T, w, adjustDockedSize_ ? H : h);
-        break;
-    case dpTop:
-        button_.SetBounds(L, T - h - margin_, adjustDockedSize_ ? W : w, h);
-        break;
+    case dpBottom: button_.SetBounds(L, T + H + margin_, adjustDockedSize_ ? W : w, h); break;
+    case dpLeft: button_.SetBounds(L - w - margin_, T, w, adjustDockedSize_ ? H : h); break;
+    case dpRight: button_.SetBounds(L + W + margin_, T, w, adjustDockedSize_ ? H : h); break;
+    case dpTop: button_.SetBounds(L, T - h - margin_, adjustDockedSize_ ? W : w, h); break;
     }
     adjusting_ = false;
 }
@@ -211,18 +193,10 @@ void DockButtonHook::AdjustToButton() {
     const int BL = button_.Left(), BT = button_.Top(), BR = BL + button_.Width(), BB = BT + button_.Height();
     const int W = control_->Width(), H = control_->Height();
     switch (position_) {
-    case dpBottom:
-        control_->SetBounds(BL, BT - H - margin_, adjustDockedSize_ ? button_.Width() : W, H);
-        break;
-    case dpLeft:
-        control_->SetBounds(BR + margin_, BT, W, adjustDockedSize_ ? button_.Height() : H);
-        break;
-    case dpRight:
-        control_->SetBounds(BL - W - margin_, BT, W, adjustDockedSize_ ? button_.Height() : H);
-        break;
-    case dpTop:
-        control_->SetBounds(BL, BB + margin_, adjustDockedSize_ ? button_.Width() : W, H);
-        break;
+    case dpBottom: control_->SetBounds(BL, BT - H - margin_, adjustDockedSize_ ? button_.Width() : W, H); break;
+    case dpLeft: control_->SetBounds(BR + margin_, BT, W, adjustDockedSize_ ? button_.Height() : H); break;
+    case dpRight: control_->SetBounds(BL - W - margin_, BT, W, adjustDockedSize_ ? button_.Height() : H); break;
+    case dpTop: control_->SetBounds(BL, BB + margin_, adjustDockedSize_ ? button_.Width() : W, H); break;
     }
     adjusting_ = false;
 }

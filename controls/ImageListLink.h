@@ -20,15 +20,33 @@ class TLMDCustomImageList;
 // IMLEmpty when there is no picture to show (no list, or no valid item at ListIndex, ImageIndex in it); HasControl
 // when the ImageList property is stored.
 #define LMD_IMAGE_LINK_PROPERTIES                                                                                      \
-    TLMDCustomImageList* ImageList() const { return imageLink_.List(); }                                               \
-    void SetImageList(TLMDCustomImageList* Value) { imageLink_.SetList(Value); }                                       \
-    int ImageIndex() const { return imageLink_.ImageIndex(); }                                                         \
-    int ListIndex() const { return imageLink_.ListIndex(); }                                                           \
-    int GetIndex(int Index) const { return Index == 0 ? ImageIndex() : ListIndex(); }                                  \
-    void SetIndex(int Index, int Value) { imageLink_.SetIndex(Index, Value); }                                         \
-    void SetImageIndex(int Value) { imageLink_.SetImageIndex(Value); }                                                 \
-    bool IMLEmpty() const { return imageLink_.Empty(); }                                                               \
-    bool HasControl() const { return imageLink_.Stored(); }
+    TLMDCustomImageList* ImageList() const {                                                                           \
+        return imageLink_.List();                                                                                      \
+    }                                                                                                                  \
+    void SetImageList(TLMDCustomImageList* Value) {                                                                    \
+        imageLink_.SetList(Value);                                                                                     \
+    }                                                                                                                  \
+    int ImageIndex() const {                                                                                           \
+        return imageLink_.ImageIndex();                                                                                \
+    }                                                                                                                  \
+    int ListIndex() const {                                                                                            \
+        return imageLink_.ListIndex();                                                                                 \
+    }                                                                                                                  \
+    int GetIndex(int Index) const {                                                                                    \
+        return Index == 0 ? ImageIndex() : ListIndex();                                                                \
+    }                                                                                                                  \
+    void SetIndex(int Index, int Value) {                                                                              \
+        imageLink_.SetIndex(Index, Value);                                                                             \
+    }                                                                                                                  \
+    void SetImageIndex(int Value) {                                                                                    \
+        imageLink_.SetImageIndex(Value);                                                                               \
+    }                                                                                                                  \
+    bool IMLEmpty() const {                                                                                            \
+        return imageLink_.Empty();                                                                                     \
+    }                                                                                                                  \
+    bool HasControl() const {                                                                                          \
+        return imageLink_.Stored();                                                                                    \
+    }
 
 class ImageListLink {
 public:

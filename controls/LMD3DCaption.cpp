@@ -40,7 +40,7 @@ void TLMD3DCaption::Assign(vcl::TPersistent* Source) {
 std::string TLMD3DCaption::GetSetStr() const {
     // tdPColorRaised has no name of its own in the list the summaries have always used; it is named after what it
     // draws, like its sunken counterpart.
-    static const char* const names[] = {"Disabled",      "sunken",        "raised", "sunken shadow",
+    static const char* const names[] = {"Disabled",      "sunken",        "raised",        "sunken shadow",
                                         "raised shadow", "PColor sunken", "PColor raised", "shadow",
                                         "outline",       "extrude",       "extrude enh"};
     const bool known = style_ >= tdNone && style_ <= tdExtrudeEnh;

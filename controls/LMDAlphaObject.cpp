@@ -121,18 +121,11 @@ std::string TLMDAlphaObject::GetSetStr() const {
     if (fill_->Style() == sfNone) return "{Disabled}";
     std::string kind;
     switch (fill_->Style()) {
-    case sfBrush:
-        kind = "brush";
-        break;
+    case sfBrush: kind = "brush"; break;
     case sfBitmap:
-    case sfBitmapList:
-        kind = "bmp";
-        break;
-    case sfGradient:
-        kind = "grad";
-        break;
-    default:
-        break;
+    case sfBitmapList: kind = "bmp"; break;
+    case sfGradient: kind = "grad"; break;
+    default: break;
     }
     return "{Enabled (" + kind + "), strength: " + rtl::FloatToStrF(strength_, rtl::ffFixed, 5, 3) + "}";
 }

@@ -93,7 +93,9 @@ LMDApplicationHost*& InstalledHost() {
     return host;
 }
 
-LMDApplicationHost& Host() { return CurrentLMDApplicationHost(); }
+LMDApplicationHost& Host() {
+    return CurrentLMDApplicationHost();
+}
 
 int64_t CounterNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -110,7 +112,9 @@ LMDApplicationHost* SetLMDApplicationHost(LMDApplicationHost* host) {
     return previous;
 }
 
-LMDApplicationHost& CurrentLMDApplicationHost() { return InstalledHost() ? *InstalledHost() : HeadlessHost(); }
+LMDApplicationHost& CurrentLMDApplicationHost() {
+    return InstalledHost() ? *InstalledHost() : HeadlessHost();
+}
 
 LMDApplicationInstance LMDApplication;
 
@@ -150,11 +154,17 @@ TLMDApplication::~TLMDApplication() {
 
 // ---- themes --------------------------------------------------------------------------------------------------------
 
-bool TLMDApplication::GetXPThemesSupported() const { return XPThemesAvailable && IsThemeActive && IsThemeActive(); }
+bool TLMDApplication::GetXPThemesSupported() const {
+    return XPThemesAvailable && IsThemeActive && IsThemeActive();
+}
 
-bool TLMDApplication::GetUseXPThemes() const { return useXPThemes_ && GetXPThemesSupported(); }
+bool TLMDApplication::GetUseXPThemes() const {
+    return useXPThemes_ && GetXPThemesSupported();
+}
 
-void TLMDApplication::InitXPSupport() { useXPThemes_ = GetXPThemesSupported(); }
+void TLMDApplication::InitXPSupport() {
+    useXPThemes_ = GetXPThemesSupported();
+}
 
 void TLMDApplication::SetXPThemeSupport(bool Value) {
     if (Value == useXPThemes_ || (Value && !GetXPThemesSupported())) return;
@@ -162,8 +172,10 @@ void TLMDApplication::SetXPThemeSupport(bool Value) {
     if (ComponentState().Contains(vcl::csDesigning) || !XPThemesAvailable) return;
     Host().SendThemeChanged();
     if (SetThemeAppProperties) {
-        if (Value) SetThemeAppProperties(3);
-        else if (!xpLMDOnly_) SetThemeAppProperties(0);
+        if (Value)
+            SetThemeAppProperties(3);
+        else if (!xpLMDOnly_)
+            SetThemeAppProperties(0);
     }
     DoThemeChange();
 }
@@ -178,7 +190,9 @@ void TLMDApplication::SetXPLMDOnly(bool Value) {
     }
 }
 
-void TLMDApplication::DoThemeChange() { Host().BroadcastThemeChange(xpLMDOnly_); }
+void TLMDApplication::DoThemeChange() {
+    Host().BroadcastThemeChange(xpLMDOnly_);
+}
 
 // ---- edit mode, patterns, check boxes ------------------------------------------------------------------------------
 
@@ -220,15 +234,27 @@ void TLMDApplication::SetCheckBitmap(vcl::TBitmap* Bitmap) {
     checkBitmap_->Assign(Bitmap);
 }
 
-int TLMDApplication::GetCheckCustomWidth() const { return checkBitmap_ ? checkBitmap_->Width() / 6 : 0; }
-int TLMDApplication::GetCheckCustomHeight() const { return checkBitmap_ ? checkBitmap_->Height() : 0; }
+int TLMDApplication::GetCheckCustomWidth() const {
+    return checkBitmap_ ? checkBitmap_->Width() / 6 : 0;
+}
+int TLMDApplication::GetCheckCustomHeight() const {
+    return checkBitmap_ ? checkBitmap_->Height() : 0;
+}
 
 // ---- stopwatch -----------------------------------------------------------------------------------------------------
 
-double TLMDApplication::GetTimerFrequency() const { return kCounterFrequency; }
-void TLMDApplication::STWStart() { stopwatchStart_ = CounterNow(); }
-double TLMDApplication::STWStopExt() const { return (CounterNow() - stopwatchStart_) / kCounterFrequency; }
-int64_t TLMDApplication::STWStop() const { return static_cast<int64_t>(STWStopExt() * 1000); }
+double TLMDApplication::GetTimerFrequency() const {
+    return kCounterFrequency;
+}
+void TLMDApplication::STWStart() {
+    stopwatchStart_ = CounterNow();
+}
+double TLMDApplication::STWStopExt() const {
+    return (CounterNow() - stopwatchStart_) / kCounterFrequency;
+}
+int64_t TLMDApplication::STWStop() const {
+    return static_cast<int64_t>(STWStopExt() * 1000);
+}
 
 // ---- log file ------------------------------------------------------------------------------------------------------
 
@@ -302,10 +328,14 @@ void TLMDApplication::LogWrite(const std::string& Text) {
         const rtl::TDateTime now = rtl::Now();
         std::string entry;
         for (char c : LogMask) {
-            if (c == '#' && Options.Contains(aoLogNr)) entry += LMDAddZeroL(rtl::IntToStr(entryCounter_), 5) + ": ";
-            else if (c == 't' && Options.Contains(aoLogTime)) entry += " [" + rtl::TimeToStr(now) + "]";
-            else if (c == 'd' && Options.Contains(aoLogDate)) entry += " [" + rtl::DateToStr(now) + "]";
-            else if (c == 'l') entry += Text;
+            if (c == '#' && Options.Contains(aoLogNr))
+                entry += LMDAddZeroL(rtl::IntToStr(entryCounter_), 5) + ": ";
+            else if (c == 't' && Options.Contains(aoLogTime))
+                entry += " [" + rtl::TimeToStr(now) + "]";
+            else if (c == 'd' && Options.Contains(aoLogDate))
+                entry += " [" + rtl::DateToStr(now) + "]";
+            else if (c == 'l')
+                entry += Text;
         }
         out += entry + "\r\n";
     }
@@ -347,7 +377,9 @@ void TLMDApplication::HandleException(vcl::TObject* Sender, const std::exception
     Host().ShowException(E);
 }
 
-bool TLMDApplication::QuitWindows(TLMDExitCode) { return false; }
+bool TLMDApplication::QuitWindows(TLMDExitCode) {
+    return false;
+}
 
 // ---- registry path -------------------------------------------------------------------------------------------------
 

@@ -191,7 +191,7 @@ private:
     int64_t stopwatchStart_ = 0;
     bool xpLMDOnly_ = false;
     bool useXPThemes_ = true;
-    TLMDTimerPool* timerPool_ = nullptr; // owned
+    TLMDTimerPool* timerPool_ = nullptr;  // owned
     std::array<bool, 250> timerIdents_{}; // entry k - 1 is identifier 0xFD00 + k
     std::unique_ptr<rtl::NamedLock> instanceLock_;
     bool isPrevRunning_ = false;

@@ -16,7 +16,9 @@ constexpr uint16_t kIdentBase = 0xFD00;
 
 // ---- the application's identifiers ---------------------------------------------------------------------------------
 
-TLMDTimerItem* TLMDApplication::GetTimer(uint16_t Ident) const { return timerPool_->GetTimer(Ident); }
+TLMDTimerItem* TLMDApplication::GetTimer(uint16_t Ident) const {
+    return timerPool_->GetTimer(Ident);
+}
 
 int TLMDApplication::GetTimerIdent() const {
     for (size_t k = 0; k < timerIdents_.size(); ++k)
@@ -56,7 +58,9 @@ TLMDTimer::TLMDTimer(int AInterval, vcl::TNotifyEvent AOnTimer, bool AEnabled, b
     UpdateTimer();
 }
 
-TLMDTimer::~TLMDTimer() { RemoveTimer(); }
+TLMDTimer::~TLMDTimer() {
+    RemoveTimer();
+}
 
 void TLMDTimer::Timer(vcl::TObject*) {
     // A copy: the handler may free this timer.
@@ -105,7 +109,8 @@ void TLMDTimer::SetEnabled(bool Value) {
     enabled_ = Value;
     if (!global_) {
         if (ownTimer_) ownTimer_->SetEnabled(Value);
-    } else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetEnabled(Value);
+    } else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_))
+        item->SetEnabled(Value);
 }
 
 void TLMDTimer::SetInterval(int Value) {
@@ -113,7 +118,8 @@ void TLMDTimer::SetInterval(int Value) {
     interval_ = Value;
     if (!global_) {
         if (ownTimer_) ownTimer_->SetInterval(static_cast<unsigned>(std::max(Value, 0)));
-    } else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetInterval(PoolInterval());
+    } else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_))
+        item->SetInterval(PoolInterval());
 }
 
 void TLMDTimer::SetGlobal(bool Value) {

@@ -75,7 +75,8 @@ void TLMDBarCustomControl::SetBorderWidth(int Value) {
 
 int TLMDBarCustomControl::BevelExtent() const {
     if (bevelKind_ == bkNone) return 0;
-    return (bevelInner_ != TPanelBevel::bvNone ? bevelWidth_ : 0) + (bevelOuter_ != TPanelBevel::bvNone ? bevelWidth_ : 0);
+    return (bevelInner_ != TPanelBevel::bvNone ? bevelWidth_ : 0) +
+           (bevelOuter_ != TPanelBevel::bvNone ? bevelWidth_ : 0);
 }
 
 void TLMDBarCustomControl::BarFrameChanged() {
@@ -144,8 +145,8 @@ void TLMDBarCustomControl::WMNCPaint(TMessage& Message) {
     TRect edge = whole;
     if (bevelOuter_ != TPanelBevel::bvNone) {
         if (bevelOuter_ != TPanelBevel::bvSpace)
-            gdi::DrawEdge(dc, &edge, bevelOuter_ == TPanelBevel::bvLowered ? gdi::BDR_SUNKENOUTER : gdi::BDR_RAISEDOUTER,
-                          flags);
+            gdi::DrawEdge(dc, &edge,
+                          bevelOuter_ == TPanelBevel::bvLowered ? gdi::BDR_SUNKENOUTER : gdi::BDR_RAISEDOUTER, flags);
         BarBevel_Shrink(edge, bevelEdges_, bevelWidth_);
     }
     if (bevelInner_ != TPanelBevel::bvNone && bevelInner_ != TPanelBevel::bvSpace)
@@ -153,8 +154,12 @@ void TLMDBarCustomControl::WMNCPaint(TMessage& Message) {
                       flags);
 }
 
-void TLMDBarCustomControl::DoMouseEnter() { OnMouseEnter(this); }
-void TLMDBarCustomControl::DoMouseExit() { OnMouseExit(this); }
+void TLMDBarCustomControl::DoMouseEnter() {
+    OnMouseEnter(this);
+}
+void TLMDBarCustomControl::DoMouseExit() {
+    OnMouseExit(this);
+}
 
 void TLMDBarCustomControl::CMMouseEnter(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
@@ -210,8 +215,12 @@ void TLMDBarGraphicControl::FillControl() {
     c->FillRect(ClientRect());
 }
 
-void TLMDBarGraphicControl::DoMouseEnter() { OnMouseEnter(this); }
-void TLMDBarGraphicControl::DoMouseExit() { OnMouseExit(this); }
+void TLMDBarGraphicControl::DoMouseEnter() {
+    OnMouseEnter(this);
+}
+void TLMDBarGraphicControl::DoMouseExit() {
+    OnMouseExit(this);
+}
 
 void TLMDBarGraphicControl::CMMouseEnter(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
@@ -230,13 +239,17 @@ void TLMDBarObject::EndUpdate(bool Notify) {
     if (Notify) Change();
 }
 
-void TLMDBarObject::GetChange(TObject*) { Change(); }
+void TLMDBarObject::GetChange(TObject*) {
+    Change();
+}
 
 void TLMDBarObject::Change() {
     if (!updating_) OnChange(this);
 }
 
-void TLMDBarController::AddUpdateObject(TControl* Obj) { updateObjects_.push_back(Obj); }
+void TLMDBarController::AddUpdateObject(TControl* Obj) {
+    updateObjects_.push_back(Obj);
+}
 
 void TLMDBarController::RemoveUpdateObject(TControl* Obj) {
     auto it = std::find(updateObjects_.begin(), updateObjects_.end(), Obj);

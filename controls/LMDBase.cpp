@@ -72,4 +72,5 @@ std::string OneInstMessage(const std::string& Name, uint8_t Kind) {
 
 } // namespace
 
-LMDEOneInstError::LMDEOneInstError(const std::string& Name, uint8_t Kind) : rtl::Exception(OneInstMessage(Name, Kind)) {}
+LMDEOneInstError::LMDEOneInstError(const std::string& Name, uint8_t Kind)
+    : rtl::Exception(OneInstMessage(Name, Kind)) {}

@@ -17,8 +17,7 @@ class TWinControl;
 }
 
 using TLMDStandardEvent = vcl::TEvent<void(vcl::TObject* Sender, bool& Cancel)>;
-using TLMDFMDragDropEvent =
-    vcl::TEvent<void(vcl::TObject* Sender, int fcount, int x, int y, rtl::TStrings* FileList)>;
+using TLMDFMDragDropEvent = vcl::TEvent<void(vcl::TObject* Sender, int fcount, int x, int y, rtl::TStrings* FileList)>;
 
 // A property whose text is markup.
 using TLMDHTMLString = std::string;

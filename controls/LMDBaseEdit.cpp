@@ -11,7 +11,9 @@
 
 namespace {
 
-bool Edit_IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool Edit_IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // The number of bytes of a well-formed UTF-8 sequence starting at s[i], or 0 when it is not one.
 size_t Edit_SequenceLength(std::string_view s, size_t i) {
@@ -19,10 +21,14 @@ size_t Edit_SequenceLength(std::string_view s, size_t i) {
     size_t n = 0;
     unsigned min = 0;
     if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) n = 2, min = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) n = 3, min = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) n = 4, min = 0x10000;
-    else return 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2, min = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3, min = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+        n = 4, min = 0x10000;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     unsigned cp = b & (0x7F >> n);
     for (size_t k = 1; k < n; ++k) {
@@ -44,7 +50,9 @@ std::pair<int, int> Edit_Clip(int Start, int Count, int Length) {
     return {static_cast<int>(from - 1), static_cast<int>(to - from)};
 }
 
-bool Edit_Overwriting() { return !LMDApplication->EditMode().Contains(emInsert); }
+bool Edit_Overwriting() {
+    return !LMDApplication->EditMode().Contains(emInsert);
+}
 
 } // namespace
 
@@ -206,7 +214,9 @@ void TLMDEditText::SetCursorPos(int Value) {
     if (OnCursorPosChanged) OnCursorPosChanged();
 }
 
-std::string TLMDEditText::GetSelText() const { return Copy(selStart_, selLength_); }
+std::string TLMDEditText::GetSelText() const {
+    return Copy(selStart_, selLength_);
+}
 
 std::string TLMDEditText::Copy(int At, int Count) const {
     const auto [first, count] = Edit_Clip(At, Count, chars_);
@@ -358,9 +368,13 @@ void TLMDEditText::Edit_Revert(std::vector<Step>& From, std::vector<Step>& To, b
     if (OnFinishedSetSelText) OnFinishedSetSelText();
 }
 
-void TLMDEditText::Undo() { Edit_Revert(undo_, redo_, true); }
+void TLMDEditText::Undo() {
+    Edit_Revert(undo_, redo_, true);
+}
 
-void TLMDEditText::Redo() { Edit_Revert(redo_, undo_, false); }
+void TLMDEditText::Redo() {
+    Edit_Revert(redo_, undo_, false);
+}
 
 void TLMDEditText::ClearUndo() {
     undo_.clear();

@@ -220,8 +220,7 @@ void TLMDBaseEdit::WMLButtonDown(TMessage& Message) {
     if (!Focused() && CanFocus()) SetFocus();
     DoLeftMouseBtn();
     if (!timer_)
-        timer_ = std::make_unique<TLMDTimer>(200, TNotifyEvent(this, &TLMDBaseEdit::DoOnTimer), true,
-                                             useGlobalTimer_);
+        timer_ = std::make_unique<TLMDTimer>(200, TNotifyEvent(this, &TLMDBaseEdit::DoOnTimer), true, useGlobalTimer_);
 }
 
 void TLMDBaseEdit::DoLeftMouseBtn() {
@@ -489,7 +488,8 @@ bool TLMDBaseEdit::Edit_SearchFrom(const std::string& Text, int From, bool CaseS
     const auto n = static_cast<int>(pattern.size());
     // A whole word stands between delimiters or the ends of the text.
     const auto whole = [&](int m) {
-        return (m == 1 || IsDelimiter(text_.CharAt(m - 1))) && (m + n - 1 == length || IsDelimiter(text_.CharAt(m + n)));
+        return (m == 1 || IsDelimiter(text_.CharAt(m - 1))) &&
+               (m + n - 1 == length || IsDelimiter(text_.CharAt(m + n)));
     };
     int e = From;
     for (;;) {
@@ -607,8 +607,8 @@ void TLMDBaseEdit::EMMessage(TMessage& Message) {
         const int start = SelStart() - 1, end = SelStart() + SelLength() - 1;
         if (auto* p = reinterpret_cast<wm::DWORD*>(Message.WParam)) *p = static_cast<wm::DWORD>(start);
         if (auto* p = reinterpret_cast<wm::DWORD*>(Message.LParam)) *p = static_cast<wm::DWORD>(end);
-        Message.Result = static_cast<LRESULT>((static_cast<uint32_t>(end) & 0xFFFF) << 16 |
-                                              (static_cast<uint32_t>(start) & 0xFFFF));
+        Message.Result =
+            static_cast<LRESULT>((static_cast<uint32_t>(end) & 0xFFFF) << 16 | (static_cast<uint32_t>(start) & 0xFFFF));
         break;
     }
     case wm::EM_SETSEL: {

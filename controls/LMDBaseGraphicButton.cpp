@@ -24,8 +24,7 @@ using gdi::TRect;
 // ---- life --------------------------------------------------------------------------------------------------------
 
 TLMDBaseGraphicButton::TLMDBaseGraphicButton(TComponent* AOwner)
-    : TLMDBaseControl(AOwner), buttonLayout_(new TLMDButtonLayout), fontFX_(new TLMDFxCaption),
-      glyph_(new TLMDGlyph) {
+    : TLMDBaseControl(AOwner), buttonLayout_(new TLMDButtonLayout), fontFX_(new TLMDFxCaption), glyph_(new TLMDGlyph) {
     TControlStyle style = ControlStyle();
     style.Include(csCaptureMouse);
     style.Include(csOpaque);
@@ -319,7 +318,8 @@ void TLMDBaseGraphicButton::VerifyMouseOver(TObject*) {
     if (Enabled() && !pressed_ && !CursorInside()) StateChange(bsUp, false);
 }
 
-// ---- mouse -----------------------------------------------------------------------------------------------------------
+// ---- mouse
+// -----------------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::MouseEnter() {
     if (allowTransparency_) return; // entering is found by the mouse moves then
@@ -453,7 +453,8 @@ void TLMDBaseGraphicButton::Click() {
     if (OnClick) OnClick(this);
 }
 
-// ---- repeat and timers -----------------------------------------------------------------------------------------------
+// ---- repeat and timers
+// -----------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::ActivateTimer(int Index, int Interval, TNotifyEvent Event) {
     if (Index < 0 || Index > 1 || timers_[Index]) return;
@@ -482,7 +483,8 @@ void TLMDBaseGraphicButton::EndRepeatedClick() {
     if (repeatedClick_) DeActivateTimer(1);
 }
 
-// ---- groups ----------------------------------------------------------------------------------------------------------
+// ---- groups
+// ----------------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::InformOptionSet() {
     if (groupIndex_ == 0 || !Parent()) return;
@@ -501,7 +503,8 @@ void TLMDBaseGraphicButton::CMButtonPressed(TMessage& Message) {
     allowAllUp_ = sender->GetAllowAllUp();
 }
 
-// ---- drop-down -------------------------------------------------------------------------------------------------------
+// ---- drop-down
+// -------------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::DropDown() {
     if (!dropDownMenu_ || state_ == bsDropDownOpen) return;
@@ -520,7 +523,8 @@ void TLMDBaseGraphicButton::DropDown() {
     StateChange(bsMouseOver, false);
 }
 
-// ---- accelerator and other messages ------------------------------------------------------------------------------------
+// ---- accelerator and other messages
+// ------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::CMDialogChar(TMessage& Message) {
     if (!IsAccel(static_cast<char32_t>(Message.WParam), GetCaption()) || !Enabled() || !Visible() || !Parent() ||
@@ -592,7 +596,8 @@ void TLMDBaseGraphicButton::FontChange(TObject* Sender) {
     GetChange(Sender);
 }
 
-// ---- painting helpers ------------------------------------------------------------------------------------------------
+// ---- painting helpers
+// ------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::DrawGlyphAndText(TCanvas* Canvas, const TRect& R) {
     Canvas->SetFont(Font());
@@ -609,12 +614,13 @@ void TLMDBaseGraphicButton::GetNeededSizeRect(TRect& R) {
     TRect glyphRect = picture ? TRect{0, 0, picture->Width(), picture->Height()} : TRect{};
     Canvas()->SetFont(Font());
     const TLMDGlyphTextRects rects = LMDDrawTextAndGlyphExt(
-        Canvas(), GetCaption(), fontFX_.get(), ClientRect(), picture ? picture->Canvas() : nullptr, glyphRect,
-        nullptr, gdi::clNone, buttonLayout_.get(), multiLine_, true, transparent_, {dtCalculate}, 0);
+        Canvas(), GetCaption(), fontFX_.get(), ClientRect(), picture ? picture->Canvas() : nullptr, glyphRect, nullptr,
+        gdi::clNone, buttonLayout_.get(), multiLine_, true, transparent_, {dtCalculate}, 0);
     R = rects.AllRect;
 }
 
-// ---- glyph sources ---------------------------------------------------------------------------------------------------
+// ---- glyph sources
+// ---------------------------------------------------------------------------------------------------
 
 bool TLMDBaseGraphicButton::IsCustom() {
     return ImageList() != nullptr;

@@ -106,14 +106,10 @@ void TLMDBaseLabel::SetOptions(TLMDLabelOptions Value) {
 
 bool TLMDBaseLabel::GetBool(int Index) const {
     switch (Index) {
-    case AutoSizeIndex:
-        return autoSize_;
-    case MultiLineIndex:
-        return multiLine_;
-    case ShowAccelCharIndex:
-        return showAccelChar_;
-    default:
-        return twinkle_;
+    case AutoSizeIndex: return autoSize_;
+    case MultiLineIndex: return multiLine_;
+    case ShowAccelCharIndex: return showAccelChar_;
+    default: return twinkle_;
     }
 }
 
@@ -143,8 +139,7 @@ void TLMDBaseLabel::SetBool(int Index, bool Value) {
             InvalidateControl();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

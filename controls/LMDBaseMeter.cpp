@@ -16,7 +16,9 @@ using namespace vcl;
 
 namespace {
 
-int Meter_Nearest(double V) { return static_cast<int>(std::nearbyint(V)); }
+int Meter_Nearest(double V) {
+    return static_cast<int>(std::nearbyint(V));
+}
 
 } // namespace
 
@@ -73,7 +75,9 @@ void TLMDBaseMeter::Publish(TClassBuilder& p, std::initializer_list<std::string_
 
 // ---- settings -----------------------------------------------------------------------------------------------------
 
-void TLMDBaseMeter::Set3DCaption(TLMD3DCaption* Value) { font3D_->Assign(Value); }
+void TLMDBaseMeter::Set3DCaption(TLMD3DCaption* Value) {
+    font3D_->Assign(Value);
+}
 
 void TLMDBaseMeter::SetAlignment(TAlignment Value) {
     if (alignment_ == Value) return;
@@ -99,7 +103,9 @@ void TLMDBaseMeter::SetUseFontColor(bool Value) {
     InvalidateControl();
 }
 
-void TLMDBaseMeter::SetDelta(int Value) { delta_ = std::clamp(Value, 1, 255); }
+void TLMDBaseMeter::SetDelta(int Value) {
+    delta_ = std::clamp(Value, 1, 255);
+}
 
 void TLMDBaseMeter::SetMaxValue(int Value) {
     if (Value == maxValue_ || Value == minValue_) return;
@@ -165,7 +171,9 @@ void TLMDBaseMeter::Sub(int N) {
     Draw();
 }
 
-void TLMDBaseMeter::CMTextChanged(TMessage&) { InvalidateControl(); }
+void TLMDBaseMeter::CMTextChanged(TMessage&) {
+    InvalidateControl();
+}
 
 // ---- drawing ------------------------------------------------------------------------------------------------------
 
@@ -175,7 +183,9 @@ void TLMDBaseMeter::Paint() {
     Meter_Draw(!CorrectBounds());
 }
 
-void TLMDBaseMeter::Draw() { Meter_Draw(false); }
+void TLMDBaseMeter::Draw() {
+    Meter_Draw(false);
+}
 
 void TLMDBaseMeter::Meter_Draw(bool Always) {
     if (Drawing) return;
@@ -220,14 +230,16 @@ void TLMDBaseMeter::Meter_Draw(bool Always) {
     lastDrawn_ = v;
 }
 
-void TLMDBaseMeter::DrawCaption(TCanvas* Canvas, const gdi::TRect& Bar, const gdi::TRect& Rest,
-                                const gdi::TRect& Whole, bool UseSecondColor, gdi::TColor SecondColor) {
+void TLMDBaseMeter::DrawCaption(TCanvas* Canvas, const gdi::TRect& Bar, const gdi::TRect& Rest, const gdi::TRect& Whole,
+                                bool UseSecondColor, gdi::TColor SecondColor) {
     if (optionsText_ == toNoText) return;
     const std::string text = optionsText_ == toCaption ? Caption() : rtl::Format("%d%%", GetDrawValue());
     Canvas->SetFont(Font());
     Canvas->Brush()->SetStyle(bsClear);
     unsigned format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly();
-    format |= alignment_ == taLeftJustify ? gdi::DT_LEFT : alignment_ == taRightJustify ? gdi::DT_RIGHT : gdi::DT_CENTER;
+    format |= alignment_ == taLeftJustify    ? gdi::DT_LEFT
+              : alignment_ == taRightJustify ? gdi::DT_RIGHT
+                                             : gdi::DT_CENTER;
     const TLMDDrawTextStyles state{Enabled() ? dtEnabled : dtDisabled};
     const gdi::TColor fontColor = Font()->Color();
     if (useFontColor_) {

@@ -14,9 +14,7 @@ void TLMDBevel::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("StyleOuter", &TLMDBevel::StyleOuter, &TLMDBevel::SetBevelStyleOuter).Default(bvNone);
     p.Prop("WidthInner", &TLMDBevel::WidthInner, &TLMDBevel::SetBevelWidthInner).Default(1);
     p.Prop("WidthOuter", &TLMDBevel::WidthOuter, &TLMDBevel::SetBevelWidthOuter).Default(1);
-    p.Prop("BorderColor", &TLMDBevel::GetColor, &TLMDBevel::SetColor, 0)
-        .Default(clBtnFace)
-        .Idents(vcl::ColorIdents());
+    p.Prop("BorderColor", &TLMDBevel::GetColor, &TLMDBevel::SetColor, 0).Default(clBtnFace).Idents(vcl::ColorIdents());
     p.Prop("BorderSides", &TLMDBevel::BorderSides, &TLMDBevel::SetBorderSides)
         .Default(TLMDFrameSides{fsBottom, fsLeft, fsRight, fsTop});
     p.Prop("BorderWidth", &TLMDBevel::BorderWidth, &TLMDBevel::SetBorderWidth).Default(0);

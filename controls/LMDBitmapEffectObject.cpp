@@ -46,36 +46,22 @@ void TLMDBitmapEffectObject::DescribeClass(vcl::TClassBuilder& p) {
 
 bool TLMDBitmapEffectObject::GetBoolean(int Index) const {
     switch (Index) {
-    case 0:
-        return flipVertical_;
-    case 1:
-        return flipHorizontal_;
-    case 2:
-        return grayScale_;
-    case 3:
-        return invert_;
-    case 4:
-        return buffered_;
-    default:
-        return monochrome_;
+    case 0: return flipVertical_;
+    case 1: return flipHorizontal_;
+    case 2: return grayScale_;
+    case 3: return invert_;
+    case 4: return buffered_;
+    default: return monochrome_;
     }
 }
 
 void TLMDBitmapEffectObject::SetBoolean(int Index, bool Value) {
     if (Value == GetBoolean(Index)) return;
     switch (Index) {
-    case 0:
-        flipVertical_ = Value;
-        break;
-    case 1:
-        flipHorizontal_ = Value;
-        break;
-    case 2:
-        grayScale_ = Value;
-        break;
-    case 3:
-        invert_ = Value;
-        break;
+    case 0: flipVertical_ = Value; break;
+    case 1: flipHorizontal_ = Value; break;
+    case 2: grayScale_ = Value; break;
+    case 3: invert_ = Value; break;
     case 4:
         buffered_ = Value;
         cacheValid_ = false;
@@ -84,9 +70,7 @@ void TLMDBitmapEffectObject::SetBoolean(int Index, bool Value) {
         else
             cache_.reset();
         break;
-    default:
-        monochrome_ = Value;
-        break;
+    default: monochrome_ = Value; break;
     }
     GetChange(nullptr);
 }

@@ -54,22 +54,15 @@ void TLMDBitmapListItem::LoadFromSource(TLMDCustomContainer* Container) {
     const TLMDPathPrefix prefix = Container->Prefix();
     const std::string& file = Container->FileName();
     switch (Container->Source()) {
-    case 1:
-        LMDBMLGetItem(LMDCreatePathPrefix(prefix, true) + file, Ident(), bitmap_.get());
-        break;
-    case 2:
-        bitmap_->LoadFromResourceID(Ident());
-        break;
+    case 1: LMDBMLGetItem(LMDCreatePathPrefix(prefix, true) + file, Ident(), bitmap_.get()); break;
+    case 2: bitmap_->LoadFromResourceID(Ident()); break;
     case 3:
         // Code modules cannot be loaded here: the bitmap stays empty.
         LMDBmpLoadFromFile(prefix == ppWindows || prefix == ppSystem ? file : ItemFileName(prefix, file, Ident()),
                            Ident(), bitmap_.get());
         break;
-    case 4:
-        bitmap_->LoadFromFile(ItemFileName(prefix, file, Ident()));
-        break;
-    default:
-        break;
+    case 4: bitmap_->LoadFromFile(ItemFileName(prefix, file, Ident())); break;
+    default: break;
     }
 }
 

@@ -5,7 +5,8 @@
 
 using namespace vcl;
 
-// ---- the list --------------------------------------------------------------------------------------------------------
+// ---- the list
+// --------------------------------------------------------------------------------------------------------
 
 std::optional<db::TBookmarkStr> TLMDBookmarkList::GetBookmark(int Index) const {
     if (Index < 0 || Index >= Count()) return std::nullopt;
@@ -25,7 +26,8 @@ void TLMDBookmarkList::Delete(int Index) {
     if (Index >= 0 && Index < Count()) items_.erase(items_.begin() + Index);
 }
 
-// ---- the container ---------------------------------------------------------------------------------------------------
+// ---- the container
+// ---------------------------------------------------------------------------------------------------
 
 TLMDBookmarkCont::TLMDBookmarkCont(TComponent* AOwner)
     : TLMDCustomComponent(AOwner), list_(new TLMDBookmarkList), link_(new db::TFieldDataLink) {}
@@ -40,8 +42,7 @@ void TLMDBookmarkCont::DescribeClass(TClassBuilder& p) {
     p.Prop("Count", &TLMDBookmarkCont::GetCount, nullptr);
     p.Prop("Bookmark", &TLMDBookmarkCont::Bookmark, &TLMDBookmarkCont::SetBookmark).Default(-1);
     p.Prop("DataSource", &TLMDBookmarkCont::DataSource, &TLMDBookmarkCont::SetDataSource);
-    p.Prop("UniqueBookmarks", &TLMDBookmarkCont::UniqueBookmarks, &TLMDBookmarkCont::SetUniqueBookmarks)
-        .Default(true);
+    p.Prop("UniqueBookmarks", &TLMDBookmarkCont::UniqueBookmarks, &TLMDBookmarkCont::SetUniqueBookmarks).Default(true);
     p.Prop("OnAfterGoto", &TLMDBookmarkCont::OnAfterGoto);
     p.Prop("OnAfterAdd", &TLMDBookmarkCont::OnAfterAdd);
     p.Prop("OnAfterDelete", &TLMDBookmarkCont::OnAfterDelete);

@@ -16,14 +16,15 @@ TLMDBoundLabel::TLMDBoundLabel(TComponent* AOwner) : TLMDCustomSimpleLabel(AOwne
 
 void TLMDBoundLabel::DescribeClass(TClassBuilder& p) {
     using C = TLMDBoundLabel;
-    Publish(p, {"Action",         "Align",          "AutoSize",      "Caption",       "Color",          "DragCursor",
-                "DragKind",       "DragMode",       "Enabled",       "Font",          "Font3D",         "FontSmoothing",
-                "Jump",           "JumpMode",       "JumpUnderline", "ActiveColor",   "InActiveColor",  "MultiLine",
-                "Options",        "ParentColor",    "ParentFont",    "ParentShowHint", "PopupMenu",     "ShowAccelChar",
-                "ShowHint",       "Transparent",    "Twinkle",       "TwinkleColor",  "TwinkleInVisible",
-                "TwinkleVisible", "UseGlobalTimer", "Visible",       "OnClick",       "OnDblClick",     "OnDragDrop",
-                "OnDragOver",     "OnEndDrag",      "OnMouseDown",   "OnMouseMove",   "OnMouseUp",      "OnMouseEnter",
-                "OnMouseExit",    "OnStartDrag"});
+    Publish(p, {"Action",         "Align",          "AutoSize",     "Caption",          "Color",
+                "DragCursor",     "DragKind",       "DragMode",     "Enabled",          "Font",
+                "Font3D",         "FontSmoothing",  "Jump",         "JumpMode",         "JumpUnderline",
+                "ActiveColor",    "InActiveColor",  "MultiLine",    "Options",          "ParentColor",
+                "ParentFont",     "ParentShowHint", "PopupMenu",    "ShowAccelChar",    "ShowHint",
+                "Transparent",    "Twinkle",        "TwinkleColor", "TwinkleInVisible", "TwinkleVisible",
+                "UseGlobalTimer", "Visible",        "OnClick",      "OnDblClick",       "OnDragDrop",
+                "OnDragOver",     "OnEndDrag",      "OnMouseDown",  "OnMouseMove",      "OnMouseUp",
+                "OnMouseEnter",   "OnMouseExit",    "OnStartDrag"});
     p.Prop("Alignment", &C::Alignment, &C::SetAlignment).Default(agCenterLeft);
     p.Prop("FocusControl", &C::GetControl, &C::SetControl).Stored(&C::IsNotParent);
     p.Prop("Width", &C::Width, &C::SetWidth);

@@ -25,8 +25,10 @@ int TLMDBuffer::GetItemSize(TNode Node) const {
 }
 
 void TLMDBuffer::clearItem(void* Item) {
-    if (OnItemDestroy) OnItemDestroy(this, Item);
-    else std::free(Item);
+    if (OnItemDestroy)
+        OnItemDestroy(this, Item);
+    else
+        std::free(Item);
 }
 
 void TLMDBuffer::SaveToStream(rtl::TStream& Stream) const {
@@ -81,27 +83,41 @@ void TLMDBuffer::SaveToFile(std::string_view FileName) const {
 
 // ---- TLMDDynLIFOBuffer ---------------------------------------------------------------------------------------------
 
-TLMDDynLIFOBuffer::~TLMDDynLIFOBuffer() { Clear(); }
+TLMDDynLIFOBuffer::~TLMDDynLIFOBuffer() {
+    Clear();
+}
 
-void TLMDDynLIFOBuffer::FirstNode(TNode& N) const { N = bottom_; }
+void TLMDDynLIFOBuffer::FirstNode(TNode& N) const {
+    N = bottom_;
+}
 
 void TLMDDynLIFOBuffer::NextNode(TNode& N) const {
     if (N) N = static_cast<Node*>(N)->Newer;
 }
 
-void* TLMDDynLIFOBuffer::GetItem(TNode N) const { return N ? static_cast<Node*>(N)->Item : nullptr; }
+void* TLMDDynLIFOBuffer::GetItem(TNode N) const {
+    return N ? static_cast<Node*>(N)->Item : nullptr;
+}
 
-bool TLMDDynLIFOBuffer::EOFBuffer(TNode N) const { return N == nullptr; }
+bool TLMDDynLIFOBuffer::EOFBuffer(TNode N) const {
+    return N == nullptr;
+}
 
-bool TLMDDynLIFOBuffer::isEmpty() const { return top_ == nullptr; }
+bool TLMDDynLIFOBuffer::isEmpty() const {
+    return top_ == nullptr;
+}
 
-bool TLMDDynLIFOBuffer::isFull() const { return ItemLimit() != -1 && itemCount_ >= ItemLimit(); }
+bool TLMDDynLIFOBuffer::isFull() const {
+    return ItemLimit() != -1 && itemCount_ >= ItemLimit();
+}
 
 void TLMDDynLIFOBuffer::DropOldest() {
     Node* oldest = bottom_;
     bottom_ = oldest->Newer;
-    if (bottom_) bottom_->Older = nullptr;
-    else top_ = nullptr;
+    if (bottom_)
+        bottom_->Older = nullptr;
+    else
+        top_ = nullptr;
     void* item = oldest->Item;
     delete oldest;
     --itemCount_;
@@ -111,12 +127,16 @@ void TLMDDynLIFOBuffer::DropOldest() {
 bool TLMDDynLIFOBuffer::Put(void* Item) {
     if (isFull()) {
         if (!Circular) return false;
-        if (ItemLimit() == 1) Clear();
-        else DropOldest();
+        if (ItemLimit() == 1)
+            Clear();
+        else
+            DropOldest();
     }
     Node* node = new Node{Item, top_, nullptr};
-    if (top_) top_->Newer = node;
-    else bottom_ = node;
+    if (top_)
+        top_->Newer = node;
+    else
+        bottom_ = node;
     top_ = node;
     ++itemCount_;
     return true;
@@ -126,8 +146,10 @@ void* TLMDDynLIFOBuffer::Get() {
     if (isEmpty()) return nullptr;
     Node* node = top_;
     top_ = node->Older;
-    if (top_) top_->Newer = nullptr;
-    else bottom_ = nullptr;
+    if (top_)
+        top_->Newer = nullptr;
+    else
+        bottom_ = nullptr;
     void* item = node->Item;
     delete node;
     --itemCount_;

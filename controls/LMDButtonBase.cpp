@@ -52,26 +52,21 @@ bool LMDIsXPToolButton(TLMDUserButtonStyle Style) {
     case ubsExplorer:
     case ubsExplorerColored:
     case ubsOffice:
-    case ubsOfficeTransp:
-        return true;
-    default:
-        return false;
+    case ubsOfficeTransp: return true;
+    default: return false;
     }
 }
 
 int LMDGetButtonBevel(TLMDUserButtonStyle Style, TLMDButtonState) {
     switch (Style) {
-    case ubsWin31:
-        return 3;
+    case ubsWin31: return 3;
     case ubsWin40:
     case ubsDelphi:
     case ubsDelphiFlat:
     case ubsNavigator:
     case ubsIntegrated:
-    case ubsWin40Ext:
-        return 2;
-    default:
-        return 1;
+    case ubsWin40Ext: return 2;
+    default: return 1;
     }
 }
 

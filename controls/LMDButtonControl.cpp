@@ -95,12 +95,9 @@ void TLMDButtonControl::SetFont3D(TLMD3DCaption* Value) {
 
 bool TLMDButtonControl::GetBool(int Index) const {
     switch (Index) {
-    case AutoSizeIndex:
-        return autoSize_;
-    case GlyphTransparentIndex:
-        return glyphTransparent_;
-    default:
-        return glyphFlat_;
+    case AutoSizeIndex: return autoSize_;
+    case GlyphTransparentIndex: return glyphTransparent_;
+    default: return glyphFlat_;
     }
 }
 
@@ -355,12 +352,9 @@ void TLMDButtonControl::DrawFocus(TCanvas* Canvas, const TRect& Rect) {
 
 TRect TLMDButtonControl::GetFocusRect() const {
     switch (focusStyle_) {
-    case fcText:
-        return rects_.TextRect;
-    case fcGlyph:
-        return rects_.GlyphRect;
-    default:
-        return rects_.AllRect;
+    case fcText: return rects_.TextRect;
+    case fcGlyph: return rects_.GlyphRect;
+    default: return rects_.AllRect;
     }
 }
 

@@ -12,8 +12,7 @@ void TLMDButtonLayout::DescribeClass(vcl::TClassBuilder& p) {
         .Default(gdi::clBlack)
         .Idents(vcl::ColorIdents());
     p.Prop("ArrowIndent", &TLMDButtonLayout::GetInteger, &TLMDButtonLayout::SetInteger, ArrowIndentIndex).Default(3);
-    p.Prop("ArrowPosition", &TLMDButtonLayout::ArrowPosition, &TLMDButtonLayout::SetArrowPosition)
-        .Default(apRightText);
+    p.Prop("ArrowPosition", &TLMDButtonLayout::ArrowPosition, &TLMDButtonLayout::SetArrowPosition).Default(apRightText);
     p.Prop("ArrowSize", &TLMDButtonLayout::ArrowSize, &TLMDButtonLayout::SetArrowSize).Default(3);
 }
 

@@ -30,15 +30,14 @@ TLMDButtonPanel::~TLMDButtonPanel() {
 void TLMDButtonPanel::DescribeClass(TClassBuilder& p) {
     using C = TLMDButtonPanel;
     p.Message(wm::WM_SIZE, &C::WMSize);
-    Publish(p, {"Align",         "Anchors",         "Bevel",       "BackFX",      "Color",       "Constraints",
-                "CtlXP",         "DragCursor",      "DragKind",    "DragMode",    "Enabled",     "FillObject",
-                "Flat",          "Font",            "ImageList",   "ImageIndex",  "ListIndex",   "ParentColor",
-                "ParentFont",    "ParentShowHint",  "PopupMenu",   "ShowHint",    "TabOrder",    "TabStop",
-                "Transparent",   "Visible",         "OnClick",     "OnDblClick",  "OnDragDrop",  "OnDragOver",
-                "OnEndDrag",     "OnStartDrag",     "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",
-                "OnKeyUp",       "OnMouseDown",     "OnMouseMove", "OnMouseUp",   "OnMouseEnter", "OnMouseExit",
-                "OnResize",      "OnDockDrop",      "OnDockOver",  "OnEndDock",   "OnGetSiteInfo", "OnStartDock",
-                "OnUnDock"});
+    Publish(p,
+            {"Align",      "Anchors",    "Bevel",       "BackFX",      "Color",         "Constraints",    "CtlXP",
+             "DragCursor", "DragKind",   "DragMode",    "Enabled",     "FillObject",    "Flat",           "Font",
+             "ImageList",  "ImageIndex", "ListIndex",   "ParentColor", "ParentFont",    "ParentShowHint", "PopupMenu",
+             "ShowHint",   "TabOrder",   "TabStop",     "Transparent", "Visible",       "OnClick",        "OnDblClick",
+             "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnStartDrag", "OnEnter",       "OnExit",         "OnKeyDown",
+             "OnKeyPress", "OnKeyUp",    "OnMouseDown", "OnMouseMove", "OnMouseUp",     "OnMouseEnter",   "OnMouseExit",
+             "OnResize",   "OnDockDrop", "OnDockOver",  "OnEndDock",   "OnGetSiteInfo", "OnStartDock",    "OnUnDock"});
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);
     p.Prop("ButtonHeight", &C::GetBtnSize, &C::SetBtnSize, 0).Default(20);
     p.Prop("ButtonWidth", &C::GetBtnSize, &C::SetBtnSize, 1).Default(20);

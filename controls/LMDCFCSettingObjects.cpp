@@ -30,10 +30,10 @@ const std::array<vcl::TClass, 9>& CFC_KindClasses() {
 }
 
 // Stored class names turn back into classes through the registry.
-const bool cfcClassesRegistered = (vcl::RegisterClasses<TLMDBevel, TLMD3DCaption, TLMDFxCaption, TLMDFillObject,
-                                                        vcl::TFont, TLMDBitmapEffectObject, TLMDColorObject,
-                                                        TLMDCtlSettings>(),
-                                   true);
+const bool cfcClassesRegistered =
+    (vcl::RegisterClasses<TLMDBevel, TLMD3DCaption, TLMDFxCaption, TLMDFillObject, vcl::TFont, TLMDBitmapEffectObject,
+                          TLMDColorObject, TLMDCtlSettings>(),
+     true);
 
 } // namespace
 

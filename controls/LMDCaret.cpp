@@ -78,7 +78,9 @@ void TLMDCaret::SetWord(int Index, uint16_t Value) {
     }
 }
 
-void TLMDCaret::SetBitmap(vcl::TBitmap* Value) { bitmap_->Assign(Value); }
+void TLMDCaret::SetBitmap(vcl::TBitmap* Value) {
+    bitmap_->Assign(Value);
+}
 
 TLMDCustomImageList* TLMDCaret::ImageList() const {
     // A list that was freed left the link without a sender.
@@ -99,7 +101,9 @@ void TLMDCaret::GetIMLChange(vcl::TObject*) {
         bitmap_->Assign(nullptr);
 }
 
-int TLMDCaret::GetPos(int Index) const { return Index == 0 || Index == 1 ? pos_[Index] : 0; }
+int TLMDCaret::GetPos(int Index) const {
+    return Index == 0 || Index == 1 ? pos_[Index] : 0;
+}
 
 void TLMDCaret::SetPos(int Index, int Value) {
     if (Index == 0 || Index == 1) pos_[Index] = Value;

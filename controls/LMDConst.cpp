@@ -135,4 +135,6 @@ const std::array<rtl::TResourceString, 121> kStrings{{
 
 } // namespace
 
-bool RegisterLMDResourceStrings() { return rtl::RegisterResourceStrings(kStrings); }
+bool RegisterLMDResourceStrings() {
+    return rtl::RegisterResourceStrings(kStrings);
+}

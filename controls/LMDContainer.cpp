@@ -65,16 +65,11 @@ TLMDContainerCtrl::~TLMDContainerCtrl() {
 
 TLMDCustomContainer* TLMDContainerCtrl::Selected() const {
     switch (selector_) {
-    case 1:
-        return container_->BitmapList();
-    case 2:
-        return container_->ImageList();
-    case 3:
-        return container_->WaveList();
-    case 4:
-        return container_->StringList();
-    default:
-        return nullptr;
+    case 1: return container_->BitmapList();
+    case 2: return container_->ImageList();
+    case 3: return container_->WaveList();
+    case 4: return container_->StringList();
+    default: return nullptr;
     }
 }
 

@@ -134,12 +134,9 @@ void TLMDCurrencySettings::SetSystemDefaults(TLMDCurrencyMode Value) {
 
 const std::string& TLMDCurrencySettings::GetString(int Index) const {
     switch (Index) {
-    case 0:
-        return positive_;
-    case 1:
-        return negative_;
-    default:
-        return symbol_;
+    case 0: return positive_;
+    case 1: return negative_;
+    default: return symbol_;
     }
 }
 

@@ -357,8 +357,8 @@ void TLMDCustomButton::CMVisibleChanged(TMessage& Message) {
 void TLMDCustomButton::WMLButtonDown(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (repeatedClick_ && !repeatTimer_)
-        repeatTimer_.reset(New<TLMDTimer>(repeatingDelay_, [this](TObject* Sender) { ExecuteRepeatedClick(Sender); },
-                                          true, useGlobalTimer_));
+        repeatTimer_.reset(New<TLMDTimer>(
+            repeatingDelay_, [this](TObject* Sender) { ExecuteRepeatedClick(Sender); }, true, useGlobalTimer_));
 }
 
 void TLMDCustomButton::WMLButtonUp(TMessage& Message) {
@@ -405,8 +405,8 @@ void TLMDCustomButton::DropDown() {
     Repaint();
     dropped_ = true;
     OnDropDown(this);
-    const gdi::TPoint at = dropDownRight_ ? ClientToScreen({Width(), dropDownIndent_})
-                                          : ClientToScreen({dropDownIndent_, Height()});
+    const gdi::TPoint at =
+        dropDownRight_ ? ClientToScreen({Width(), dropDownIndent_}) : ClientToScreen({dropDownIndent_, Height()});
     dropDownMenu_->PopupComponent = this;
     try {
         dropDownMenu_->Popup(at.X, at.Y);

@@ -138,8 +138,7 @@ public:
     vcl::TBitmap* BackBitmap() override;
     bool BackBitmapCheck() override;
     // Copies the part of the parent's background picture under the rectangle onto it.
-    bool BackDrawArea(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point,
-                      uint16_t Flags) override;
+    bool BackDrawArea(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, uint16_t Flags) override;
     // The explorer looks and the themed face paint the background behind themselves.
     bool isTransparentSet() override;
     gdi::TPoint BackMapPoint(const gdi::TPoint& Point) override;

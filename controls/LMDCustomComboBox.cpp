@@ -225,17 +225,10 @@ void TLMDCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, wm::WNDP
     TCustomComboBox::ComboWndProc(Message, ComboWnd, ComboProc);
     if (!ComboWnd || ComboWnd != EditHandle()) return;
     switch (Message.Msg) {
-    case wm::WM_SETFOCUS:
-        editFocused_ = true;
-        break;
-    case wm::WM_KILLFOCUS:
-        editFocused_ = false;
-        break;
-    case wm::WM_LBUTTONDOWN:
-        OnEditClick(this);
-        break;
-    default:
-        break;
+    case wm::WM_SETFOCUS: editFocused_ = true; break;
+    case wm::WM_KILLFOCUS: editFocused_ = false; break;
+    case wm::WM_LBUTTONDOWN: OnEditClick(this); break;
+    default: break;
     }
 }
 

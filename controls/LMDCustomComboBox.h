@@ -50,7 +50,7 @@ public:
     bool UseGlobalTimer() const { return useGlobalTimer_; }
     void SetUseGlobalTimer(bool Value) { useGlobalTimer_ = Value; }
     // The control that takes the focus after a choice (not after browsing with the keys), or nullptr.
-    using vcl::TCustomComboBox::FocusControl;  // moving the focus to a control, as any windowed control does
+    using vcl::TCustomComboBox::FocusControl; // moving the focus to a control, as any windowed control does
     vcl::TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(vcl::TWinControl* Value);
     // The search timer, while there is one.

@@ -10,9 +10,13 @@ void TLMDCustomComponent::Change() {
     if (!updating_ && OnChange) OnChange(this);
 }
 
-void TLMDCustomComponent::GetChange(vcl::TObject*) { Change(); }
+void TLMDCustomComponent::GetChange(vcl::TObject*) {
+    Change();
+}
 
-void TLMDCustomComponent::BeginUpdate() { updating_ = true; }
+void TLMDCustomComponent::BeginUpdate() {
+    updating_ = true;
+}
 
 void TLMDCustomComponent::EndUpdate(bool DoChange) {
     updating_ = false;

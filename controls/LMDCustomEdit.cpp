@@ -127,7 +127,8 @@ void TLMDCustomEdit::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TLMDCustomEdit::DefineProperties(TFiler& Filer) {
     TLMDBaseEdit::DefineProperties(Filer);
-    Filer.DefineProperty("CustomButtonStyle", [this](TReader& Reader) { ReadOldBtnStyle(Reader); }, nullptr, false);
+    Filer.DefineProperty(
+        "CustomButtonStyle", [this](TReader& Reader) { ReadOldBtnStyle(Reader); }, nullptr, false);
 }
 
 void TLMDCustomEdit::ReadOldBtnStyle(TReader& Reader) {
@@ -397,14 +398,23 @@ void TLMDCustomEdit::DrawText(int) {
         switch (f->Style()) {
         case tdSunken: e = f->LightDepth(); break;
         case tdRaised: d = f->LightDepth(); break;
-        case tdSunkenShadow: d = f->ShadowDepth(); e = f->LightDepth(); break;
-        case tdRaisedShadow: d = f->LightDepth(); e = f->ShadowDepth(); break;
+        case tdSunkenShadow:
+            d = f->ShadowDepth();
+            e = f->LightDepth();
+            break;
+        case tdRaisedShadow:
+            d = f->LightDepth();
+            e = f->ShadowDepth();
+            break;
         case tdExtrude: d = f->ShadowDepth(); break;
-        case tdExtrudeEnh: d = f->LightDepth(); e = f->ShadowDepth(); break;
+        case tdExtrudeEnh:
+            d = f->LightDepth();
+            e = f->ShadowDepth();
+            break;
         default: break;
         }
-        const bool selection = SelLength() != 0 && !SelectionHidden() && SelStart() >= 1 &&
-                               SelStart() <= LMDEditCharCount(displayText_);
+        const bool selection =
+            SelLength() != 0 && !SelectionHidden() && SelStart() >= 1 && SelStart() <= LMDEditCharCount(displayText_);
         int x1 = 0, x2 = 0;
         if (selection) {
             x1 = r.Left + Edit_PrefixWidth(SelStart() - 1);

@@ -26,16 +26,44 @@ using TLMDOnBtnClick = vcl::TEvent<void(vcl::TObject* Sender, vcl::TObject* Btn,
 // order their descriptions store it. Each class puts its own properties and events between these runs:
 // Settings, (CharCase,) Font3D, AutoSize, ..., CustomButtons, ..., Text, ..., Events.
 namespace LMDEditPublished {
-inline constexpr std::string_view Settings[] = {
-    "Align", "Anchors", "Bevel", "Color", "Constraints", "Ctl3D", "ParentCtl3D", "CtlXP", "Enabled", "Flat", "Font",
-    "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Transparent",
-    "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret", "UseGlobalTimer", "MaxLength",
-    "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly", "TabOnEnter", "Alignment"};
+inline constexpr std::string_view Settings[] = {"Align",
+                                                "Anchors",
+                                                "Bevel",
+                                                "Color",
+                                                "Constraints",
+                                                "Ctl3D",
+                                                "ParentCtl3D",
+                                                "CtlXP",
+                                                "Enabled",
+                                                "Flat",
+                                                "Font",
+                                                "ParentColor",
+                                                "ParentFont",
+                                                "ParentShowHint",
+                                                "PopupMenu",
+                                                "ShowHint",
+                                                "TabOrder",
+                                                "TabStop",
+                                                "Transparent",
+                                                "Visible",
+                                                "HighlightBack",
+                                                "HighlightText",
+                                                "FocusOnMouseAbove",
+                                                "Caret",
+                                                "UseGlobalTimer",
+                                                "MaxLength",
+                                                "HideSelection",
+                                                "AutoSelect",
+                                                "OEMConvert",
+                                                "ReadOnly",
+                                                "TabOnEnter",
+                                                "Alignment"};
 inline constexpr std::string_view CustomButtons[] = {"CustomButtons", "CustomButtonsStyle", "CustomButtonWidth",
                                                      "CustomButtonParentCtlXP"};
-inline constexpr std::string_view Events[] = {
-    "OnChange", "OnTextChangedAt", "OnModified", "OnCursorPosChanged", "OnClick", "OnDblClick", "OnEnter", "OnExit",
-    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseExit"};
+inline constexpr std::string_view Events[] = {"OnChange",    "OnTextChangedAt", "OnModified",   "OnCursorPosChanged",
+                                              "OnClick",     "OnDblClick",      "OnEnter",      "OnExit",
+                                              "OnKeyDown",   "OnKeyPress",      "OnKeyUp",      "OnMouseDown",
+                                              "OnMouseMove", "OnMouseUp",       "OnMouseEnter", "OnMouseExit"};
 
 // Publishes each of Names through C::Publish, which knows them (from its own class or a base).
 template <class C> void Publish(vcl::TClassBuilder& p, std::span<const std::string_view> Names) {

@@ -78,7 +78,9 @@ void TLMDCustomExtCombo::DoThemeChanged() {
 
 // ---- opening and closing ------------------------------------------------------------------------------------------
 
-void TLMDCustomExtCombo::Open() { DoDropDownClick(nullptr); }
+void TLMDCustomExtCombo::Open() {
+    DoDropDownClick(nullptr);
+}
 
 void TLMDCustomExtCombo::DropDown() {
     if (OnDropDown) OnDropDown(this);
@@ -158,18 +160,14 @@ void TLMDCustomExtCombo::WMKeyDown(TMessage& Message) {
         if (control_) control_->Perform(Message.Msg, Message.WParam, Message.LParam);
     } else {
         switch (Message.WParam) {
-        case wm::VK_UP:
-            DoUpKey();
-            break;
+        case wm::VK_UP: DoUpKey(); break;
         case wm::VK_DOWN:
             if (downKeyMode_)
                 DoDownKey();
             else
                 DoDropDownClick(nullptr);
             break;
-        case wm::VK_F4:
-            DoDropDownClick(nullptr);
-            break;
+        case wm::VK_F4: DoDropDownClick(nullptr); break;
         }
     }
     DispatchFrom(ClassOf<inherited>(), Message);

@@ -1,7 +1,7 @@
-// TLMDCustomExtCombo: the base of every masked edit with a drop-down part. Its first custom button is an arrow; the arrow,
-// F4, Alt+Down and the Down key open a control of the descendant's choosing (a list in TLMDCustomListComboBox) in a
-// floating window under the edit (above it when the screen ends below). Enter accepts; Escape, Ctrl+C, a press on the
-// edit, a press elsewhere on the form, focus loss or a second press of the arrow cancel.
+// TLMDCustomExtCombo: the base of every masked edit with a drop-down part. Its first custom button is an arrow; the
+// arrow, F4, Alt+Down and the Down key open a control of the descendant's choosing (a list in TLMDCustomListComboBox)
+// in a floating window under the edit (above it when the screen ends below). Enter accepts; Escape, Ctrl+C, a press on
+// the edit, a press elsewhere on the form, focus loss or a second press of the arrow cancel.
 //
 // While it is open the control's window is a child of the desktop: a topmost tool window that never takes the
 // activation, so the form stays active and the edit keeps the focus and the keyboard; keys and characters the edit

@@ -5,14 +5,10 @@
 
 uint8_t LMDSavePixelFormatFlag(TLMDSavePixelFormat Format) {
     switch (Format) {
-    case spfMono:
-        return LMD_LIF_MONO;
-    case spf4bit:
-        return LMD_LIF_4BIT;
-    case spf8bit:
-        return LMD_LIF_8BIT;
-    default:
-        return 0;
+    case spfMono: return LMD_LIF_MONO;
+    case spf4bit: return LMD_LIF_4BIT;
+    case spf8bit: return LMD_LIF_8BIT;
+    default: return 0;
     }
 }
 
@@ -25,14 +21,10 @@ TLMDSavePixelFormat LMDSavePixelFormatOf(uint8_t Flags) {
 
 int LMDSavePixelFormatColors(TLMDSavePixelFormat Format) {
     switch (Format) {
-    case spfMono:
-        return 2;
-    case spf4bit:
-        return 16;
-    case spf8bit:
-        return 256;
-    default:
-        return -1;
+    case spfMono: return 2;
+    case spf4bit: return 16;
+    case spf8bit: return 256;
+    default: return -1;
     }
 }
 

@@ -275,9 +275,7 @@ void TLMDCustomMaskEdit::SetMaskType(TLMDMaskType Value) {
             numberBase_ = 10;
             SetText(currency_->toStr(0));
             break;
-        case meDate:
-            MaskEdit_SetDateType();
-            break;
+        case meDate: MaskEdit_SetDateType(); break;
         case meTime: {
             rtl::TDateTime t = 0;
             const std::string pure = GetPureText();
@@ -286,16 +284,11 @@ void TLMDCustomMaskEdit::SetMaskType(TLMDMaskType Value) {
                 SetText(rtl::FormatDateTime(LMDFormatSettings().LongTimeFormat, LMDNow(), LMDFormatSettings()));
             break;
         }
-        case meMask:
-            SetText(literalChars());
-            break;
+        case meMask: SetText(literalChars()); break;
         case meInteger:
         case meWord:
-        case meFloat:
-            SetText("0" + GetSuffix());
-            break;
-        case meNone:
-            break;
+        case meFloat: SetText("0" + GetSuffix()); break;
+        case meNone: break;
         }
     } catch (const rtl::Exception&) {
         DoValidationError();
@@ -358,10 +351,8 @@ std::string TLMDCustomMaskEdit::GetSuffix() const {
     case meCurrency:
     case meDate:
     case meTime:
-    case meMask:
-        return {};
-    default:
-        return suffix_;
+    case meMask: return {};
+    default: return suffix_;
     }
 }
 
@@ -482,12 +473,8 @@ rtl::Currency TLMDCustomMaskEdit::AsCurrency() {
 void TLMDCustomMaskEdit::SetValue(double X) {
     std::string s;
     switch (maskType_) {
-    case meInteger:
-        s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(X));
-        break;
-    case meWord:
-        s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(std::fabs(X)));
-        break;
+    case meInteger: s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(X)); break;
+    case meWord: s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(std::fabs(X))); break;
     case meFloat:
         if (numberBase_ == 10) {
             rtl::TFormatSettings fs = LMDFormatSettings();
@@ -497,24 +484,13 @@ void TLMDCustomMaskEdit::SetValue(double X) {
             s = MaskEdit_FloatToBase(X, numberBase_, decimalSeparator_);
         }
         break;
-    case meFloatFixed:
-        s = MaskEdit_FloatText(X, rtl::ffFixed);
-        break;
-    case meFloatNumber:
-        s = MaskEdit_FloatText(X, rtl::ffNumber);
-        break;
-    case meCurrency:
-        s = currency_->toStr(MaskEdit_Clamp64(std::nearbyint(X * 10000)));
-        break;
-    case meDate:
-        s = dateFormat_->GetDTEditString(X);
-        break;
-    case meTime:
-        s = rtl::FormatDateTime(LMDFormatSettings().LongTimeFormat, X, LMDFormatSettings());
-        break;
+    case meFloatFixed: s = MaskEdit_FloatText(X, rtl::ffFixed); break;
+    case meFloatNumber: s = MaskEdit_FloatText(X, rtl::ffNumber); break;
+    case meCurrency: s = currency_->toStr(MaskEdit_Clamp64(std::nearbyint(X * 10000))); break;
+    case meDate: s = dateFormat_->GetDTEditString(X); break;
+    case meTime: s = rtl::FormatDateTime(LMDFormatSettings().LongTimeFormat, X, LMDFormatSettings()); break;
     case meMask:
-    case meNone:
-        return;
+    case meNone: return;
     }
     SetText(s + GetSuffix());
 }
@@ -534,20 +510,11 @@ void TLMDCustomMaskEdit::DefineProperties(TFiler& Filer) {
         switch (maskType_) {
         case meFloat:
         case meFloatFixed:
-        case meFloatNumber:
-            SetText(rtl::FloatToStr(x, fs) + GetSuffix());
-            break;
-        case meCurrency:
-            SetText(currency_->toStr(MaskEdit_Clamp64(std::nearbyint(x * 10000))));
-            break;
-        case meDate:
-            SetText(dateFormat_->DateToStr(x));
-            break;
-        case meTime:
-            SetText(rtl::FormatDateTime(fs.LongTimeFormat, x, fs));
-            break;
-        default:
-            break;
+        case meFloatNumber: SetText(rtl::FloatToStr(x, fs) + GetSuffix()); break;
+        case meCurrency: SetText(currency_->toStr(MaskEdit_Clamp64(std::nearbyint(x * 10000)))); break;
+        case meDate: SetText(dateFormat_->DateToStr(x)); break;
+        case meTime: SetText(rtl::FormatDateTime(fs.LongTimeFormat, x, fs)); break;
+        default: break;
         }
     };
     const auto write = [this](TWriter& w) {
@@ -560,17 +527,12 @@ void TLMDCustomMaskEdit::DefineProperties(TFiler& Filer) {
             case meFloatNumber:
                 if (!pure.empty()) x = LMDGetDecimalFloatValue(numberBase_, LMDClearTS(pure), decimalSeparator_);
                 break;
-            case meCurrency:
-                x = static_cast<double>(currency_->toCur(pure)) / 10000;
-                break;
+            case meCurrency: x = static_cast<double>(currency_->toCur(pure)) / 10000; break;
             case meDate:
                 if (!pure.empty()) x = dateFormat_->StrToDate(pure);
                 break;
-            case meTime:
-                rtl::TryStrToTime(pure, x, LMDFormatSettings());
-                break;
-            default:
-                break;
+            case meTime: rtl::TryStrToTime(pure, x, LMDFormatSettings()); break;
+            default: break;
             }
         } catch (const rtl::Exception&) {
             x = 0;
@@ -634,21 +596,13 @@ void TLMDCustomMaskEdit::WMChar(TMessage& Message) {
     }
     bool accepted = false;
     switch (maskType_) {
-    case meDate:
-        MaskEdit_DateKey(Message);
-        return;
-    case meMask:
-        MaskEdit_MaskKey(Message);
-        return;
-    case meCurrency:
-        accepted = MaskEdit_CurrencyKey(c);
-        break;
+    case meDate: MaskEdit_DateKey(Message); return;
+    case meMask: MaskEdit_MaskKey(Message); return;
+    case meCurrency: accepted = MaskEdit_CurrencyKey(c); break;
     case meTime:
         accepted = (c >= '0' && c <= '9') || c == static_cast<unsigned char>(LMDFormatSettings().TimeSeparator);
         break;
-    default:
-        accepted = MaskEdit_NumberKey(c);
-        break;
+    default: accepted = MaskEdit_NumberKey(c); break;
     }
     if (!accepted) {
         DoKeyPress(Message);
@@ -695,8 +649,7 @@ bool TLMDCustomMaskEdit::MaskEdit_InsertRefused(int Position, const std::string&
                                                                             : LMDEditCharCount(S);
         return !checkText(Copy(1, Position - 1) + S + Copy(Position + removed, GetLength()));
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -751,17 +704,12 @@ void TLMDCustomMaskEdit::ChangedText(int Position) {
     switch (maskType_) {
     case meFloatFixed:
     case meFloatNumber:
-    case meCurrency:
-        MaskEdit_Normalize();
-        break;
-    case meDate:
-        MaskEdit_DateChanged();
-        break;
+    case meCurrency: MaskEdit_Normalize(); break;
+    case meDate: MaskEdit_DateChanged(); break;
     case meMask:
         if (!checkText(Text())) MaskEdit_Assign(previousText_, true);
         break;
-    default:
-        break;
+    default: break;
     }
     TLMDCustomEdit::ChangedText(Position);
 }
@@ -788,8 +736,7 @@ void TLMDCustomMaskEdit::FinishedSetSelText() {
 
 void TLMDCustomMaskEdit::MaskEdit_TrimSelectionToPureText() {
     const int pure = PureLength();
-    if (SelLength() > 0 && SelStart() + SelLength() - 1 > pure)
-        SetSelLength(std::max(0, pure - SelStart() + 1));
+    if (SelLength() > 0 && SelStart() + SelLength() - 1 > pure) SetSelLength(std::max(0, pure - SelStart() + 1));
 }
 
 void TLMDCustomMaskEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
@@ -828,8 +775,7 @@ void TLMDCustomMaskEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     TLMDCustomEdit::GetCommandKey(Key, Shift);
 }
@@ -861,9 +807,7 @@ void TLMDCustomMaskEdit::WMKillFocus(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     const bool canReturn = !ComponentState().Contains(csDestroying) && CanFocus();
     switch (maskType_) {
-    case meDate:
-        MaskEdit_DateLeave();
-        break;
+    case meDate: MaskEdit_DateLeave(); break;
     case meTime: {
         rtl::TDateTime t = 0;
         const std::string pure = GetPureText();
@@ -880,8 +824,6 @@ void TLMDCustomMaskEdit::WMKillFocus(TMessage& Message) {
             SetSelLength(1);
         }
         break;
-    default:
-        CheckNumberRange();
-        break;
+    default: CheckNumberRange(); break;
     }
 }

@@ -22,10 +22,8 @@ bool Mask_IsClass(char32_t C) {
     case 'v':
     case '#':
     case '*':
-    case 'r':
-        return true;
-    default:
-        return false;
+    case 'r': return true;
+    default: return false;
     }
 }
 
@@ -104,35 +102,23 @@ bool TLMDCustomMaskEdit::isLiteral(int Position) const {
 
 bool TLMDCustomMaskEdit::MaskEdit_ClassAllows(char32_t Class, char32_t C, int At) {
     switch (Class) {
-    case 'a':
-        return Mask_IsLower(C);
-    case 'A':
-        return Mask_IsUpper(C);
-    case 'b':
-        return Mask_IsAlpha(C);
-    case 'c':
-        return Mask_IsAlpha(C) || Mask_IsDigit(C);
-    case '0':
-        return Mask_IsDigit(C);
-    case '9':
-        return C >= '1' && C <= '9';
-    case '8':
-        return Mask_IsDigit(C) || C == ' ';
-    case '1':
-        return C == '0' || C == '1';
-    case 'v':
-        return C == '+' || C == '-';
-    case '#':
-        return Mask_IsDigit(C) || C == '+' || C == '-';
-    case '*':
-        return (C >= '1' && C <= '9') || C == '+' || C == '-';
+    case 'a': return Mask_IsLower(C);
+    case 'A': return Mask_IsUpper(C);
+    case 'b': return Mask_IsAlpha(C);
+    case 'c': return Mask_IsAlpha(C) || Mask_IsDigit(C);
+    case '0': return Mask_IsDigit(C);
+    case '9': return C >= '1' && C <= '9';
+    case '8': return Mask_IsDigit(C) || C == ' ';
+    case '1': return C == '0' || C == '1';
+    case 'v': return C == '+' || C == '-';
+    case '#': return Mask_IsDigit(C) || C == '+' || C == '-';
+    case '*': return (C >= '1' && C <= '9') || C == '+' || C == '-';
     case 'r': {
         bool ok = false;
         OnUserRule(this, ok, C, At);
         return ok;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -232,30 +218,16 @@ std::string convertVCLMask2LMDMask(std::string_view Mask) {
     for (size_t i = 0; i < Mask.size(); ++i) {
         const char c = Mask[i];
         switch (c) {
-        case '#':
-            out += 'v';
-            break;
-        case '0':
-            out += '0';
-            break;
-        case '9':
-            out += '8';
-            break;
+        case '#': out += 'v'; break;
+        case '0': out += '0'; break;
+        case '9': out += '8'; break;
         case 'A':
-        case 'a':
-            out += 'c';
-            break;
+        case 'a': out += 'c'; break;
         case 'C':
-        case 'c':
-            out += 'b';
-            break;
+        case 'c': out += 'b'; break;
         case 'L':
-        case 'l':
-            out += letterCase == Upper ? 'A' : letterCase == Lower ? 'a' : 'b';
-            break;
-        case '>':
-            letterCase = Upper;
-            break;
+        case 'l': out += letterCase == Upper ? 'A' : letterCase == Lower ? 'a' : 'b'; break;
+        case '>': letterCase = Upper; break;
         case '<':
             if (i + 1 < Mask.size() && Mask[i + 1] == '>') {
                 letterCase = Either;
@@ -264,11 +236,8 @@ std::string convertVCLMask2LMDMask(std::string_view Mask) {
                 letterCase = Lower;
             }
             break;
-        case '_':
-            out += "\\ ";
-            break;
-        case ';':
-            return out;
+        case '_': out += "\\ "; break;
+        case ';': return out;
         case '\\':
             if (i + 1 < Mask.size()) {
                 out += '\\';

@@ -38,10 +38,8 @@ bool Nav_CanRepeat(TLMDNavigateBtn Kind) {
     case nbFindFirst:
     case nbFindPrior:
     case nbFindNext:
-    case nbFindLast:
-        return true;
-    default:
-        return false;
+    case nbFindLast: return true;
+    default: return false;
     }
 }
 
@@ -53,40 +51,22 @@ void LMDDBNavAction(TComponent* Sender, db::TDataSet* DataSet, TLMDNavigateBtn B
                     TLMDBookmarkCont* Bookmarks) {
     if (!DataSet) return;
     switch (Button) {
-    case nbFirst:
-        DataSet->First();
-        break;
-    case nbPrior:
-        DataSet->Prior();
-        break;
-    case nbNext:
-        DataSet->Next();
-        break;
-    case nbLast:
-        DataSet->Last();
-        break;
-    case nbInsert:
-        DataSet->Insert();
-        break;
+    case nbFirst: DataSet->First(); break;
+    case nbPrior: DataSet->Prior(); break;
+    case nbNext: DataSet->Next(); break;
+    case nbLast: DataSet->Last(); break;
+    case nbInsert: DataSet->Insert(); break;
     case nbDelete:
-        if (ConfirmDelete && (!Application || Application->MessageBox(rtl::LoadStr(vcl::SDeleteRecordQuestion), "Confirm",
-                                                                       wm::MB_OKCANCEL | wm::MB_ICONQUESTION) !=
-                                                  wm::IDOK))
+        if (ConfirmDelete &&
+            (!Application || Application->MessageBox(rtl::LoadStr(vcl::SDeleteRecordQuestion), "Confirm",
+                                                     wm::MB_OKCANCEL | wm::MB_ICONQUESTION) != wm::IDOK))
             return;
         DataSet->Delete();
         break;
-    case nbEdit:
-        DataSet->Edit();
-        break;
-    case nbPost:
-        DataSet->Post();
-        break;
-    case nbCancel:
-        DataSet->Cancel();
-        break;
-    case nbRefresh:
-        DataSet->Refresh();
-        break;
+    case nbEdit: DataSet->Edit(); break;
+    case nbPost: DataSet->Post(); break;
+    case nbCancel: DataSet->Cancel(); break;
+    case nbRefresh: DataSet->Refresh(); break;
     case nbSetBookmark:
         if (Bookmarks) Bookmarks->AddBookmark();
         break;
@@ -102,37 +82,20 @@ void LMDDBNavAction(TComponent* Sender, db::TDataSet* DataSet, TLMDNavigateBtn B
         else if (auto* button = dynamic_cast<TLMDDBSpeedButton*>(Sender))
             button->OnSearch(Sender);
         break;
-    case nbSetFilter:
-        DataSet->SetFiltered(true);
-        break;
-    case nbRemoveFilter:
-        DataSet->SetFiltered(false);
-        break;
-    case nbClear:
-        DataSet->ClearFields();
-        break;
-    case nbOpen:
-        DataSet->SetActive(true);
-        break;
-    case nbClose:
-        DataSet->SetActive(false);
-        break;
-    case nbFindFirst:
-        DataSet->FindFirst();
-        break;
-    case nbFindPrior:
-        DataSet->FindPrior();
-        break;
-    case nbFindNext:
-        DataSet->FindNext();
-        break;
-    case nbFindLast:
-        DataSet->FindLast();
-        break;
+    case nbSetFilter: DataSet->SetFiltered(true); break;
+    case nbRemoveFilter: DataSet->SetFiltered(false); break;
+    case nbClear: DataSet->ClearFields(); break;
+    case nbOpen: DataSet->SetActive(true); break;
+    case nbClose: DataSet->SetActive(false); break;
+    case nbFindFirst: DataSet->FindFirst(); break;
+    case nbFindPrior: DataSet->FindPrior(); break;
+    case nbFindNext: DataSet->FindNext(); break;
+    case nbFindLast: DataSet->FindLast(); break;
     }
 }
 
-// ---- the data link ---------------------------------------------------------------------------------------------------
+// ---- the data link
+// ---------------------------------------------------------------------------------------------------
 
 void TLMDButtonDataLink::ActiveChanged() {
     if (auto* button = dynamic_cast<TLMDDBSpeedButton*>(control_))
@@ -155,11 +118,10 @@ void TLMDButtonDataLink::EditingChanged() {
         navigator->EditingChanged();
 }
 
-// ---- custom buttons --------------------------------------------------------------------------------------------------
+// ---- custom buttons
+// --------------------------------------------------------------------------------------------------
 
-
-TLMDNavSpecialButton::TLMDNavSpecialButton(TCollection* Collection)
-    : TCollectionItem(Collection), glyph_(new TBitmap) {
+TLMDNavSpecialButton::TLMDNavSpecialButton(TCollection* Collection) : TCollectionItem(Collection), glyph_(new TBitmap) {
     TLMDDBNavigator* navigator = Navigator();
     button_ = new TLMDSpeedButton(navigator);
     if (navigator) {
@@ -252,7 +214,6 @@ void TLMDNavSpecialButtons::Update(TCollectionItem*) {
     if (navigator_) navigator_->UpdateSize();
 }
 
-
 // ---- the navigator -------------------------------------------------------------------------------------------------
 
 TLMDDBNavigator::TLMDDBNavigator(TComponent* AOwner)
@@ -304,12 +265,14 @@ void TLMDDBNavigator::DescribeClass(TClassBuilder& p) {
     p.Message(CM_ENABLEDCHANGED, &C::CMEnabledChanged);
     p.Message(wm::WM_GETDLGCODE, &C::WMGetDlgCode);
     p.Message(wm::WM_SIZE, &C::WMSize);
-    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors", "Bevel", "Color", "Constraints", "CtlXP",
-                "DragCursor", "DragKind", "DragMode", "Enabled", "Flat", "ParentShowHint", "PopupMenu", "ShowHint",
-                "TabOrder", "TabStop", "Transparent", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
-                "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp", "OnResize", "OnStartDrag", "DockSite", "UseDockManager", "OnDockDrop", "OnDockOver",
-                "OnEndDock", "OnGetSiteInfo", "OnStartDock", "OnUnDock"});
+    Publish(p, {"BiDiMode",       "ParentBiDiMode", "Align",      "Anchors",    "Bevel",         "Color",
+                "Constraints",    "CtlXP",          "DragCursor", "DragKind",   "DragMode",      "Enabled",
+                "Flat",           "ParentShowHint", "PopupMenu",  "ShowHint",   "TabOrder",      "TabStop",
+                "Transparent",    "Visible",        "OnClick",    "OnDblClick", "OnDragDrop",    "OnDragOver",
+                "OnEndDrag",      "OnEnter",        "OnExit",     "OnKeyDown",  "OnKeyPress",    "OnKeyUp",
+                "OnMouseDown",    "OnMouseMove",    "OnMouseUp",  "OnResize",   "OnStartDrag",   "DockSite",
+                "UseDockManager", "OnDockDrop",     "OnDockOver", "OnEndDock",  "OnGetSiteInfo", "OnStartDock",
+                "OnUnDock"});
     p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
     p.Prop("DataSource", &C::DataSource, &C::SetDataSource);
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);
@@ -450,8 +413,7 @@ void TLMDDBNavigator::SetRepeatedClick(bool Value) {
     repeatedClick_ = Value;
     for (int k = 0; k < kLMDNavButtonCount; ++k) {
         const auto kind = static_cast<TLMDNavigateBtn>(k);
-        if (Nav_CanRepeat(kind))
-            buttonsList_[k]->SetRepeatedClick(kind == nbDelete ? Value && !confirmDelete_ : Value);
+        if (Nav_CanRepeat(kind)) buttonsList_[k]->SetRepeatedClick(kind == nbDelete ? Value && !confirmDelete_ : Value);
     }
 }
 
@@ -461,7 +423,8 @@ void TLMDDBNavigator::SetRepeatingInterval(uint16_t Value) {
         if (Nav_CanRepeat(static_cast<TLMDNavigateBtn>(k))) buttonsList_[k]->SetRepeatingInterval(Value);
 }
 
-// ---- hints, captions, layouts ----------------------------------------------------------------------------------------
+// ---- hints, captions, layouts
+// ----------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::InitButtonHints() {
     int line = 0;
@@ -502,7 +465,8 @@ void TLMDDBNavigator::InitButtonLayouts() {
     }
 }
 
-// ---- size and placement ----------------------------------------------------------------------------------------------
+// ---- size and placement
+// ----------------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::SetBorders(int& W, int& H) {
     if (Loading()) return;
@@ -577,7 +541,8 @@ void TLMDDBNavigator::GetChange(TObject* Sender) {
     UpdateSize();
 }
 
-// ---- enabling --------------------------------------------------------------------------------------------------------
+// ---- enabling
+// --------------------------------------------------------------------------------------------------------
 
 bool TLMDDBNavigator::LinkEnabled() const {
     return const_cast<TLMDDBNavigator*>(this)->Enabled() && link_->Active();
@@ -628,7 +593,8 @@ void TLMDDBNavigator::CMEnabledChanged(TMessage& Message) {
     if (!Loading()) ActiveChanged();
 }
 
-// ---- clicks ------------------------------------------------------------------------------------------------------------
+// ---- clicks
+// ------------------------------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::StandardClick(TObject* Sender) {
     auto* button = dynamic_cast<TLMDSpeedButton*>(Sender);
@@ -644,7 +610,8 @@ void TLMDDBNavigator::ClickButton(TLMDNavigateBtn Button) {
     if (!designing) OnNavBtnClick(this, Button);
 }
 
-// ---- the rest ----------------------------------------------------------------------------------------------------------
+// ---- the rest
+// ----------------------------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::WMGetDlgCode(TMessage& Message) {
     Message.Result = wm::DLGC_WANTARROWS;

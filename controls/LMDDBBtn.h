@@ -73,8 +73,9 @@ private:
 
 class TLMDNavSpecialButtons;
 
-// A user-defined button after the navigator's standard ones (the navigator's TLMDSpecialButton): its own speed button (owned, on the navigator) shows
-// the item's caption, hint, glyph and enabled state; a click calls the item's OnClick with its index.
+// A user-defined button after the navigator's standard ones (the navigator's TLMDSpecialButton): its own speed button
+// (owned, on the navigator) shows the item's caption, hint, glyph and enabled state; a click calls the item's OnClick
+// with its index.
 class TLMDNavSpecialButton : public vcl::TCollectionItem {
     VCL_CLASS(TLMDNavSpecialButton, vcl::TCollectionItem)
 public:
@@ -129,7 +130,6 @@ private:
     TLMDDBNavigator* navigator_;
     std::vector<const vcl::TCollectionItem*> ready_;
 };
-
 
 class TLMDDBNavigator : public TLMDCustomBevelPanel {
     VCL_CLASS(TLMDDBNavigator, TLMDCustomBevelPanel)

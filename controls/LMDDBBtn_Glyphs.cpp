@@ -128,11 +128,29 @@ const NavGlyph_Pictures& NavGlyph_All() {
                 finds[k][y] = a.barred[k][y];
             }
         }
-        a.cells = {kNavGlyph_First,       kNavGlyph_Prior,     next,         last,          kNavGlyph_Insert,
-                   kNavGlyph_Delete,      kNavGlyph_Edit,      kNavGlyph_Post, kNavGlyph_Cancel, kNavGlyph_Refresh,
-                   kNavGlyph_SetBookmark, kNavGlyph_GotoBookmark, kNavGlyph_DeleteBookmark, kNavGlyph_Search,
-                   kNavGlyph_SetFilter,   kNavGlyph_RemoveFilter, kNavGlyph_Clear, kNavGlyph_Open,
-                   kNavGlyph_Close,       finds[0],            finds[1],     finds[2],      finds[3]};
+        a.cells = {kNavGlyph_First,
+                   kNavGlyph_Prior,
+                   next,
+                   last,
+                   kNavGlyph_Insert,
+                   kNavGlyph_Delete,
+                   kNavGlyph_Edit,
+                   kNavGlyph_Post,
+                   kNavGlyph_Cancel,
+                   kNavGlyph_Refresh,
+                   kNavGlyph_SetBookmark,
+                   kNavGlyph_GotoBookmark,
+                   kNavGlyph_DeleteBookmark,
+                   kNavGlyph_Search,
+                   kNavGlyph_SetFilter,
+                   kNavGlyph_RemoveFilter,
+                   kNavGlyph_Clear,
+                   kNavGlyph_Open,
+                   kNavGlyph_Close,
+                   finds[0],
+                   finds[1],
+                   finds[2],
+                   finds[3]};
         return a;
     }();
     return all;
@@ -142,26 +160,20 @@ const NavGlyph_Pictures& NavGlyph_All() {
 gdi::COLORREF NavGlyph_Colour(int Kind) {
     switch (Kind) {
     case nbInsert:
-    case nbPost:
-        return gdi::RGB(0, 128, 0);
+    case nbPost: return gdi::RGB(0, 128, 0);
     case nbDelete:
     case nbCancel:
-    case nbDeleteBookmark:
-        return gdi::RGB(192, 0, 0);
+    case nbDeleteBookmark: return gdi::RGB(192, 0, 0);
     case nbRefresh:
     case nbOpen:
-    case nbClose:
-        return gdi::RGB(0, 128, 128);
+    case nbClose: return gdi::RGB(0, 128, 128);
     case nbSetBookmark:
-    case nbGotoBookmark:
-        return gdi::RGB(128, 0, 128);
-    default:
-        return gdi::RGB(0, 0, 128);
+    case nbGotoBookmark: return gdi::RGB(128, 0, 128);
+    default: return gdi::RGB(0, 0, 128);
     }
 }
 
-void NavGlyph_Put(gdi::Bitmap& Sheet, int X0, const NavGlyph_Picture& P, gdi::COLORREF Colour, int Dx = 0,
-                  int Dy = 0) {
+void NavGlyph_Put(gdi::Bitmap& Sheet, int X0, const NavGlyph_Picture& P, gdi::COLORREF Colour, int Dx = 0, int Dy = 0) {
     for (int y = 0; y < kNavGlyph_H; ++y)
         for (int x = 0; x < kNavGlyph_W; ++x)
             if (P[y][x] == '#') {

@@ -44,8 +44,7 @@ bool DBF_IsBlank(std::string_view s) {
 
 // "YYYYMMDD" as day.month.year; empty when the text is no date.
 std::string DBF_DateText(std::string_view s) {
-    if (s.size() < 8 || !std::all_of(s.begin(), s.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
-        return {};
+    if (s.size() < 8 || !std::all_of(s.begin(), s.begin() + 8, [](char c) { return c >= '0' && c <= '9'; })) return {};
     auto number = [&](size_t from, size_t count) {
         int n = 0;
         for (size_t i = from; i < from + count; ++i) n = n * 10 + (s[i] - '0');
@@ -75,8 +74,8 @@ void TLMDDBFFieldDef::Load(rtl::TStream& Stream) {
     const auto* name = reinterpret_cast<const char*>(b.data());
     Name.assign(name, strnlen(name, 11));
     const auto* letter = std::find(kDBFTypeLetters.begin(), kDBFTypeLetters.end(), static_cast<char>(b[11]));
-    FieldType = letter == kDBFTypeLetters.end() ? ftChar
-                                                : static_cast<TLMDDBFFieldType>(letter - kDBFTypeLetters.begin());
+    FieldType =
+        letter == kDBFTypeLetters.end() ? ftChar : static_cast<TLMDDBFFieldType>(letter - kDBFTypeLetters.begin());
     // A character field has no decimals; writers that allow it longer than 255 bytes put the high byte there.
     if (FieldType == ftChar) {
         Length = DBF_Le16(&b[16]);
@@ -214,8 +213,14 @@ std::string TLMDDBF::ReadFieldAsString(int FieldIndex) {
         return bytes;
     case ftBoolean:
         switch (bytes[0]) {
-        case 'T': case 't': case 'Y': case 'y': return "True";
-        case 'F': case 'f': case 'N': case 'n': return "False";
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y': return "True";
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': return "False";
         default: return {}; // "?" or blank: not set
         }
     case ftDate: {

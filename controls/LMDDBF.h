@@ -25,8 +25,7 @@
 namespace msg {
 inline constexpr const char* SLMDDBFHeaderCut = "The dBASE file ends inside its header";
 inline constexpr const char* SLMDDBFBadDescriptors = "The field descriptors of the dBASE file are damaged";
-inline constexpr const char* SLMDDBFFieldsOutsideRecord =
-    "The fields of the dBASE file do not fit its record length";
+inline constexpr const char* SLMDDBFFieldsOutsideRecord = "The fields of the dBASE file do not fit its record length";
 inline constexpr const char* SLMDDBFFieldTooLong = "A dBASE field other than a character field is at most 255 bytes";
 } // namespace msg
 

@@ -23,14 +23,45 @@ TLMDDBSpeedButton::~TLMDDBSpeedButton() {
 
 void TLMDDBSpeedButton::DescribeClass(TClassBuilder& p) {
     using C = TLMDDBSpeedButton;
-    Publish(p, {"Action",         "Align",           "Anchors",        "AllowAllUp",       "ButtonLayout",
-                "ButtonStyle",    "Caption",         "Color",          "Constraints",      "CtlXP",
-                "Enabled",        "EnterColor",      "EnterColorChange", "Font",           "FontFX",
-                "GlyphKind",      "ImageList",       "ImageIndex",     "ListIndex",        "MultiLine",
-                "NumGlyphs",      "Glyph",           "ParentFont",     "ParentShowHint",   "RepeatedClick",
-                "RepeatingDelay", "RepeatingInterval", "ShowHint",     "UseCaption",       "UseGlobalTimer",
-                "Visible",        "OnClick",         "OnDblClick",     "OnDropDown",       "OnMouseDown",
-                "OnMouseEnter",   "OnMouseExit",     "OnMouseMove",    "OnMouseUp"});
+    Publish(p, {"Action",
+                "Align",
+                "Anchors",
+                "AllowAllUp",
+                "ButtonLayout",
+                "ButtonStyle",
+                "Caption",
+                "Color",
+                "Constraints",
+                "CtlXP",
+                "Enabled",
+                "EnterColor",
+                "EnterColorChange",
+                "Font",
+                "FontFX",
+                "GlyphKind",
+                "ImageList",
+                "ImageIndex",
+                "ListIndex",
+                "MultiLine",
+                "NumGlyphs",
+                "Glyph",
+                "ParentFont",
+                "ParentShowHint",
+                "RepeatedClick",
+                "RepeatingDelay",
+                "RepeatingInterval",
+                "ShowHint",
+                "UseCaption",
+                "UseGlobalTimer",
+                "Visible",
+                "OnClick",
+                "OnDblClick",
+                "OnDropDown",
+                "OnMouseDown",
+                "OnMouseEnter",
+                "OnMouseExit",
+                "OnMouseMove",
+                "OnMouseUp"});
     p.Prop("DataSource", &C::GetDatasource, &C::SetDataSource);
     // Always stored: nbFirst is no default to leave out.
     p.Prop("Kind", &C::Kind, &C::SetKind);
@@ -103,23 +134,16 @@ void TLMDDBSpeedButton::ActiveChanged() {
     switch (kind_) {
     case nbSetBookmark:
     case nbGotoBookmark:
-    case nbDeleteBookmark:
-        SetEnabled(bookmark_ != nullptr);
-        break;
+    case nbDeleteBookmark: SetEnabled(bookmark_ != nullptr); break;
     case nbSearch:
     case nbSetFilter:
     case nbClose:
     case nbFindFirst:
     case nbFindPrior:
     case nbFindNext:
-    case nbFindLast:
-        SetEnabled(true);
-        break;
-    case nbOpen:
-        SetEnabled(false);
-        break;
-    default:
-        break;
+    case nbFindLast: SetEnabled(true); break;
+    case nbOpen: SetEnabled(false); break;
+    default: break;
     }
     DataChanged();
     EditingChanged();
@@ -132,21 +156,12 @@ void TLMDDBSpeedButton::DataChanged() {
     const bool bof = active && data->Bof(), eof = active && data->Eof();
     switch (kind_) {
     case nbFirst:
-    case nbPrior:
-        SetEnabled(active && !bof);
-        break;
+    case nbPrior: SetEnabled(active && !bof); break;
     case nbNext:
-    case nbLast:
-        SetEnabled(active && !eof);
-        break;
-    case nbDelete:
-        SetEnabled(active && data->CanModify() && !(bof && eof));
-        break;
-    case nbRemoveFilter:
-        SetEnabled(data && data->Filtered());
-        break;
-    default:
-        break;
+    case nbLast: SetEnabled(active && !eof); break;
+    case nbDelete: SetEnabled(active && data->CanModify() && !(bof && eof)); break;
+    case nbRemoveFilter: SetEnabled(data && data->Filtered()); break;
+    default: break;
     }
 }
 
@@ -156,19 +171,12 @@ void TLMDDBSpeedButton::EditingChanged() {
     const bool editing = link_->Editing();
     switch (kind_) {
     case nbInsert:
-    case nbRefresh:
-        SetEnabled(canModify);
-        break;
-    case nbEdit:
-        SetEnabled(canModify && !editing);
-        break;
+    case nbRefresh: SetEnabled(canModify); break;
+    case nbEdit: SetEnabled(canModify && !editing); break;
     case nbPost:
     case nbCancel:
-    case nbClear:
-        SetEnabled(canModify && editing);
-        break;
-    default:
-        break;
+    case nbClear: SetEnabled(canModify && editing); break;
+    default: break;
     }
 }
 

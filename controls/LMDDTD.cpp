@@ -44,9 +44,8 @@ void TLMDDTDDefinition::DTD_ELEMENT(const std::string& Name, bool StartRequired,
                                     rtl::TStringList* EndTags, TLMDDataModel* Model, rtl::TStringList* Exclusions,
                                     TLMDParseAction Action, TLMDParseAction ExceptionHandler) {
     ++version_;
-    items_.push_back(std::make_unique<TLMDDTDElementDefiniton>(Name, StartRequired, EndRequired, EndTags, Model,
-                                                               Exclusions, std::move(Action),
-                                                               std::move(ExceptionHandler)));
+    items_.push_back(std::make_unique<TLMDDTDElementDefiniton>(
+        Name, StartRequired, EndRequired, EndTags, Model, Exclusions, std::move(Action), std::move(ExceptionHandler)));
 }
 
 void TLMDDTDDefinition::DTD_ELEMENT(const std::string& Name, bool StartRequired, bool EndRequired,
@@ -54,8 +53,7 @@ void TLMDDTDDefinition::DTD_ELEMENT(const std::string& Name, bool StartRequired,
                                     TLMDParseAction Action, TLMDParseAction ExceptionHandler) {
     auto* list = new rtl::TStringList;
     list->Add(Exclusion);
-    DTD_ELEMENT(Name, StartRequired, EndRequired, EndTags, Model, list, std::move(Action),
-                std::move(ExceptionHandler));
+    DTD_ELEMENT(Name, StartRequired, EndRequired, EndTags, Model, list, std::move(Action), std::move(ExceptionHandler));
 }
 
 // ---- TLMDDTD -------------------------------------------------------------------------------------------------------
@@ -133,13 +131,11 @@ void TLMDDTD::BuildEntryTable() {
             entry = new TLMDTypeEntry(this, t->Name, t->Test, t->Action);
             break;
         }
-        case dtENTITY:
-            entry = new TLMDEntityEntry(this, def->Name);
-            break;
+        case dtENTITY: entry = new TLMDEntityEntry(this, def->Name); break;
         case dtELEMENT: {
             auto* e = static_cast<TLMDDTDElementDefiniton*>(def);
-            entry = new TLMDElementEntry(this, e->Name, e->StartRequired, e->EndRequired, e->EndTags.get(),
-                                         e->Action, e->ExceptionHandler);
+            entry = new TLMDElementEntry(this, e->Name, e->StartRequired, e->EndRequired, e->EndTags.get(), e->Action,
+                                         e->ExceptionHandler);
             break;
         }
         }
@@ -200,9 +196,7 @@ TLMDRule* TLMDDTD::BuildRule(const TLMDDataModel* Model) const {
             rule->Add(nested);
             break;
         }
-        case deOperation:
-            rule->Add_OR();
-            break;
+        case deOperation: rule->Add_OR(); break;
         }
     }
     return rule.release();
@@ -215,9 +209,7 @@ const TLMDFirstSet& TLMDDTD::EntryFirst(TLMDEntryPoint* Entry) {
     Entry->FirstState = 1;
     TLMDFirstSet f;
     switch (Entry->Kind) {
-    case dtTYPE:
-        f.Types.push_back(Entry);
-        break;
+    case dtTYPE: f.Types.push_back(Entry); break;
     case dtELEMENT: {
         auto* element = static_cast<TLMDElementEntry*>(Entry);
         if (element->StartRequired)
@@ -296,7 +288,8 @@ bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
     TLMDEntryPoint* entry = FindEntry(Name);
     if (!entry) return false;
     // A match that a callback broke off may have left exclusions locked.
-    for (int i = 0; i < entryTable_->Count(); ++i) static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i))->LockCount = 0;
+    for (int i = 0; i < entryTable_->Count(); ++i)
+        static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i))->LockCount = 0;
     NewStamp();
     Steps = 0;
     StepLimit = StepBudget(parser_->Band()->Count());

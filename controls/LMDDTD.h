@@ -78,7 +78,8 @@ private:
     std::vector<std::unique_ptr<TLMDDataModeBase>> items_;
 };
 
-// ---- definitions -----------------------------------------------------------------------------------------------------
+// ---- definitions
+// -----------------------------------------------------------------------------------------------------
 
 class TLMDDTDBaseDefinition : public vcl::TObject {
     VCL_CLASS(TLMDDTDBaseDefinition, vcl::TObject)
@@ -233,8 +234,8 @@ private:
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> tagIds_;
     std::vector<std::vector<TLMDEntryPoint*>> byId_;
     std::vector<int> bareOf_; // by number: the number of the name without the "/" of an end tag
-    int byNameCount_ = -1; // the table's count when byId_ was made
-    int builtVersion_ = -1; // the definitions' version the table was made from
+    int byNameCount_ = -1;    // the table's count when byId_ was made
+    int builtVersion_ = -1;   // the definitions' version the table was made from
     // Marks the tags numbered by the current match (and table); a new one is taken for every match.
     uint32_t stamp_ = 0;
     void NewStamp();

@@ -132,8 +132,8 @@ bool TLMDEntityEntry::IsTrue(TLMDDeductionTree* Node) {
 TLMDElementEntry::TLMDElementEntry(TLMDDTD* ADTD, const std::string& AName, bool AStartRequired, bool AEndRequired,
                                    const rtl::TStringList* AEndTags, TLMDParseAction AAction,
                                    TLMDParseAction AExceptionHandler)
-    : TLMDEntryPoint(ADTD, dtELEMENT, AName, std::move(AAction), std::move(AExceptionHandler)), StartRequired(AStartRequired),
-      EndRequired(AEndRequired), EndTags(AEndTags), EndTagName("/" + AName) {}
+    : TLMDEntryPoint(ADTD, dtELEMENT, AName, std::move(AAction), std::move(AExceptionHandler)),
+      StartRequired(AStartRequired), EndRequired(AEndRequired), EndTags(AEndTags), EndTagName("/" + AName) {}
 
 TLMDElementEntry::~TLMDElementEntry() {
     if (OwnsRule) delete Rule;

@@ -1,6 +1,6 @@
-// The entry points of the grammar engine (see LMDDTD.h): one per definition, built when Check makes its table. A type entry
-// takes a run of tokens that its test accepts; an entity entry matches its rule; an element entry matches its start
-// tag, its content passes and its end tag, calling its action at each stage and its exception handler with tokens
+// The entry points of the grammar engine (see LMDDTD.h): one per definition, built when Check makes its table. A type
+// entry takes a run of tokens that its test accepts; an entity entry matches its rule; an element entry matches its
+// start tag, its content passes and its end tag, calling its action at each stage and its exception handler with tokens
 // that fit no content pass. Entry points share the entry table and the parser; they own neither.
 #pragma once
 
@@ -83,7 +83,8 @@ public:
 class TLMDEntityEntry : public TLMDEntryPoint {
     VCL_CLASS(TLMDEntityEntry, TLMDEntryPoint)
 public:
-    TLMDEntityEntry(TLMDDTD* ADTD, const std::string& AName) : TLMDEntryPoint(ADTD, dtENTITY, AName, nullptr, nullptr) {}
+    TLMDEntityEntry(TLMDDTD* ADTD, const std::string& AName)
+        : TLMDEntryPoint(ADTD, dtENTITY, AName, nullptr, nullptr) {}
     ~TLMDEntityEntry() override;
     bool IsTrue(TLMDDeductionTree* Node) override;
     void RollBack(TLMDDeductionTree*) override {}

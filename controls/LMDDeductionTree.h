@@ -2,8 +2,8 @@
 // of attempts that later turn out wrong can be undone. A node records the band position its attempt started from,
 // the container of the parsed-text model current there, and the entry point whose work it holds (none for content
 // passes). Rules make no nodes of their own: an attempt of a rule works on the node it is given, and undoes (or
-// discards) the children made there since it began. Rolling a node back undoes its children, newest first, and then its own entry point's
-// work; discarding a node (Chop) frees it and its children without undoing anything.
+// discards) the children made there since it began. Rolling a node back undoes its children, newest first, and then its
+// own entry point's work; discarding a node (Chop) frees it and its children without undoing anything.
 //
 // A node also records how many items its container held when the attempt began: an entry point's rollback takes
 // away what was added to that container since (text pieces and hidden markup included), so that matching the same

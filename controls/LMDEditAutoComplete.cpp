@@ -168,7 +168,8 @@ void TLMDEditAutoComplete::CreatePopup(TLMDBaseEdit* Edit, const std::vector<std
     }
     const wm::HWND editWindow = Edit->Handle();
     if (!hookedWindow_) {
-        savedProc_ = wm::WNDPROC(wm::SetWindowLongPtr(editWindow, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(instance_)));
+        savedProc_ =
+            wm::WNDPROC(wm::SetWindowLongPtr(editWindow, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(instance_)));
         hookedWindow_ = editWindow;
     }
     // A top-level window of its own, without a frame, that never takes the focus.
@@ -244,18 +245,15 @@ void TLMDEditAutoComplete::ControlWndProc(wm::TMessage& Message) {
     if (!edit_ || hookedWindow_ != window) return;
     switch (Message.Msg) {
     case wm::WM_KILLFOCUS:
-    case wm::WM_CANCELMODE:
-        AutoComplete_Restore();
-        break;
+    case wm::WM_CANCELMODE: AutoComplete_Restore(); break;
     case wm::WM_NCDESTROY:
-    case wm::WM_DESTROY:
-        CancelPopup();
-        break;
+    case wm::WM_DESTROY: CancelPopup(); break;
     case wm::WM_CHAR:
         if (Message.WParam == wm::VK_ESCAPE) {
             AutoComplete_Restore();
         } else if (Message.WParam == wm::VK_RETURN) {
-            if (listBox_ && listBox_->ItemIndex() >= 0) AutoComplete_Show(listBox_->Items()->Get(listBox_->ItemIndex()));
+            if (listBox_ && listBox_->ItemIndex() >= 0)
+                AutoComplete_Show(listBox_->Items()->Get(listBox_->ItemIndex()));
             CancelPopup();
         }
         break;
@@ -284,15 +282,15 @@ void TLMDEditAutoComplete::AutoComplete_ListProc(wm::TMessage& Message) {
         return;
     case wm::WM_LBUTTONDOWN:
     case wm::WM_LBUTTONDBLCLK: {
-        const int index = listBox_->ItemAtPos({wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)}, true);
+        const int index =
+            listBox_->ItemAtPos({wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)}, true);
         if (index >= 0) {
             listBox_->SetItemIndex(index);
             if (hookedWindow_) wm::PostMessage(hookedWindow_, AutoComplete_CmPick, static_cast<wm::WPARAM>(index), 0);
         }
         return;
     }
-    default:
-        listProc_(Message);
+    default: listProc_(Message);
     }
 }
 

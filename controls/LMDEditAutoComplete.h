@@ -28,9 +28,8 @@ using TLMDAutoCompleteModes = rtl::TSet<TLMDAutoCompleteMode>;
 VCL_ENUM(TLMDAutoCompleteAddOn, aaControlExit, aaControlReturn)
 using TLMDAutoCompleteAddOns = rtl::TSet<TLMDAutoCompleteAddOn>;
 VCL_ENUM(TLMDAutoCompleteSource, asStringList)
-using TLMDAutoCompleteAddEvent =
-    vcl::TEvent<void(vcl::TObject* Sender, TLMDBaseEdit* EditControl, std::string& AddText, bool& Add,
-                     TLMDAutoCompleteSource& AddTo)>;
+using TLMDAutoCompleteAddEvent = vcl::TEvent<void(vcl::TObject* Sender, TLMDBaseEdit* EditControl, std::string& AddText,
+                                                  bool& Add, TLMDAutoCompleteSource& AddTo)>;
 
 class TLMDEditAutoComplete : public TLMDCustomComponent {
     VCL_CLASS(TLMDEditAutoComplete, TLMDCustomComponent)

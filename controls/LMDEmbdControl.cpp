@@ -51,8 +51,8 @@ TLMDEmbdControl::TLMDEmbdControl(TLMDParsedTextList* AParent) : TLMDPieceOfText(
     EmbdControl_RegisterStandardClasses();
 }
 
-TLMDEmbdControl::TLMDEmbdControl(TLMDParsedTextList* AParent, const std::string& AClassName,
-                                 const std::string& AName, const std::string& AWidth, const std::string& AHeight,
+TLMDEmbdControl::TLMDEmbdControl(TLMDParsedTextList* AParent, const std::string& AClassName, const std::string& AName,
+                                 const std::string& AWidth, const std::string& AHeight,
                                  TLMDEmbdControlEvent AOnEmbdControl)
     : TLMDPieceOfText(AParent), HeightText(AHeight), WidthText(AWidth), ControlClassName(AClassName),
       ControlName(AName), OnEmbdControl(std::move(AOnEmbdControl)) {

@@ -88,7 +88,8 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
     band_->Clear();
     std::unique_ptr<TLMDToken> pending; // the token that ended a text run, handled next
     for (;;) {
-        std::unique_ptr<TLMDToken> token = pending ? std::move(pending) : std::unique_ptr<TLMDToken>(Lex()->GetToken(Stream));
+        std::unique_ptr<TLMDToken> token =
+            pending ? std::move(pending) : std::unique_ptr<TLMDToken>(Lex()->GetToken(Stream));
         if (token->TokenType == ttEOF) {
             band_->Add(token.release());
             break;

@@ -60,7 +60,8 @@ TLMDCFCState LMDCFCFindState(bool Disabled, bool WrongData, bool Focused, bool R
     put(skDisabled, Disabled);
     for (const FaceState_Row& row : kFaceStateTable) {
         bool matches = true;
-        for (size_t i = 0; i < current.size(); ++i) matches = matches && (row.Pattern[i] == 0 || row.Pattern[i] == current[i]);
+        for (size_t i = 0; i < current.size(); ++i)
+            matches = matches && (row.Pattern[i] == 0 || row.Pattern[i] == current[i]);
         if (matches) return row.Pattern;
     }
     return kFaceStateTable.back().Pattern;
@@ -166,8 +167,10 @@ void TLMDCFCStateObject::Synchronize() {
     TLMDCFCSettingObjects* pool = Pool();
     for (int i = settings_.Count() - 1; i >= 0; --i) {
         const int at = pool ? pool->IndexOf(settings_.Get(i)) : -1;
-        if (at < 0) settings_.Delete(i);
-        else settings_.PutObject(i, pool->GetItem(at));
+        if (at < 0)
+            settings_.Delete(i);
+        else
+            settings_.PutObject(i, pool->GetItem(at));
     }
 }
 
@@ -176,8 +179,10 @@ void TLMDCFCStateObject::SynchronizeName() {
     for (int i = settings_.Count() - 1; i >= 0; --i) {
         if (pool && pool->IndexOf(settings_.Get(i)) >= 0) continue;
         auto* obj = static_cast<vcl::TPersistent*>(settings_.GetObject(i));
-        if (pool && obj && pool->IndexOfObject(obj) >= 0) settings_.Put(i, pool->NameOfObject(obj));
-        else settings_.Delete(i);
+        if (pool && obj && pool->IndexOfObject(obj) >= 0)
+            settings_.Put(i, pool->NameOfObject(obj));
+        else
+            settings_.Delete(i);
     }
 }
 
@@ -320,10 +325,9 @@ bool TLMDFaceController::controlWrongData(vcl::TControl* Control) {
 }
 
 TLMDCFCStateObject* TLMDFaceController::findState(vcl::TControl* Control) {
-    const TLMDCFCState state =
-        LMDCFCFindState(controlDisabled(Control), controlWrongData(Control), controlFocused(Control),
-                        controlReadOnly(Control), controlMouseAbove(Control), controlPressed(Control),
-                        controlModified(Control));
+    const TLMDCFCState state = LMDCFCFindState(
+        controlDisabled(Control), controlWrongData(Control), controlFocused(Control), controlReadOnly(Control),
+        controlMouseAbove(Control), controlPressed(Control), controlModified(Control));
     const int index = states_->ItemByKind(state);
     return index < 0 ? nullptr : states_->GetItem(index);
 }

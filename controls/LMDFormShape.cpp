@@ -85,7 +85,9 @@ void TLMDFormShape::DefineProperties(vcl::TFiler& Filer) {
     images_.DefineProperties(Filer);
 }
 
-void TLMDFormShape::SetFillObject(TLMDFillObject* Value) { fill_->Assign(Value); }
+void TLMDFormShape::SetFillObject(TLMDFillObject* Value) {
+    fill_->Assign(Value);
+}
 
 void TLMDFormShape::SetBoolean(int Index, bool Value) {
     if (Index < 0 || Index > 2 || flags_[Index] == Value) return;
@@ -93,7 +95,9 @@ void TLMDFormShape::SetBoolean(int Index, bool Value) {
     ReRegion();
 }
 
-void TLMDFormShape::SetInteger(int Index, int Value) { images_.SetIndex(Index == 0 ? 1 : 0, Value); }
+void TLMDFormShape::SetInteger(int Index, int Value) {
+    images_.SetIndex(Index == 0 ? 1 : 0, Value);
+}
 
 void TLMDFormShape::FormShape_Change(vcl::TObject* /*Sender*/) {
     if (ComponentState().Contains(vcl::csLoading) || ComponentState().Contains(vcl::csDestroying)) return;
@@ -102,9 +106,13 @@ void TLMDFormShape::FormShape_Change(vcl::TObject* /*Sender*/) {
         wm::InvalidateRect(form->Handle(), nullptr, true);
 }
 
-vcl::TCustomForm* TLMDFormShape::FormShape_Form() const { return dynamic_cast<vcl::TCustomForm*>(Owner()); }
+vcl::TCustomForm* TLMDFormShape::FormShape_Form() const {
+    return dynamic_cast<vcl::TCustomForm*>(Owner());
+}
 
-bool TLMDFormShape::FormShape_Designing() const { return ComponentState().Contains(vcl::csDesigning); }
+bool TLMDFormShape::FormShape_Designing() const {
+    return ComponentState().Contains(vcl::csDesigning);
+}
 
 void TLMDFormShape::Loaded() {
     TLMDWndProcComponent::Loaded();
@@ -153,8 +161,7 @@ void TLMDFormShape::ReRegion() {
                 moved.Offset(depth, depth);
                 FormShape_Combine(*result, moved, gdi::RGN_OR);
             }
-            const bool keepCaption =
-                (flags_[0] && form->BorderStyle() != vcl::bsNone) || FormShape_Designing();
+            const bool keepCaption = (flags_[0] && form->BorderStyle() != vcl::bsNone) || FormShape_Designing();
             FormShape_Combine(*result, band, keepCaption ? gdi::RGN_OR : gdi::RGN_DIFF);
         }
     }

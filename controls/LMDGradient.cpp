@@ -8,9 +8,13 @@
 
 using namespace gdi;
 
-TLMDGradient::TLMDGradient() { InitPalette(); }
+TLMDGradient::TLMDGradient() {
+    InitPalette();
+}
 
-TLMDGradient::~TLMDGradient() { DestroyPalette(); }
+TLMDGradient::~TLMDGradient() {
+    DestroyPalette();
+}
 
 void TLMDGradient::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("Color", &TLMDGradient::Color, &TLMDGradient::SetColor).Default(clBlue).Idents(vcl::ColorIdents());
@@ -62,8 +66,8 @@ void TLMDGradient::Change() {
 }
 
 std::string TLMDGradient::GetSetStr() const {
-    static const char* const names[] = {"horizontal", "vertical",     "square",       "elliptic",      "top left",
-                                        "top right",  "bottom left",  "bottom right", "top left diag", "top right diag"};
+    static const char* const names[] = {"horizontal", "vertical",    "square",       "elliptic",      "top left",
+                                        "top right",  "bottom left", "bottom right", "top left diag", "top right diag"};
     std::string text = style_ >= gstHorizontal && style_ <= gstTopRightDiagonal ? names[style_] : "";
     return text + ", Col: " + std::to_string(colorCount_) + (twoColors_ ? ", 2 col mode" : ", mult. col mode");
 }

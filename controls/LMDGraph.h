@@ -27,8 +27,8 @@ VCL_ENUM(TLMDFillStyle, sfNone, sfBrushBitmap, sfBrush, sfBitmap, sfBitmapList, 
 VCL_ENUM(TLMDFrameSide, fsBottom, fsLeft, fsRight, fsTop)
 using TLMDFrameSides = rtl::TSet<TLMDFrameSide>;
 VCL_ENUM(TLMDGlyphTextFocusStyle, fcControl, fcText, fcGlyph, fcGlyphText, fcNone)
-VCL_ENUM(TLMDGradientStyle, gstHorizontal, gstVertical, gstSquare, gstElliptic, gstTopLeft, gstTopRight,
-         gstBottomLeft, gstBottomRight, gstTopLeftDiagonal, gstTopRightDiagonal)
+VCL_ENUM(TLMDGradientStyle, gstHorizontal, gstVertical, gstSquare, gstElliptic, gstTopLeft, gstTopRight, gstBottomLeft,
+         gstBottomRight, gstTopLeftDiagonal, gstTopRightDiagonal)
 VCL_ENUM(TLMDLightColor, lcNone, lcBlue, lcRed, lcGreen, lcYellow, lcMarine, lcPurple)
 VCL_ENUM(TLMDMeterDirection, mdHorizontal, mdVertical, mdHorizontalReverse, mdVerticalReverse)
 VCL_ENUM(TLMDMeterTextOptions, toNoText, toCaption, toPercent)

@@ -124,11 +124,10 @@ bool HTMLParser_IsBlank(char c) {
 // paragraphs of one blank.
 bool HTMLParser_BlanksAfterAreLayout(std::string_view Tag) {
     static constexpr std::string_view kTags[] = {
-        "!DOCTYPE", "HTML", "HEAD", "/HEAD", "TITLE", "/TITLE", "META", "LINK", "BASE", "/STYLE",
-        "TABLE", "/CAPTION", "THEAD", "/THEAD", "TBODY", "/TBODY", "TFOOT", "/TFOOT", "TR", "/TR",
-        "/TD", "/TH", "UL", "OL", "/LI", "/UL", "/OL", "/TABLE",
-        "BODY", "/BODY", "/HTML", "/P", "/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "HR", "/DIV", "/BLOCKQUOTE",
-        "/PRE"};
+        "!DOCTYPE", "HTML",  "HEAD",   "/HEAD", "TITLE",  "/TITLE", "META",   "LINK",        "BASE",  "/STYLE", "TABLE",
+        "/CAPTION", "THEAD", "/THEAD", "TBODY", "/TBODY", "TFOOT",  "/TFOOT", "TR",          "/TR",   "/TD",    "/TH",
+        "UL",       "OL",    "/LI",    "/UL",   "/OL",    "/TABLE", "BODY",   "/BODY",       "/HTML", "/P",     "/H1",
+        "/H2",      "/H3",   "/H4",    "/H5",   "/H6",    "HR",     "/DIV",   "/BLOCKQUOTE", "/PRE"};
     for (std::string_view t : kTags)
         if (rtl::SameText(Tag, t)) return true;
     return false;
@@ -192,8 +191,7 @@ TLMDLexClass TLMDHTMLParser::GetLexClass() const {
 
 TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphicErrorEvent& OnGraphicError,
                                           const TLMDGetVariableEvent& OnGetVariable,
-                                          const TLMDEmbdControlEvent& OnEmbdControl,
-                                          const TLMDRepeatEvent& OnRepeat) {
+                                          const TLMDEmbdControlEvent& OnEmbdControl, const TLMDRepeatEvent& OnRepeat) {
     // The callbacks and the tokens belong to this parse only, also when a callback raises.
     struct Scope {
         TLMDHTMLParser* p;
@@ -456,8 +454,7 @@ void TLMDHTMLParser::ProcessPCDATA(TLMDParsedTextList*& aParsedText, TLMDEntrySt
         size_t j = i + 1;
         if (!HTMLParser_IsBlank(text[i]))
             while (j < text.size() && !HTMLParser_IsBlank(text[j])) ++j;
-        auto* piece = new TLMDText(HTMLParser_IsBlank(text[i]) ? std::string(" ") : text.substr(i, j - i),
-                                   aParsedText);
+        auto* piece = new TLMDText(HTMLParser_IsBlank(text[i]) ? std::string(" ") : text.substr(i, j - i), aParsedText);
         aParsedText->AddSubitem(piece);
         if (first)
             TLMDHTMLStyle::CopyStyle(*first, piece);

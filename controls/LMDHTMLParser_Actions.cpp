@@ -68,8 +68,21 @@ int64_t HTMLParser_TablePositions(TLMDTable* Table) {
 }
 
 // What a style element puts in force, told once from its name when its action is made.
-enum class HTMLParser_StyleKind { None, Bold, Italic, Underline, StrikeOut, BoldItalic, Face, Big, Small, Sunken, Raised,
-                                  PColor, Font };
+enum class HTMLParser_StyleKind {
+    None,
+    Bold,
+    Italic,
+    Underline,
+    StrikeOut,
+    BoldItalic,
+    Face,
+    Big,
+    Small,
+    Sunken,
+    Raised,
+    PColor,
+    Font
+};
 
 HTMLParser_StyleKind HTMLParser_StyleOf(const std::string& E) {
     using S = HTMLParser_StyleKind;
@@ -102,15 +115,10 @@ struct HTMLParser_Actions {
             P->StoreHiddenText(C);
             P->OpenHiddenArea();
             break;
-        case esCloseTag:
-            P->StoreHiddenText(C);
-            break;
+        case esCloseTag: P->StoreHiddenText(C); break;
         case esElementSuccess:
-        case esElementFail:
-            P->CloseHiddenArea();
-            break;
-        default:
-            break;
+        case esElementFail: P->CloseHiddenArea(); break;
+        default: break;
         }
     }
 
@@ -158,24 +166,12 @@ struct HTMLParser_Actions {
             st.OpenFontStyleArea(s);
         };
         switch (E) {
-        case K::Bold:
-            withStyles({vcl::fsBold});
-            break;
-        case K::Italic:
-            withStyles({vcl::fsItalic});
-            break;
-        case K::Underline:
-            withStyles({vcl::fsUnderline});
-            break;
-        case K::StrikeOut:
-            withStyles({vcl::fsStrikeOut});
-            break;
-        case K::BoldItalic:
-            withStyles({vcl::fsBold, vcl::fsItalic});
-            break;
-        case K::Face:
-            st.OpenFontFaceArea("Courier");
-            break;
+        case K::Bold: withStyles({vcl::fsBold}); break;
+        case K::Italic: withStyles({vcl::fsItalic}); break;
+        case K::Underline: withStyles({vcl::fsUnderline}); break;
+        case K::StrikeOut: withStyles({vcl::fsStrikeOut}); break;
+        case K::BoldItalic: withStyles({vcl::fsBold, vcl::fsItalic}); break;
+        case K::Face: st.OpenFontFaceArea("Courier"); break;
         case K::Big:
             st.OpenFontFaceArea("Courier");
             withStyles({vcl::fsBold});
@@ -195,7 +191,8 @@ struct HTMLParser_Actions {
             OpenLight();
             gdi::TColor shadow = st.GetLightColor();
             const std::string shadowColor = P->Attr("SHADOWCOLOR", true);
-            if (!shadowColor.empty() && !TLMDHTMLParser::TryStrToColor(shadowColor, shadow)) shadow = st.GetLightColor();
+            if (!shadowColor.empty() && !TLMDHTMLParser::TryStrToColor(shadowColor, shadow))
+                shadow = st.GetLightColor();
             st.OpenShadowColorArea(shadow);
             int depth = st.GetLightDepth();
             if (!HTMLParser_TryInt(P->Attr("SHADOWDEPTH", true), depth)) depth = st.GetLightDepth();
@@ -221,8 +218,7 @@ struct HTMLParser_Actions {
             st.OpenFontColorArea(color);
             break;
         }
-        case K::None:
-            break;
+        case K::None: break;
         }
     }
 
@@ -234,12 +230,8 @@ struct HTMLParser_Actions {
         case K::Italic:
         case K::Underline:
         case K::StrikeOut:
-        case K::BoldItalic:
-            st.CloseFontStyleArea();
-            break;
-        case K::Face:
-            st.CloseFontFaceArea();
-            break;
+        case K::BoldItalic: st.CloseFontStyleArea(); break;
+        case K::Face: st.CloseFontFaceArea(); break;
         case K::Big:
             st.CloseFontFaceArea();
             st.CloseFontStyleArea();
@@ -268,8 +260,7 @@ struct HTMLParser_Actions {
             st.CloseFontSizeArea();
             st.CloseFontColorArea();
             break;
-        case K::None:
-            break;
+        case K::None: break;
         }
     }
 
@@ -406,17 +397,10 @@ struct HTMLParser_Actions {
              TLMDEntryStage S) const {
         using K = HTMLParser_ActionKind;
         switch (Kind) {
-        case K::None:
-            break;
-        case K::Hidden:
-            Hidden(C, S);
-            break;
-        case K::Paragraph:
-            Paragraph(C, S);
-            break;
-        case K::Heading:
-            Heading(E, C, S);
-            break;
+        case K::None: break;
+        case K::Hidden: Hidden(C, S); break;
+        case K::Paragraph: Paragraph(C, S); break;
+        case K::Heading: Heading(E, C, S); break;
         case K::List:
             if (S == esOpenTag && C)
                 C = static_cast<TLMDParsedTextList*>(
@@ -447,9 +431,7 @@ struct HTMLParser_Actions {
                 C->AddSubitem(new TLMDImage(C, P->Attr("SRC"), P->Attr("WIDTH"), P->Attr("HEIGHT"),
                                             P->Attr("IMAGEINDEX"), P->FOnGraphicError));
             break;
-        case K::Style:
-            StyleAction(StyleKind, S);
-            break;
+        case K::Style: StyleAction(StyleKind, S); break;
         case K::Subscript:
             if (S == esOpenTag)
                 Style().OpenSubscriptStyleArea(E == "SUB" ? ssSubscript : ssSuperscript);
@@ -465,22 +447,14 @@ struct HTMLParser_Actions {
                 Style().CloseHREFArea();
             }
             break;
-        case K::BaseFont:
-            BaseFont(E, S);
-            break;
+        case K::BaseFont: BaseFont(E, S); break;
         case K::InputControl:
         case K::EmbeddedControl:
             if (S == esOpenTag) Input(C, Kind == K::EmbeddedControl);
             break;
-        case K::Table:
-            Table(C, S);
-            break;
-        case K::Row:
-            Row(C, S);
-            break;
-        case K::Cell:
-            Cell(E, C, S);
-            break;
+        case K::Table: Table(C, S); break;
+        case K::Row: Row(C, S); break;
+        case K::Cell: Cell(E, C, S); break;
         case K::Tree:
         case K::TreeItem:
             if (S == esOpenTag && C)
@@ -490,8 +464,7 @@ struct HTMLParser_Actions {
             break;
         case K::Repeat:
             if (S == esOpenTag && C)
-                C = static_cast<TLMDParsedTextList*>(
-                    C->AddSubitem(new TLMDRepeat(C, P->Attr("COUNT"), P->FOnRepeat)));
+                C = static_cast<TLMDParsedTextList*>(C->AddSubitem(new TLMDRepeat(C, P->Attr("COUNT"), P->FOnRepeat)));
             else if (S == esElementFail || S == esRollBack)
                 TLMDHTMLParser::ChopAndNil(C);
             break;

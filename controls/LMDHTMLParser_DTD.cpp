@@ -51,17 +51,10 @@ private:
 
     TLMDIteratorType Sign() {
         switch (*s_) {
-        case '?':
-            ++s_;
-            return iZero_or_One;
-        case '*':
-            ++s_;
-            return iZero_or_More;
-        case '+':
-            ++s_;
-            return iOne_or_More;
-        default:
-            return iONCE;
+        case '?': ++s_; return iZero_or_One;
+        case '*': ++s_; return iZero_or_More;
+        case '+': ++s_; return iOne_or_More;
+        default: return iONCE;
         }
     }
 
@@ -124,7 +117,8 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"BASE META LINK", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
     {"SCRIPT STYLE", true, true, "\"#PCDATA\"", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"OBJECT", true, true, "(\"PARAM\" | \"%flow\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
-    {"BODY", false, false, "(\"%block\" | \"SCRIPT\" | \"INS\" | \"DEL\")+", "/HTML HTML", nullptr, HTMLDTD_K::None, HTMLDTD_E::Body},
+    {"BODY", false, false, "(\"%block\" | \"SCRIPT\" | \"INS\" | \"DEL\")+", "/HTML HTML", nullptr, HTMLDTD_K::None,
+     HTMLDTD_E::Body},
     {"INS DEL", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"P", true, false, "(\"%inline\")*",
      "/HTML /BODY BLOCK /TD /TH TD TH TR /TR THEAD /THEAD TFOOT /TFOOT TBODY /TBODY /TABLE /ITEM ITEM LI /LI /UL /OL "
@@ -136,11 +130,11 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"PRE", true, true, "\"%inline\"*", nullptr, "IMG OBJECT BIG SMALL SUB SUP", HTMLDTD_K::Paragraph, HTMLDTD_E::Keep},
     {"NOSCRIPT", true, true, "(\"%block\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"HR", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Line, HTMLDTD_E::Skip},
-    {"TT I B U S STRIKE BIG SMALL SUNKEN RAISED PCOLOR FONT", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_K::Style,
-     HTMLDTD_E::Keep},
+    {"TT I B U S STRIKE BIG SMALL SUNKEN RAISED PCOLOR FONT", true, true, "(\"%flow\")*", nullptr, nullptr,
+     HTMLDTD_K::Style, HTMLDTD_E::Keep},
     {"BASEFONT CLOSEBASEFONT", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::BaseFont, HTMLDTD_E::Skip},
-    {"EM STRONG DFN CODE SAMP KBD VAR CITE ABBR ACRONYM", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Style,
-     HTMLDTD_E::Keep},
+    {"EM STRONG DFN CODE SAMP KBD VAR CITE ABBR ACRONYM", true, true, "(\"%inline\")*", nullptr, nullptr,
+     HTMLDTD_K::Style, HTMLDTD_E::Keep},
     {"ADDRESS SPAN Q BDO LEGEND", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"BLOCKQUOTE", true, true, "(\"%block\" | \"SCRIPT\")+", nullptr, nullptr, HTMLDTD_K::Quotation, HTMLDTD_E::Keep},
     {"PARAM AREA COL", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
@@ -157,8 +151,8 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"INPUT", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::InputControl, HTMLDTD_E::Skip},
     {"TEXTAREA", true, true, "\"#PCDATA\"", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"LABEL", true, true, "(\"%inline\")*", nullptr, "LABEL", HTMLDTD_K::None, HTMLDTD_E::Keep},
-    {"BUTTON", true, true, "\"%flow\"*", nullptr, "A FORM FIELDSET INPUT SELECT TEXTAREA LABEL BUTTON", HTMLDTD_K::Hidden,
-     HTMLDTD_E::Keep},
+    {"BUTTON", true, true, "\"%flow\"*", nullptr, "A FORM FIELDSET INPUT SELECT TEXTAREA LABEL BUTTON",
+     HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"SELECT", true, true, "(\"OPTGROUP\" | \"OPTION\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"OPTGROUP", true, true, "(\"OPTION\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
     {"OPTION", true, false, "\"#PCDATA\"", "OPTGROUP", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
@@ -170,8 +164,8 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"TFOOT", true, false, "(\"TR\")+", "TBODY TR TABLE", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
     {"TBODY", false, false, "(\"TR\")+", "/TABLE", nullptr, HTMLDTD_K::None, HTMLDTD_E::Skip},
     {"COLGROUP", true, false, "(\"COL\")*", "TFOOT TBODY TR TABLE", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
-    {"TR", true, false, "(\"TD\" | \"TH\")*", "TR THEAD TFOOT TBODY /THEAD /TFOOT /TBODY /TABLE", nullptr, HTMLDTD_K::Row,
-     HTMLDTD_E::Keep},
+    {"TR", true, false, "(\"TD\" | \"TH\")*", "TR THEAD TFOOT TBODY /THEAD /TFOOT /TBODY /TABLE", nullptr,
+     HTMLDTD_K::Row, HTMLDTD_E::Keep},
     {"TH TD", true, false, "(\"PLAIN\" | \"%flow\")*", "TD TH TR /TR THEAD TFOOT TBODY /THEAD /TFOOT /TBODY /TABLE",
      nullptr, HTMLDTD_K::Cell, HTMLDTD_E::Keep},
     {"CONTROL", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::EmbeddedControl, HTMLDTD_E::Skip},
@@ -275,9 +269,11 @@ void TLMDHTMLParser::FillDTD() {
             defs->DTD_ENTITY(name, HTMLDTD_ModelReader(entity->Content).Read());
         } else if (const HTMLDTD_Element* e = HTMLDTD_FindElement(name)) {
             defs->DTD_ELEMENT(name, e->StartRequired, e->EndRequired, HTMLDTD_List(e->EndsAt),
-                              e->Content ? HTMLDTD_ModelReader(e->Content).Read() : nullptr,
-                              HTMLDTD_List(e->Excludes), HTMLParser_MakeAction(this, e->Action, name),
-                              e->OnError == HTMLDTD_E::Keep ? keep : e->OnError == HTMLDTD_E::Skip ? skip : body);
+                              e->Content ? HTMLDTD_ModelReader(e->Content).Read() : nullptr, HTMLDTD_List(e->Excludes),
+                              HTMLParser_MakeAction(this, e->Action, name),
+                              e->OnError == HTMLDTD_E::Keep   ? keep
+                              : e->OnError == HTMLDTD_E::Skip ? skip
+                                                              : body);
         }
     }
 }

@@ -60,7 +60,9 @@ std::string Upper(std::string_view s) {
     return u;
 }
 
-bool IsValueSkip(char c) { return c == ' ' || c == '#' || c == '\'' || c == ':' || c == '=' || c == '"'; }
+bool IsValueSkip(char c) {
+    return c == ' ' || c == '#' || c == '\'' || c == ':' || c == '=' || c == '"';
+}
 
 // Where an attribute's value starts in the upper-cased tag, or npos.
 size_t ValueStart(const std::string& tag, std::string_view name) {
@@ -76,8 +78,8 @@ std::optional<int64_t> HexValue(const std::string& tag, std::string_view name) {
     size_t at = ValueStart(tag, name);
     if (at == std::string::npos) return std::nullopt;
     size_t end = at;
-    while (end < tag.size() && (std::isxdigit(static_cast<unsigned char>(tag[end])) || tag[end] == '+' ||
-                                tag[end] == '-'))
+    while (end < tag.size() &&
+           (std::isxdigit(static_cast<unsigned char>(tag[end])) || tag[end] == '+' || tag[end] == '-'))
         ++end;
     // Up to eight hexadecimal digits; a sign or anything longer cannot be read.
     const std::string digits = tag.substr(at, end - at);
@@ -98,8 +100,8 @@ int Brightness(TColor c) {
 class Renderer {
 public:
     Renderer(TCanvas* canvas, std::string text, const TRect& r, unsigned state, bool measure)
-        : c_(canvas), text_(std::move(text)), left_(r.Left), right_(r.Right), bottom_(r.Bottom), x_(r.Left),
-          y_(r.Top), selected_(state & LMD_HTML_SELECTED), grayed_(state & LMD_HTML_GRAYED), measure_(measure) {}
+        : c_(canvas), text_(std::move(text)), left_(r.Left), right_(r.Right), bottom_(r.Bottom), x_(r.Left), y_(r.Top),
+          selected_(state & LMD_HTML_SELECTED), grayed_(state & LMD_HTML_GRAYED), measure_(measure) {}
 
     int Run() {
         Render(0);

@@ -40,10 +40,8 @@ bool IsFormatted(TLMDInfoType Info) {
     case itPlatformID32:
     case itProcessorCont32:
     case itDOSVersion:
-    case itCPUSpeed:
-        return true;
-    default:
-        return false;
+    case itCPUSpeed: return true;
+    default: return false;
     }
 }
 

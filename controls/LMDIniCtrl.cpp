@@ -93,13 +93,17 @@ std::string TLMDIniCtrl::GetSectionName(const std::string& Section) {
     return result;
 }
 
-void TLMDIniCtrl::SetSection() { GetSectionName(lastSection_); }
+void TLMDIniCtrl::SetSection() {
+    GetSectionName(lastSection_);
+}
 
 std::string TLMDIniCtrl::GetCounterIdent(int N) const {
     return alphaCounter_ ? std::string(1, static_cast<char>(65 + N)) : rtl::IntToStr(N);
 }
 
-std::string TLMDIniCtrl::GetNetUserName() { return LMDSIUserName(); }
+std::string TLMDIniCtrl::GetNetUserName() {
+    return LMDSIUserName();
+}
 
 std::unique_ptr<rtl::TCustomIniFile> TLMDIniCtrl::Storage() const {
     if (UseIniFile()) return std::make_unique<rtl::TIniFile>(GetIniName());
@@ -182,8 +186,7 @@ void TLMDIniCtrl::WriteTime(const std::string& Section, const std::string& Ident
     WriteString(Section, Ident, rtl::TimeToStr(Value));
 }
 
-rtl::TDateTime TLMDIniCtrl::ReadDateTime(const std::string& Section, const std::string& Ident,
-                                         rtl::TDateTime Default) {
+rtl::TDateTime TLMDIniCtrl::ReadDateTime(const std::string& Section, const std::string& Ident, rtl::TDateTime Default) {
     return rtl::StrToDateTime(ReadString(Section, Ident, rtl::DateTimeToStr(Default)));
 }
 
@@ -302,13 +305,17 @@ void TLMDIniCtrl::ReadSection(const std::string& Section, rtl::TStrings& List) {
     Storage()->ReadSection(GetSectionName(Section), List);
 }
 
-void TLMDIniCtrl::ReadSections(rtl::TStrings& List) { Storage()->ReadSections(List); }
+void TLMDIniCtrl::ReadSections(rtl::TStrings& List) {
+    Storage()->ReadSections(List);
+}
 
 void TLMDIniCtrl::ReadSectionValues(const std::string& Section, rtl::TStrings& List) {
     Storage()->ReadSectionValues(GetSectionName(Section), List);
 }
 
-void TLMDIniCtrl::EraseSection(const std::string& Section) { Storage()->EraseSection(GetSectionName(Section)); }
+void TLMDIniCtrl::EraseSection(const std::string& Section) {
+    Storage()->EraseSection(GetSectionName(Section));
+}
 
 void TLMDIniCtrl::DeleteKey(const std::string& Section, const std::string& Ident) {
     Storage()->DeleteKey(GetSectionName(Section), Ident);

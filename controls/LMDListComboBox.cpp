@@ -91,16 +91,22 @@ void TLMDCustomListComboBox::Loaded() {
 }
 
 // A list combo box's text is never tested against a mask or a number type.
-void TLMDCustomListComboBox::Init() { SetMaskType(meNone); }
+void TLMDCustomListComboBox::Init() {
+    SetMaskType(meNone);
+}
 
 TWinControl* TLMDCustomListComboBox::CreateControl() {
     list_ = new TListBoxHack(this, this);
     return list_;
 }
 
-void TLMDCustomListComboBox::ModifyControl() { list_->SetSorted(sorted_); }
+void TLMDCustomListComboBox::ModifyControl() {
+    list_->SetSorted(sorted_);
+}
 
-rtl::TStrings* TLMDCustomListComboBox::GetItems() const { return list_->Items(); }
+rtl::TStrings* TLMDCustomListComboBox::GetItems() const {
+    return list_->Items();
+}
 
 void TLMDCustomListComboBox::SetItems(rtl::TStrings* Value) {
     if (Value) list_->Items()->Assign(*Value);
@@ -136,7 +142,9 @@ void TLMDCustomListComboBox::SelectItem(const std::string& Text) {
     Accept();
 }
 
-bool TLMDCustomListComboBox::NoneSelected() const { return list_->ItemIndex() == -1; }
+bool TLMDCustomListComboBox::NoneSelected() const {
+    return list_->ItemIndex() == -1;
+}
 
 std::string TLMDCustomListComboBox::GetSelectedText() const {
     const int i = list_->ItemIndex();
@@ -145,7 +153,9 @@ std::string TLMDCustomListComboBox::GetSelectedText() const {
 
 // ---- opening, accepting, cancelling -------------------------------------------------------------------------------
 
-void TLMDCustomListComboBox::BeforeDropDown() { savedText_ = Text(); }
+void TLMDCustomListComboBox::BeforeDropDown() {
+    savedText_ = Text();
+}
 
 void TLMDCustomListComboBox::ReModifyControl() {
     const int count = list_->Items()->Count();
@@ -166,7 +176,9 @@ void TLMDCustomListComboBox::Accept() {
     if (OnAccept) OnAccept(this);
 }
 
-void TLMDCustomListComboBox::Cancel() { SetText(savedText_); }
+void TLMDCustomListComboBox::Cancel() {
+    SetText(savedText_);
+}
 
 // ---- keys, wheel and mouse ----------------------------------------------------------------------------------------
 
@@ -183,9 +195,13 @@ void TLMDCustomListComboBox::ListCombo_Step(int Delta) {
     if (!Dropped()) Accept();
 }
 
-void TLMDCustomListComboBox::DoDownKey() { ListCombo_Step(1); }
+void TLMDCustomListComboBox::DoDownKey() {
+    ListCombo_Step(1);
+}
 
-void TLMDCustomListComboBox::DoUpKey() { ListCombo_Step(-1); }
+void TLMDCustomListComboBox::DoUpKey() {
+    ListCombo_Step(-1);
+}
 
 bool TLMDCustomListComboBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     if (TLMDCustomExtCombo::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
@@ -214,7 +230,8 @@ bool TLMDCustomListComboBox::RedrawOnEnter() {
 
 void TLMDCustomListComboBox::ModifyTextRect(gdi::TRect& Rect) {
     TLMDCustomExtCombo::ModifyTextRect(Rect);
-    if (style_ == lmd_list_combo::csDropDownList) Rect = gdi::TRect{Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1};
+    if (style_ == lmd_list_combo::csDropDownList)
+        Rect = gdi::TRect{Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1};
 }
 
 void TLMDCustomListComboBox::DrawSpecialTextBackground(TCanvas* Canvas, const gdi::TRect& Rect) {

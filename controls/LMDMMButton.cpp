@@ -22,20 +22,13 @@ bool MMButton_Pushed(TLMDButtonState State) {
 
 uint16_t MMButton_StyleFlags(TLMDBitmapStyle Style) {
     switch (Style) {
-    case sbCenter:
-        return LMD_BMP_CENTER;
-    case sbStretch:
-        return LMD_BMP_STRETCH;
-    case sbTile:
-        return LMD_BMP_TILE;
-    case sbKeepAspRatio:
-        return LMD_BMP_ASPECT | LMD_BMP_STRETCH;
-    case sbKeepWidth:
-        return LMD_BMP_KEEPHEIGHT | LMD_BMP_STRETCH;
-    case sbKeepHeight:
-        return LMD_BMP_KEEPWIDTH | LMD_BMP_STRETCH;
-    default:
-        return 0;
+    case sbCenter: return LMD_BMP_CENTER;
+    case sbStretch: return LMD_BMP_STRETCH;
+    case sbTile: return LMD_BMP_TILE;
+    case sbKeepAspRatio: return LMD_BMP_ASPECT | LMD_BMP_STRETCH;
+    case sbKeepWidth: return LMD_BMP_KEEPHEIGHT | LMD_BMP_STRETCH;
+    case sbKeepHeight: return LMD_BMP_KEEPWIDTH | LMD_BMP_STRETCH;
+    default: return 0;
     }
 }
 
@@ -64,15 +57,15 @@ TLMDCustomMMButton::~TLMDCustomMMButton() {
 
 void TLMDCustomMMButton::DescribeClass(TClassBuilder& p) {
     using C = TLMDCustomMMButton;
-    Publish(p, {"Action",         "Anchors",          "Caption",          "Color",           "Constraints",
-                "DragKind",       "Enabled",          "Font",             "ParentFont",      "ParentShowHint",
-                "ShowHint",       "Visible",          "HideHint",         "UseGlobalTimer",  "ButtonLayout",
-                "EnterColor",     "EnterColorChange", "Glyph",            "FontFX",          "ImageList",
-                "ImageIndex",     "ListIndex",        "NumGlyphs",        "RepeatedClick",   "RepeatingInterval",
-                "RepeatingDelay", "UseCaption",       "AllowAllUp",       "AllowMouseOver",  "AllowTransparency",
-                "GroupIndex",     "Pressed",          "DropDownMenu",     "DropDownIndent",  "DropDownRight",
-                "Transparent",    "MultiLine",        "OnClick",          "OnDblClick",      "OnDropDown",
-                "OnMouseDown",    "OnMouseEnter",     "OnMouseExit",      "OnMouseMove",     "OnMouseUp"});
+    Publish(p, {"Action",         "Anchors",          "Caption",      "Color",          "Constraints",
+                "DragKind",       "Enabled",          "Font",         "ParentFont",     "ParentShowHint",
+                "ShowHint",       "Visible",          "HideHint",     "UseGlobalTimer", "ButtonLayout",
+                "EnterColor",     "EnterColorChange", "Glyph",        "FontFX",         "ImageList",
+                "ImageIndex",     "ListIndex",        "NumGlyphs",    "RepeatedClick",  "RepeatingInterval",
+                "RepeatingDelay", "UseCaption",       "AllowAllUp",   "AllowMouseOver", "AllowTransparency",
+                "GroupIndex",     "Pressed",          "DropDownMenu", "DropDownIndent", "DropDownRight",
+                "Transparent",    "MultiLine",        "OnClick",      "OnDblClick",     "OnDropDown",
+                "OnMouseDown",    "OnMouseEnter",     "OnMouseExit",  "OnMouseMove",    "OnMouseUp"});
     p.Prop("ButtonFaceController", &C::ButtonFaceController, &C::SetButtonFaceController);
     p.Prop("ButtonFace", &C::ButtonFace, &C::SetButtonFace).Stored(false);
     p.Prop("ButtonFaceStyle", &C::ButtonFaceStyle, &C::SetStyle).Default(sbNone);
@@ -87,7 +80,8 @@ bool TLMDCustomMMButton::Going() const {
     return ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying);
 }
 
-// ---- face sources ----------------------------------------------------------------------------------------------------
+// ---- face sources
+// ----------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::SetButtonFaceController(TLMDMMButtonFaceController* Value) {
     if (controller_ == Value) return;
@@ -166,7 +160,8 @@ void TLMDCustomMMButton::Notification(TComponent* AComponent, TOperation Operati
     }
 }
 
-// ---- the face table --------------------------------------------------------------------------------------------------
+// ---- the face table
+// --------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::SetButtonFaceIndex(TLMDButtonState State, const TLMDButtonFaceIndex& Index) {
     faces_[State] = Index;
@@ -196,22 +191,18 @@ int TLMDCustomMMButton::ShownFace(TLMDButtonState State) const {
     switch (State) {
     case bsDisabledUp:
     case bsMouseOver:
-    case bsDragOver:
-        fallback = bsUp;
-        break;
+    case bsDragOver: fallback = bsUp; break;
     case bsOptionSet:
     case bsDown:
     case bsDropDownOpen:
-    case bsDisabledDown:
-        fallback = bsDown;
-        break;
-    default:
-        return -1;
+    case bsDisabledDown: fallback = bsDown; break;
+    default: return -1;
     }
     return ButtonFaceIMLEmpty(fallback) ? -1 : fallback;
 }
 
-// ---- look ------------------------------------------------------------------------------------------------------------
+// ---- look
+// ------------------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::SetCaptionDown(int Value) {
     if (captionDown_ == Value) return;
@@ -318,12 +309,13 @@ bool TLMDCustomMMButton::VerifyTransparency(int X, int Y) {
     if (shown < 0) return false;
     if (X < faceRect_.Left || X >= faceRect_.Right || Y < faceRect_.Top || Y >= faceRect_.Bottom) return false;
     const TLMDButtonFaceIndex& f = faces_[shown];
-    const gdi::TColor at = faceList_->GetColorAtPoint({X - faceRect_.Left, Y - faceRect_.Top}, f.ListIndex,
-                                                      f.ImageIndex);
+    const gdi::TColor at =
+        faceList_->GetColorAtPoint({X - faceRect_.Left, Y - faceRect_.Top}, f.ListIndex, f.ImageIndex);
     return gdi::ColorToRGB(at) != gdi::ColorToRGB(transCol_);
 }
 
-// ---- stored faces ----------------------------------------------------------------------------------------------------
+// ---- stored faces
+// ----------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::DefineProperties(TFiler& Filer) {
     TLMDBaseGraphicButton::DefineProperties(Filer);

@@ -76,8 +76,7 @@ TLMDMMButtonFaceController::~TLMDMMButtonFaceController() {
 void TLMDMMButtonFaceController::DescribeClass(TClassBuilder& p) {
     using C = TLMDMMButtonFaceController;
     p.Prop("ButtonFace", &C::ButtonFace, &C::SetButtonFace).Stored(false);
-    p.Prop("ButtonFaceImageList", &C::ButtonFaceImageList, &C::SetButtonFaceImageList)
-        .Stored(&C::ButtonFaceHasControl);
+    p.Prop("ButtonFaceImageList", &C::ButtonFaceImageList, &C::SetButtonFaceImageList).Stored(&C::ButtonFaceHasControl);
 }
 
 void TLMDMMButtonFaceController::SetButtonFaceImageList(TLMDCustomImageList* Value) {

@@ -31,7 +31,9 @@ constexpr wm::UINT CM_MEMO_TABCHANGED = 45070;
 constexpr wm::UINT Memo_EM_GETHANDLE = 0x00BD, Memo_EM_GETTHUMB = 0x00BE, Memo_EM_FMTLINES = 0x00C8,
                    Memo_EM_SETTABSTOPS = 0x00CB;
 
-bool Memo_IsContinuation(unsigned char B) { return (B & 0xC0) == 0x80; }
+bool Memo_IsContinuation(unsigned char B) {
+    return (B & 0xC0) == 0x80;
+}
 
 // The code point at byte I and its length in bytes.
 char32_t Memo_Decode(const std::string& S, size_t I, size_t& N) {
@@ -69,7 +71,9 @@ TLMDMarginObject::TLMDMarginObject() : fill_(new TLMDFillObject) {
     fill_->OnChange = [this](TObject* Sender) { GetChange(Sender); };
 }
 
-TLMDMarginObject::~TLMDMarginObject() { fill_->OnChange = nullptr; }
+TLMDMarginObject::~TLMDMarginObject() {
+    fill_->OnChange = nullptr;
+}
 
 void TLMDMarginObject::DescribeClass(TClassBuilder& p) {
     p.Prop("FillObject", &TLMDMarginObject::FillObject, &TLMDMarginObject::SetFillObject);
@@ -89,7 +93,9 @@ void TLMDMarginObject::Assign(TPersistent* Source) {
     TLMDObject::Assign(Source);
 }
 
-void TLMDMarginObject::SetFillObject(TLMDFillObject* Value) { fill_->Assign(Value); }
+void TLMDMarginObject::SetFillObject(TLMDFillObject* Value) {
+    fill_->Assign(Value);
+}
 
 void TLMDMarginObject::SetWidth(int Value) {
     if (Value == width_ || Value < 0) return;
@@ -135,10 +141,10 @@ void TLMDCustomMemo::DescribeClass(TClassBuilder& p) {
     p.Message(CM_FONTCHANGED, &TLMDCustomMemo::CMFontChanged);
     p.Message(wm::WM_MOUSEWHEEL, &TLMDCustomMemo::WMMouseWheel);
     p.Message(CM_MEMO_TABCHANGED, &TLMDCustomMemo::TabMessage);
-    for (wm::UINT m : {wm::EM_GETFIRSTVISIBLELINE, wm::EM_GETLINECOUNT, wm::EM_GETLINE, wm::EM_LINEFROMCHAR,
-                       wm::EM_LINEINDEX, wm::EM_LINELENGTH, wm::EM_LINESCROLL, wm::EM_POSFROMCHAR, wm::EM_SCROLL,
-                       wm::EM_SCROLLCARET, Memo_EM_FMTLINES, wm::EM_GETMARGINS, Memo_EM_GETHANDLE, Memo_EM_GETTHUMB,
-                       wm::EM_SETMARGINS, Memo_EM_SETTABSTOPS})
+    for (wm::UINT m :
+         {wm::EM_GETFIRSTVISIBLELINE, wm::EM_GETLINECOUNT, wm::EM_GETLINE, wm::EM_LINEFROMCHAR, wm::EM_LINEINDEX,
+          wm::EM_LINELENGTH, wm::EM_LINESCROLL, wm::EM_POSFROMCHAR, wm::EM_SCROLL, wm::EM_SCROLLCARET, Memo_EM_FMTLINES,
+          wm::EM_GETMARGINS, Memo_EM_GETHANDLE, Memo_EM_GETTHUMB, wm::EM_SETMARGINS, Memo_EM_SETTABSTOPS})
         p.Message(m, &TLMDCustomMemo::MemoMessage);
 }
 
@@ -209,8 +215,10 @@ void TLMDCustomMemo::Memo_Measure() {
     TCanvas* c = Canvas();
     c->Font()->Assign(GetFont());
     widths_.fill(0);
-    for (int ch = 32; ch < 128; ++ch) widths_[static_cast<size_t>(ch)] = c->TextWidth(std::string(1, static_cast<char>(ch)));
-    for (int ch = 128; ch < 256; ++ch) widths_[static_cast<size_t>(ch)] = c->TextWidth(LMDEditChar(static_cast<char32_t>(ch)));
+    for (int ch = 32; ch < 128; ++ch)
+        widths_[static_cast<size_t>(ch)] = c->TextWidth(std::string(1, static_cast<char>(ch)));
+    for (int ch = 128; ch < 256; ++ch)
+        widths_[static_cast<size_t>(ch)] = c->TextWidth(LMDEditChar(static_cast<char32_t>(ch)));
     wideWidths_.clear();
     // The system's tab stops: every TabChars average characters.
     gdi::TEXTMETRIC tm{};
@@ -231,7 +239,9 @@ int TLMDCustomMemo::Memo_CharWidth(char32_t C) {
     return w;
 }
 
-bool TLMDCustomMemo::Memo_Wraps() const { return wordWrap_ || Alignment() != taLeftJustify; }
+bool TLMDCustomMemo::Memo_Wraps() const {
+    return wordWrap_ || Alignment() != taLeftJustify;
+}
 
 size_t TLMDCustomMemo::Memo_ByteOf(int Pos) const {
     const std::string& s = Text();
@@ -412,14 +422,18 @@ int TLMDCustomMemo::CalcCharRowStart(int Offset, int& RowNr) {
 void TLMDCustomMemo::ModifyTextRect(TRect& Rect) {
     const int m = margin_->Width();
     if (m > 0) {
-        if (margin_->Alignment() == maLeft) Rect.Left += m;
-        else Rect.Right -= m;
+        if (margin_->Alignment() == maLeft)
+            Rect.Left += m;
+        else
+            Rect.Right -= m;
     }
     if (vbar_ && vbar_->Visible()) Rect.Right -= vbar_->Width();
     if (hbar_ && hbar_->Visible()) Rect.Bottom -= hbar_->Height();
 }
 
-TRect TLMDCustomMemo::MemoTextRect() { return TextRect(); }
+TRect TLMDCustomMemo::MemoTextRect() {
+    return TextRect();
+}
 
 void TLMDCustomMemo::Resize() {
     TLMDBaseEdit::Resize();
@@ -611,7 +625,9 @@ void TLMDCustomMemo::CMFontChanged(TMessage& Message) {
 
 // ---- text changes --------------------------------------------------------------------------------------------------
 
-void TLMDCustomMemo::HandleInsertText(int, std::string& S) { S = Memo_CrLf(S); }
+void TLMDCustomMemo::HandleInsertText(int, std::string& S) {
+    S = Memo_CrLf(S);
+}
 
 // Before a replacement: the rows of the paragraphs it touches, and where the first visible row lies.
 void TLMDCustomMemo::HandleReplaceText(int Position, const std::string& S) {
@@ -869,8 +885,10 @@ void TLMDCustomMemo::ScrollDown(int N) {
 
 void TLMDCustomMemo::WMMouseWheel(TMessage& Message) {
     const auto delta = static_cast<int16_t>((Message.WParam >> 16) & 0xFFFF);
-    if (delta < 0) ScrollDown(1);
-    else ScrollUp(1);
+    if (delta < 0)
+        ScrollDown(1);
+    else
+        ScrollUp(1);
     Memo_PlaceCaret();
     Message.Result = 1;
 }
@@ -951,8 +969,10 @@ void TLMDCustomMemo::Memo_VertScroll(TObject*, TScrollCode Code, int& Pos) {
     case scPageDown: ScrollUp(std::max(1, fit - 1)); break;
     case scPosition:
     case scTrack:
-        if (Pos > topRow_) ScrollDown(Pos - topRow_);
-        else if (Pos < topRow_) ScrollUp(topRow_ - Pos);
+        if (Pos > topRow_)
+            ScrollDown(Pos - topRow_);
+        else if (Pos < topRow_)
+            ScrollUp(topRow_ - Pos);
         break;
     default: return;
     }
@@ -975,7 +995,9 @@ void TLMDCustomMemo::WMGetDlgCode(TMessage& Message) {
     if (wantReturns_) Message.Result |= wm::DLGC_WANTALLKEYS;
 }
 
-int TLMDCustomMemo::Memo_Column() { return CursorPos() - Memo_RowAt(CursorPos()).Start; }
+int TLMDCustomMemo::Memo_Column() {
+    return CursorPos() - Memo_RowAt(CursorPos()).Start;
+}
 
 void TLMDCustomMemo::Memo_CaretToRowColumn(const Row& R, int Column) {
     SetCursorPos(R.Start + std::min(Column, R.Length));
@@ -1012,9 +1034,12 @@ void TLMDCustomMemo::GetCommandKey(uint16_t& Key, TShiftState Shift) {
         const int column = Memo_Column();
         Row r = Memo_RowAt(CursorPos());
         const int n = std::max(1, fit - 2);
-        for (int k = 0; k < n; ++k) r = Key == wm::VK_PRIOR ? Memo_PrevRow(r.Start) : (r.AtEnd ? r : Memo_NextRow(r.Next, r.NextByte));
-        if (Key == wm::VK_PRIOR) ScrollUp(n);
-        else ScrollDown(n);
+        for (int k = 0; k < n; ++k)
+            r = Key == wm::VK_PRIOR ? Memo_PrevRow(r.Start) : (r.AtEnd ? r : Memo_NextRow(r.Next, r.NextByte));
+        if (Key == wm::VK_PRIOR)
+            ScrollUp(n);
+        else
+            ScrollDown(n);
         Memo_CaretToRowColumn(r, column);
         Key = 0;
         return;
@@ -1080,11 +1105,14 @@ void TLMDCustomMemo::MemoMessage(TMessage& Message) {
         if (w != -1) Message.Result = Memo_RowAt(w).Length;
         break;
     case wm::EM_LINESCROLL: {
-        if (l < 0) ScrollUp(-l);
-        else if (l > 0) ScrollDown(l);
+        if (l < 0)
+            ScrollUp(-l);
+        else if (l > 0)
+            ScrollDown(l);
         if (w != 0) {
             const Row r = Memo_RowAt(CursorPos());
-            const int column = std::clamp(CursorPos() - r.Start + w, 0, std::min(r.Length, std::max(r.Length, horzRange_)));
+            const int column =
+                std::clamp(CursorPos() - r.Start + w, 0, std::min(r.Length, std::max(r.Length, horzRange_)));
             SetCursorPos(r.Start + column);
         }
         Message.Result = 1;
@@ -1099,7 +1127,8 @@ void TLMDCustomMemo::MemoMessage(TMessage& Message) {
         const int x = Memo_RowLeft(r, t) + Memo_PrefixWidth(r, w - r.Start);
         const int y = index >= 0 ? t.Top + index * rowHeight_ : -1;
         if (auto* p = reinterpret_cast<gdi::TPoint*>(Message.LParam)) *p = {x, y};
-        Message.Result = static_cast<wm::LRESULT>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
+        Message.Result =
+            static_cast<wm::LRESULT>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
         break;
     }
     case wm::EM_SCROLL:
@@ -1193,7 +1222,8 @@ void TLMDCustomMemo::MoveLine(int From, int To) {
     if (From == To || From < 0 || To < 0 || From >= LineCount() || To >= LineCount()) return;
     const std::string line = GetLine(From);
     DeleteLine(From);
-    if (To >= LineCount()) AddLine(line);
+    if (To >= LineCount())
+        AddLine(line);
     else {
         int start = 0, length = 0;
         GetLineParas(To, start, length);
@@ -1217,7 +1247,9 @@ void TLMDCustomMemo::LoadFromFile(const std::string& FileName) {
     lines_->LoadFromFile(FileName);
 }
 
-void TLMDCustomMemo::SaveToFile(const std::string& FileName) { lines_->SaveToFile(FileName); }
+void TLMDCustomMemo::SaveToFile(const std::string& FileName) {
+    lines_->SaveToFile(FileName);
+}
 
 // ---- TLMDMemoStrings -----------------------------------------------------------------------------------------------
 
@@ -1225,11 +1257,21 @@ void TLMDMemoStrings::DescribeClass(TClassBuilder& p) {
     p.Prop("Text", &TLMDMemoStrings::GetTextStr, &TLMDMemoStrings::SetTextStr).Default(std::string());
 }
 
-std::string TLMDMemoStrings::GetTextStr() const { return memo_->Text(); }
-void TLMDMemoStrings::SetTextStr(const std::string& Value) { memo_->SetStrings(Value); }
-int TLMDMemoStrings::GetRows() const { return memo_->RowCount(); }
-std::string TLMDMemoStrings::GetLine(int Index) const { return memo_->GetLine(Index); }
-void TLMDMemoStrings::SetLine(int Index, const std::string& S) { memo_->SetLine(Index, S); }
+std::string TLMDMemoStrings::GetTextStr() const {
+    return memo_->Text();
+}
+void TLMDMemoStrings::SetTextStr(const std::string& Value) {
+    memo_->SetStrings(Value);
+}
+int TLMDMemoStrings::GetRows() const {
+    return memo_->RowCount();
+}
+std::string TLMDMemoStrings::GetLine(int Index) const {
+    return memo_->GetLine(Index);
+}
+void TLMDMemoStrings::SetLine(int Index, const std::string& S) {
+    memo_->SetLine(Index, S);
+}
 void TLMDMemoStrings::Insert(int Index, const std::string& S) {
     if (Index <= 0) {
         int start = 0, length = 0;
@@ -1246,10 +1288,18 @@ int TLMDMemoStrings::Add(const std::string& S) {
 void TLMDMemoStrings::AddStrings(rtl::TStrings* Strings) {
     if (Strings) memo_->AddLine(Strings->Text());
 }
-void TLMDMemoStrings::Delete(int Index) { memo_->DeleteLine(Index); }
-void TLMDMemoStrings::Move(int CurIndex, int NewIndex) { memo_->MoveLine(CurIndex, NewIndex); }
-void TLMDMemoStrings::Exchange(int Index1, int Index2) { memo_->ExchangeLines(Index1, Index2); }
-void TLMDMemoStrings::Clear() { memo_->SetStrings(""); }
+void TLMDMemoStrings::Delete(int Index) {
+    memo_->DeleteLine(Index);
+}
+void TLMDMemoStrings::Move(int CurIndex, int NewIndex) {
+    memo_->MoveLine(CurIndex, NewIndex);
+}
+void TLMDMemoStrings::Exchange(int Index1, int Index2) {
+    memo_->ExchangeLines(Index1, Index2);
+}
+void TLMDMemoStrings::Clear() {
+    memo_->SetStrings("");
+}
 
 void TLMDMemoStrings::GetAsStrings(rtl::TStrings* Strings) const {
     if (Strings) Strings->SetText(memo_->Text());
@@ -1275,8 +1325,10 @@ void TLMDMemoStrings::SaveToStream(rtl::TStream& Stream) const {
 void TLMDMemoStrings::LoadFromStream(rtl::TStream& Stream) {
     std::string bytes(static_cast<size_t>(std::max<int64_t>(0, Stream.Size() - Stream.Position())), '\0');
     if (!bytes.empty()) Stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-    if (AppendMode) memo_->SetStrings(memo_->Text() + bytes);
-    else memo_->SetStrings(bytes);
+    if (AppendMode)
+        memo_->SetStrings(memo_->Text() + bytes);
+    else
+        memo_->SetStrings(bytes);
 }
 
 void TLMDMemoStrings::SaveToFile(const std::string& FileName) const {

@@ -33,8 +33,8 @@ VCL_ENUM(TLMDScrollBarKind, skHorizontal, skVertical, skBoth, skAuto, skNone)
 } // namespace LMDMemo
 VCL_ENUM(TLMDMarginAlignment, maLeft, maRight)
 
-using TLMDOnMarginRowPaint = vcl::TEvent<void(vcl::TObject* Sender, vcl::TCanvas* Canvas, const gdi::TRect& aRect,
-                                              int firstChar, int length)>;
+using TLMDOnMarginRowPaint =
+    vcl::TEvent<void(vcl::TObject* Sender, vcl::TCanvas* Canvas, const gdi::TRect& aRect, int firstChar, int length)>;
 
 // The side margin: its fill, width (0: none) and side.
 class TLMDMarginObject : public TLMDObject {
@@ -245,7 +245,7 @@ private:
     void Memo_PlaceCaret();
     void Memo_ResetView();
     void Memo_CaretToRowColumn(const Row& R, int Column);
-    int Memo_Column() ;
+    int Memo_Column();
 
     vcl::TObjectPtr<TLMDMemoStrings> lines_;
     LMDMemo::TLMDScrollBarKind scrollBars_ = LMDMemo::skNone;

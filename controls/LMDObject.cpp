@@ -5,13 +5,19 @@ void TLMDObject::Change() {
     if (!updating_ && OnChange) OnChange(this);
 }
 
-void TLMDObject::GetChange(vcl::TObject*) { Change(); }
+void TLMDObject::GetChange(vcl::TObject*) {
+    Change();
+}
 
-void TLMDObject::BeginUpdate() { updating_ = true; }
+void TLMDObject::BeginUpdate() {
+    updating_ = true;
+}
 
 void TLMDObject::EndUpdate(bool DoChange) {
     updating_ = false;
     if (DoChange) Change();
 }
 
-std::string TLMDObject::GetSetStr() const { return {}; }
+std::string TLMDObject::GetSetStr() const {
+    return {};
+}

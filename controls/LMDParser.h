@@ -32,8 +32,7 @@ using TLMDGraphicErrorEvent =
 // The value of a variable ("~~NAME" in a document; the name comes upper-cased, without the "~~").
 using TLMDGetVariableEvent = vcl::TEvent<std::string(vcl::TObject* Sender, const std::string& aVarName)>;
 // Tells the host that an embedded control was made.
-using TLMDEmbdControlEvent =
-    vcl::TEvent<void(vcl::TObject* Sender, vcl::TControl* AControl, const std::string& AName)>;
+using TLMDEmbdControlEvent = vcl::TEvent<void(vcl::TObject* Sender, vcl::TControl* AControl, const std::string& AName)>;
 // Tells the host which pass of a repeated block follows (0, 1, ...).
 using TLMDRepeatEvent = vcl::TEvent<void(vcl::TObject* Sender, int aNumber)>;
 

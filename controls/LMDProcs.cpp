@@ -71,9 +71,9 @@ void LMDAlignRects(const TRect& Area, std::span<TLMDAlignRect> Rects) {
                 total += r.Rect.Width();
             }
         std::stable_sort(group.begin(), group.end(), [](auto* a, auto* b) { return a->Key < b->Key; });
-        int x = alignment == raLeft     ? Area.Left
-                : alignment == raRight  ? Area.Right - total
-                                        : (Area.Width() - total) / 2;
+        int x = alignment == raLeft    ? Area.Left
+                : alignment == raRight ? Area.Right - total
+                                       : (Area.Width() - total) / 2;
         for (TLMDAlignRect* r : group) {
             int width = r->Rect.Width();
             r->Rect.Left = x;
@@ -86,8 +86,12 @@ void LMDAlignRects(const TRect& Area, std::span<TLMDAlignRect> Rects) {
 namespace {
 
 // The nearest integer, ties to even.
-int Nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+int Nearest(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 } // namespace
 
@@ -108,18 +112,24 @@ void LMDCalcRotRect(TRect& R, int Angle) {
 int LMDRotatedXPos(int Angle, int a, int b) {
     const double s = std::sin(Radians(Angle));
     int d = 0;
-    if (Angle >= 91 && Angle <= 180) d = Nearest(a * std::sin(Radians(Angle - 90)));
-    else if (Angle >= 181 && Angle <= 270) d = a;
-    else if (Angle >= 271 && Angle <= 359) d = a + Nearest(a * std::sin(Radians(Angle - 90)));
+    if (Angle >= 91 && Angle <= 180)
+        d = Nearest(a * std::sin(Radians(Angle - 90)));
+    else if (Angle >= 181 && Angle <= 270)
+        d = a;
+    else if (Angle >= 271 && Angle <= 359)
+        d = a + Nearest(a * std::sin(Radians(Angle - 90)));
     return Nearest(b * s + d);
 }
 
 int LMDRotatedYPos(int Angle, int, int b) {
     const double c = std::cos(Radians(Angle));
     int d = 0;
-    if (Angle >= 0 && Angle <= 90) d = Nearest(b * std::sin(Radians(Angle)));
-    else if (Angle >= 91 && Angle <= 180) d = b;
-    else if (Angle >= 181 && Angle <= 270) d = b + Nearest(b * std::sin(Radians(Angle)));
+    if (Angle >= 0 && Angle <= 90)
+        d = Nearest(b * std::sin(Radians(Angle)));
+    else if (Angle >= 91 && Angle <= 180)
+        d = b;
+    else if (Angle >= 181 && Angle <= 270)
+        d = b + Nearest(b * std::sin(Radians(Angle)));
     return Nearest(b * c + d);
 }
 
@@ -141,12 +151,18 @@ void LMDOffsetPoints(std::span<TPoint> Points, int dx, int dy) {
     }
 }
 
-void LMDNullPoints(std::span<TPoint> Points) { std::fill(Points.begin(), Points.end(), TPoint{}); }
+void LMDNullPoints(std::span<TPoint> Points) {
+    std::fill(Points.begin(), Points.end(), TPoint{});
+}
 
 // ---- numbers and bits ----------------------------------------------------------------------------------------------
 
-int LMDMax(std::span<const int> Values) { return Values.empty() ? 0 : *std::max_element(Values.begin(), Values.end()); }
-int LMDMin(std::span<const int> Values) { return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end()); }
+int LMDMax(std::span<const int> Values) {
+    return Values.empty() ? 0 : *std::max_element(Values.begin(), Values.end());
+}
+int LMDMin(std::span<const int> Values) {
+    return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
+}
 
 double LMDMaxR(std::span<const double> Values) {
     return Values.empty() ? 0 : *std::max_element(Values.begin(), Values.end());
@@ -156,7 +172,9 @@ double LMDMinR(std::span<const double> Values) {
     return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
 }
 
-int LMDMidI(int a, int b) { return static_cast<int>((int64_t{a} + b) / 2); }
+int LMDMidI(int a, int b) {
+    return static_cast<int>((int64_t{a} + b) / 2);
+}
 
 int64_t LMDExp(int64_t Base, int Exponent) {
     uint64_t result = 1;
@@ -164,36 +182,56 @@ int64_t LMDExp(int64_t Base, int Exponent) {
     return static_cast<int64_t>(result);
 }
 
-void LMDSwapInt(int& a, int& b) { std::swap(a, b); }
-void LMDSwapString(std::string& a, std::string& b) { std::swap(a, b); }
-int LMDInc(int& n) { return ++n; }
-int LMDDec(int& n) { return --n; }
+void LMDSwapInt(int& a, int& b) {
+    std::swap(a, b);
+}
+void LMDSwapString(std::string& a, std::string& b) {
+    std::swap(a, b);
+}
+int LMDInc(int& n) {
+    return ++n;
+}
+int LMDDec(int& n) {
+    return --n;
+}
 
 void LMDSetBit(uint8_t& B, int Bit, bool On) {
     if (Bit < 0 || Bit > 7) return;
-    if (On) B = static_cast<uint8_t>(B | (1u << Bit));
-    else B = static_cast<uint8_t>(B & ~(1u << Bit));
+    if (On)
+        B = static_cast<uint8_t>(B | (1u << Bit));
+    else
+        B = static_cast<uint8_t>(B & ~(1u << Bit));
 }
 
 void LMDSetBitUpTo(uint8_t& B, int Bit) {
     for (int i = 0; i <= std::min(Bit, 7); ++i) B = static_cast<uint8_t>(B | (1u << i));
 }
 
-bool LMDGetBit(uint8_t B, int Bit) { return Bit >= 0 && Bit <= 7 && (B >> Bit & 1u) != 0; }
+bool LMDGetBit(uint8_t B, int Bit) {
+    return Bit >= 0 && Bit <= 7 && (B >> Bit & 1u) != 0;
+}
 
 // ---- files, folders, system ----------------------------------------------------------------------------------------
 
-std::string LMDAppPath() { return rtl::ApplicationDir(); }
+std::string LMDAppPath() {
+    return rtl::ApplicationDir();
+}
 
-std::string LMDAppIniName() { return "SOFTWARE\\" + LMDExtractFileName(rtl::ExecutablePath()); }
+std::string LMDAppIniName() {
+    return "SOFTWARE\\" + LMDExtractFileName(rtl::ExecutablePath());
+}
 
 std::string LMDExtractFileName(std::string_view Path) {
     std::string name = rtl::ExtractFileName(Path);
     return rtl::ChangeFileExt(name, "");
 }
 
-std::string LMDWindowsDirectory() { return CurrentSystemInfoSource().WindowsDirectory(); }
-std::string LMDSystemDirectory() { return CurrentSystemInfoSource().SystemDirectory(); }
+std::string LMDWindowsDirectory() {
+    return CurrentSystemInfoSource().WindowsDirectory();
+}
+std::string LMDSystemDirectory() {
+    return CurrentSystemInfoSource().SystemDirectory();
+}
 
 std::string LMDCreatePathPrefix(TLMDPathPrefix Prefix, bool WithSlash) {
     std::string folder;
@@ -257,8 +295,10 @@ void LMDCheckSystemMenu(TLMDSysMenuEntries Entries, ILMDSystemMenu* Menu, bool A
     if (!AppMenu) {
         // 0 Restore, 1 Move, 2 Size, 3 Minimize, 4 Maximize, 5 separator, 6 Close [, 7 separator, 8 Switch To].
         if (!newStyle && missing(smSwitch)) del({8, 7});
-        if (missing(smClose)) del({6, 5});
-        else if (closeOnly) del({5});
+        if (missing(smClose))
+            del({6, 5});
+        else if (closeOnly)
+            del({5});
         if (missing(smMaximize)) del({4});
         if (missing(smMinimize)) del({3});
         if (missing(smSize)) del({2});
@@ -270,8 +310,10 @@ void LMDCheckSystemMenu(TLMDSysMenuEntries Entries, ILMDSystemMenu* Menu, bool A
     // Old style: 0 Restore, 1 Move, 2 Minimize, 3 separator, 4 Close, 5 separator, 6 Switch To.
     const int close = newStyle ? 3 : 4;
     if (!newStyle && missing(smSwitch)) del({6, 5});
-    if (missing(smClose)) del({close, close - 1});
-    else if (closeOnly) del({close - 1});
+    if (missing(smClose))
+        del({close, close - 1});
+    else if (closeOnly)
+        del({close - 1});
     if (missing(smMinimize)) del({newStyle ? 1 : 2});
     if (!newStyle && missing(smMove)) del({1});
     if (missing(smRestore)) del({0});

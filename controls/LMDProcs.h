@@ -32,9 +32,9 @@ VCL_ENUM(TLMDDlgPosRel, brScreen, brScreenWorkArea, brMainForm, brActiveWindow)
 
 // ---- rectangles and points -----------------------------------------------------------------------------------------
 
-void LMDAdjustRect(gdi::TRect& R, int dx, int dy);                         // Right += dx, Bottom += dy
+void LMDAdjustRect(gdi::TRect& R, int dx, int dy); // Right += dx, Bottom += dy
 void LMDAdjustRectExt(gdi::TRect& R, int dLeft, int dTop, int dRight, int dBottom);
-gdi::TRect LMDExpandRect(const gdi::TRect& R, int Delta);                  // grown by Delta on every side
+gdi::TRect LMDExpandRect(const gdi::TRect& R, int Delta); // grown by Delta on every side
 void LMDGetRectWH(const gdi::TRect& R, int& Width, int& Height);
 // Both corners of Inner lie in Outer under the point-in-rectangle test (right and bottom excluded).
 bool LMDRectinRect(const gdi::TRect& Inner, const gdi::TRect& Outer);
@@ -64,12 +64,20 @@ int LMDMax(std::span<const int> Values);
 int LMDMin(std::span<const int> Values);
 double LMDMaxR(std::span<const double> Values);
 double LMDMinR(std::span<const double> Values);
-inline int LMDMax(std::initializer_list<int> Values) { return LMDMax({Values.begin(), Values.size()}); }
-inline int LMDMin(std::initializer_list<int> Values) { return LMDMin({Values.begin(), Values.size()}); }
-inline double LMDMaxR(std::initializer_list<double> Values) { return LMDMaxR({Values.begin(), Values.size()}); }
-inline double LMDMinR(std::initializer_list<double> Values) { return LMDMinR({Values.begin(), Values.size()}); }
-int LMDMidI(int a, int b);                       // (a + b) / 2, truncated toward zero
-int64_t LMDExp(int64_t Base, int Exponent);      // 64-bit product (wrapping); 1 for an exponent of 0 or less
+inline int LMDMax(std::initializer_list<int> Values) {
+    return LMDMax({Values.begin(), Values.size()});
+}
+inline int LMDMin(std::initializer_list<int> Values) {
+    return LMDMin({Values.begin(), Values.size()});
+}
+inline double LMDMaxR(std::initializer_list<double> Values) {
+    return LMDMaxR({Values.begin(), Values.size()});
+}
+inline double LMDMinR(std::initializer_list<double> Values) {
+    return LMDMinR({Values.begin(), Values.size()});
+}
+int LMDMidI(int a, int b);                  // (a + b) / 2, truncated toward zero
+int64_t LMDExp(int64_t Base, int Exponent); // 64-bit product (wrapping); 1 for an exponent of 0 or less
 void LMDSwapInt(int& a, int& b);
 void LMDSwapString(std::string& a, std::string& b);
 int LMDInc(int& n);
@@ -78,7 +86,7 @@ int LMDDec(int& n);
 void LMDSetBit(uint8_t& B, int Bit, bool On);
 // Sets bits 0 to Bit.
 void LMDSetBitUpTo(uint8_t& B, int Bit);
-bool LMDGetBit(uint8_t B, int Bit);              // false above bit 7
+bool LMDGetBit(uint8_t B, int Bit); // false above bit 7
 
 // ---- files, folders, system ----------------------------------------------------------------------------------------
 

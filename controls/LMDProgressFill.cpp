@@ -44,7 +44,9 @@ void TLMDProgressFill::DescribeClass(TClassBuilder& p) {
                 "OnStartDock"});
 }
 
-void TLMDCustomProgressFill::SetFillObject(TLMDFillObject* Value) { fillObject_->Assign(Value); }
+void TLMDCustomProgressFill::SetFillObject(TLMDFillObject* Value) {
+    fillObject_->Assign(Value);
+}
 
 void TLMDCustomProgressFill::SetBack(gdi::TColor Value) {
     if (brushBackColor_ == Value) return;

@@ -24,8 +24,7 @@ public:
     void SetBar3D(TLMDBorderStyle Value);
 
 protected:
-    void DrawBar(vcl::TCanvas* Canvas, const gdi::TRect& Bar, const gdi::TRect& Rest,
-                 const gdi::TRect& Whole) override;
+    void DrawBar(vcl::TCanvas* Canvas, const gdi::TRect& Bar, const gdi::TRect& Rest, const gdi::TRect& Whole) override;
     // The fill's list bitmap follows the linked image list.
     void GetIMLChange(vcl::TObject* Sender) override;
 

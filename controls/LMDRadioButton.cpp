@@ -18,11 +18,10 @@ TLMDRadioButton::TLMDRadioButton(TComponent* AOwner) : TLMDButtonControl(AOwner)
 void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_DIALOGCHAR, &TLMDRadioButton::CMDialogChar);
     using C = TLMDRadioButton;
-    Publish(p,
-            {"Action",     "Alignment",  "Anchors",   "AutoSize",   "BackFX",    "Caption",  "Color",   "Constraints",
-             "Ctl3D",      "CtlXP",      "DownGlyph", "DragCursor", "DragKind",  "DragMode", "Enabled", "Flat",
-             "FocusColor", "FocusStyle", "Font",      "Font3D",     "GlyphFlat", "GlyphSize", "BiDiMode",
-             "ParentBiDiMode"});
+    Publish(p, {"Action",   "Alignment",   "Anchors",   "AutoSize",  "BackFX",     "Caption",
+                "Color",    "Constraints", "Ctl3D",     "CtlXP",     "DownGlyph",  "DragCursor",
+                "DragKind", "DragMode",    "Enabled",   "Flat",      "FocusColor", "FocusStyle",
+                "Font",     "Font3D",      "GlyphFlat", "GlyphSize", "BiDiMode",   "ParentBiDiMode"});
     p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, GlyphTransparentIndex).Default(true);
     Publish(p, {"GlyphTransparentColor", "ImageList", "ImageIndex", "ListIndex", "ParentColor", "ParentCtl3D",
                 "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop",

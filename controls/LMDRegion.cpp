@@ -19,9 +19,13 @@ using gdi::TRect;
 namespace {
 
 // To the nearest integer, halves to even (the default rounding mode).
-int Region_Round(double V) { return static_cast<int>(std::nearbyint(V)); }
+int Region_Round(double V) {
+    return static_cast<int>(std::nearbyint(V));
+}
 
-std::unique_ptr<gdi::Region> Region_Own(gdi::HRGN R) { return std::unique_ptr<gdi::Region>(R); }
+std::unique_ptr<gdi::Region> Region_Own(gdi::HRGN R) {
+    return std::unique_ptr<gdi::Region>(R);
+}
 
 // A = A op B.
 void Region_Combine(gdi::Region& A, const gdi::Region& B, int Op) {
@@ -61,22 +65,20 @@ gdi::HRGN Region_Bubbles(const TRect& R, int S, int Count, TLMDExtPos Pos, gdi::
 std::vector<TPoint> LMDRegionVertices(TLMDRegionShape Shape, const TRect& R) {
     const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom, W = R.Width(), H = R.Height();
     switch (Shape) {
-    case rsDiamond:
-        return {{L + W / 2, T}, {L, T + H / 2}, {L + W / 2, B}, {Rt, T + H / 2}};
+    case rsDiamond: return {{L + W / 2, T}, {L, T + H / 2}, {L + W / 2, B}, {Rt, T + H / 2}};
     case rsOctagon:
-        return {{L + (W / 3) * 2, T}, {L + W / 3, T},          {L, T + H / 3},  {L, T + (H / 3) * 2},
-                {L + W / 3, B},       {L + (W / 3) * 2, B},     {Rt, T + (H / 3) * 2}, {Rt, T + H / 3}};
+        return {{L + (W / 3) * 2, T}, {L + W / 3, T},       {L, T + H / 3},        {L, T + (H / 3) * 2},
+                {L + W / 3, B},       {L + (W / 3) * 2, B}, {Rt, T + (H / 3) * 2}, {Rt, T + H / 3}};
     case rsComb:
-        return {{L + W / 2, T}, {L, T + H / 4}, {L, T + (H / 4) * 3}, {L + W / 2, B}, {Rt, T + (H / 4) * 3},
-                {Rt, T + H / 4}};
+        return {{L + W / 2, T}, {L, T + H / 4},        {L, T + (H / 4) * 3},
+                {L + W / 2, B}, {Rt, T + (H / 4) * 3}, {Rt, T + H / 4}};
     case rsStar: {
         auto x = [&](double f) { return L + Region_Round(f * W); };
         auto y = [&](double f) { return T + Region_Round(f * H); };
-        return {{L + W / 2, T}, {x(0.65), y(0.38)}, {Rt, y(0.38)},     {x(0.7), y(0.6)},  {x(0.85), B},
-                {L + W / 2, y(0.75)}, {x(0.15), B}, {x(0.3), y(0.6)}, {L, y(0.38)},      {x(0.35), y(0.38)}};
+        return {{L + W / 2, T},       {x(0.65), y(0.38)}, {Rt, y(0.38)},    {x(0.7), y(0.6)}, {x(0.85), B},
+                {L + W / 2, y(0.75)}, {x(0.15), B},       {x(0.3), y(0.6)}, {L, y(0.38)},     {x(0.35), y(0.38)}};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -153,10 +155,18 @@ std::vector<TRect> LMDThinkBubbleCircles(const TRect& R, int S, int N, TLMDExtPo
 
 // ---- builders ------------------------------------------------------------------------------------------------------
 
-gdi::HRGN LMDCreateDiamondRgn(const TRect& R) { return Region_Polygon(LMDRegionVertices(rsDiamond, R)); }
-gdi::HRGN LMDCreateStarRgn(const TRect& R) { return Region_Polygon(LMDRegionVertices(rsStar, R)); }
-gdi::HRGN LMDCreateOctagonRgn(const TRect& R) { return Region_Polygon(LMDRegionVertices(rsOctagon, R)); }
-gdi::HRGN LMDCreateCombRgn(const TRect& R) { return Region_Polygon(LMDRegionVertices(rsComb, R)); }
+gdi::HRGN LMDCreateDiamondRgn(const TRect& R) {
+    return Region_Polygon(LMDRegionVertices(rsDiamond, R));
+}
+gdi::HRGN LMDCreateStarRgn(const TRect& R) {
+    return Region_Polygon(LMDRegionVertices(rsStar, R));
+}
+gdi::HRGN LMDCreateOctagonRgn(const TRect& R) {
+    return Region_Polygon(LMDRegionVertices(rsOctagon, R));
+}
+gdi::HRGN LMDCreateCombRgn(const TRect& R) {
+    return Region_Polygon(LMDRegionVertices(rsComb, R));
+}
 
 // The shields are built at R's place, as their borders are drawn (the shields of old were built at the window's
 // origin whatever R said, a pixel off their own borders).
@@ -202,8 +212,7 @@ gdi::HRGN LMDCreateThinkBubbleRgn(const TRect& R, int Size, int Count, TLMDExtPo
 }
 
 gdi::HRGN LMDCreateRoundThinkBubbleRgn(const TRect& R, int Size, int Count, TLMDExtPos Pos, int RoundX, int RoundY) {
-    return Region_Bubbles(R, Size, Count, Pos,
-                          gdi::Region::RoundRect(LMDShrinkForExt(R, Size, Pos), RoundX, RoundY));
+    return Region_Bubbles(R, Size, Count, Pos, gdi::Region::RoundRect(LMDShrinkForExt(R, Size, Pos), RoundX, RoundY));
 }
 
 gdi::HRGN LMDCreateEllipticThinkBubbleRgn(const TRect& R, int Size, int Count, TLMDExtPos Pos) {
@@ -408,8 +417,7 @@ void TLMDPointList::Points_Changed() {
 
 // ---- TLMDRegion ----------------------------------------------------------------------------------------------------
 
-TLMDRegion::TLMDRegion()
-    : mask_(new TLMDRegionMask), shadow_(new TLMDRgnShadow), border_(new TLMDRegionBorder) {
+TLMDRegion::TLMDRegion() : mask_(new TLMDRegionMask), shadow_(new TLMDRgnShadow), border_(new TLMDRegionBorder) {
     auto change = [this](vcl::TObject* Sender) { GetChange(Sender); };
     mask_->OnChange = change;
     shadow_->OnChange = change;
@@ -454,7 +462,9 @@ void TLMDRegion::Assign(vcl::TPersistent* Source) {
     TLMDObject::Assign(Source);
 }
 
-void TLMDRegion::GetChange(vcl::TObject* /*Sender*/) { Change(); }
+void TLMDRegion::GetChange(vcl::TObject* /*Sender*/) {
+    Change();
+}
 
 void TLMDRegion::SetShape(TLMDRegionShape Value) {
     if (Value == shape_) return;
@@ -533,7 +543,9 @@ void TLMDRegion::CreateRegion(TRect R) {
     newRgn_ = Region_Own(made);
 }
 
-void TLMDRegion::CreateSpecialRectRgn(const TRect& R) { newRgn_ = std::make_unique<gdi::Region>(R); }
+void TLMDRegion::CreateSpecialRectRgn(const TRect& R) {
+    newRgn_ = std::make_unique<gdi::Region>(R);
+}
 
 void TLMDRegion::SetRegion() {
     if (!newRgn_) return;
@@ -566,8 +578,10 @@ void TLMDRegion::SetUserPolygonRgn(const TPoint* Pts, int Count) {
     points_.Clear();
     for (int i = 0; i < Count; ++i) points_.AddPoint(Pts[i]);
     points_.EndUpdate(false);
-    if (Count > 0) userData_ = gdi::Region::Polygon(Pts, Count, gdi::ALTERNATE).Data();
-    else userData_.clear();
+    if (Count > 0)
+        userData_ = gdi::Region::Polygon(Pts, Count, gdi::ALTERNATE).Data();
+    else
+        userData_.clear();
 }
 
 void TLMDRegion::DrawShadow(vcl::TCanvas* Canvas, TRect& R) {
@@ -582,9 +596,9 @@ void TLMDRegion::DrawShadow(vcl::TCanvas* Canvas, TRect& R) {
         Canvas->Refresh();
         gdi::HDC dc = Canvas->Handle();
         const bool tracing = shadow_->Style() == hssTracing;
-        gdi::HBRUSH brush =
-            tracing ? gdi::CreatePatternBrush(LMDApplication->GetBrushBitmap(shadow_->Color())->Handle())
-                    : gdi::CreateSolidBrush(gdi::ColorToRGB(shadow_->Color()));
+        gdi::HBRUSH brush = tracing
+                                ? gdi::CreatePatternBrush(LMDApplication->GetBrushBitmap(shadow_->Color())->Handle())
+                                : gdi::CreateSolidBrush(gdi::ColorToRGB(shadow_->Color()));
         const int oldRop = gdi::SetROP2(dc, tracing ? gdi::R2_MASKPEN : gdi::R2_COPYPEN);
         gdi::HGDIOBJ oldBrush = gdi::SelectObject(dc, brush);
         gdi::PaintRgn(dc, &area);

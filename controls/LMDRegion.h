@@ -27,9 +27,9 @@ namespace vcl {
 class TWinControl;
 }
 
-VCL_ENUM(TLMDRegionShape, rsRect, rsRoundRect, rsBitmap, rsNoseRect, rsRoundNoseRect, rsElliptic, rsStar,
-         rsRoundShield, rsSharpShield, rsDiamond, rsOctagon, rsComb, rsHalfRound, rsUserRegion, rsThinkBubble,
-         rsRoundThinkBubble, rsEllipticThinkBubble, rsPointList)
+VCL_ENUM(TLMDRegionShape, rsRect, rsRoundRect, rsBitmap, rsNoseRect, rsRoundNoseRect, rsElliptic, rsStar, rsRoundShield,
+         rsSharpShield, rsDiamond, rsOctagon, rsComb, rsHalfRound, rsUserRegion, rsThinkBubble, rsRoundThinkBubble,
+         rsEllipticThinkBubble, rsPointList)
 VCL_ENUM(TLMDRegionBorderStyle, rbNone, rbLowered, rbRaised, rbSingle, rbSingleRaised, rbSingleLowered, rbRaisedpsb,
          rbLoweredpsb)
 // Where a nose or the bubbles sit: the first word names the side of the rectangle, the second the end of that side.
@@ -75,12 +75,12 @@ gdi::HRGN LMDCreateEllipticThinkBubbleRgn(const gdi::TRect& R, int Size, int Cou
 
 void LMDFrameRectRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
                      TLMDRegionBorderStyle Style);
-void LMDFrameRoundRectRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow,
-                          gdi::TColor Single, TLMDRegionBorderStyle Style, int RoundX, int RoundY);
-void LMDFrameEllipticRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow,
-                         gdi::TColor Single, TLMDRegionBorderStyle Style);
-void LMDFrameHalfRoundRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow,
-                          gdi::TColor Single, TLMDRegionBorderStyle Style);
+void LMDFrameRoundRectRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
+                          TLMDRegionBorderStyle Style, int RoundX, int RoundY);
+void LMDFrameEllipticRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
+                         TLMDRegionBorderStyle Style);
+void LMDFrameHalfRoundRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
+                          TLMDRegionBorderStyle Style);
 void LMDFrameDiamondRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
                         TLMDRegionBorderStyle Style);
 void LMDFrameStarRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
@@ -95,10 +95,10 @@ void LMDFrameSharpShieldRgn(vcl::TCanvas* Canvas, gdi::TRect R, gdi::TColor Ligh
                             gdi::TColor Single, TLMDRegionBorderStyle Style);
 // The bubbles' squares stay excluded from the canvas's clipping region afterwards, so that the body's border does
 // not cross them.
-void LMDFrameThinkBubbleRgn(vcl::TCanvas* Canvas, gdi::TRect R, int Size, int Count, TLMDExtPos Pos,
-                            gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single, TLMDRegionBorderStyle Style);
-void LMDFrameRoundThinkBubbleRgn(vcl::TCanvas* Canvas, gdi::TRect R, int Size, int Count, TLMDExtPos Pos,
-                                 int RoundX, int RoundY, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
+void LMDFrameThinkBubbleRgn(vcl::TCanvas* Canvas, gdi::TRect R, int Size, int Count, TLMDExtPos Pos, gdi::TColor Light,
+                            gdi::TColor Shadow, gdi::TColor Single, TLMDRegionBorderStyle Style);
+void LMDFrameRoundThinkBubbleRgn(vcl::TCanvas* Canvas, gdi::TRect R, int Size, int Count, TLMDExtPos Pos, int RoundX,
+                                 int RoundY, gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,
                                  TLMDRegionBorderStyle Style);
 void LMDFrameEllipticThinkBubbleRgn(vcl::TCanvas* Canvas, gdi::TRect R, int Size, int Count, TLMDExtPos Pos,
                                     gdi::TColor Light, gdi::TColor Shadow, gdi::TColor Single,

@@ -23,12 +23,15 @@ struct RegionBorder_Runs {
     int K = 1, KPsb = 1;
 };
 
-TRect RegionBorder_Shrink(const TRect& R, int K) { return {R.Left + K, R.Top + K, R.Right - K, R.Bottom - K}; }
+TRect RegionBorder_Shrink(const TRect& R, int K) {
+    return {R.Left + K, R.Top + K, R.Right - K, R.Bottom - K};
+}
 
-void RegionBorder_Pen(vcl::TCanvas* C, TColor Color) { C->Pen()->SetColor(Color); }
+void RegionBorder_Pen(vcl::TCanvas* C, TColor Color) {
+    C->Pen()->SetColor(Color);
+}
 
-void RegionBorder_TwoTone(vcl::TCanvas* C, const RegionBorder_Runs& Runs, const TRect& R, TColor Light,
-                          TColor Shadow) {
+void RegionBorder_TwoTone(vcl::TCanvas* C, const RegionBorder_Runs& Runs, const TRect& R, TColor Light, TColor Shadow) {
     RegionBorder_Pen(C, Light);
     Runs.Light(C, R);
     RegionBorder_Pen(C, Shadow);
@@ -331,14 +334,13 @@ void LMDFrameThinkBubbleRgn(vcl::TCanvas* Canvas, TRect R, int Size, int Count, 
 }
 
 void LMDFrameRoundThinkBubbleRgn(vcl::TCanvas* Canvas, TRect R, int Size, int Count, TLMDExtPos Pos, int RoundX,
-                                 int RoundY, TColor Light, TColor Shadow, TColor Single,
-                                 TLMDRegionBorderStyle Style) {
+                                 int RoundY, TColor Light, TColor Shadow, TColor Single, TLMDRegionBorderStyle Style) {
     RegionBorder_Bubbles(Canvas, R, Size, Count, Pos, Light, Shadow, Single, Style);
     LMDFrameRoundRectRgn(Canvas, LMDShrinkForExt(R, Size, Pos), Light, Shadow, Single, Style, RoundX, RoundY);
 }
 
-void LMDFrameEllipticThinkBubbleRgn(vcl::TCanvas* Canvas, TRect R, int Size, int Count, TLMDExtPos Pos,
-                                    TColor Light, TColor Shadow, TColor Single, TLMDRegionBorderStyle Style) {
+void LMDFrameEllipticThinkBubbleRgn(vcl::TCanvas* Canvas, TRect R, int Size, int Count, TLMDExtPos Pos, TColor Light,
+                                    TColor Shadow, TColor Single, TLMDRegionBorderStyle Style) {
     RegionBorder_Bubbles(Canvas, R, Size, Count, Pos, Light, Shadow, Single, Style);
     LMDFrameEllipticRgn(Canvas, LMDShrinkForExt(R, Size, Pos), Light, Shadow, Single, Style);
 }
@@ -347,8 +349,8 @@ void LMDFrameEllipticThinkBubbleRgn(vcl::TCanvas* Canvas, TRect R, int Size, int
 
 void TLMDRegion::Region_PaintNose(vcl::TCanvas* Canvas, const TRect& R, bool Round) {
     const int S = R.Width() / 10;
-    const bool side = extPos_ == epLeftTop || extPos_ == epRightTop || extPos_ == epRightBottom ||
-                      extPos_ == epLeftBottom;
+    const bool side =
+        extPos_ == epLeftTop || extPos_ == epRightTop || extPos_ == epRightBottom || extPos_ == epLeftBottom;
     const TLMDNose n = LMDNoseTriangle(R, S, Round ? (side ? roundY_ : roundX_) : 5, extPos_);
     const int grow = Round ? 4 : 2;
     const TRect gap{std::min(n.BaseStart.X, n.BaseEnd.X) - grow, std::min(n.BaseStart.Y, n.BaseEnd.Y) - grow,
@@ -378,10 +380,14 @@ void TLMDRegion::Region_PaintPointList(vcl::TCanvas* Canvas, const TRect& /*R*/)
         const TPoint p = points_.GetPoint(i == n ? 0 : i);
         if (i < n) {
             // The vertical direction first, then the horizontal one, which wins when both change.
-            if (p.Y > prev.Y) Canvas->Pen()->SetColor(shadow);
-            else if (p.Y < prev.Y) Canvas->Pen()->SetColor(light);
-            if (p.X < prev.X) Canvas->Pen()->SetColor(shadow);
-            else if (p.X > prev.X) Canvas->Pen()->SetColor(light);
+            if (p.Y > prev.Y)
+                Canvas->Pen()->SetColor(shadow);
+            else if (p.Y < prev.Y)
+                Canvas->Pen()->SetColor(light);
+            if (p.X < prev.X)
+                Canvas->Pen()->SetColor(shadow);
+            else if (p.X > prev.X)
+                Canvas->Pen()->SetColor(light);
         }
         Canvas->LineTo(p.X, p.Y);
         prev = p;

@@ -41,16 +41,11 @@ bool TLMDFirstSet::AdmitsType() const {
 
 bool TLMDBaseRule::Check(TLMDDeductionTree* Node, bool Retain) {
     switch (Iterator) {
-    case iONCE:
-        return Iterator_ONCE(Node, Retain);
-    case iONE:
-        return Iterator_ONE(Node, Retain);
-    case iZero_or_One:
-        return Iterator_ZERO_OR_ONE(Node, Retain);
-    case iZero_or_More:
-        return Iterator_ZERO_OR_MORE(Node, Retain);
-    case iOne_or_More:
-        return Iterator_ONE_OR_MORE(Node, Retain);
+    case iONCE: return Iterator_ONCE(Node, Retain);
+    case iONE: return Iterator_ONE(Node, Retain);
+    case iZero_or_One: return Iterator_ZERO_OR_ONE(Node, Retain);
+    case iZero_or_More: return Iterator_ZERO_OR_MORE(Node, Retain);
+    case iOne_or_More: return Iterator_ONE_OR_MORE(Node, Retain);
     }
     return false;
 }

@@ -27,9 +27,10 @@ struct TLMDTagSet {
 };
 
 // What one attempt of a rule, or one match of an entry point, can begin with: start tags (by their numbers in the
-// document type's table of tag names, one bit each) and types whose test decides. Empty: it may match without taking a token; Any: it cannot be told beforehand (an
-// element without a required start tag may hand tokens to its exception handler first). An attempt that cannot
-// begin at the current token fails without doing anything, so the engine skips it without making its nodes.
+// document type's table of tag names, one bit each) and types whose test decides. Empty: it may match without taking a
+// token; Any: it cannot be told beforehand (an element without a required start tag may hand tokens to its exception
+// handler first). An attempt that cannot begin at the current token fails without doing anything, so the engine skips
+// it without making its nodes.
 struct TLMDFirstSet {
     bool Any = false;
     bool Empty = false;

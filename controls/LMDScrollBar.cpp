@@ -20,11 +20,15 @@ using namespace vcl;
 
 namespace {
 
-int ScrollBar_Round(double V) { return static_cast<int>(std::nearbyint(V)); }
+int ScrollBar_Round(double V) {
+    return static_cast<int>(std::nearbyint(V));
+}
 
 // The pixels the thumb can travel; a track no longer than the thumb still counts one, so that a bar squeezed below
 // its thumb neither turns its arithmetic round nor moves the thumb over the first button.
-int ScrollBar_Travel(int TrackLength, int ThumbLength) { return std::max(1, TrackLength - ThumbLength); }
+int ScrollBar_Travel(int TrackLength, int ThumbLength) {
+    return std::max(1, TrackLength - ThumbLength);
+}
 
 } // namespace
 
@@ -43,7 +47,9 @@ void TLMDScrollBarThumb::DescribeClass(TClassBuilder& p) {
     p.Message(CM_MOUSELEAVE, &TLMDScrollBarThumb::CMMouseLeave);
 }
 
-TLMDScrollBar* TLMDScrollBarThumb::Bar() const { return dynamic_cast<TLMDScrollBar*>(Parent()); }
+TLMDScrollBar* TLMDScrollBarThumb::Bar() const {
+    return dynamic_cast<TLMDScrollBar*>(Parent());
+}
 
 int TLMDScrollBarThumb::ThemeState() {
     TLMDScrollBar* bar = Bar();
@@ -152,7 +158,9 @@ TLMDScrollBar::TLMDScrollBar(TComponent* AOwner)
     SetButtons();
 }
 
-TLMDScrollBar::~TLMDScrollBar() { RemoveTimer(); }
+TLMDScrollBar::~TLMDScrollBar() {
+    RemoveTimer();
+}
 
 void TLMDScrollBar::DescribeClass(TClassBuilder& p) {
     TLMDCustomBevelPanel::Publish(p, {"Bevel", "Color", "Enabled", "Visible", "TabStop", "TabOrder"});
@@ -189,7 +197,8 @@ void TLMDScrollBar::ScrollBar_MakeHatch() {
     hatch_ = std::make_unique<TBitmap>(8, 8, pf24bit);
     const gdi::COLORREF back = gdi::ColorToRGB(Color());
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) hatch_->Handle()->SetPixel(x, y, (x + y) % 2 ? back : gdi::ColorToRGB(gdi::clWhite));
+        for (int x = 0; x < 8; ++x)
+            hatch_->Handle()->SetPixel(x, y, (x + y) % 2 ? back : gdi::ColorToRGB(gdi::clWhite));
 }
 
 int TLMDScrollBar::GetInteger(int Index) const {
@@ -250,7 +259,9 @@ void TLMDScrollBar::SetBackStyle(TLMDBackStyle Value) {
     Invalidate();
 }
 
-void TLMDScrollBar::SetBack(TLMDFillObject* Value) { back_->Assign(Value); }
+void TLMDScrollBar::SetBack(TLMDFillObject* Value) {
+    back_->Assign(Value);
+}
 
 void TLMDScrollBar::SetThumbFlat(bool Value) {
     if (Value == thumbFlat_) return;
@@ -264,7 +275,9 @@ void TLMDScrollBar::SetThumbColor(gdi::TColor Value) {
     SetButtons();
 }
 
-void TLMDScrollBar::SetThumbBevel(TLMDBevel* Value) { thumbBevel_->Assign(Value); }
+void TLMDScrollBar::SetThumbBevel(TLMDBevel* Value) {
+    thumbBevel_->Assign(Value);
+}
 
 void TLMDScrollBar::SetThumbCursor(TCursor Value) {
     if (Value == thumbCursor_) return;
@@ -284,7 +297,9 @@ void TLMDScrollBar::SetCanBeFocused(bool Value) {
     thumb_->SetTabStop(false);
 }
 
-TRect TLMDScrollBar::TrackRect() { return BeveledRect(); }
+TRect TLMDScrollBar::TrackRect() {
+    return BeveledRect();
+}
 
 int TLMDScrollBar::TrackLength() {
     const TRect t = TrackRect();
@@ -401,8 +416,8 @@ void TLMDScrollBar::RefreshBackground() {
 
 bool TLMDScrollBar::ScrollBar_ThemedTrack() {
     if (!UseXP()) return false;
-    if (!themedBack_ || themedBack_->Width() != std::max(Width(), 1) || themedBack_->Height() != std::max(Height(), 1) ||
-        themedKind_ != kind_ || themedEnabled_ != Enabled())
+    if (!themedBack_ || themedBack_->Width() != std::max(Width(), 1) ||
+        themedBack_->Height() != std::max(Height(), 1) || themedKind_ != kind_ || themedEnabled_ != Enabled())
         RefreshBackground();
     return themedBack_ != nullptr;
 }
@@ -438,8 +453,10 @@ void TLMDScrollBar::ScrollBar_Fire(TScrollCode Code) {
 }
 
 void TLMDScrollBar::ScrollBar_ReportEnds() {
-    if (position_ == min_) ScrollBar_Fire(scTop);
-    else if (position_ == max_) ScrollBar_Fire(scBottom);
+    if (position_ == min_)
+        ScrollBar_Fire(scTop);
+    else if (position_ == max_)
+        ScrollBar_Fire(scBottom);
 }
 
 void TLMDScrollBar::ScrollBar_Focus() {
@@ -488,7 +505,8 @@ void TLMDScrollBar::ScrollBar_TrackPress(int X, int Y) {
         SetPosition(position_ - largeChange_);
         ExecuteEvent(scPageDown);
     } else {
-        ScrollBar_Flash(vertical ? TRect{t.Left, thumbEnd, t.Right, trackEnd} : TRect{thumbEnd, t.Top, trackEnd, t.Bottom});
+        ScrollBar_Flash(vertical ? TRect{t.Left, thumbEnd, t.Right, trackEnd}
+                                 : TRect{thumbEnd, t.Top, trackEnd, t.Bottom});
         SetPosition(position_ + largeChange_);
         ExecuteEvent(scPageUp);
     }
@@ -515,13 +533,18 @@ void TLMDScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TLMDScrollBar::EnableTimer() {
-    if (!timer_) timer_ = std::make_unique<TLMDTimer>(100, TNotifyEvent(this, &TLMDScrollBar::ScrollBar_Timer), true,
-                                                      useGlobalTimer_);
+    if (!timer_)
+        timer_ = std::make_unique<TLMDTimer>(100, TNotifyEvent(this, &TLMDScrollBar::ScrollBar_Timer), true,
+                                             useGlobalTimer_);
 }
 
-void TLMDScrollBar::RemoveTimer() { timer_.reset(); }
+void TLMDScrollBar::RemoveTimer() {
+    timer_.reset();
+}
 
-void TLMDScrollBar::ScrollBar_Timer(TObject*) { ScrollBar_TrackPress(lastMouse_.X, lastMouse_.Y); }
+void TLMDScrollBar::ScrollBar_Timer(TObject*) {
+    ScrollBar_TrackPress(lastMouse_.X, lastMouse_.Y);
+}
 
 void TLMDScrollBar::ThumbMouseDown(TMouseButton Button, int X, int Y) {
     RemoveTimer();
@@ -644,8 +667,12 @@ void TLMDScrollBarObject::DescribeClass(TClassBuilder& p) {
     p.Prop("OnChange", &TLMDScrollBarObject::OnChange);
 }
 
-void TLMDScrollBarObject::SetBack(TLMDFillObject* Value) { back_->Assign(Value); }
-void TLMDScrollBarObject::SetBevel(TLMDBevel* Value) { bevel_->Assign(Value); }
+void TLMDScrollBarObject::SetBack(TLMDFillObject* Value) {
+    back_->Assign(Value);
+}
+void TLMDScrollBarObject::SetBevel(TLMDBevel* Value) {
+    bevel_->Assign(Value);
+}
 
 void TLMDScrollBarObject::SetColor(int Index, gdi::TColor Value) {
     gdi::TColor& c = Index == 0 ? color_ : thumbColor_;

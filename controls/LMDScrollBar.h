@@ -197,8 +197,7 @@ private:
     // system look or a theme.
     bool ScrollBar_ThemedTrack();
 
-    int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 10, thumbLength_ = 16,
-        buttonWidth_ = 16;
+    int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 10, thumbLength_ = 16, buttonWidth_ = 16;
     TLMDThumbMode thumbMode_ = tmFixed;
     TLMDScrollBarKind kind_ = skHorizontal;
     TLMDBackStyle backStyle_ = bsDefault;

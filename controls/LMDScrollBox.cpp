@@ -102,7 +102,7 @@ void TLMDCustomScrollBox::DescribeClass(TClassBuilder& p) {
 
 void TLMDScrollBox::DescribeClass(TClassBuilder& p) {
     // Of the framework's published ones, what its scroll box leaves out: a page's box may be dragged or take drops.
-    TWinControl::Publish(p, {"DragCursor", "DragKind",  "DragMode",      "OnDragDrop",  "OnDragOver", "OnEndDrag",
+    TWinControl::Publish(p, {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDrag",
                              "OnStartDrag", "DockSite", "OnDockDrop", "OnDockOver", "OnEndDock", "OnGetSiteInfo",
                              "OnStartDock", "OnUnDock"});
     p.Prop("CtlXP", &TLMDScrollBox::CtlXP, &TLMDScrollBox::SetCtlXP).Default(true);

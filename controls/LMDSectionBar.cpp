@@ -216,12 +216,12 @@ void TLMDCustomSectionBar::DescribeClass(TClassBuilder& p) {
 
 void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
     using C = TLMDCustomSectionBar;
-    TWinControl::Publish(p, {"Align", "Anchors", "Color", "Constraints", "Font", "ParentShowHint", "PopupMenu",
-                             "ShowHint", "Visible", "DragCursor", "DragKind", "DragMode", "OnClick", "OnDblClick",
-                             "OnDragDrop", "OnDragOver", "OnEndDrag", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag", "DockSite",
-                             "UseDockManager", "OnDockDrop", "OnDockOver", "OnEndDock", "OnGetSiteInfo", "OnStartDock",
-                             "OnUnDock"});
+    TWinControl::Publish(
+        p, {"Align",       "Anchors",    "Color",         "Constraints", "Font",       "ParentShowHint", "PopupMenu",
+            "ShowHint",    "Visible",    "DragCursor",    "DragKind",    "DragMode",   "OnClick",        "OnDblClick",
+            "OnDragDrop",  "OnDragOver", "OnEndDrag",     "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
+            "OnMouseMove", "OnMouseUp",  "OnResize",      "OnStartDrag", "DockSite",   "UseDockManager", "OnDockDrop",
+            "OnDockOver",  "OnEndDock",  "OnGetSiteInfo", "OnStartDock", "OnUnDock"});
     p.Prop<C>("BevelEdges", &C::BevelEdges, &C::SetBevelEdges).Default({beLeft, beTop, beRight, beBottom});
     p.Prop<C>("BevelInner", &C::BevelInner, &C::SetBevelInner).Default(TPanelBevel::bvNone);
     p.Prop<C>("BevelOuter", &C::BevelOuter, &C::SetBevelOuter).Default(TPanelBevel::bvLowered);
@@ -278,7 +278,9 @@ void TLMDCustomSectionBar::ThemeChanged(TObject*) {
     if (!Loading()) UpdateSectionSize();
 }
 
-void TLMDCustomSectionBar::ActivateSections(TLMDSectionBarSections* Sections) { Sections->Activate(this); }
+void TLMDCustomSectionBar::ActivateSections(TLMDSectionBarSections* Sections) {
+    Sections->Activate(this);
+}
 
 void TLMDCustomSectionBar::SetSectionStorage(TLMDSectionBarStorage* Value) {
     if (Value == storage_) return;
@@ -380,7 +382,9 @@ TRect TLMDCustomSectionBar::BarClient() {
     return HandleAllocated() ? ClientRect() : TRect{0, 0, Width(), Height()};
 }
 
-void TLMDCustomSectionBar::MeasureButtonText() { buttonTextHeight_ = LMDGetFontHeight(Font()) + 8; }
+void TLMDCustomSectionBar::MeasureButtonText() {
+    buttonTextHeight_ = LMDGetFontHeight(Font()) + 8;
+}
 
 int TLMDCustomSectionBar::ButtonHeight() {
     if (buttonTextHeight_ == 0) MeasureButtonText();
@@ -396,7 +400,9 @@ TRect TLMDCustomSectionBar::ButtonRectFor(int Index, int Active) {
     return {c.Left, top, c.Right, top + bh - bs};
 }
 
-TRect TLMDCustomSectionBar::GetSectionButtonRect(int Index) { return ButtonRectFor(Index, activeIndex_); }
+TRect TLMDCustomSectionBar::GetSectionButtonRect(int Index) {
+    return ButtonRectFor(Index, activeIndex_);
+}
 
 TRect TLMDCustomSectionBar::AreaFor(int Active, bool WithStrip) {
     const TRect c = BarClient();
@@ -410,7 +416,9 @@ TRect TLMDCustomSectionBar::AreaFor(int Active, bool WithStrip) {
     return r;
 }
 
-TRect TLMDCustomSectionBar::GetSectionArea(bool WithStrip) { return AreaFor(activeIndex_, WithStrip); }
+TRect TLMDCustomSectionBar::GetSectionArea(bool WithStrip) {
+    return AreaFor(activeIndex_, WithStrip);
+}
 
 int TLMDCustomSectionBar::GetSectionAt(int X, int Y) {
     const TRect c = BarClient();
@@ -430,7 +438,9 @@ int TLMDCustomSectionBar::GetSectionAt(int X, int Y) {
 
 // ---- painting ------------------------------------------------------------------------------------------------------
 
-void TLMDCustomSectionBar::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TLMDCustomSectionBar::WMEraseBkgnd(TMessage& Message) {
+    Message.Result = 1;
+}
 
 void TLMDCustomSectionBar::Paint() {
     if (Loading()) return;
@@ -498,10 +508,10 @@ void TLMDCustomSectionBar::PaintSectionButton(TCanvas* Canvas, int Index, TRect 
         gdi::InflateRect(text, -3, 0);
         if (pressed) gdi::OffsetRect(text, 1, 1);
         Canvas->Font()->Assign(Font());
-        Canvas->Font()->SetColor(t->GetColor(hotTrack_ && hotButton_ == Index ? SBT::ButtonHighlightTextColor
-                                                                             : SBT::ButtonTextColor));
+        Canvas->Font()->SetColor(
+            t->GetColor(hotTrack_ && hotButton_ == Index ? SBT::ButtonHighlightTextColor : SBT::ButtonTextColor));
         Canvas->Brush()->SetStyle(bsClear);
-        const unsigned align = captionAlignment_ == taCenter       ? gdi::DT_CENTER
+        const unsigned align = captionAlignment_ == taCenter         ? gdi::DT_CENTER
                                : captionAlignment_ == taRightJustify ? gdi::DT_RIGHT
                                                                      : gdi::DT_LEFT;
         LMDDrawText(Canvas, section->Caption(), nullptr, text,

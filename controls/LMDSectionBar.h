@@ -63,7 +63,6 @@ protected:
     void KeyPress(char32_t& Key) override;
     void DoExit() override;
     void WMKillFocus(vcl::TMessage& Message);
-
 };
 
 class TLMDCustomSectionBar : public TLMDBarCustomControl, public ILMDBarParentControlInterface {

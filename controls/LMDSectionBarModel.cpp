@@ -105,7 +105,9 @@ bool TLMDSectionBarItem::BarLoading() const {
     return bar && bar->Loading();
 }
 
-TBasicAction* TLMDSectionBarItem::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
+TBasicAction* TLMDSectionBarItem::Action() const {
+    return actionLink_ ? actionLink_->Action() : nullptr;
+}
 
 void TLMDSectionBarItem::SetAction(TBasicAction* Value) {
     if (!Value) {
@@ -206,11 +208,21 @@ void TLMDSectionBarItem::MakeVisible() {
     }
 }
 
-bool TLMDSectionBarItem::IsCaptionStored() const { return !actionLink_ || !actionLink_->IsCaptionLinked(); }
-bool TLMDSectionBarItem::IsEnabledStored() const { return !actionLink_ || !actionLink_->IsEnabledLinked(); }
-bool TLMDSectionBarItem::IsHintStored() const { return !actionLink_ || !actionLink_->IsHintLinked(); }
-bool TLMDSectionBarItem::IsImageIndexStored() const { return !actionLink_ || !actionLink_->IsImageIndexLinked(); }
-bool TLMDSectionBarItem::IsOnClickStored() const { return !actionLink_ || !actionLink_->IsOnExecuteLinked(); }
+bool TLMDSectionBarItem::IsCaptionStored() const {
+    return !actionLink_ || !actionLink_->IsCaptionLinked();
+}
+bool TLMDSectionBarItem::IsEnabledStored() const {
+    return !actionLink_ || !actionLink_->IsEnabledLinked();
+}
+bool TLMDSectionBarItem::IsHintStored() const {
+    return !actionLink_ || !actionLink_->IsHintLinked();
+}
+bool TLMDSectionBarItem::IsImageIndexStored() const {
+    return !actionLink_ || !actionLink_->IsImageIndexLinked();
+}
+bool TLMDSectionBarItem::IsOnClickStored() const {
+    return !actionLink_ || !actionLink_->IsOnExecuteLinked();
+}
 
 // ---- TLMDSectionBarItems -------------------------------------------------------------------------------------------
 
@@ -337,9 +349,13 @@ TLMDSectionBarSections* TLMDSectionBarSection::Sections() const {
     return static_cast<TLMDSectionBarSections*>(Collection());
 }
 
-TLMDCustomSectionBar* TLMDSectionBarSection::Bar() const { return Sections() ? Sections()->Bar() : nullptr; }
+TLMDCustomSectionBar* TLMDSectionBarSection::Bar() const {
+    return Sections() ? Sections()->Bar() : nullptr;
+}
 
-bool TLMDSectionBarSection::IsCaptionStored() const { return caption_ != SLMDBarNewSection; }
+bool TLMDSectionBarSection::IsCaptionStored() const {
+    return caption_ != SLMDBarNewSection;
+}
 
 void TLMDSectionBarSection::SetCaptionEx(const std::string& Value, bool FromEdit) {
     if (Value == caption_) return;
@@ -394,18 +410,28 @@ void TLMDSectionBarSection::SetItemIndex(int Value) {
     }
 }
 
-void TLMDSectionBarSection::SetItem(TLMDSectionBarItem* Value) { SetItemIndex(Value ? Value->Index() : -1); }
+void TLMDSectionBarSection::SetItem(TLMDSectionBarItem* Value) {
+    SetItemIndex(Value ? Value->Index() : -1);
+}
 
-TLMDSectionBarItems* TLMDSectionBarSection::Items() const { return view_ ? view_->Items() : nullptr; }
+TLMDSectionBarItems* TLMDSectionBarSection::Items() const {
+    return view_ ? view_->Items() : nullptr;
+}
 void TLMDSectionBarSection::SetItems(TLMDSectionBarItems* Value) {
     if (view_) view_->SetItems(Value);
 }
-TFont* TLMDSectionBarSection::Font() const { return view_ ? view_->Font() : nullptr; }
+TFont* TLMDSectionBarSection::Font() const {
+    return view_ ? view_->Font() : nullptr;
+}
 void TLMDSectionBarSection::SetFont(TFont* Value) {
     if (view_) view_->SetFont(Value);
 }
-TCustomImageList* TLMDSectionBarSection::SmallImages() const { return view_ ? view_->SmallImages() : nullptr; }
-TCustomImageList* TLMDSectionBarSection::LargeImages() const { return view_ ? view_->LargeImages() : nullptr; }
+TCustomImageList* TLMDSectionBarSection::SmallImages() const {
+    return view_ ? view_->SmallImages() : nullptr;
+}
+TCustomImageList* TLMDSectionBarSection::LargeImages() const {
+    return view_ ? view_->LargeImages() : nullptr;
+}
 
 void TLMDSectionBarSection::SetImageList(int Kind, TCustomImageList* List) {
     if (!view_) return;
@@ -420,7 +446,9 @@ void TLMDSectionBarSection::SetImageList(int Kind, TCustomImageList* List) {
         view_->SetLargeImages(List);
 }
 
-bool TLMDSectionBarSection::ReadOnly() const { return view_ && view_->ReadOnly(); }
+bool TLMDSectionBarSection::ReadOnly() const {
+    return view_ && view_->ReadOnly();
+}
 void TLMDSectionBarSection::SetReadOnly(bool Value) {
     if (view_) view_->SetReadOnly(Value);
 }
@@ -432,7 +460,9 @@ void TLMDSectionBarSection::SetViewStyle(TLMDSectionBarViewStyle Value) {
     view_->SetViewStyle(Value);
     if (TLMDCustomSectionBar* bar = Bar()) bar->CancelEditMode();
 }
-bool TLMDSectionBarSection::AllowDown() const { return view_ && view_->AllowDown(); }
+bool TLMDSectionBarSection::AllowDown() const {
+    return view_ && view_->AllowDown();
+}
 void TLMDSectionBarSection::SetDownState(bool Value) {
     if (view_) view_->SetAllowDown(Value);
 }
@@ -481,7 +511,9 @@ void TLMDSectionBarSection::Assign(TPersistent* Source) {
     SetLargeImages(s->LargeImages());
 }
 
-std::string TLMDSectionBarSection::GetDisplayName() const { return name_ + " (" + ClassName() + ")"; }
+std::string TLMDSectionBarSection::GetDisplayName() const {
+    return name_ + " (" + ClassName() + ")";
+}
 
 bool TLMDSectionBarSection::IsItemVisible(TLMDSectionBarItem* Item) const {
     return view_ && view_->IsItemVisible(Item);
@@ -501,13 +533,15 @@ TRect TLMDSectionBarSection::GetCaptionRect(TLMDSectionBarItem* Item) const {
 TLMDSectionBarItem* TLMDSectionBarSection::GetItemAtPos(int X, int Y) const {
     return view_ ? view_->GetItemAtPos(X, Y) : nullptr;
 }
-int TLMDSectionBarSection::GetItemsHeight() const { return view_ ? view_->GetItemsHeight() : 1; }
+int TLMDSectionBarSection::GetItemsHeight() const {
+    return view_ ? view_->GetItemsHeight() : 1;
+}
 
 // ---- TLMDSectionBarSections ----------------------------------------------------------------------------------------
 
 TLMDSectionBarSections::TLMDSectionBarSections(TPersistent* AOwner)
-    : TLMDOwnedCollection(AOwner, ClassOf<TLMDSectionBarSection>()),
-      bar_(dynamic_cast<TLMDCustomSectionBar*>(AOwner)) {}
+    : TLMDOwnedCollection(AOwner, ClassOf<TLMDSectionBarSection>()), bar_(dynamic_cast<TLMDCustomSectionBar*>(AOwner)) {
+}
 
 TLMDSectionBarSection* TLMDSectionBarSections::GetSection(int Index) const {
     if (Index < 0 || Index >= Count()) return nullptr;
@@ -582,7 +616,9 @@ void TLMDSectionBarSections::Initialize() {
     for (int i = 0; i < Count(); ++i) GetSection(i)->Initialize();
 }
 
-TComponent* TLMDSectionBarSections::OwnerComponent() const { return dynamic_cast<TComponent*>(GetOwner()); }
+TComponent* TLMDSectionBarSections::OwnerComponent() const {
+    return dynamic_cast<TComponent*>(GetOwner());
+}
 
 TLMDSectionBarSection* TLMDSectionBarSections::FindSectionByView(const TLMDSectionBarView* View) const {
     for (int i = 0; i < Count(); ++i)
@@ -634,7 +670,8 @@ void TLMDSectionBarStorage::DescribeClass(TClassBuilder& p) {
 }
 
 void TLMDSectionBarStorage::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && (dynamic_cast<TCustomImageList*>(AComponent) || dynamic_cast<TBasicAction*>(AComponent)))
+    if (Operation == opRemove &&
+        (dynamic_cast<TCustomImageList*>(AComponent) || dynamic_cast<TBasicAction*>(AComponent)))
         for (int i = 0; i < sections_->Count(); ++i) sections_->GetSection(i)->Notification(AComponent, Operation);
     TLMDBarController::Notification(AComponent, Operation);
 }
@@ -642,9 +679,8 @@ void TLMDSectionBarStorage::Notification(TComponent* AComponent, TOperation Oper
 // ---- TLMDSectionBarTheme -------------------------------------------------------------------------------------------
 
 TLMDSectionBarTheme::TLMDSectionBarTheme(TPersistent* AOwner)
-    : TLMDBarObject(AOwner),
-      colors_{gdi::clBtnFace, 0xFF0000, 0,        0xC0C0C0, 0x800000,        gdi::clBtnFace, 0xC0C0C0,
-              0xFFFFFF,       0xB0B0B0, 0,        0xF0F0F0, gdi::clBtnFace, 0xC0C0C0,        0},
+    : TLMDBarObject(AOwner), colors_{gdi::clBtnFace, 0xFF0000, 0, 0xC0C0C0, 0x800000,       gdi::clBtnFace, 0xC0C0C0,
+                                     0xFFFFFF,       0xB0B0B0, 0, 0xF0F0F0, gdi::clBtnFace, 0xC0C0C0,       0},
       scrollBmp_(std::make_unique<TBitmap>()) {
     scrollBmp_->SetTransparent(true);
     scrollBmp_->OnChange = TNotifyEvent(this, &TLMDSectionBarTheme::GetChange);
@@ -654,13 +690,16 @@ TLMDSectionBarTheme::~TLMDSectionBarTheme() = default;
 
 void TLMDSectionBarTheme::DescribeClass(TClassBuilder& p) {
     using C = TLMDSectionBarTheme;
-    static const char* const colorNames[ColorCount] = {
-        "ButtonBackground",   "ButtonHighlightTextColor", "ButtonTextColor",    "DisableTextColor",
-        "HighlightTextColor", "ItemDownBackGround",       "ItemBorderBlack",    "ItemBorderLight",
-        "ItemDragBackground", "ItemDragBorder",           "ItemSelectedBackground", "ViewBackground",
-        "ButtonSpaceColor",   "TextColor"};
-    const TColor defaults[ColorCount] = {gdi::clBtnFace, 0xFF0000, 0, 0xC0C0C0, 0x800000, gdi::clBtnFace, 0xC0C0C0,
-                                         0xFFFFFF,       0xB0B0B0, 0, 0xF0F0F0, gdi::clBtnFace, 0xC0C0C0, 0};
+    static const char* const colorNames[ColorCount] = {"ButtonBackground",       "ButtonHighlightTextColor",
+                                                       "ButtonTextColor",        "DisableTextColor",
+                                                       "HighlightTextColor",     "ItemDownBackGround",
+                                                       "ItemBorderBlack",        "ItemBorderLight",
+                                                       "ItemDragBackground",     "ItemDragBorder",
+                                                       "ItemSelectedBackground", "ViewBackground",
+                                                       "ButtonSpaceColor",       "TextColor"};
+    const TColor defaults[ColorCount] = {gdi::clBtnFace, 0xFF0000,       0,        0xC0C0C0, 0x800000,
+                                         gdi::clBtnFace, 0xC0C0C0,       0xFFFFFF, 0xB0B0B0, 0,
+                                         0xF0F0F0,       gdi::clBtnFace, 0xC0C0C0, 0};
     for (int i = 0; i < ColorCount; ++i) p.Prop(colorNames[i], &C::GetColor, &C::SetColor, i).Default(defaults[i]);
     p.Prop("CustomScrollBmp", &C::CustomScrollBmp, &C::SetScrollBmp);
     static const char* const intNames[IntegerCount] = {"CaptionSpace", "DragSpace", "ImageSpace", "ItemsSpace",
@@ -717,7 +756,9 @@ void TLMDSectionBarTheme::SetSectionMinHeight(int Value) {
     Change();
 }
 
-void TLMDSectionBarTheme::SetScrollBmp(TBitmap* Value) { scrollBmp_->Assign(Value); }
+void TLMDSectionBarTheme::SetScrollBmp(TBitmap* Value) {
+    scrollBmp_->Assign(Value);
+}
 
 TBitmap* TLMDSectionBarTheme::GetBitmap() const {
     if (!scrollBmp_->Empty()) return scrollBmp_.get();
@@ -806,7 +847,9 @@ void TLMDSectionBarThemeItem::ThemeChanged(TObject*) {
         controller->UpdateParent(Index());
 }
 
-std::string TLMDSectionBarThemeItem::GetDisplayName() const { return name_ + " (" + ClassName() + ")"; }
+std::string TLMDSectionBarThemeItem::GetDisplayName() const {
+    return name_ + " (" + ClassName() + ")";
+}
 
 TLMDSectionBarThemeItems::TLMDSectionBarThemeItems(TPersistent* AOwner)
     : TLMDOwnedCollection(AOwner, ClassOf<TLMDSectionBarThemeItem>()) {}

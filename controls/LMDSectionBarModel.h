@@ -270,8 +270,7 @@ public:
     void OnLVDrawItem(TLMDSectionBarView* View, vcl::TCanvas* Canvas, gdi::TRect Rect, TLMDSectionBarItem* Item,
                       bool& Done);
     void OnLVDrawBackground(TLMDSectionBarView* View, vcl::TCanvas* Canvas, gdi::TRect Rect, bool& Done);
-    void OnDragOver(TLMDSectionBarView* View, vcl::TObject* Source, int X, int Y, vcl::TDragState State,
-                    bool& Accept);
+    void OnDragOver(TLMDSectionBarView* View, vcl::TObject* Source, int X, int Y, vcl::TDragState State, bool& Accept);
     void OnDragDrop(vcl::TObject* Sender, vcl::TObject* Source, int X, int Y);
 
 protected:
@@ -326,9 +325,21 @@ public:
     void Assign(vcl::TPersistent* Source) override;
 
     enum ColorIndex {
-        ButtonBackground, ButtonHighlightTextColor, ButtonTextColor, DisableTextColor, HighlightTextColor,
-        ItemDownBackGround, ItemBorderBlack, ItemBorderLight, ItemDragBackground, ItemDragBorder,
-        ItemSelectedBackground, ViewBackground, ButtonSpaceColor, TextColor, ColorCount
+        ButtonBackground,
+        ButtonHighlightTextColor,
+        ButtonTextColor,
+        DisableTextColor,
+        HighlightTextColor,
+        ItemDownBackGround,
+        ItemBorderBlack,
+        ItemBorderLight,
+        ItemDragBackground,
+        ItemDragBorder,
+        ItemSelectedBackground,
+        ViewBackground,
+        ButtonSpaceColor,
+        TextColor,
+        ColorCount
     };
     enum IntegerIndex { CaptionSpace, DragSpace, ImageSpace, ItemsSpace, ScrollStep, IntegerCount };
 

@@ -121,7 +121,9 @@ TCustomImageList* TLMDSectionBarView::GetImageList() const {
     return viewStyle_ == lvsLargeImages ? largeImages_ : smallImages_;
 }
 
-void TLMDSectionBarView::ImageListChange(TObject*) { MinimumUpdate(); }
+void TLMDSectionBarView::ImageListChange(TObject*) {
+    MinimumUpdate();
+}
 
 void TLMDSectionBarView::SetViewStyle(TLMDSectionBarViewStyle Value) {
     if (Value == viewStyle_) return;
@@ -152,7 +154,9 @@ TRect TLMDSectionBarView::C() const {
     return HandleAllocated() ? self->ClientRect() : TRect{0, 0, Width(), Height()};
 }
 
-int TLMDSectionBarView::TextHeight() const { return LMDGetFontHeight(Font()); }
+int TLMDSectionBarView::TextHeight() const {
+    return LMDGetFontHeight(Font());
+}
 
 int TLMDSectionBarView::GetItemsHeight() const {
     const SBT* t = Theme();
@@ -281,7 +285,9 @@ void TLMDSectionBarView::CMFontChanged(TMessage& Message) {
 
 // ---- painting ------------------------------------------------------------------------------------------------------
 
-void TLMDSectionBarView::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TLMDSectionBarView::WMEraseBkgnd(TMessage& Message) {
+    Message.Result = 1;
+}
 
 void TLMDSectionBarView::Paint() {
     TCanvas* canvas = Canvas();
@@ -483,8 +489,12 @@ void TLMDSectionBarView::ScrollBy(int Pixels) {
     }
 }
 
-void TLMDSectionBarView::OnUpScrollButton() { Scroll(-GetItemsHeight(), true); }
-void TLMDSectionBarView::OnDownScrollButton() { Scroll(GetItemsHeight(), true); }
+void TLMDSectionBarView::OnUpScrollButton() {
+    Scroll(-GetItemsHeight(), true);
+}
+void TLMDSectionBarView::OnDownScrollButton() {
+    Scroll(GetItemsHeight(), true);
+}
 
 void TLMDSectionBarView::CheckScrollVisible() {
     const bool up = offset_ > 0;
@@ -560,7 +570,9 @@ void TLMDSectionBarView::CheckDownItem(TLMDSectionBarItem* Item) {
     }
 }
 
-void TLMDSectionBarView::DoSelect() { OnItemEvent(this, istGeneral, hotItem_); }
+void TLMDSectionBarView::DoSelect() {
+    OnItemEvent(this, istGeneral, hotItem_);
+}
 
 void TLMDSectionBarView::DoSelectItem(TLMDSectionBarItem* Item) {
     hotItem_ = Item;
@@ -626,7 +638,8 @@ void TLMDSectionBarView::CheckMousePos(int X, int Y, bool Force) {
 void TLMDSectionBarView::WMMouseMove(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (ComponentState().Contains(csDesigning)) return;
-    const int x = static_cast<int16_t>(Message.LParam & 0xFFFF), y = static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF);
+    const int x = static_cast<int16_t>(Message.LParam & 0xFFFF),
+              y = static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF);
     mousePos_ = {x, y};
     if (leftDown_ && !dragging_ && !readOnly_ && (std::abs(x - downPos_.X) > 5 || std::abs(y - downPos_.Y) > 5)) {
         dragging_ = true;
@@ -644,7 +657,8 @@ void TLMDSectionBarView::WMLButtonDown(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (ComponentState().Contains(csDesigning)) return;
     // The item under the press (the framework's handling may have taken the hot item away meanwhile).
-    const int px = static_cast<int16_t>(Message.LParam & 0xFFFF), py = static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF);
+    const int px = static_cast<int16_t>(Message.LParam & 0xFFFF),
+              py = static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF);
     TLMDSectionBarItem* item = GetItemAtPos(px, py);
     if (!item || !item->Enabled()) return;
     hotItem_ = item;
@@ -672,7 +686,8 @@ void TLMDSectionBarView::WMLButtonUp(TMessage& Message) {
     }
     SetMouseCapture(false);
     if (Screen) Screen->SetCursor(crDefault);
-    const int x = static_cast<int16_t>(Message.LParam & 0xFFFF), y = static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF);
+    const int x = static_cast<int16_t>(Message.LParam & 0xFFFF),
+              y = static_cast<int16_t>((Message.LParam >> 16) & 0xFFFF);
     if (dragging_) {
         // Dropped only where the control under the pointer takes it.
         const bool accept = dragTarget_ && DragNotifyControl(dragTarget_, x, y);

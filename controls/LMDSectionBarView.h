@@ -8,8 +8,8 @@
 // panel sits on (ILMDBarParentControlInterface); without a bar the item height is 1 and nothing is painted or
 // scrolled.
 //
-// Scrolling animates on a 1 ms timer (10 ms at the fastest on the window layer), ScrollStep pixels a tick, so the message loop keeps running meanwhile; a new
-// scroll, or any layout change, first completes the one running.
+// Scrolling animates on a 1 ms timer (10 ms at the fastest on the window layer), ScrollStep pixels a tick, so the
+// message loop keeps running meanwhile; a new scroll, or any layout change, first completes the one running.
 #pragma once
 
 #include "controls/LMDSectionBarModel.h"
@@ -95,15 +95,12 @@ public:
     void Click() override;
 
     // ---- hooks the section sets
-    vcl::TEvent<void(TLMDSectionBarView* View, TLMDSectionBarItemEventType Kind, TLMDSectionBarItem* Item)>
-        OnItemEvent;
+    vcl::TEvent<void(TLMDSectionBarView* View, TLMDSectionBarItemEventType Kind, TLMDSectionBarItem* Item)> OnItemEvent;
     vcl::TEvent<void(TLMDSectionBarView* View, vcl::TCanvas* Canvas, gdi::TRect Rect, TLMDSectionBarItem* Item,
                      bool& Done)>
         OnDrawItemHook;
-    vcl::TEvent<void(TLMDSectionBarView* View, vcl::TCanvas* Canvas, gdi::TRect Rect, bool& Done)>
-        OnDrawBackgroundHook;
-    vcl::TEvent<void(TLMDSectionBarView* View, vcl::TObject* Source, int X, int Y, vcl::TDragState State,
-                     bool& Accept)>
+    vcl::TEvent<void(TLMDSectionBarView* View, vcl::TCanvas* Canvas, gdi::TRect Rect, bool& Done)> OnDrawBackgroundHook;
+    vcl::TEvent<void(TLMDSectionBarView* View, vcl::TObject* Source, int X, int Y, vcl::TDragState State, bool& Accept)>
         OnDragOverHook;
 
 protected:

@@ -117,13 +117,9 @@ void TLMDCustomSimpleLabel::Click() {
         }
         break;
     }
-    case jmApplication:
-        Open(jumpGiven ? jump_ : caption);
-        break;
+    case jmApplication: Open(jumpGiven ? jump_ : caption); break;
     case jmNone:
-    case jmCustom:
-        TLMDBaseLabel::Click();
-        break;
+    case jmCustom: TLMDBaseLabel::Click(); break;
     }
 }
 

@@ -74,10 +74,14 @@ TLMDToken* TLMDSimpleXMLLex::GetToken(rtl::TStream& Stream) {
             }
             const char* kind = "OPEN";
             if (!text.empty()) {
-                if (text.front() == '!') kind = "COMMENT";
-                else if (text.front() == '/') kind = "CLOSE";
-                else if (text.front() == '?') kind = "TYPE";
-                else if (text.back() == '/') kind = "EMPTY";
+                if (text.front() == '!')
+                    kind = "COMMENT";
+                else if (text.front() == '/')
+                    kind = "CLOSE";
+                else if (text.front() == '?')
+                    kind = "TYPE";
+                else if (text.back() == '/')
+                    kind = "EMPTY";
             }
             auto* tag = new TLMDTagToken(kind);
             tag->Attributes.Add("CONTENT=" + text);
@@ -118,8 +122,8 @@ void TLMDSimpleXMLParser::AddText(TLMDParsedTextList* Container, const std::stri
 }
 
 TLMDParsedTextList* TLMDSimpleXMLParser::Parse(rtl::TStream& Stream, const TLMDGraphicErrorEvent&,
-                                               const TLMDGetVariableEvent& OnGetVariable,
-                                               const TLMDEmbdControlEvent&, const TLMDRepeatEvent&) {
+                                               const TLMDGetVariableEvent& OnGetVariable, const TLMDEmbdControlEvent&,
+                                               const TLMDRepeatEvent&) {
     auto root = std::make_unique<TLMDParsedTextList>(nullptr);
     auto* outline = static_cast<TLMDTree*>(root->AddSubitem(new TLMDTree(root.get(), true)));
     // Up to the document element: text is skipped, declarations, comments and stray tags show as they stand.
@@ -141,8 +145,7 @@ void TLMDSimpleXMLParser::ParseBranch(TLMDTree* Node, rtl::TStream& Stream, cons
     ParseBranchAt(Node, Stream, StartText, 1);
 }
 
-void TLMDSimpleXMLParser::ParseBranchAt(TLMDTree* Node, rtl::TStream& Stream, const std::string& StartText,
-                                        int Depth) {
+void TLMDSimpleXMLParser::ParseBranchAt(TLMDTree* Node, rtl::TStream& Stream, const std::string& StartText, int Depth) {
     if (Depth > MaxDepth) throw rtl::Exception(rtl::Format(::msg::SLMDXMLTooDeep, MaxDepth));
     // 1. Text directly followed by the end tag: a leaf on one line.
     std::unique_ptr<TLMDToken> token(Lex()->GetToken(Stream));

@@ -43,16 +43,18 @@ void TLMDCustomSpeedButton::Publish(TClassBuilder& p, std::initializer_list<std:
 }
 
 void TLMDSpeedButton::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Action",           "Align",          "Anchors",          "AllowAllUp",        "ButtonLayout",
-                "ButtonStyle",      "Caption",        "Color",            "Constraints",       "CtlXP",
-                "DropDownCombo",    "DropDownComboWidth", "DropDownIndent", "DropDownMenu",    "DropDownRight",
-                "DragKind",         "Enabled",        "EnterColor",       "EnterColorChange",  "Font",
-                "FontFX",           "GlyphKind",      "GroupIndex",       "HideHint",          "ImageList",
-                "ImageIndex",       "ListIndex",      "MultiLine",        "NumGlyphs",         "Glyph",
-                "ParentFont",       "ParentShowHint", "Pressed",          "RepeatedClick",     "RepeatingDelay",
-                "RepeatingInterval", "ShowHint",      "UseCaption",       "UseGlobalTimer",    "Visible",
-                "OnClick",          "OnDblClick",     "OnDropDown",       "OnMouseDown",       "OnMouseEnter",
-                "OnMouseExit",      "OnMouseMove",    "OnMouseUp"});
+    Publish(p, {"Action",         "Align",         "Anchors",          "AllowAllUp",
+                "ButtonLayout",   "ButtonStyle",   "Caption",          "Color",
+                "Constraints",    "CtlXP",         "DropDownCombo",    "DropDownComboWidth",
+                "DropDownIndent", "DropDownMenu",  "DropDownRight",    "DragKind",
+                "Enabled",        "EnterColor",    "EnterColorChange", "Font",
+                "FontFX",         "GlyphKind",     "GroupIndex",       "HideHint",
+                "ImageList",      "ImageIndex",    "ListIndex",        "MultiLine",
+                "NumGlyphs",      "Glyph",         "ParentFont",       "ParentShowHint",
+                "Pressed",        "RepeatedClick", "RepeatingDelay",   "RepeatingInterval",
+                "ShowHint",       "UseCaption",    "UseGlobalTimer",   "Visible",
+                "OnClick",        "OnDblClick",    "OnDropDown",       "OnMouseDown",
+                "OnMouseEnter",   "OnMouseExit",   "OnMouseMove",      "OnMouseUp"});
 }
 
 // ---- style rules -------------------------------------------------------------------------------------------------
@@ -102,8 +104,7 @@ bool TLMDCustomSpeedButton::IsCustom() {
 }
 
 bool TLMDCustomSpeedButton::IsHotOptionsetMode() {
-    return (ButtonState() == bsOptionSet && (buttonStyle_ == ubsOffice || buttonStyle_ == ubsOfficeTransp)) ||
-           UseXP();
+    return (ButtonState() == bsOptionSet && (buttonStyle_ == ubsOffice || buttonStyle_ == ubsOfficeTransp)) || UseXP();
 }
 
 bool TLMDCustomSpeedButton::IsHotState() {
@@ -121,7 +122,8 @@ void TLMDCustomSpeedButton::GetIMLChange(TObject* Sender) {
 
 void TLMDCustomSpeedButton::DefineProperties(TFiler& Filer) {
     TLMDBaseGraphicButton::DefineProperties(Filer);
-    Filer.DefineProperty("Style", [this](TReader& Reader) { ReadExtStyle(Reader); }, nullptr, false);
+    Filer.DefineProperty(
+        "Style", [this](TReader& Reader) { ReadExtStyle(Reader); }, nullptr, false);
 }
 
 void TLMDCustomSpeedButton::ReadExtStyle(TReader& Reader) {

@@ -18,9 +18,13 @@ constexpr std::array<TLMDSingleSpinButton, 4> SpinButton_Order{sbUp, sbDown, sbL
 constexpr int SpinButton_MaxCell = 512;
 
 // The integer nearest to V, a half going to the even one.
-int SpinButton_Nearest(double V) { return static_cast<int>(std::nearbyint(V)); }
+int SpinButton_Nearest(double V) {
+    return static_cast<int>(std::nearbyint(V));
+}
 
-bool SpinButton_IsPair(TLMDSpinButtons Parts) { return Parts == TLMDSpinButtons{sbUp, sbDown}; }
+bool SpinButton_IsPair(TLMDSpinButtons Parts) {
+    return Parts == TLMDSpinButtons{sbUp, sbDown};
+}
 
 bool SpinButton_IsSingle(TLMDSpinButtons Parts) {
     int n = 0;
@@ -157,8 +161,8 @@ void TLMDSpinButton::CMEnabledChanged(TMessage& Message) {
 
 void TLMDSpinButton::AddTimer() {
     if (timer_) return;
-    timer_ = std::make_unique<TLMDTimer>(repeatInterval_ + 200, TNotifyEvent(this, &TLMDSpinButton::TimerExpired),
-                                         true, globalTimer_);
+    timer_ = std::make_unique<TLMDTimer>(repeatInterval_ + 200, TNotifyEvent(this, &TLMDSpinButton::TimerExpired), true,
+                                         globalTimer_);
 }
 
 void TLMDSpinButton::RemoveTimer() {
@@ -347,7 +351,8 @@ void TLMDSpinButton::DrawState(TLMDSingleSpinButton Part, int Cell) {
             case sbLeft:
             case sbRight: {
                 const int y = SpinButton_Nearest(dh / 2 - 1) + R.Top;
-                const int x = Part == sbLeft ? SpinButton_Nearest(dw / 2 - 2) + R.Left : SpinButton_Nearest(dw / 2) + R.Left;
+                const int x =
+                    Part == sbLeft ? SpinButton_Nearest(dw / 2 - 2) + R.Left : SpinButton_Nearest(dw / 2) + R.Left;
                 const int d = Part == sbLeft ? 2 : -2;
                 const gdi::TPoint pts[] = {{x, y}, {x + d, y - 2}, {x + d, y + 2}, {x, y}};
                 c->Pen()->SetColor(colour);

@@ -26,7 +26,9 @@ TLMDMaskType SpinEdit_MaskType(TLMDNumberType Type) {
     }
 }
 
-bool SpinEdit_IsFloat(TLMDNumberType Type) { return Type == ntFloat || Type == ntFloatFixed || Type == ntFloatNumber; }
+bool SpinEdit_IsFloat(TLMDNumberType Type) {
+    return Type == ntFloat || Type == ntFloatFixed || Type == ntFloatNumber;
+}
 
 int64_t SpinEdit_Trunc(double X) {
     if (!(X == X)) return 0;
@@ -121,8 +123,12 @@ void TLMDCustomExtSpinEdit::SetSpinBtnWidth(int Value) {
     Invalidate();
 }
 
-uint16_t TLMDCustomExtSpinEdit::Interval() const { return button_->RepeatInterval(); }
-void TLMDCustomExtSpinEdit::SetInterval(uint16_t Value) { button_->SetRepeatInterval(Value); }
+uint16_t TLMDCustomExtSpinEdit::Interval() const {
+    return button_->RepeatInterval();
+}
+void TLMDCustomExtSpinEdit::SetInterval(uint16_t Value) {
+    button_->SetRepeatInterval(Value);
+}
 
 gdi::TColor TLMDCustomExtSpinEdit::GetSpinColor(int Index) const {
     return Index == 0 ? button_->Color() : button_->HotColor();
@@ -135,8 +141,12 @@ void TLMDCustomExtSpinEdit::SetSpinColor(int Index, gdi::TColor Value) {
         button_->SetHotColor(Value);
 }
 
-bool TLMDCustomExtSpinEdit::GetDiag() const { return button_->Skew(); }
-void TLMDCustomExtSpinEdit::SetDiag(bool Value) { button_->SetSkew(Value); }
+bool TLMDCustomExtSpinEdit::GetDiag() const {
+    return button_->Skew();
+}
+void TLMDCustomExtSpinEdit::SetDiag(bool Value) {
+    button_->SetSkew(Value);
+}
 
 std::string TLMDCustomExtSpinEdit::getOutString(double X) {
     std::string s;
@@ -370,7 +380,8 @@ void TLMDCustomSpinEdit::SetInteger(int Index, int Value) {
 
 void TLMDCustomSpinEdit::DefineProperties(TFiler& Filer) {
     TLMDCustomExtSpinEdit::DefineProperties(Filer);
-    Filer.DefineProperty("BorderStyle", [this](TReader& r) { ReadIdent(r); }, nullptr, false);
+    Filer.DefineProperty(
+        "BorderStyle", [this](TReader& r) { ReadIdent(r); }, nullptr, false);
 }
 
 void TLMDCustomSpinEdit::ReadIdent(TReader& Reader) {
@@ -390,9 +401,9 @@ void TLMDSpinEdit::DescribeClass(TClassBuilder& p) {
     LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::Settings);
     Publish(p, {"Font3D", "AutoSize"});
     LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::CustomButtons);
-    Publish(p, {"Interval", "SpinBtnWidth", "SpinBtnColor", "SpinBtnDiag", "SpinBtnHotColor", "Step",
-                "EditorEnabled", "Suffix", "LineSize", "PageSize", "MinValue", "MaxValue", "Value", "Text",
-                "OnSpinBtnUpClick", "OnSpinBtnDownClick"});
+    Publish(p, {"Interval", "SpinBtnWidth", "SpinBtnColor", "SpinBtnDiag", "SpinBtnHotColor", "Step", "EditorEnabled",
+                "Suffix", "LineSize", "PageSize", "MinValue", "MaxValue", "Value", "Text", "OnSpinBtnUpClick",
+                "OnSpinBtnDownClick"});
     LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::Events);
     Publish(p, {"OnMouseWheelDown", "OnMouseWheelUp"});
 }

@@ -248,14 +248,10 @@ void TLMDStatusBar::SetPanels(TLMDStatusPanels* Value) {
 
 bool TLMDStatusBar::GetBoolean(int Index) const {
     switch (Index) {
-    case 0:
-        return simplePanel_;
-    case 1:
-        return sizeGrip_;
-    case 2:
-        return oldStyle_;
-    default:
-        return autoSizeLastPanel_;
+    case 0: return simplePanel_;
+    case 1: return sizeGrip_;
+    case 2: return oldStyle_;
+    default: return autoSizeLastPanel_;
     }
 }
 
@@ -269,9 +265,7 @@ void TLMDStatusBar::SetBoolean(int Index, bool Value) {
             for (int i = 0; i < panels_->Count(); ++i)
                 if (TLMDStatusCustomPanel* panel = panels_->GetItem(i)->Panel()) panel->Hide();
         break;
-    case 1:
-        sizeGrip_ = Value;
-        break;
+    case 1: sizeGrip_ = Value; break;
     case 2:
         if (Value && ComponentState().Contains(csDesigning) && Application)
             Application->MessageBox("Switching to OldStyle is not recommended. It's only implemented for being "
@@ -279,9 +273,7 @@ void TLMDStatusBar::SetBoolean(int Index, bool Value) {
                                     "", wm::MB_OK);
         oldStyle_ = Value;
         break;
-    default:
-        autoSizeLastPanel_ = Value;
-        break;
+    default: autoSizeLastPanel_ = Value; break;
     }
     if (Index == 1 && !ComponentState().Contains(csLoading)) Realign(); // the children leave the grip free or not
     Invalidate();
@@ -437,9 +429,7 @@ void TLMDStatusBar::PaintPanel(int Index, const gdi::TRect& Cell, bool FullWidth
                        {Enabled() ? dtEnabled : dtDisabled, dtClip}, &clip);
         break;
     }
-    case spOwnerDraw:
-        OnOwnerDrawPanel(this, Index, t, canvas);
-        break;
+    case spOwnerDraw: OnOwnerDrawPanel(this, Index, t, canvas); break;
     case spPanel:
         if (TLMDStatusCustomPanel* child = panel->Panel()) {
             // The last panel leaves the grip free.

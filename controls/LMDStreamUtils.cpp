@@ -12,9 +12,13 @@
 
 namespace {
 
-[[noreturn]] void ReadError() { throw rtl::EReadError(rtl::msg::SReadError); }
+[[noreturn]] void ReadError() {
+    throw rtl::EReadError(rtl::msg::SReadError);
+}
 
-int64_t Remaining(rtl::TStream& stream) { return stream.Size() - stream.Position(); }
+int64_t Remaining(rtl::TStream& stream) {
+    return stream.Size() - stream.Position();
+}
 
 } // namespace
 
@@ -240,8 +244,7 @@ void WriteDIBImage(rtl::TStream& stream, vcl::TBitmap& bitmap, int colorCount, b
             out += '\0';
         }
     }
-    for (int y = height - 1; y >= 0; --y)
-        out.append(reinterpret_cast<const char*>(image->ScanLine(y)), rowBytes);
+    for (int y = height - 1; y >= 0; --y) out.append(reinterpret_cast<const char*>(image->ScanLine(y)), rowBytes);
     stream.WriteBuffer(out.data(), static_cast<int64_t>(out.size()));
 }
 
@@ -266,7 +269,9 @@ void stWriteWord(rtl::TStream& Stream, uint16_t Value) {
     Stream.WriteBuffer(b, 2);
 }
 
-void stWriteByte(rtl::TStream& Stream, uint8_t Value) { Stream.WriteBuffer(&Value, 1); }
+void stWriteByte(rtl::TStream& Stream, uint8_t Value) {
+    Stream.WriteBuffer(&Value, 1);
+}
 
 void stWriteString(rtl::TStream& Stream, std::string_view Value) {
     const auto length = static_cast<uint8_t>(std::min<size_t>(Value.size(), 255));
@@ -329,8 +334,10 @@ std::string ReadCompressed(rtl::TStream& stream) {
 
 void stWriteStringList(rtl::TStream& Stream, const rtl::TStrings& List, bool Compressed) {
     const std::string text = List.Text();
-    if (Compressed) WriteCompressed(Stream, text);
-    else WriteSizedBlock(Stream, text);
+    if (Compressed)
+        WriteCompressed(Stream, text);
+    else
+        WriteSizedBlock(Stream, text);
 }
 
 void stReadStringList(rtl::TStream& Stream, rtl::TStrings& List, bool Compressed) {
@@ -350,10 +357,14 @@ void stWriteBitmap(rtl::TStream& Stream, vcl::TBitmap& Bitmap, bool Compressed, 
         return;
     }
     rtl::TMemoryStream image;
-    if (ColorCount == -1) Bitmap.SaveToStream(image);
-    else WriteDIBImage(image, Bitmap, ColorCount, Compressed);
-    if (Compressed) WriteCompressed(Stream, image.Bytes());
-    else WriteSizedBlock(Stream, image.Bytes());
+    if (ColorCount == -1)
+        Bitmap.SaveToStream(image);
+    else
+        WriteDIBImage(image, Bitmap, ColorCount, Compressed);
+    if (Compressed)
+        WriteCompressed(Stream, image.Bytes());
+    else
+        WriteSizedBlock(Stream, image.Bytes());
 }
 
 void stReadBitmap(rtl::TStream& Stream, vcl::TBitmap& Bitmap, bool Compressed) {

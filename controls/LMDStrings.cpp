@@ -6,9 +6,13 @@
 
 #include <algorithm>
 
-std::string LMDFillString(int Count, char C) { return Count > 0 ? std::string(static_cast<size_t>(Count), C) : ""; }
+std::string LMDFillString(int Count, char C) {
+    return Count > 0 ? std::string(static_cast<size_t>(Count), C) : "";
+}
 
-std::string LMDSpace(int Count) { return LMDFillString(Count, ' '); }
+std::string LMDSpace(int Count) {
+    return LMDFillString(Count, ' ');
+}
 
 std::string LMDAddCharL(std::string_view S, int Len, char C) {
     return LMDFillString(Len - static_cast<int>(S.size()), C) + std::string(S);
@@ -18,20 +22,36 @@ std::string LMDAddCharR(std::string_view S, int Len, char C) {
     return std::string(S) + LMDFillString(Len - static_cast<int>(S.size()), C);
 }
 
-std::string LMDAddSpaceL(std::string_view S, int Len) { return LMDAddCharL(S, Len, ' '); }
-std::string LMDAddSpaceR(std::string_view S, int Len) { return LMDAddCharR(S, Len, ' '); }
-std::string LMDAddZeroL(std::string_view S, int Len) { return LMDAddCharL(S, Len, '0'); }
-std::string LMDAddZeroR(std::string_view S, int Len) { return LMDAddCharR(S, Len, '0'); }
+std::string LMDAddSpaceL(std::string_view S, int Len) {
+    return LMDAddCharL(S, Len, ' ');
+}
+std::string LMDAddSpaceR(std::string_view S, int Len) {
+    return LMDAddCharR(S, Len, ' ');
+}
+std::string LMDAddZeroL(std::string_view S, int Len) {
+    return LMDAddCharL(S, Len, '0');
+}
+std::string LMDAddZeroR(std::string_view S, int Len) {
+    return LMDAddCharR(S, Len, '0');
+}
 
 bool LMDEmpty(std::string_view S) {
     return std::all_of(S.begin(), S.end(), [](char c) { return c == ' '; });
 }
 
-std::string LMDTrimL(std::string_view S) { return rtl::TrimLeft(S); }
-std::string LMDTrimR(std::string_view S) { return rtl::TrimRight(S); }
-std::string LMDTrim(std::string_view S) { return rtl::Trim(S); }
+std::string LMDTrimL(std::string_view S) {
+    return rtl::TrimLeft(S);
+}
+std::string LMDTrimR(std::string_view S) {
+    return rtl::TrimRight(S);
+}
+std::string LMDTrim(std::string_view S) {
+    return rtl::Trim(S);
+}
 
-int LMDCount(std::string_view S, char C) { return static_cast<int>(std::count(S.begin(), S.end(), C)); }
+int LMDCount(std::string_view S, char C) {
+    return static_cast<int>(std::count(S.begin(), S.end(), C));
+}
 
 int LMDBackPos(char C, std::string_view S) {
     size_t at = S.rfind(C);
@@ -149,7 +169,9 @@ void LMDSetCodedString(std::string& S, std::string_view Value, char Separator, i
 namespace {
 
 // Shared by both directions: the key always feeds on the scrambled byte.
-uint32_t NextKey(uint32_t key, uint8_t scrambled) { return ((key + scrambled) * 61997u + 17254u) & 0xFFFFu; }
+uint32_t NextKey(uint32_t key, uint8_t scrambled) {
+    return ((key + scrambled) * 61997u + 17254u) & 0xFFFFu;
+}
 
 } // namespace
 
@@ -178,8 +200,10 @@ std::string LMDDecode(std::string_view S, uint32_t Key) {
 std::string LMDEncode64(std::string_view S) {
     std::string r = rtl::IntToStr(static_cast<int64_t>(S.size())) + ":";
     std::string padded(S);
-    if (padded.empty()) padded = std::string("  \0", 3);
-    else padded.append((3 - padded.size() % 3) % 3, ' ');
+    if (padded.empty())
+        padded = std::string("  \0", 3);
+    else
+        padded.append((3 - padded.size() % 3) % 3, ' ');
     for (size_t i = 0; i < padded.size(); i += 3) {
         uint32_t v = static_cast<uint32_t>(static_cast<uint8_t>(padded[i])) << 16 |
                      static_cast<uint32_t>(static_cast<uint8_t>(padded[i + 1])) << 8 |

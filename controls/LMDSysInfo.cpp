@@ -30,7 +30,9 @@ SystemInfoSource*& Installed() {
     return source;
 }
 
-SystemInfoSource& Source() { return CurrentSystemInfoSource(); }
+SystemInfoSource& Source() {
+    return CurrentSystemInfoSource();
+}
 
 } // namespace
 
@@ -79,7 +81,9 @@ SystemInfoSource* SetSystemInfoSource(SystemInfoSource* source) {
     return previous;
 }
 
-SystemInfoSource& CurrentSystemInfoSource() { return Installed() ? *Installed() : LinuxSource(); }
+SystemInfoSource& CurrentSystemInfoSource() {
+    return Installed() ? *Installed() : LinuxSource();
+}
 
 // ---- captions and texts --------------------------------------------------------------------------------------------
 
@@ -93,13 +97,19 @@ constexpr int kCaptions[] = {
 };
 static_assert(std::size(kCaptions) == itCPUSpeed + 1);
 
-bool InRange(TLMDInfoType info) { return info >= itUser && info <= itCPUSpeed; }
+bool InRange(TLMDInfoType info) {
+    return info >= itUser && info <= itCPUSpeed;
+}
 
-std::string OnOff(bool on) { return rtl::LoadStr(on ? 65305 : 65306); }
+std::string OnOff(bool on) {
+    return rtl::LoadStr(on ? 65305 : 65306);
+}
 
 } // namespace
 
-std::string LMDSIInfoToString(TLMDInfoType Info) { return InRange(Info) ? rtl::LoadStr(kCaptions[Info]) : ""; }
+std::string LMDSIInfoToString(TLMDInfoType Info) {
+    return InRange(Info) ? rtl::LoadStr(kCaptions[Info]) : "";
+}
 
 std::string GetSystemInfoString(TLMDInfoType Info, int Divisor, const std::string& DateTimeFormat) {
     const int64_t d = Divisor == 0 ? 1 : Divisor;
@@ -176,16 +186,20 @@ namespace {
 std::string RegisteredValue(const char* name) {
     rtl::TRegistry reg;
     reg.RootKey = rtl::HKEY::HKEY_LOCAL_MACHINE;
-    std::string key = std::string("\\SOFTWARE\\Microsoft\\") + (LMDSIWindowsNT ? "Windows NT" : "Windows") +
-                      "\\CurrentVersion";
+    std::string key =
+        std::string("\\SOFTWARE\\Microsoft\\") + (LMDSIWindowsNT ? "Windows NT" : "Windows") + "\\CurrentVersion";
     if (!reg.OpenKey(key, false)) return kUnknown;
     return reg.ReadString(name);
 }
 
 } // namespace
 
-std::string LMDSIRegisteredOwner() { return RegisteredValue("RegisteredOwner"); }
-std::string LMDSIRegisteredCompany() { return RegisteredValue("RegisteredOrganization"); }
+std::string LMDSIRegisteredOwner() {
+    return RegisteredValue("RegisteredOwner");
+}
+std::string LMDSIRegisteredCompany() {
+    return RegisteredValue("RegisteredOrganization");
+}
 
 // ---- versions ------------------------------------------------------------------------------------------------------
 
@@ -200,10 +214,18 @@ double LMDSIVersionNr() {
     return v.Major + v.Minor / std::pow(10.0, digits);
 }
 
-uint16_t LMDSIMajorVersionNr() { return static_cast<uint16_t>(Source().Version().Major); }
-uint16_t LMDSIMinorVersionNr() { return static_cast<uint16_t>(Source().Version().Minor); }
-uint16_t LMDSIBuildNr() { return static_cast<uint16_t>(Source().Version().Build); }
-std::string LMDSIVersionString() { return Source().Version().ServicePack; }
+uint16_t LMDSIMajorVersionNr() {
+    return static_cast<uint16_t>(Source().Version().Major);
+}
+uint16_t LMDSIMinorVersionNr() {
+    return static_cast<uint16_t>(Source().Version().Minor);
+}
+uint16_t LMDSIBuildNr() {
+    return static_cast<uint16_t>(Source().Version().Build);
+}
+std::string LMDSIVersionString() {
+    return Source().Version().ServicePack;
+}
 
 int LMDSIProductType() {
     SystemInfoSource::OSVersion v = Source().Version();
@@ -215,7 +237,9 @@ int LMDSIVIPlatformID() {
     return v.Extended ? v.PlatformId : 0;
 }
 
-int LMDSIPlatformID() { return Source().Version().PlatformId; }
+int LMDSIPlatformID() {
+    return Source().Version().PlatformId;
+}
 
 std::string LMDSIPlatformStr() {
     switch (LMDSIPlatformID()) {
@@ -226,11 +250,15 @@ std::string LMDSIPlatformStr() {
     }
 }
 
-bool LMDSIOLDWindowsNT() { return LMDSIWindowsNT && Source().Version().Major < 4; }
+bool LMDSIOLDWindowsNT() {
+    return LMDSIWindowsNT && Source().Version().Major < 4;
+}
 
 // ---- processor -----------------------------------------------------------------------------------------------------
 
-uint8_t LMDSIProcessorCount() { return static_cast<uint8_t>(Source().ProcessorCount()); }
+uint8_t LMDSIProcessorCount() {
+    return static_cast<uint8_t>(Source().ProcessorCount());
+}
 
 std::string LMDSIProcessorTypeStr() {
     int type = Source().ProcessorType();
@@ -258,13 +286,27 @@ double LMDSIGetCPUSpeed() {
 
 // ---- memory and resources ------------------------------------------------------------------------------------------
 
-uint32_t LMDSIMemLoaded() { return Source().Memory().Load; }
-uint64_t LMDSIMemTotal() { return Source().Memory().TotalPhys; }
-uint64_t LMDSIMemFree() { return Source().Memory().AvailPhys; }
-uint64_t LMDSIMemPageTotal() { return Source().Memory().TotalPageFile; }
-uint64_t LMDSIMemPageFree() { return Source().Memory().AvailPageFile; }
-uint64_t LMDSIMemVirtTotal() { return Source().Memory().TotalVirtual; }
-uint64_t LMDSIMemVirtFree() { return Source().Memory().AvailVirtual; }
+uint32_t LMDSIMemLoaded() {
+    return Source().Memory().Load;
+}
+uint64_t LMDSIMemTotal() {
+    return Source().Memory().TotalPhys;
+}
+uint64_t LMDSIMemFree() {
+    return Source().Memory().AvailPhys;
+}
+uint64_t LMDSIMemPageTotal() {
+    return Source().Memory().TotalPageFile;
+}
+uint64_t LMDSIMemPageFree() {
+    return Source().Memory().AvailPageFile;
+}
+uint64_t LMDSIMemVirtTotal() {
+    return Source().Memory().TotalVirtual;
+}
+uint64_t LMDSIMemVirtFree() {
+    return Source().Memory().AvailVirtual;
+}
 
 uint64_t LMDSIMemVirtExtended() {
     // Only the extended query of the newer systems reports it.
@@ -278,9 +320,15 @@ int FreeResources(int kind) {
 }
 } // namespace
 
-int LMDSIFreeSysRes() { return FreeResources(0); }
-int LMDSIFreeGDIRes() { return FreeResources(1); }
-int LMDSIFreeUserRes() { return FreeResources(2); }
+int LMDSIFreeSysRes() {
+    return FreeResources(0);
+}
+int LMDSIFreeGDIRes() {
+    return FreeResources(1);
+}
+int LMDSIFreeUserRes() {
+    return FreeResources(2);
+}
 
 // ---- drives and folders --------------------------------------------------------------------------------------------
 
@@ -304,40 +352,80 @@ std::string LMDSIDriveTypeStr(unsigned DriveType) {
     return kUnknown;
 }
 
-std::string LMDSITempPath() { return Source().TempPath(); }
-std::string LMDSITempFile() { return Source().TempFile(LMDSITempPath(), "tmp"); }
+std::string LMDSITempPath() {
+    return Source().TempPath();
+}
+std::string LMDSITempFile() {
+    return Source().TempFile(LMDSITempPath(), "tmp");
+}
 
 void LMDSIEnvironment(rtl::TStrings& List) {
     List.Clear();
     for (const std::string& entry : Source().Environment()) List.Add(entry);
 }
 
-std::string LMDSIWindowsDirectory() { return LMDWindowsDirectory(); }
-std::string LMDSISystemDirectory() { return LMDSystemDirectory(); }
+std::string LMDSIWindowsDirectory() {
+    return LMDWindowsDirectory();
+}
+std::string LMDSISystemDirectory() {
+    return LMDSystemDirectory();
+}
 
 // ---- display, keys, locale -----------------------------------------------------------------------------------------
 
-uint8_t LMDSIColorDepth() { return static_cast<uint8_t>(Source().ColorDepth()); }
-bool LMDSIStretchBltPossible() { return Source().StretchBltPossible(); }
-bool LMDSIFontSmoothing() { return Source().FontSmoothing(); }
-int LMDSIScreenSaverDelay() { return Source().ScreenSaverTimeout() / 60; }
+uint8_t LMDSIColorDepth() {
+    return static_cast<uint8_t>(Source().ColorDepth());
+}
+bool LMDSIStretchBltPossible() {
+    return Source().StretchBltPossible();
+}
+bool LMDSIFontSmoothing() {
+    return Source().FontSmoothing();
+}
+int LMDSIScreenSaverDelay() {
+    return Source().ScreenSaverTimeout() / 60;
+}
 
 namespace {
 constexpr int VK_CAPITAL = 0x14, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
-bool Toggled(int key) { return (Source().KeyState(key) & 0xFF) == 1; }
+bool Toggled(int key) {
+    return (Source().KeyState(key) & 0xFF) == 1;
+}
 } // namespace
 
-bool LMDSINumLock() { return Toggled(VK_NUMLOCK); }
-bool LMDSICapsLock() { return Toggled(VK_CAPITAL); }
-bool LMDSIScrollLock() { return Toggled(VK_SCROLL); }
-uint16_t LMDSISystemDefaultLanguageID() { return Source().DefaultLanguageID(); }
-std::string LMDSIGetTimeZone() { return Source().TimeZoneName(); }
-int LMDSIGetTimeZoneBias() { return Source().TimeZoneBias(); }
-int LMDSIIconWidth() { return Source().SystemMetric(gdi::SM_CXICON); }
-int LMDSIIconHeight() { return Source().SystemMetric(gdi::SM_CYICON); }
-int LMDSISmallIconWidth() { return Source().SystemMetric(gdi::SM_CXSMICON); }
-int LMDSISmallIconHeight() { return Source().SystemMetric(gdi::SM_CYSMICON); }
-uintptr_t LMDSISystemIconListHandle(bool) { return 0; }
+bool LMDSINumLock() {
+    return Toggled(VK_NUMLOCK);
+}
+bool LMDSICapsLock() {
+    return Toggled(VK_CAPITAL);
+}
+bool LMDSIScrollLock() {
+    return Toggled(VK_SCROLL);
+}
+uint16_t LMDSISystemDefaultLanguageID() {
+    return Source().DefaultLanguageID();
+}
+std::string LMDSIGetTimeZone() {
+    return Source().TimeZoneName();
+}
+int LMDSIGetTimeZoneBias() {
+    return Source().TimeZoneBias();
+}
+int LMDSIIconWidth() {
+    return Source().SystemMetric(gdi::SM_CXICON);
+}
+int LMDSIIconHeight() {
+    return Source().SystemMetric(gdi::SM_CYICON);
+}
+int LMDSISmallIconWidth() {
+    return Source().SystemMetric(gdi::SM_CXSMICON);
+}
+int LMDSISmallIconHeight() {
+    return Source().SystemMetric(gdi::SM_CYSMICON);
+}
+uintptr_t LMDSISystemIconListHandle(bool) {
+    return 0;
+}
 
 std::string LMDGetLocalInfo(int Index) {
     std::string text;
@@ -362,7 +450,8 @@ std::string LMDSIVersionInfo(TLMDVersionInfoType Info) {
     if (Info < viCompany || Info > viComments) return {};
     std::string table = "040904E4";
     if (!record->Translations.empty())
-        table = rtl::IntToHex(record->Translations.front().first, 4) + rtl::IntToHex(record->Translations.front().second, 4);
+        table = rtl::IntToHex(record->Translations.front().first, 4) +
+                rtl::IntToHex(record->Translations.front().second, 4);
     auto t = record->StringTables.find(table);
     if (t == record->StringTables.end()) return {};
     auto value = t->second.find(names[Info]);
@@ -372,26 +461,62 @@ std::string LMDSIVersionInfo(TLMDVersionInfoType Info) {
 // ---- frame and caption metrics -------------------------------------------------------------------------------------
 
 namespace {
-int Metric(int index) { return Source().SystemMetric(index); }
-int SmallOr(int small, int normal) { return Metric(Source().NewStyleControls() ? small : normal); }
+int Metric(int index) {
+    return Source().SystemMetric(index);
+}
+int SmallOr(int small, int normal) {
+    return Metric(Source().NewStyleControls() ? small : normal);
+}
 } // namespace
 
-int LMDNCBITMAPWIDTH() { return Metric(gdi::SM_CXSIZE); }
-int LMDNCBITMAPHEIGHT() { return Metric(gdi::SM_CYSIZE); }
-int LMDNCCAPTIONHEIGHT() { return Metric(gdi::SM_CYCAPTION); }
-int LMDNCDLGBORDERWIDTH() { return Metric(gdi::SM_CXDLGFRAME); }
-int LMDNCDLGBORDERHEIGHT() { return Metric(gdi::SM_CYDLGFRAME); }
-int LMDNCFIXBORDERWIDTH() { return Metric(gdi::SM_CXBORDER); }
-int LMDNCFIXBORDERHEIGHT() { return Metric(gdi::SM_CYBORDER); }
-int LMDNCSIZEBORDERWIDTH() { return Metric(gdi::SM_CXFRAME); }
-int LMDNCSIZEBORDERHEIGHT() { return Metric(gdi::SM_CYFRAME); }
-int LMDNCBORDERWIDTH() { return LMDNCFIXBORDERWIDTH() + LMDNCSIZEBORDERWIDTH() - 1; }
-int LMDNCBORDERHEIGHT() { return LMDNCFIXBORDERHEIGHT() + LMDNCSIZEBORDERHEIGHT() - 1; }
-int LMDNCSMALLCAPTIONHEIGHT() { return SmallOr(gdi::SM_CYSMCAPTION, gdi::SM_CYCAPTION); }
-int LMDNCSMALLBITMAPWIDTH() { return SmallOr(gdi::SM_CXSMSIZE, gdi::SM_CXSIZE); }
-int LMDNCSMALLBITMAPHEIGHT() { return SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE); }
-int LMDNCCAPTIONICONWIDTH() { return SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE); }
-int LMDNCCAPTIONICONHEIGHT() { return SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE); }
+int LMDNCBITMAPWIDTH() {
+    return Metric(gdi::SM_CXSIZE);
+}
+int LMDNCBITMAPHEIGHT() {
+    return Metric(gdi::SM_CYSIZE);
+}
+int LMDNCCAPTIONHEIGHT() {
+    return Metric(gdi::SM_CYCAPTION);
+}
+int LMDNCDLGBORDERWIDTH() {
+    return Metric(gdi::SM_CXDLGFRAME);
+}
+int LMDNCDLGBORDERHEIGHT() {
+    return Metric(gdi::SM_CYDLGFRAME);
+}
+int LMDNCFIXBORDERWIDTH() {
+    return Metric(gdi::SM_CXBORDER);
+}
+int LMDNCFIXBORDERHEIGHT() {
+    return Metric(gdi::SM_CYBORDER);
+}
+int LMDNCSIZEBORDERWIDTH() {
+    return Metric(gdi::SM_CXFRAME);
+}
+int LMDNCSIZEBORDERHEIGHT() {
+    return Metric(gdi::SM_CYFRAME);
+}
+int LMDNCBORDERWIDTH() {
+    return LMDNCFIXBORDERWIDTH() + LMDNCSIZEBORDERWIDTH() - 1;
+}
+int LMDNCBORDERHEIGHT() {
+    return LMDNCFIXBORDERHEIGHT() + LMDNCSIZEBORDERHEIGHT() - 1;
+}
+int LMDNCSMALLCAPTIONHEIGHT() {
+    return SmallOr(gdi::SM_CYSMCAPTION, gdi::SM_CYCAPTION);
+}
+int LMDNCSMALLBITMAPWIDTH() {
+    return SmallOr(gdi::SM_CXSMSIZE, gdi::SM_CXSIZE);
+}
+int LMDNCSMALLBITMAPHEIGHT() {
+    return SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE);
+}
+int LMDNCCAPTIONICONWIDTH() {
+    return SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE);
+}
+int LMDNCCAPTIONICONHEIGHT() {
+    return SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE);
+}
 
 void LMDNCCalcDrawingArea(wm::HWND Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags) {
     TLMDNCWindowInfo info;
@@ -429,26 +554,38 @@ void LMDNCCalcDrawingArea(const TLMDNCWindowInfo& Window, gdi::TRect& Caption, g
         LMDAdjustRectExt(Caption, fw, fh, -fw, fh - bh);
         if (!newStyle) Caption.Bottom -= b;
     };
-    if (!newStyle && (Flags & 0x20)) LMDAdjustRectExt(Caption, b, b, -b, -b);
-    else if (sizing) frame(LMDNCSIZEBORDERWIDTH(), LMDNCSIZEBORDERHEIGHT());
-    else if (Window.ExStyle & WS_EX_DLGMODALFRAME) frame(LMDNCDLGBORDERWIDTH(), LMDNCDLGBORDERHEIGHT());
-    else if (!newStyle && tool) LMDAdjustRectExt(Caption, b, b, -b, -b);
-    else LMDAdjustRectExt(Caption, 3 * b, 3 * bh, -3 * b, 2 * bh);
+    if (!newStyle && (Flags & 0x20))
+        LMDAdjustRectExt(Caption, b, b, -b, -b);
+    else if (sizing)
+        frame(LMDNCSIZEBORDERWIDTH(), LMDNCSIZEBORDERHEIGHT());
+    else if (Window.ExStyle & WS_EX_DLGMODALFRAME)
+        frame(LMDNCDLGBORDERWIDTH(), LMDNCDLGBORDERHEIGHT());
+    else if (!newStyle && tool)
+        LMDAdjustRectExt(Caption, b, b, -b, -b);
+    else
+        LMDAdjustRectExt(Caption, 3 * b, 3 * bh, -3 * b, 2 * bh);
     // 3. What the icon and the caption buttons leave for the text.
     if (Window.Exists && Window.Visible) {
         Drawing = (Flags & 4) ? beforeInset : Caption;
         if (sysMenu) {
-            if (!newStyle) Drawing.Right -= 2 * b;
-            else if (!Window.Iconic) Drawing.Right -= w + 3 * b;
+            if (!newStyle)
+                Drawing.Right -= 2 * b;
+            else if (!Window.Iconic)
+                Drawing.Right -= w + 3 * b;
             const bool popupWithMenu = (Window.Style & WS_POPUP) && (Window.Style & WS_BORDER);
             if ((sizing && !(Flags & 4)) || (Flags & 0x20) || (!newStyle && (popupWithMenu || tool))) {
                 Flags |= 8;
-                if (!newStyle) Drawing.Left += LMDNCBITMAPWIDTH() + 2 * b;
-                else if (Window.Iconic) Flags |= 0x10;
-                else Drawing.Left += LMDSISmallIconWidth() + LMDNCSIZEBORDERWIDTH() + b;
+                if (!newStyle)
+                    Drawing.Left += LMDNCBITMAPWIDTH() + 2 * b;
+                else if (Window.Iconic)
+                    Flags |= 0x10;
+                else
+                    Drawing.Left += LMDSISmallIconWidth() + LMDNCSIZEBORDERWIDTH() + b;
             }
-            if (boxes > 0) Drawing.Right -= newStyle ? 2 * w : boxes * w;
-            else if (Window.ExStyle & WS_EX_CONTEXTHELP) Drawing.Right -= w + (newStyle ? b : 0);
+            if (boxes > 0)
+                Drawing.Right -= newStyle ? 2 * w : boxes * w;
+            else if (Window.ExStyle & WS_EX_CONTEXTHELP)
+                Drawing.Right -= w + (newStyle ? b : 0);
             if (tool && newStyle) LMDAdjustRectExt(Drawing, 4 * b, 3 * b, -2 * b, 0);
         } else {
             Drawing.Left += 2 * b;

@@ -45,8 +45,8 @@ public:
     };
     struct MemoryStatus {
         uint32_t Load = 0; // percent in use
-        uint64_t TotalPhys = 0, AvailPhys = 0, TotalPageFile = 0, AvailPageFile = 0, TotalVirtual = 0,
-                 AvailVirtual = 0, AvailExtendedVirtual = 0;
+        uint64_t TotalPhys = 0, AvailPhys = 0, TotalPageFile = 0, AvailPageFile = 0, TotalVirtual = 0, AvailVirtual = 0,
+                 AvailExtendedVirtual = 0;
     };
 
     virtual OSVersion Version() { return {}; }

@@ -171,9 +171,13 @@ public:
 #endif
     }
 
-    void Sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void Sleep(int ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 
-    int KeyState(int key) override { return keyStateSource ? keyStateSource(key) : wm::GetKeyState(key); }
+    int KeyState(int key) override {
+        return keyStateSource ? keyStateSource(key) : wm::GetKeyState(key);
+    }
 
     std::vector<std::string> Environment() override {
         std::vector<std::string> entries;
@@ -181,25 +185,33 @@ public:
         return entries;
     }
 
-    int ColorDepth() override { return gdi::GetDeviceCaps(nullptr, gdi::PLANES) * gdi::GetDeviceCaps(nullptr, gdi::BITSPIXEL); }
-    bool StretchBltPossible() override { return gdi::GetDeviceCaps(nullptr, gdi::RASTERCAPS) & gdi::RC_STRETCHBLT; }
-    bool FontSmoothing() override { return gdi::GetFontSmoothing(); }
-    int SystemMetric(int index) override { return gdi::GetSystemMetrics(index); }
+    int ColorDepth() override {
+        return gdi::GetDeviceCaps(nullptr, gdi::PLANES) * gdi::GetDeviceCaps(nullptr, gdi::BITSPIXEL);
+    }
+    bool StretchBltPossible() override {
+        return gdi::GetDeviceCaps(nullptr, gdi::RASTERCAPS) & gdi::RC_STRETCHBLT;
+    }
+    bool FontSmoothing() override {
+        return gdi::GetFontSmoothing();
+    }
+    int SystemMetric(int index) override {
+        return gdi::GetSystemMetrics(index);
+    }
 
     bool LocaleInfo(int index, std::string& text) override {
         const rtl::TFormatSettings& fs = rtl::FormatSettings();
         const std::string sep(1, fs.ThousandSeparator);
         switch (index) {
-        case 0: text = "1"; break;                              // Gregorian calendar
+        case 0: text = "1"; break; // Gregorian calendar
         case 1: text = rtl::IntToStr(fs.CurrencyDecimals); break;
         case 2: text = rtl::IntToStr(fs.CurrencyFormat); break;
         case 3: text = "2"; break;
-        case 4: text = "6"; break;                              // the week starts on Sunday
+        case 4: text = "6"; break; // the week starts on Sunday
         case 5: text = "0"; break;
         case 6: text = "1"; break;
-        case 7: text = "1"; break;                              // U.S. measures
+        case 7: text = "1"; break; // U.S. measures
         case 8: text = rtl::IntToStr(fs.NegCurrFormat); break;
-        case 9: text = "1"; break;                              // "-1.1"
+        case 9: text = "1"; break; // "-1.1"
         case 10: text = fs.LongTimeFormat.find("AMPM") != std::string::npos ? "0" : "1"; break;
         case 11: text = fs.TimeAMString; break;
         case 12: text = fs.TimePMString; break;
@@ -223,7 +235,9 @@ public:
         return true;
     }
 
-    uint16_t DefaultLanguageID() override { return 0x0409; } // the fixed locale is U.S. English
+    uint16_t DefaultLanguageID() override {
+        return 0x0409;
+    } // the fixed locale is U.S. English
 
     std::string TimeZoneName() override {
         ::tzset();
@@ -235,12 +249,20 @@ public:
         return static_cast<int>(timezone / 60);
     }
 
-    const rtl::TVersionResource* ProgramVersion() override { return rtl::VersionResource(); }
-    rtl::TDateTime Now() override { return rtl::Now(); }
+    const rtl::TVersionResource* ProgramVersion() override {
+        return rtl::VersionResource();
+    }
+    rtl::TDateTime Now() override {
+        return rtl::Now();
+    }
 };
 
 } // namespace
 
-std::unique_ptr<SystemInfoSource> MakeLinuxSystemInfoSource() { return std::make_unique<LinuxSystemInfo>(); }
+std::unique_ptr<SystemInfoSource> MakeLinuxSystemInfoSource() {
+    return std::make_unique<LinuxSystemInfo>();
+}
 
-void SetSystemKeyStateSource(int (*keyState)(int virtualKey)) { keyStateSource = keyState; }
+void SetSystemKeyStateSource(int (*keyState)(int virtualKey)) {
+    keyStateSource = keyState;
+}

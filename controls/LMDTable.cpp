@@ -147,8 +147,10 @@ void TLMDCell::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::T
         h = std::min(h + child->Height + 2, visH - 2 * g);
     }
     int v = 0;
-    if (VAlign == vaMiddle) v = LMDTextRound((visH - 2 * g - h) / 2.0);
-    else if (VAlign == vaBottom) v = visH - 2 * g - h;
+    if (VAlign == vaMiddle)
+        v = LMDTextRound((visH - 2 * g - h) / 2.0);
+    else if (VAlign == vaBottom)
+        v = visH - 2 * g - h;
     // Children get the cell's background as their colour (the caller's where the cell has none).
     const gdi::TColor childColor = b == gdi::clDefault ? Color : b;
     int y = 0;
@@ -365,7 +367,8 @@ void TLMDTable::CalcColumnsMinWidth(vcl::TCanvas* Canvas, vcl::TFont* Font) {
             TLMDCell* cell = Cell(r, c);
             if (!cell) continue;
             int together = 0;
-            for (int k = c; k < c + cell->ColSpan && k < cols; ++k) together += columns_[static_cast<size_t>(k)]->MinWidth;
+            for (int k = c; k < c + cell->ColSpan && k < cols; ++k)
+                together += columns_[static_cast<size_t>(k)]->MinWidth;
             if (cell->MinWidth > together) col->MinWidth += cell->MinWidth - together;
         }
         col->MinWidth += Table_FrameExtra(*this) + (CellPadding > 0 ? 2 * CellPadding : 0);
@@ -428,7 +431,8 @@ void TLMDTable::CalcAdvisedWidths(int W) {
         col->AdvWidth = allAuto[static_cast<size_t>(c)] ? greatest : 0;
         for (int r = 0; r < rows; ++r) {
             TLMDCell* cell = Cell(r, c);
-            if (cell && !cell->InGroup() && cell->WidthSpec != 0) col->AdvWidth = std::max(col->AdvWidth, cell->AdvWidth);
+            if (cell && !cell->InGroup() && cell->WidthSpec != 0)
+                col->AdvWidth = std::max(col->AdvWidth, cell->AdvWidth);
         }
     }
     // Group owners share what their columns lack.
@@ -540,12 +544,16 @@ void TLMDTable::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl
 gdi::TPoint TLMDTable::PlacementInList(const gdi::TRect& Rect, const gdi::TPoint& Point, int Y) const {
     const int freeWidth = Rect.Width() - Point.X - Width;
     int dx = 0;
-    if (HAlign == paRight) dx = freeWidth;
-    else if (HAlign == paCenter) dx = LMDTextRound(freeWidth / 2.0);
+    if (HAlign == paRight)
+        dx = freeWidth;
+    else if (HAlign == paCenter)
+        dx = LMDTextRound(freeWidth / 2.0);
     const int freeHeight = Rect.Height() - Point.Y - Y - Height;
     int dy = 0;
-    if (VAlign == vaMiddle) dy = LMDTextRound(freeHeight / 2.0);
-    else if (VAlign == vaBottom) dy = freeHeight;
+    if (VAlign == vaMiddle)
+        dy = LMDTextRound(freeHeight / 2.0);
+    else if (VAlign == vaBottom)
+        dy = freeHeight;
     return {std::max(dx, 0), std::max(dy, 0)};
 }
 

@@ -26,7 +26,8 @@ class TLMDColumnParam : public vcl::TObject {
     VCL_CLASS(TLMDColumnParam, vcl::TObject)
 public:
     TLMDColumnParam() = default;
-    TLMDColumnParam(int AWidth, int AMinWidth, int AAdvWidth) : Width(AWidth), MinWidth(AMinWidth), AdvWidth(AAdvWidth) {}
+    TLMDColumnParam(int AWidth, int AMinWidth, int AAdvWidth)
+        : Width(AWidth), MinWidth(AMinWidth), AdvWidth(AAdvWidth) {}
     int Width = 0, MinWidth = 0, AdvWidth = 0;
 };
 

@@ -191,7 +191,8 @@ thread_local TextHeap_Cursor tTextHeap_Cursor;
 
 void* TLMDBaseText::operator new(std::size_t Size) {
     if constexpr (!kTextHeap_Enabled) return ::operator new(Size);
-    const std::size_t bytes = sizeof(TextHeap_Header) + (Size + kTextHeap_Align - 1) / kTextHeap_Align * kTextHeap_Align;
+    const std::size_t bytes =
+        sizeof(TextHeap_Header) + (Size + kTextHeap_Align - 1) / kTextHeap_Align * kTextHeap_Align;
     if (bytes > kTextHeap_LargestBlock) {
         auto* header = new (::operator new(bytes)) TextHeap_Header{nullptr};
         return header + 1;
@@ -247,8 +248,8 @@ bool TLMDBaseText::NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::T
     return true;
 }
 
-gdi::TRect TLMDBaseText::GetClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font,
-                                       bool SingleLine, bool WordWrap) {
+gdi::TRect TLMDBaseText::GetClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
+                                       bool WordWrap) {
     if (NeedReCalcClientRect(Canvas, Rect, Font, SingleLine, WordWrap))
         CalcClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
     return {0, 0, Width, Height};
@@ -349,8 +350,8 @@ bool TLMDParsedTextList::NeedReCalcClientRect(vcl::TCanvas* Canvas, const gdi::T
     return need;
 }
 
-void TLMDParsedTextList::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font,
-                                        bool SingleLine, bool WordWrap) {
+void TLMDParsedTextList::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
+                                        bool WordWrap) {
     int width = 0, height = 0, y = 0;
     for (TLMDBaseText* child : items_) {
         child->GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
@@ -377,9 +378,8 @@ void TLMDParsedTextList::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, co
     }
 }
 
-TLMDBaseText* TLMDParsedTextList::CheckMousePos(const gdi::TPoint& Point, vcl::TCanvas* Canvas,
-                                                const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                                                bool WordWrap) {
+TLMDBaseText* TLMDParsedTextList::CheckMousePos(const gdi::TPoint& Point, vcl::TCanvas* Canvas, const gdi::TRect& Rect,
+                                                vcl::TFont* Font, bool SingleLine, bool WordWrap) {
     if (!TLMDBaseText::CheckMousePos(Point, Canvas, Rect, Font, SingleLine, WordWrap)) return nullptr;
     for (TLMDBaseText* child : items_)
         if (TLMDBaseText* hit = child->CheckMousePos(Point, Canvas, Rect, Font, SingleLine, WordWrap)) return hit;
@@ -456,8 +456,8 @@ bool Paragraph_IsBlankPiece(const TLMDBaseText* node) {
 } // namespace
 
 // Measuring and drawing walk the pieces the same way; Draw is nullptr when only measuring.
-void TLMDParagraph::Walk(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                         bool WordWrap, const DrawArgs* Draw) {
+void TLMDParagraph::Walk(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine, bool WordWrap,
+                         const DrawArgs* Draw) {
     const int rw = Rect.Width();
     const bool wrap = !SingleLine && WordWrap;
     const TLMDParaAlign align = GetAlign();

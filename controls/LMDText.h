@@ -313,8 +313,7 @@ class TLMDRepeat : public TLMDParsedTextList {
     VCL_CLASS(TLMDRepeat, TLMDParsedTextList)
     LMD_TEXT_NODE(TLMDRepeat)
 public:
-    explicit TLMDRepeat(TLMDParsedTextList* AParent, std::string_view ACount = "1",
-                        TLMDRepeatEvent AOnRepeat = nullptr)
+    explicit TLMDRepeat(TLMDParsedTextList* AParent, std::string_view ACount = "1", TLMDRepeatEvent AOnRepeat = nullptr)
         : TLMDParsedTextList(AParent), count_(ACount), OnRepeat(std::move(AOnRepeat)) {}
     // Expands the repeat. With a parent, the repeat is freed before this returns: the caller must not touch it
     // again. A repeat without a parent (a document root) keeps the copies as its own children instead.

@@ -163,9 +163,8 @@ void TLMDTextObject::Render3D(TCanvas* Canvas, const TRect& Rect, const TPoint& 
 
 TLMDTextLayoutResult TLMDTextObject::Render(TCanvas* Canvas, TLMD3DCaption* Caption, TFont* Font, const TRect& Rect,
                                             TCanvas* GlyphCanvas, const TRect& GlyphRect, gdi::TColor Color,
-                                            gdi::TColor TransparentColor, TLMDGlyphTextLayout* Layout,
-                                            bool SingleLine, bool WordWrap, bool TransparentGlyph,
-                                            TLMDDrawTextStyles Flags) {
+                                            gdi::TColor TransparentColor, TLMDGlyphTextLayout* Layout, bool SingleLine,
+                                            bool WordWrap, bool TransparentGlyph, TLMDDrawTextStyles Flags) {
     TLMDTextLayoutResult result{};
     if (!document_ || !Layout) return result;
     auto* buttonLayout = dynamic_cast<TLMDButtonLayout*>(Layout);
@@ -284,8 +283,8 @@ bool TLMDTextObject::LinkAt(TControl* Control, int X, int Y, bool SingleLine, bo
     return true;
 }
 
-void TLMDTextObject::MouseDown(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y,
-                               bool SingleLine, bool WordWrap, TFont* Font, TCanvas* Canvas) {
+void TLMDTextObject::MouseDown(TControl* Control, TMouseButton Button, TShiftState Shift, int X, int Y, bool SingleLine,
+                               bool WordWrap, TFont* Font, TCanvas* Canvas) {
     std::string link;
     if (LinkAt(Control, X, Y, SingleLine, WordWrap, Font, Canvas, link)) DoLinkClick(Button, Shift, link);
 }

@@ -45,8 +45,8 @@ void TLMDList::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl:
     for (TLMDBaseText* child : Items()) {
         lmdtext::TLMDListItem* item = List_Item(child);
         if (!item) continue;
-        item->GetClientRect(Canvas, {Rect.Left + kListIndent, Rect.Top + y, Rect.Right, Rect.Bottom}, Font,
-                            SingleLine, WordWrap);
+        item->GetClientRect(Canvas, {Rect.Left + kListIndent, Rect.Top + y, Rect.Right, Rect.Bottom}, Font, SingleLine,
+                            WordWrap);
         width = std::max(width, item->Width);
         y += (item->Height > 0 ? item->Height : lineHeight) + 2;
     }
@@ -205,8 +205,7 @@ int Image_Side(const std::string& Text) {
 TLMDImage::TLMDImage(TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent), Picture(new vcl::TPicture) {}
 
 TLMDImage::TLMDImage(TLMDParsedTextList* AParent, const std::string& ASrc, const std::string& AWidth,
-                     const std::string& AHeight, const std::string& AImageIndex,
-                     TLMDGraphicErrorEvent AOnGraphicError)
+                     const std::string& AHeight, const std::string& AImageIndex, TLMDGraphicErrorEvent AOnGraphicError)
     : TLMDImage(AParent) {
     Src = ASrc;
     ImageWidth = AWidth;
@@ -261,8 +260,8 @@ void TLMDImage::CalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bo
     }
 }
 
-void TLMDImage::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont*,
-                       gdi::TColor, bool, bool, bool WhiteOut) {
+void TLMDImage::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont*, gdi::TColor,
+                       bool, bool, bool WhiteOut) {
     const int l = Rect.Left + Point.X, t = Rect.Top + Point.Y;
     const gdi::TRect r{l, t, l + Width, t + Height};
     if (WhiteOut) {

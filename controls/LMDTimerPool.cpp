@@ -21,7 +21,9 @@ constexpr wm::UINT_PTR kMainTimer = 1;
 constexpr int kSIntervalNotCompatible = 65249;
 
 // Counters restart at 0 where the platform's would overflow to a negative value.
-int NextCount(int n) { return n == INT_MAX ? 0 : n + 1; }
+int NextCount(int n) {
+    return n == INT_MAX ? 0 : n + 1;
+}
 
 } // namespace
 
@@ -137,8 +139,7 @@ int TLMDTimerPool::AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Hand
     return index;
 }
 
-int TLMDTimerPool::AddTimerExt(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler, bool Enabled,
-                               int CallCount) {
+int TLMDTimerPool::AddTimerExt(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler, bool Enabled, int CallCount) {
     const int index = AddTimer(Ident, Interval, std::move(Handler));
     TLMDTimerItem* item = items_[index];
     item->SetCallCount(CallCount);

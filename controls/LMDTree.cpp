@@ -49,11 +49,15 @@ void TLMDTree::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::T
 }
 
 void TLMDTree::Store(TLMDWriter* Writer) {
-    if (IsTree) Writer->WriteOpenTree();
-    else Writer->WriterOpenTreeItem();
+    if (IsTree)
+        Writer->WriteOpenTree();
+    else
+        Writer->WriterOpenTreeItem();
     StoreChildren(Writer);
-    if (IsTree) Writer->WriteCloseTree();
-    else Writer->WriterCloseTreeItem();
+    if (IsTree)
+        Writer->WriteCloseTree();
+    else
+        Writer->WriterCloseTreeItem();
 }
 
 int TLMDTree::GetDataCount() const {

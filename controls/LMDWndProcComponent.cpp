@@ -18,8 +18,10 @@ struct TLMDWndProcComponent::Link {
 
 TLMDWndProcComponent::TLMDWndProcComponent(vcl::TComponent* AOwner) : TLMDCustomComponent(AOwner) {
     if (auto* form = dynamic_cast<vcl::TCustomForm*>(AOwner)) {
-        if (form->FormStyle() == vcl::fsMDIChild) mdiKind_ = 1;
-        else if (form->FormStyle() == vcl::fsMDIForm) mdiKind_ = 2;
+        if (form->FormStyle() == vcl::fsMDIChild)
+            mdiKind_ = 1;
+        else if (form->FormStyle() == vcl::fsMDIForm)
+            mdiKind_ = 2;
     }
 }
 
@@ -105,8 +107,10 @@ bool TLMDWndProcComponent::NewWndProc() {
         }
         link_ = std::make_shared<Link>(Link{this, window, nullptr});
         instance_ = wm::MakeObjectInstance([link = link_](wm::TMessage& m) {
-            if (link->component) link->component->WndProc(m);
-            else m.Result = wm::CallWindowProc(link->saved, link->window, m.Msg, m.WParam, m.LParam);
+            if (link->component)
+                link->component->WndProc(m);
+            else
+                m.Result = wm::CallWindowProc(link->saved, link->window, m.Msg, m.WParam, m.LParam);
         });
         hooked_ = window;
         savedProc_ = wm::WNDPROC(wm::SetWindowLongPtr(window, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(instance_)));

@@ -24,8 +24,8 @@ extern int32_t (*DrawThemeBackground)(HTHEME theme, gdi::HDC dc, int part, int s
                                       const gdi::TRect* clip);
 extern int32_t (*DrawThemeEdge)(HTHEME theme, gdi::HDC dc, int part, int state, const gdi::TRect* dest, unsigned edge,
                                 unsigned flags, gdi::TRect* content);
-extern int32_t (*DrawThemeIcon)(HTHEME theme, gdi::HDC dc, int part, int state, const gdi::TRect* rect,
-                                void* imageList, int imageIndex);
+extern int32_t (*DrawThemeIcon)(HTHEME theme, gdi::HDC dc, int part, int state, const gdi::TRect* rect, void* imageList,
+                                int imageIndex);
 extern int32_t (*DrawThemeParentBackground)(wm::HWND window, gdi::HDC dc, const gdi::TRect* rect);
 extern int32_t (*DrawThemeText)(HTHEME theme, gdi::HDC dc, int part, int state, const char* text, int count,
                                 uint32_t flags, uint32_t flags2, const gdi::TRect* rect);
@@ -35,8 +35,8 @@ extern int32_t (*GetCurrentThemeName)(char* fileName, int maxFileName, char* col
                                       char* sizeName, int maxSizeName);
 extern int32_t (*GetThemeBackgroundContentRect)(HTHEME theme, gdi::HDC dc, int part, int state,
                                                 const gdi::TRect* bounding, gdi::TRect* content);
-extern int32_t (*GetThemeBackgroundExtend)(HTHEME theme, gdi::HDC dc, int part, int state,
-                                           const gdi::TRect* content, gdi::TRect* extent);
+extern int32_t (*GetThemeBackgroundExtend)(HTHEME theme, gdi::HDC dc, int part, int state, const gdi::TRect* content,
+                                           gdi::TRect* extent);
 extern int32_t (*GetThemeBool)(HTHEME theme, int part, int state, int prop, bool* value);
 extern int32_t (*GetThemeColor)(HTHEME theme, int part, int state, int prop, gdi::COLORREF* value);
 extern int32_t (*GetThemeEnumValue)(HTHEME theme, int part, int state, int prop, int* value);

@@ -141,7 +141,7 @@ enum : unsigned {
     LMD_FACE_HOT = 0x0040,          // hot, as the hot argument, for themed and Office faces
     LMD_FACE_SPLIT = 0x0080,        // themed tool bar: split-button part
     LMD_FACE_SPLITDROPDOWN = 0x0100,
-    LMD_FACE_THEMED = 0x0200,       // themed drawing (only while TLMDApplication::GetUseXPThemes)
+    LMD_FACE_THEMED = 0x0200, // themed drawing (only while TLMDApplication::GetUseXPThemes)
 };
 
 // The form border style LMDGetCtrlBorderWidth asks about: the ordinal of the framework's bsSingle.
@@ -181,8 +181,8 @@ bool LMDDrawBtnFaceExt(vcl::TWinControl* Control, vcl::TCanvas* Canvas, bool Hot
 
 // Bitmap drawing flags.
 enum : unsigned {
-    LMD_BMP_CLIP = 0x0001,        // clip to the destination (clipped routines and the gradient painter)
-    LMD_BMP_OFFSCREEN = 0x0004,   // gradients: paint into a bitmap first, then copy it
+    LMD_BMP_CLIP = 0x0001,      // clip to the destination (clipped routines and the gradient painter)
+    LMD_BMP_OFFSCREEN = 0x0004, // gradients: paint into a bitmap first, then copy it
     LMD_BMP_CENTER = 0x0008,
     LMD_BMP_STRETCH = 0x0010,
     LMD_BMP_TILE = 0x0020,
@@ -252,8 +252,7 @@ using TLMDColorList = std::vector<gdi::TColor>;
 gdi::TColor LMDGradientGetColor(gdi::TColor Color1, gdi::TColor Color2, int Step, int Count);
 // Count colours from Color1 to Color2 (system colours resolved). With Clear the list is cleared and gets all of
 // them; without it the first is left out, so that segments chain without repeating a colour. One step is Color1.
-void LMDGradientCreateColorList(gdi::TColor Color1, gdi::TColor Color2, uint8_t Count, TLMDColorList* List,
-                                bool Clear);
+void LMDGradientCreateColorList(gdi::TColor Color1, gdi::TColor Color2, uint8_t Count, TLMDColorList* List, bool Clear);
 // A palette of the list's colours (the caller deletes it), nullptr for a missing or empty list.
 gdi::HPALETTE LMDGradientCreatePalette(const TLMDColorList* List);
 void LMDGradientPaintExt(vcl::TCanvas* Canvas, const gdi::TRect& R, TLMDGradientStyle Style, const TLMDColorList* List,
@@ -279,8 +278,7 @@ int LMDEffectDepth(const TLMD3DCaption* Effect);
 // The size rectangle placed in the target by the alignment (offsets may be negative).
 gdi::TRect LMDAlignRect(TLMDAlignment Alignment, const gdi::TRect& Size, const gdi::TRect& Target);
 gdi::TRect LMDAlignTextRect(TLMDAlignment Alignment, std::string_view Text, TLMD3DCaption* Effect,
-                            const gdi::TRect& Target, vcl::TFont* Font, bool WordWrap, bool ShowAccel,
-                            unsigned Format);
+                            const gdi::TRect& Target, vcl::TFont* Font, bool WordWrap, bool ShowAccel, unsigned Format);
 // One drawing of a 3D text: moved by (dx, dy) from where the previous one was drawn, in its colour.
 struct TLMD3DTextPass {
     int dx, dy;

@@ -36,7 +36,9 @@ void PutMasked(TCanvas* Dest, const std::vector<TRect>& Places, TCanvas* Image, 
     }
 }
 
-bool Drawable(TBitmap* Bitmap) { return Bitmap && !Bitmap->Empty() && Bitmap->Canvas()->PenPos().X != -1; }
+bool Drawable(TBitmap* Bitmap) {
+    return Bitmap && !Bitmap->Empty() && Bitmap->Canvas()->PenPos().X != -1;
+}
 
 // The palette step of the bitmap routines; the framework's bitmaps carry no palette on true-colour surfaces, so
 // nothing is selected unless one exists.
@@ -131,8 +133,8 @@ TRect LMDBmpDraw(TCanvas* Canvas, const TRect& R, TBitmap* Bitmap, unsigned Flag
     return LMDBmpDrawExt(Canvas, R, Bitmap->Canvas(), source, Flags, Color, palette, nullptr);
 }
 
-void LMDBmpClipDrawExt(TCanvas* Dest, const TRect& DestRect, TCanvas* Source, const TRect& SourceRect,
-                       unsigned Flags, uint32_t ClipOffset, TColor Color, vcl::TPersistent* Data) {
+void LMDBmpClipDrawExt(TCanvas* Dest, const TRect& DestRect, TCanvas* Source, const TRect& SourceRect, unsigned Flags,
+                       uint32_t ClipOffset, TColor Color, vcl::TPersistent* Data) {
     if (!Dest) return;
     if (!(Flags & LMD_BMP_CLIP)) {
         LMDBmpDrawExt(Dest, DestRect, Source, SourceRect, Flags, Color, nullptr, Data);

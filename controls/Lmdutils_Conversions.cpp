@@ -10,7 +10,9 @@
 namespace {
 constexpr char kSeparator = ',';
 
-int IntDef(const std::string& text, int def) { return rtl::StrToIntDef(text, def); }
+int IntDef(const std::string& text, int def) {
+    return rtl::StrToIntDef(text, def);
+}
 } // namespace
 
 void LMDParseToStrList(std::string_view Text, char Separator, rtl::TStrings* List) {
@@ -28,7 +30,9 @@ std::string LMDRectToString(const gdi::TRect& R) {
     return LMDCodeInt({R.Left, R.Top, R.Right, R.Bottom}, kSeparator);
 }
 
-std::string LMDPointToString(const gdi::TPoint& P) { return rtl::Format("%d,%d", P.X, P.Y); }
+std::string LMDPointToString(const gdi::TPoint& P) {
+    return rtl::Format("%d,%d", P.X, P.Y);
+}
 
 std::string LMDFontToString(const vcl::TFont& Font) {
     auto flag = [&](vcl::TFontStyle s) { return std::string(Font.Style().Contains(s) ? "1" : "0"); };

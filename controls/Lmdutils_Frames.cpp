@@ -13,7 +13,9 @@ using vcl::TCanvas;
 namespace {
 
 // The platform's edge on the canvas; the rectangle shrinks only when the flags hold BF_ADJUST.
-void Edge(TCanvas* Canvas, TRect& R, UINT Edge, UINT Flags) { DrawEdge(Canvas->Handle(), &R, Edge, Flags); }
+void Edge(TCanvas* Canvas, TRect& R, UINT Edge, UINT Flags) {
+    DrawEdge(Canvas->Handle(), &R, Edge, Flags);
+}
 
 // Framed with the brush in a colour (the framework's FrameRect).
 void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
@@ -21,7 +23,9 @@ void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
     Canvas->FrameRect(R);
 }
 
-void Shrink(TRect& R, int By) { InflateRect(R, -By, -By); }
+void Shrink(TRect& R, int By) {
+    InflateRect(R, -By, -By);
+}
 
 // The outline of the rectangle in the pen colour, inside left clear.
 void Outline(TCanvas* Canvas, const TRect& R, TColor Color) {
@@ -40,7 +44,9 @@ bool IsPressed(TLMDButtonState State) {
     return State == bsOptionSet || State == bsDown || State == bsDropDownOpen || State == bsDisabledDown;
 }
 
-bool IsExplorer(TLMDUserButtonStyle Style) { return Style == ubsExplorer || Style == ubsExplorerColored; }
+bool IsExplorer(TLMDUserButtonStyle Style) {
+    return Style == ubsExplorer || Style == ubsExplorerColored;
+}
 
 // The four corner pixels of a Win 3.1 face's outer frame take the button face colour.
 void FaceCorners(TCanvas* Canvas, const TRect& R) {
@@ -72,8 +78,7 @@ void FocusRect(TCanvas* Canvas, TRect R) {
 
 } // namespace
 
-bool LMDDrawFrame3D(TCanvas* Canvas, TRect& R, TLMDBevelStyle Style, TColor LightColor, TColor ShadowColor,
-                    int Width) {
+bool LMDDrawFrame3D(TCanvas* Canvas, TRect& R, TLMDBevelStyle Style, TColor LightColor, TColor ShadowColor, int Width) {
     if (Width <= 0 || Style == bvNone || Style == bvShadow || Style < bvNone || Style > bvShadow) return false;
     TColor topLeft = ShadowColor, bottomRight = LightColor;
     if (Style == bvRaised || Style == bvFrameRaised) std::swap(topLeft, bottomRight);
@@ -240,7 +245,9 @@ void LMDDrawTriangle(TCanvas* Canvas, int X, int Y, int Size, TColor Color, bool
     }
 }
 
-bool LMDDrawBtnIsFlat(TLMDUserButtonStyle Style) { return Style >= ubsDelphiFlat && Style <= ubsExplorerColored; }
+bool LMDDrawBtnIsFlat(TLMDUserButtonStyle Style) {
+    return Style >= ubsDelphiFlat && Style <= ubsExplorerColored;
+}
 
 bool LMDDrawBtnFace(TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Style, TLMDButtonState State,
                     unsigned FaceFlags, TColor FaceColor) {

@@ -17,9 +17,13 @@ using vcl::TCanvas;
 namespace {
 
 // Channel c of a colour value: 0 red, 1 green, 2 blue.
-int Channel(uint32_t color, int c) { return static_cast<int>((color >> (8 * c)) & 0xFF); }
+int Channel(uint32_t color, int c) {
+    return static_cast<int>((color >> (8 * c)) & 0xFF);
+}
 
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // The reference rectangle of a style, at the origin.
 TRect Reference(TLMDGradientStyle Style, int W, int H) {
@@ -44,9 +48,7 @@ void PaintShape(TCanvas* Canvas, TLMDGradientStyle Style, const TRect& B, int i,
     switch (Style) {
     case gstHorizontal: Canvas->FillRect({B.Left + MulDiv(i, W, N), B.Top, B.Left + a, B.Bottom}); break;
     case gstVertical: Canvas->FillRect({B.Left, B.Top + MulDiv(i, H, N), B.Right, B.Top + b}); break;
-    case gstSquare:
-        Canvas->Rectangle(B.Left - a / 2, B.Top - b / 2, B.Left + a / 2 + 2, B.Top + b / 2 + 2);
-        break;
+    case gstSquare: Canvas->Rectangle(B.Left - a / 2, B.Top - b / 2, B.Left + a / 2 + 2, B.Top + b / 2 + 2); break;
     case gstElliptic: {
         const int p = Round(a / 1.4), q = Round(b / 1.4);
         Canvas->Ellipse(B.Left - p, B.Top - q, B.Left + p, B.Top + q);
@@ -57,10 +59,8 @@ void PaintShape(TCanvas* Canvas, TLMDGradientStyle Style, const TRect& B, int i,
     case gstBottomLeft: Canvas->Rectangle(B.Left + a, B.Top - b, B.Right, B.Bottom); break;
     case gstBottomRight: Canvas->Rectangle(B.Left - a, B.Top - b, B.Right, B.Bottom); break;
     case gstTopLeftDiagonal: {
-        const std::array<TPoint, 4> p{{{B.Left, B.Top},
-                                       {B.Left + 2 * a, B.Top},
-                                       {B.Left, B.Bottom + 2 * b},
-                                       {B.Left - 2 * a, B.Bottom + 2 * b}}};
+        const std::array<TPoint, 4> p{
+            {{B.Left, B.Top}, {B.Left + 2 * a, B.Top}, {B.Left, B.Bottom + 2 * b}, {B.Left - 2 * a, B.Bottom + 2 * b}}};
         Canvas->Polygon(p);
         break;
     }

@@ -59,7 +59,9 @@ TSize Extent(HDC dc, std::string_view text) {
 }
 
 // The caption effect object as a rotating one, or nullptr.
-TLMDFxCaption* AsFx(TLMD3DCaption* Effect) { return dynamic_cast<TLMDFxCaption*>(Effect); }
+TLMDFxCaption* AsFx(TLMD3DCaption* Effect) {
+    return dynamic_cast<TLMDFxCaption*>(Effect);
+}
 
 // Half the effect's depth less one, not below 0: how far a rotated text's start moves back for its effect.
 int HalfDepth(const TLMD3DCaption& e) {
@@ -321,14 +323,14 @@ void LMDDrawTextCalcExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* E
     R.Bottom += 2 * (Border + 1);
 }
 
-void LMDDrawTextCalc(std::string_view Text, TLMD3DCaption* Effect, TRect& R, TFont* Font, bool WordWrap,
-                     bool ShowAccel, int Border, unsigned Format) {
+void LMDDrawTextCalc(std::string_view Text, TLMD3DCaption* Effect, TRect& R, TFont* Font, bool WordWrap, bool ShowAccel,
+                     int Border, unsigned Format) {
     TCanvas canvas;
     LMDDrawTextCalcExt(&canvas, Text, Effect, R, Font, WordWrap, ShowAccel, Border, Format);
 }
 
-TLMDGlyphTextRects LMDDrawTextAndGlyphExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effect,
-                                          const TRect& R, TCanvas* GlyphCanvas, TRect& GlyphRect, TCanvas* MaskCanvas,
+TLMDGlyphTextRects LMDDrawTextAndGlyphExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effect, const TRect& R,
+                                          TCanvas* GlyphCanvas, TRect& GlyphRect, TCanvas* MaskCanvas,
                                           TColor TransparentColor, TLMDGlyphTextLayout* Layout, bool WordWrap,
                                           bool ShowAccel, bool TransparentGlyph, TLMDDrawTextStyles Styles,
                                           unsigned Format) {
@@ -462,8 +464,8 @@ void LMDDrawTextAndGlyph(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* 
     TRect glyphRect = hasGlyph ? TRect{0, 0, Glyph->Width(), Glyph->Height()} : TRect{};
     vcl::TCanvas* mask = Mask && !Mask->Empty() ? Mask->Canvas() : nullptr;
     LMDDrawTextAndGlyphExt(Canvas, Text, Effect, R, hasGlyph ? Glyph->Canvas() : nullptr, glyphRect, mask,
-                           hasGlyph ? Glyph->TransparentColor() : clNone, Layout, WordWrap, ShowAccel,
-                           TransparentGlyph, Styles, Format);
+                           hasGlyph ? Glyph->TransparentColor() : clNone, Layout, WordWrap, ShowAccel, TransparentGlyph,
+                           Styles, Format);
 }
 
 bool LMDIsTrueTypeFont(TFont* Font) {

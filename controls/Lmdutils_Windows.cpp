@@ -120,8 +120,7 @@ gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation) {
     case brActiveWindow:
         if (vcl::Screen && vcl::Screen->ActiveForm()) return vcl::Screen->ActiveForm()->BoundsRect();
         break;
-    default:
-        break;
+    default: break;
     }
     const gdi::TSize screen = ScreenSize();
     return {0, 0, screen.cx, screen.cy};
@@ -135,8 +134,10 @@ void LMDActivatePrevInstance() {
     wm::SetWindowText(own, "");
     const wm::HWND other = wm::FindWindow("TApplication", title.c_str());
     if (!other) return;
-    if (wm::IsIconic(other)) wm::ShowWindow(other, wm::SW_RESTORE);
-    else wm::SetForegroundWindow(other);
+    if (wm::IsIconic(other))
+        wm::ShowWindow(other, wm::SW_RESTORE);
+    else
+        wm::SetForegroundWindow(other);
 }
 
 void LMDWait(unsigned MilliSeconds) {
@@ -224,8 +225,8 @@ void LMDExplodeFormExt2(vcl::TCustomForm* Form, int X, int Y, int Steps, int Sta
                         bool ShowFlight) {
     if (!Form) return;
     const gdi::TPoint start = StartPoint(X, Y);
-    LMDExplodeDraw(LMDExplodeSteps2(WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps,
-                                    StartWidth, StartHeight, ShowFlight),
+    LMDExplodeDraw(LMDExplodeSteps2(WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps, StartWidth,
+                                    StartHeight, ShowFlight),
                    Delay);
 }
 

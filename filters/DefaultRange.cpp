@@ -218,46 +218,26 @@ std::string DefaultRangeOfFilter(int filter, db::TDataSet& draws, int maxNumber)
     const int half = LowHalfEnd(maxNumber);
     std::string text;
     switch (filter) {
-    case 1:
-        return DefaultRangeOddCount(text, draws);
-    case 2:
-        return DefaultRangeEvenCount(text, draws);
-    case 3:
-        return DefaultRangeLowOdd(text, draws, 1, half);
-    case 4:
-        return DefaultRangeHighOdd(text, draws, half + 1, maxNumber);
-    case 5:
-        return DefaultRangeMaxNumber(text, draws);
-    case 6:
-        return DefaultRangeMinNumber(text, draws);
-    case 7:
-        return DefaultRangePrimeCount(text, draws);
-    case 8:
-        return DefaultRangeAcValue(text, draws, 1);
-    case 9:
-        return DefaultRangeMinDistance(text, draws);
-    case 10:
-        return DefaultRangeMaxDistance(text, draws);
-    case 11:
-        return DefaultRangeSum(text, draws);
-    case 12:
-        return DefaultRangeAverage(text, draws);
-    case 13:
-        return DefaultRangeLowSum(text, draws, 1, half);
-    case 14:
-        return DefaultRangeHighSum(text, draws, half + 1, maxNumber);
-    case 15:
-        return DefaultRangeOddSum(text, draws);
-    case 16:
-        return DefaultRangeEvenSum(text, draws);
-    case 17:
-        return DefaultRangePastDrawHits(text, draws);
-    case 18:
-        return DefaultRangeUnitSum(text, draws);
-    case 19:
-        return DefaultRangeUnitKinds(text, draws);
-    default:
-        throw rtl::Exception(rtl::Format("Filter %d has no default value", filter));
+    case 1: return DefaultRangeOddCount(text, draws);
+    case 2: return DefaultRangeEvenCount(text, draws);
+    case 3: return DefaultRangeLowOdd(text, draws, 1, half);
+    case 4: return DefaultRangeHighOdd(text, draws, half + 1, maxNumber);
+    case 5: return DefaultRangeMaxNumber(text, draws);
+    case 6: return DefaultRangeMinNumber(text, draws);
+    case 7: return DefaultRangePrimeCount(text, draws);
+    case 8: return DefaultRangeAcValue(text, draws, 1);
+    case 9: return DefaultRangeMinDistance(text, draws);
+    case 10: return DefaultRangeMaxDistance(text, draws);
+    case 11: return DefaultRangeSum(text, draws);
+    case 12: return DefaultRangeAverage(text, draws);
+    case 13: return DefaultRangeLowSum(text, draws, 1, half);
+    case 14: return DefaultRangeHighSum(text, draws, half + 1, maxNumber);
+    case 15: return DefaultRangeOddSum(text, draws);
+    case 16: return DefaultRangeEvenSum(text, draws);
+    case 17: return DefaultRangePastDrawHits(text, draws);
+    case 18: return DefaultRangeUnitSum(text, draws);
+    case 19: return DefaultRangeUnitKinds(text, draws);
+    default: throw rtl::Exception(rtl::Format("Filter %d has no default value", filter));
     }
 }
 

@@ -75,12 +75,9 @@ FirstFault FindFirstFault(const FilterPanelState& panel) {
 std::string FaultText(const FirstFault& first) {
     const FilterInfo& filter = Filters[static_cast<size_t>(first.Filter - 1)];
     switch (first.Fault) {
-    case ConditionFault::Missing:
-        return std::string(filter.Caption) + " emptry!";
-    case ConditionFault::RuleFormat:
-        return RuleCheckFormatError(first.Filter);
-    default:
-        return filter.FormatError;
+    case ConditionFault::Missing: return std::string(filter.Caption) + " emptry!";
+    case ConditionFault::RuleFormat: return RuleCheckFormatError(first.Filter);
+    default: return filter.FormatError;
     }
 }
 

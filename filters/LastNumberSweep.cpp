@@ -87,7 +87,8 @@ public:
         for (uint64_t rest = lasts_; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
             int some = 0;
-            for (int b = 0; b < planeCount_; ++b) some |= static_cast<int>((planes_[static_cast<size_t>(b)] >> x) & 1) << b;
+            for (int b = 0; b < planeCount_; ++b)
+                some |= static_cast<int>((planes_[static_cast<size_t>(b)] >> x) & 1) << b;
             if (tail.Holds(all_ + some)) kept |= Sweep_Bit(x);
         }
         return kept;
@@ -171,8 +172,9 @@ template <bool Popcnt>
 namespace {
 
 // The bits of Candidates whose number x makes Base + (how often Layers holds x) an accepted value.
-[[gnu::always_inline]] inline uint64_t Sweep_ByMultiplicity(const LastNumberSweep::Values& allowed, int64_t base, const LastNumberSweep::Layers& layers,
-                        uint64_t candidates) {
+[[gnu::always_inline]] inline uint64_t Sweep_ByMultiplicity(const LastNumberSweep::Values& allowed, int64_t base,
+                                                            const LastNumberSweep::Layers& layers,
+                                                            uint64_t candidates) {
     const std::vector<uint64_t>& masks = layers.Masks;
     uint64_t mask = Sweep_When(allowed.Contains(base), candidates & ~(masks.empty() ? 0 : masks[0]));
     for (size_t k = 0; k < masks.size(); ++k) {
@@ -283,7 +285,8 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
         sumTail_ = RuleTailCounts(tail, static_cast<int>(sums.size()) - 1);
         for (size_t i = 0; i + 1 < sums.size(); ++i) {
             const std::span<const int> positions = Sweep_PairedSide(sums[i], 0);
-            sums_.push_back({std::vector<int>(positions.begin(), positions.end()), Values(Sweep_PairedSide(sums[i], 1))});
+            sums_.push_back(
+                {std::vector<int>(positions.begin(), positions.end()), Values(Sweep_PairedSide(sums[i], 1))});
         }
     }
 
@@ -307,8 +310,8 @@ struct LastNumberSweep::Shared {
     uint32_t UnitsSeen = 0; // bit d for each units digit d
 };
 
-
-uint64_t LastNumberSweep::Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts) const {
+uint64_t LastNumberSweep::Test(std::span<const int> prefix, uint64_t lasts,
+                               std::array<int64_t, 100>& passCounts) const {
     return popcnt_ ? TestPopcnt(prefix, lasts, passCounts) : TestWith<false>(prefix, lasts, passCounts);
 }
 
@@ -378,14 +381,10 @@ template <bool Popcnt>
     const uint64_t odd = factMasks_[0];
     uint64_t mask = 0;
     switch (filter) {
-    case 1:
-        return Sweep_ByFact(allowed, odd, s.Odd);
-    case 2:
-        return Sweep_ByFact(allowed, ~odd, count - 1 - s.Odd);
-    case 3:
-        return Sweep_ByFact(allowed, factMasks_[1], s.LowOdd);
-    case 4:
-        return Sweep_ByFact(allowed, factMasks_[2], s.HighOdd);
+    case 1: return Sweep_ByFact(allowed, odd, s.Odd);
+    case 2: return Sweep_ByFact(allowed, ~odd, count - 1 - s.Odd);
+    case 3: return Sweep_ByFact(allowed, factMasks_[1], s.LowOdd);
+    case 4: return Sweep_ByFact(allowed, factMasks_[2], s.HighOdd);
     case 5: // the largest
         if (s.Count == 0) return allowed.Window(0);
         return Sweep_When(allowed.Contains(s.Largest), Sweep_UpTo(s.Largest)) |
@@ -394,8 +393,7 @@ template <bool Popcnt>
         if (s.Count == 0) return allowed.Window(0);
         return Sweep_When(allowed.Contains(s.Smallest), ~Sweep_UpTo(s.Smallest - 1)) |
                (allowed.Window(0) & Sweep_UpTo(s.Smallest - 1));
-    case 7:
-        return Sweep_ByFact(allowed, factMasks_[3], s.Primes);
+    case 7: return Sweep_ByFact(allowed, factMasks_[3], s.Primes);
     case 8: // the count of distinct differences, less count - 1
         for (uint64_t rest = lasts; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
@@ -418,10 +416,10 @@ template <bool Popcnt>
         return filter == 9 ? Sweep_When(allowed.Contains(prefixGap), ~within) | (lastGap & within)
                            : Sweep_When(allowed.Contains(prefixGap), within) | (lastGap & ~within);
     }
-    case 11:
-        return allowed.Window(s.Sum);
+    case 11: return allowed.Window(s.Sum);
     case 12: // the sums whose average is accepted, for lists of Count numbers
-        if (count < static_cast<int>(averageSums_.size())) return averageSums_[static_cast<size_t>(count)].Window(s.Sum);
+        if (count < static_cast<int>(averageSums_.size()))
+            return averageSums_[static_cast<size_t>(count)].Window(s.Sum);
         for (uint64_t rest = lasts; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
             mask |= Sweep_When(allowed.Contains((s.Sum + x) / count), Sweep_Bit(x));
@@ -435,14 +433,12 @@ template <bool Popcnt>
         const uint64_t high = factMasks_[5];
         return (allowed.Window(s.HighSum) & high) | Sweep_When(allowed.Contains(s.HighSum), ~high);
     }
-    case 15:
-        return (allowed.Window(s.OddSum) & odd) | Sweep_When(allowed.Contains(s.OddSum), ~odd);
+    case 15: return (allowed.Window(s.OddSum) & odd) | Sweep_When(allowed.Contains(s.OddSum), ~odd);
     case 16: {
         const int64_t evenSum = s.Sum - s.OddSum;
         return (allowed.Window(evenSum) & ~odd) | Sweep_When(allowed.Contains(evenSum), odd);
     }
-    case 17:
-        return Sweep_ByMultiplicity(allowed, s.PastHits, pastLayers_, lasts);
+    case 17: return Sweep_ByMultiplicity(allowed, s.PastHits, pastLayers_, lasts);
     case 18: // the units digit of x added: bit d of the window picks the numbers of digit d
         return digitSets_[static_cast<size_t>(allowed.Window(s.UnitSum) & 1023)];
     default: { // 19: the count of distinct units digits
@@ -454,7 +450,8 @@ template <bool Popcnt>
 }
 
 template <bool Popcnt>
-[[gnu::always_inline]] inline uint64_t LastNumberSweep::RuleMask(int filter, std::span<const int> prefix, const Shared& s, uint64_t lasts) const {
+[[gnu::always_inline]] inline uint64_t LastNumberSweep::RuleMask(int filter, std::span<const int> prefix,
+                                                                 const Shared& s, uint64_t lasts) const {
     Sweep_HoldingLines holding(lasts);
     if (filter == 20) {
         // A present number of the group adds how often the group holds it; one already in the prefix adds nothing.
@@ -464,7 +461,8 @@ template <bool Popcnt>
                 const int hits = Sweep_Count<Popcnt>(s.Members & line.Layer);
                 const uint64_t fresh = line.Layer & ~s.Members & lasts;
                 const bool stays = hits < 64 ? ((line.SmallCounts >> hits) & 1) != 0 : line.Counts.Contains(hits);
-                const bool grows = hits < 63 ? ((line.SmallCounts >> (hits + 1)) & 1) != 0 : line.Counts.Contains(hits + 1);
+                const bool grows =
+                    hits < 63 ? ((line.SmallCounts >> (hits + 1)) & 1) != 0 : line.Counts.Contains(hits + 1);
                 holding.Add(Sweep_When(stays, lasts & ~fresh) | Sweep_When(grows, fresh));
                 continue;
             }

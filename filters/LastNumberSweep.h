@@ -70,7 +70,7 @@ private:
     struct GroupLine {
         Values Counts;
         Layers Group;
-        bool Plain = false;       // no ball number written twice in the group: its numbers are Layer
+        bool Plain = false; // no ball number written twice in the group: its numbers are Layer
         uint64_t Layer = 0;
         uint64_t SmallCounts = 0; // bit h for an accepted count h below 64
     };
@@ -91,7 +91,8 @@ private:
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t TestWith(std::span<const int> prefix, uint64_t lasts,
                                              std::array<int64_t, 100>& passCounts) const;
-    template <bool Popcnt> [[gnu::always_inline]] uint64_t SimpleMask(int filter, const Shared& s, uint64_t lasts) const;
+    template <bool Popcnt>
+    [[gnu::always_inline]] uint64_t SimpleMask(int filter, const Shared& s, uint64_t lasts) const;
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t RuleMask(int filter, std::span<const int> prefix, const Shared& s,
                                              uint64_t lasts) const;
@@ -100,7 +101,7 @@ private:
     std::array<uint64_t, 6> factMasks_{}; // per fact bit of NumberFacts (Odd .. High), the numbers 0 to 63 having it
     std::array<uint64_t, 10> digitMasks_{};
     std::array<uint64_t, 2> reversedGaps_{}; // filters 9 and 10: bit 63 - g for each accepted gap g below 64
-    std::vector<Values> averageSums_;         // filter 12: per count of numbers, the sums of an accepted average
+    std::vector<Values> averageSums_;        // filter 12: per count of numbers, the sums of an accepted average
     std::vector<uint64_t> digitSets_; // per set of digits (bit d for d), the numbers 0 to 63 of those units digits
     std::array<uint32_t, 64> facts_{};
     std::array<int, 64> pastHits_{}; // how often PastDrawNumbers holds each number
@@ -116,5 +117,6 @@ private:
     std::array<int, FilterCount> tested_{};
     int testedCount_ = 0;
     int needed_ = 0;
-    bool popcnt_ = false; // the processor counts bits in one instruction // the passes a ticket needs to be kept; above testedCount_ none is kept
+    bool popcnt_ = false; // the processor counts bits in one instruction // the passes a ticket needs to be kept; above
+                          // testedCount_ none is kept
 };

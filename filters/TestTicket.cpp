@@ -46,12 +46,9 @@ namespace {
 // single rule tests (TestAnswerB) alone: tickets are tested on several threads at once.
 bool RulePasses(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
     switch (filter) {
-    case 20:
-        return s.NumberGroups.Check(members);
-    case 21:
-        return s.MustContain.Check(members);
-    default:
-        return s.PositionSums.Check(list);
+    case 20: return s.NumberGroups.Check(members);
+    case 21: return s.MustContain.Check(members);
+    default: return s.PositionSums.Check(list);
     }
 }
 

@@ -66,9 +66,7 @@ public:
         SetControlStyle(ControlStyle() + vcl::csAcceptsControls);
         SetVisible(false);
     }
-    static void DescribeClass(vcl::TClassBuilder& p) {
-        Publish(p, {"Caption", "Color", "Font", "Visible"});
-    }
+    static void DescribeClass(vcl::TClassBuilder& p) { Publish(p, {"Caption", "Color", "Font", "Visible"}); }
 
 protected:
     void CreateParams(vcl::TCreateParams& Params) override {
@@ -88,12 +86,12 @@ inline void StartOnce() {
         wm::Initialize(*backend);
         vcl::RegisterClasses<vcl::TLabel, vcl::TEdit, vcl::TButton, vcl::TCheckBox, vcl::TRadioButton, vcl::TListBox,
                              vcl::TComboBox, vcl::TMemo, vcl::TGroupBox, vcl::TScrollBar, vcl::TPanel, vcl::TBevel,
-                             vcl::TImage, vcl::TSplitter, vcl::TShape, vcl::TMaskEdit, vcl::TDrawGrid,
-                             vcl::TStatusBar, vcl::TMonthCalendar, vcl::TPageControl, vcl::TTabSheet, vcl::TBitBtn,
-                             vcl::TSpeedButton, vcl::TScrollBox, vcl::TCheckListBox>();
+                             vcl::TImage, vcl::TSplitter, vcl::TShape, vcl::TMaskEdit, vcl::TDrawGrid, vcl::TStatusBar,
+                             vcl::TMonthCalendar, vcl::TPageControl, vcl::TTabSheet, vcl::TBitBtn, vcl::TSpeedButton,
+                             vcl::TScrollBox, vcl::TCheckListBox>();
         vcl::RegisterClasses<TLMDSimplePanel, TLMDLabel, TLMDSimpleLabel, TLMDInformationLabel, TLMDStatusBar,
-                             TLMDScrollBox, TLMDCheckBox, TLMDRadioButton, TLMDComboBox, TALStatusBar,
-                             TLMDPageControl, TLMDTabSheet>();
+                             TLMDScrollBox, TLMDCheckBox, TLMDRadioButton, TLMDComboBox, TALStatusBar, TLMDPageControl,
+                             TLMDTabSheet>();
         vcl::RegisterClasses<TLMDEdit, TLMDLabeledEdit, TLMDButtonPanel>();
         return true;
     }();

@@ -20,14 +20,10 @@ namespace {
 
 std::unique_ptr<TLMDCustomContainer> ListOfType(int type) {
     switch (type) {
-    case 0:
-        return std::make_unique<TLMDImageList>(nullptr);
-    case 1:
-        return std::make_unique<TLMDBitmapList>(nullptr);
-    case 2:
-        return std::make_unique<TLMDWaveList>(nullptr);
-    default:
-        return std::make_unique<TLMDStringList>(nullptr);
+    case 0: return std::make_unique<TLMDImageList>(nullptr);
+    case 1: return std::make_unique<TLMDBitmapList>(nullptr);
+    case 2: return std::make_unique<TLMDWaveList>(nullptr);
+    default: return std::make_unique<TLMDStringList>(nullptr);
     }
 }
 

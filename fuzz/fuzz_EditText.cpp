@@ -46,7 +46,8 @@ struct EditFuzz_Reference {
     void Replace(int selStart, int selLength, bool overwrite, const std::u32string& s) {
         const int l = static_cast<int>(text.size());
         const long long from = std::clamp<long long>(selStart, 1, l + 1);
-        const long long to = std::clamp<long long>(static_cast<long long>(selStart) + std::max(selLength, 0), from, l + 1);
+        const long long to =
+            std::clamp<long long>(static_cast<long long>(selStart) + std::max(selLength, 0), from, l + 1);
         int first = static_cast<int>(from - 1), count = static_cast<int>(to - from);
         const auto at = [&](int i) { return i >= 0 && i < l ? text[static_cast<size_t>(i)] : U'\0'; };
         if (count > 0 && selStart + selLength - 1 <= l) {

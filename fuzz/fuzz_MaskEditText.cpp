@@ -91,15 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view first = rest.substr(0, split);
     const std::string_view second = split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
     switch (data[0] % 3) {
-    case 0:
-        MaskFuzz_Mask(first, second);
-        break;
-    case 1:
-        MaskFuzz_Date(first, second);
-        break;
-    default:
-        MaskFuzz_RoundTrip(data + 1, size - 1);
-        break;
+    case 0: MaskFuzz_Mask(first, second); break;
+    case 1: MaskFuzz_Date(first, second); break;
+    default: MaskFuzz_RoundTrip(data + 1, size - 1); break;
     }
     return 0;
 }

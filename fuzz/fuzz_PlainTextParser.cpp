@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     rtl::TStringStream stream(text);

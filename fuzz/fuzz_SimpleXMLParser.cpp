@@ -17,8 +17,10 @@ void SimpleXMLFuzz_Check(const TLMDParsedTextList& node) {
     for (int i = 0; i < node.GetCount(); ++i) {
         const TLMDBaseText* child = node.GetSubItem(i);
         if (child->Parent != &node) std::abort();
-        if (auto* tree = dynamic_cast<const TLMDTree*>(child)) SimpleXMLFuzz_Check(*tree);
-        else if (!dynamic_cast<const TLMDParagraph*>(child)) std::abort();
+        if (auto* tree = dynamic_cast<const TLMDTree*>(child))
+            SimpleXMLFuzz_Check(*tree);
+        else if (!dynamic_cast<const TLMDParagraph*>(child))
+            std::abort();
     }
 }
 

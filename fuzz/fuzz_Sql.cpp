@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!db::IsValidTableName(st.Table)) std::abort();
         if (st.StatementKind == db::SqlStatement::CreateTable && st.Fields.empty()) std::abort();
         for (const auto& f : st.Fields)
-            if (f.DataType == db::ftString && (f.Size < 1 || f.Size > db::kMaxCharSize)) std::abort();
+            if (f.DataType == db::ftString && (f.Size < 1 || f.Size > db::kMaxCharSize))
+                std::abort();
             else if (f.DataType == db::ftBCD && (f.Precision < 1 || f.Precision > db::kMaxBcdPrecision || f.Size < 0 ||
                                                  f.Size > db::kMaxBcdScale || f.Size > f.Precision))
                 std::abort();

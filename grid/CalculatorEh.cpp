@@ -84,23 +84,16 @@ void TCalculatorEngineEh::ProcessOperator(char key) {
                 r = FOperand * r / 100;
         }
         switch (FOperator) {
-        case '*':
-            SetDisplayValue(FOperand * r);
-            break;
-        case '+':
-            SetDisplayValue(FOperand + r);
-            break;
-        case '-':
-            SetDisplayValue(FOperand - r);
-            break;
+        case '*': SetDisplayValue(FOperand * r); break;
+        case '+': SetDisplayValue(FOperand + r); break;
+        case '-': SetDisplayValue(FOperand - r); break;
         case '/':
             if (r == 0)
                 Error();
             else
                 SetDisplayValue(FOperand / r);
             break;
-        default:
-            break; // "=", "%" or Enter pending: the display stays
+        default: break; // "=", "%" or Enter pending: the display stays
         }
     }
     FOperator = key;
@@ -146,31 +139,19 @@ void TCalculatorEngineEh::ProcessKey(char key) {
     }
 
     switch (key) {
-    case 3:
-        Copy();
-        break;
-    case 22:
-        Paste();
-        break;
-    case 8:
-        Backspace();
-        break;
+    case 3: Copy(); break;
+    case 22: Paste(); break;
+    case 8: Backspace(); break;
     case 13:
     case '%':
     case '*':
     case '+':
     case '-':
     case '/':
-    case '=':
-        ProcessOperator(key);
-        break;
+    case '=': ProcessOperator(key); break;
     case 27:
-    case 'C':
-        Clear();
-        break;
-    case 'I':
-        SetDisplayValue(-DisplayValue());
-        break;
+    case 'C': Clear(); break;
+    case 'I': SetDisplayValue(-DisplayValue()); break;
     case 'R': {
         FStatus = csFirstEh;
         double r = DisplayValue();
@@ -195,7 +176,6 @@ void TCalculatorEngineEh::ProcessKey(char key) {
     }
     UpdateEqualButton();
 }
-
 
 char CalculatorKeyOfTag(int tag) {
     static constexpr char Calculator_TagKeys[] = "789/SC456*%A123-R\b0I.+=";

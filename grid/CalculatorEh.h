@@ -142,14 +142,13 @@ public:
     // (CalculatorKeyOfTag).
     vcl::TPanel* Panel1 = nullptr;
     vcl::TLabel* TextBox = nullptr;
-    TSpeedButtonEh *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
-                   *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr,
-                   *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr,
-                   *SpeedButton10 = nullptr, *SpeedButton11 = nullptr, *SpeedButton12 = nullptr,
-                   *SpeedButton13 = nullptr, *SpeedButton14 = nullptr, *SpeedButton15 = nullptr,
-                   *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton19 = nullptr,
-                   *SpeedButton20 = nullptr, *SpeedButton22 = nullptr, *SpeedButton23 = nullptr,
-                   *SpeedButton24 = nullptr, *spEqual = nullptr;
+    TSpeedButtonEh *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr,
+                   *SpeedButton5 = nullptr, *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton8 = nullptr,
+                   *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr,
+                   *SpeedButton12 = nullptr, *SpeedButton13 = nullptr, *SpeedButton14 = nullptr,
+                   *SpeedButton15 = nullptr, *SpeedButton16 = nullptr, *SpeedButton18 = nullptr,
+                   *SpeedButton19 = nullptr, *SpeedButton20 = nullptr, *SpeedButton22 = nullptr,
+                   *SpeedButton23 = nullptr, *SpeedButton24 = nullptr, *spEqual = nullptr;
 
     // Every button's click: the key of its tag.
     void SpeedButtonClick(vcl::TObject* Sender);

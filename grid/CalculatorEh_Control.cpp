@@ -18,7 +18,8 @@
 
 using namespace vcl;
 
-// ---- TCalculatorEh ----------------------------------------------------------------------------------------------------
+// ---- TCalculatorEh
+// ----------------------------------------------------------------------------------------------------
 
 std::string_view CalculatorDescriptionEh() {
     return CalculatorEh_form;
@@ -263,7 +264,8 @@ void TCalculatorEh::DescribeClass(TClassBuilder& p) {
     p.Prop("PixelsPerInch", &TCalculatorEh::PixelsPerInch, &TCalculatorEh::SetPixelsPerInch).Stored(false);
 }
 
-// ---- TPopupCalculatorEh -------------------------------------------------------------------------------------------------
+// ---- TPopupCalculatorEh
+// -------------------------------------------------------------------------------------------------
 
 TPopupCalculatorEh::TPopupCalculatorEh(TComponent* AOwner) : TCalculatorEh(AOwner) {
     SetControlStyle(ControlStyle() + csReplicatable);

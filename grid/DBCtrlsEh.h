@@ -97,8 +97,7 @@ struct TDBCheckBoxRulesEh {
 // Sets a field name (Name: a data field, a lookup list's key or list fields) to Value and resolves the names again
 // (resolve). A name the dataset lacks is refused and not kept: kept, it would raise again each time the dataset
 // opens; the old name is resolved again and the error goes on. False when Name was Value already.
-template <class Resolve>
-bool SetResolvedFieldNameEh(std::string& Name, const std::string& Value, Resolve resolve) {
+template <class Resolve> bool SetResolvedFieldNameEh(std::string& Name, const std::string& Value, Resolve resolve) {
     if (Value == Name) return false;
     const std::string previous = Name;
     Name = Value;
@@ -653,7 +652,8 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 };
 
-// ---- the check box edit ----------------------------------------------------------------------------------------------
+// ---- the check box edit
+// ----------------------------------------------------------------------------------------------
 //
 // A self-painted three-state check box on the same field link: a Boolean field directly, any other field through
 // ValueChecked and ValueUnchecked (TDBCheckBoxRulesEh), or independent with a Boolean value of its own (Null is
@@ -779,7 +779,8 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 };
 
-// ---- the number edit -------------------------------------------------------------------------------------------------
+// ---- the number edit
+// -------------------------------------------------------------------------------------------------
 //
 // The edit for numeric values: a Variant value (Null or a double) shown through a display format (or as currency)
 // while unfocused and through the edit format derived from it while focused; typed keys keep the text a number within
@@ -881,7 +882,8 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 };
 
-// ---- the date-time edit's text rules ----------------------------------------------------------------------------------
+// ---- the date-time edit's text rules
+// ----------------------------------------------------------------------------------
 //
 // A date-time edit is shaped by an edit format such as "DD/MM/YYYY" or "HH:NN:SS": letters D, M, Y, H, N and S (either
 // case) make elements (a run of one letter is one element, Y 2 or 4 long, the others 2), "\" makes the next character
@@ -941,8 +943,7 @@ public:
     // date parts from Today and clamps the others; without it a part out of range fails. False (and Null) when the
     // parts form no valid date-time; all parts missing make Null and succeed.
     static bool ElementsToValue(TDateTimeElementsEh Elements, const TDateTimeElementsMaskPosEh& Positions,
-                                bool Complete, const rtl::Variant& Current, rtl::TDateTime Today,
-                                rtl::Variant& Result);
+                                bool Complete, const rtl::Variant& Current, rtl::TDateTime Today, rtl::Variant& Result);
 
     // The element at a caret (0-based) as the template finds it: its first and last template index (0-based), or
     // false on a literal. A separator under the caret moves the search one to the right.
@@ -961,7 +962,8 @@ private:
     const rtl::TFormatSettings& FSettings;
 };
 
-// ---- the date-time edit ----------------------------------------------------------------------------------------------
+// ---- the date-time edit
+// ----------------------------------------------------------------------------------------------
 //
 // The edit for date, time and date-time values: the text is shaped by the mask its edit format gives (Kind picks
 // the locale's date format, "HH:NN:SS" or both; dtkCustomEh keeps an EditFormat of its own), the value is a Variant
@@ -1062,7 +1064,8 @@ public:
     using TCustomDBDateTimeEditEh::TCustomDBDateTimeEditEh;
 };
 
-// ---- the combo box edit ----------------------------------------------------------------------------------------------
+// ---- the combo box edit
+// ----------------------------------------------------------------------------------------------
 //
 // The edit with a drop-down list of choices. Text mode (KeyItems empty): the text is free, Items offers completions
 // and the list, the item index follows the text. Key mode (KeyItems not empty): the value is a key of KeyItems, the

@@ -82,7 +82,8 @@ void TCustomDBEditEh::UpdateEditButtonControlList() {
     // From the last extra button to the main button, from the outer edge inwards: the main button sits next to the
     // text.
     const bool rightToLeft = UseRightToLeftAlignment();
-    buttonWidth_ = PlaceEditButtonControls(editButtonControlList_, rightToLeft ? 0 : ClientWidth(), height, rightToLeft);
+    buttonWidth_ =
+        PlaceEditButtonControls(editButtonControlList_, rightToLeft ? 0 : ClientWidth(), height, rightToLeft);
     buttonHeight_ = height;
 }
 
@@ -120,8 +121,7 @@ void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& Auto
     auto* control = dynamic_cast<TEditButtonControlEh*>(Sender);
     // The press that closed this button's menu (or drop-down) must not open it again.
     wm::MSG msg;
-    if (HandleAllocated() &&
-        wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_NOREMOVE) &&
+    if (HandleAllocated() && wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_NOREMOVE) &&
         msg.wParam == reinterpret_cast<wm::WPARAM>(control)) {
         wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_REMOVE);
         return;
@@ -163,7 +163,8 @@ void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
 void TCustomDBEditEh::EditButtonMouseMove(TObject* Sender, TShiftState, int X, int Y) {
     if (editButtonControlList_.empty() || Sender != editButtonControlList_[0].EditButtonControl) return;
     gdi::TRect area;
-    if (TWinControl* list = DropDownForDrag(area)) HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, list, area);
+    if (TWinControl* list = DropDownForDrag(area))
+        HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, list, area);
 }
 
 void TCustomDBEditEh::MouseMove(TShiftState Shift, int X, int Y) {
@@ -182,7 +183,8 @@ void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftSta
     if (X < 0 || X >= control->ClientWidth() || Y < 0 || Y > control->ClientHeight()) noClickCloseUp_ = false;
 }
 
-// ---- the base drop-down protocol --------------------------------------------------------------------------------------
+// ---- the base drop-down protocol
+// --------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::ButtonDown(bool) {
     if (editButton_->Style() == ebsUpDownEh || droppedDown_) return;
@@ -237,8 +239,8 @@ bool TCustomDBEditEh::DropDownCloseUpMessage(TMessage& Message, TWinControl* Lis
         DispatchFrom(ClassOf<TCustomDBEditEh>(), Message);
         if (!ListOpen) return true;
         const auto to = reinterpret_cast<wm::HWND>(Message.WParam);
-        const bool toList = List && List->HandleAllocated() && to &&
-                            (to == List->Handle() || wm::IsChild(List->Handle(), to));
+        const bool toList =
+            List && List->HandleAllocated() && to && (to == List->Handle() || wm::IsChild(List->Handle(), to));
         if (!toList) CloseUp(false);
         return true;
     }
@@ -327,11 +329,9 @@ bool TCustomDBEditEh::HandDragToDropDown(TControl* Sender, int X, int Y, TWinCon
 bool TCustomDBEditEh::DropTextMouseMessage(TMessage& Message) {
     if (Message.Msg < wm::WM_LBUTTONDOWN || Message.Msg > wm::WM_MBUTTONDBLCLK) return false;
     if (Message.Msg == wm::WM_RBUTTONUP && HandleAllocated()) {
-        const gdi::TPoint screen =
-            ClientToScreen({wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)});
+        const gdi::TPoint screen = ClientToScreen({wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)});
         wm::SendMessage(Handle(), wm::WM_CONTEXTMENU, reinterpret_cast<wm::WPARAM>(Handle()),
                         wm::MAKELPARAM(screen.X, screen.Y));
     }
     return true;
 }
-

@@ -41,7 +41,8 @@ void TCustomDBCheckBoxEh::Notification(TComponent* AComponent, TOperation Operat
     if (Operation == opRemove && dataLink_ && AComponent == DataSource()) SetDataSource(nullptr);
 }
 
-// ---- properties ---------------------------------------------------------------------------------------------------------
+// ---- properties
+// ---------------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::SetAlignment(vcl::TAlignment Value) {
     if (alignment_ == Value) return;
@@ -80,7 +81,8 @@ void TCustomDBCheckBoxEh::SetValueUnchecked(const std::string& Value) {
     DataChange(this);
 }
 
-// ---- data -----------------------------------------------------------------------------------------------------------------
+// ---- data
+// -----------------------------------------------------------------------------------------------------------------
 
 TCheckBoxState TCustomDBCheckBoxEh::GetFieldState() {
     if (DataIndepended()) {
@@ -113,15 +115,9 @@ void TCustomDBCheckBoxEh::InternalSetState(TCheckBoxState Value) {
 void TCustomDBCheckBoxEh::Toggle() {
     if (!dataLink_->Edit()) return;
     switch (state_) {
-    case cbUnchecked:
-        InternalSetState(allowGrayed_ ? cbGrayed : cbChecked);
-        break;
-    case cbChecked:
-        InternalSetState(cbUnchecked);
-        break;
-    case cbGrayed:
-        InternalSetState(cbChecked);
-        break;
+    case cbUnchecked: InternalSetState(allowGrayed_ ? cbGrayed : cbChecked); break;
+    case cbChecked: InternalSetState(cbUnchecked); break;
+    case cbGrayed: InternalSetState(cbChecked); break;
     }
     dataLink_->Modified();
     Invalidate();
@@ -177,7 +173,8 @@ void TCustomDBCheckBoxEh::InternalUpdatePostData() {
         field->SetText(TDBCheckBoxRulesEh::PostText(state_, valueChecked_, valueUnchecked_));
 }
 
-// ---- input ----------------------------------------------------------------------------------------------------------------
+// ---- input
+// ----------------------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::WndProc(TMessage& Message) {
     if (Message.Msg == wm::WM_LBUTTONDOWN) leftPressed_ = true;
@@ -285,7 +282,8 @@ void TCustomDBCheckBoxEh::CheckBox_Repaint(TMessage& Message) {
     Invalidate();
 }
 
-// ---- painting ---------------------------------------------------------------------------------------------------------------
+// ---- painting
+// ---------------------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::WMPaint(TMessage& Message) {
     SetControlState(ControlState() + csCustomPaint);
@@ -348,8 +346,8 @@ void TCustomDBCheckBoxEh::DrawState(TCheckBoxState AState, bool AFocused, bool A
 void TCustomDBCheckBoxEh::DrawCheckBoxRect(gdi::TRect ARect, TCheckBoxState AState, bool APressed, bool AActive,
                                            bool AFocused) {
     PaintButtonControlEh(canvas_->Handle(), ARect, Color(), bcsCheckboxEh, APressed ? 1 : 0, flat_,
-                         AActive || AFocused || alwaysShowBorder_,
-                         Enabled() || ComponentState().Contains(csDesigning), AState);
+                         AActive || AFocused || alwaysShowBorder_, Enabled() || ComponentState().Contains(csDesigning),
+                         AState);
 }
 
 // One line of caption text in the canvas's font and colours; an ampersand marks the accelerator (underlined), as the
@@ -391,7 +389,8 @@ void TCustomDBCheckBoxEh::DrawCaptionRect(gdi::TRect ARect, bool AFocused, bool,
     if (AFocused) canvas_->DrawFocusRect(r);
 }
 
-// ---- class descriptions -------------------------------------------------------------------------------------------------
+// ---- class descriptions
+// -------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     p.Message(CM_EXIT, &TCustomDBCheckBoxEh::CMExit);

@@ -392,8 +392,9 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
     if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
         !HandleAllocated() || ReadOnly())
         return;
-    CompleteTypedText(typed, oldCaret, [this] { ProcessSearchStr(""); },
-                      [this](const std::string& Text) { return LocateStr(Text, false); });
+    CompleteTypedText(
+        typed, oldCaret, [this] { ProcessSearchStr(""); },
+        [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -96,8 +96,7 @@ void TCustomDBDateTimeEditEh::UpdateMask() {
 std::string TCustomDBDateTimeEditEh::DateTimeEdit_Format(const rtl::Variant& Value) const {
     if (rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value)) return {};
     const rtl::TDateTime v = Value.AsDateTime();
-    return DateTimeEdit_Masked() && !template_.empty() ? rtl::FormatDateTime(displayFormat_, v)
-                                                       : rtl::DateTimeToStr(v);
+    return DateTimeEdit_Masked() && !template_.empty() ? rtl::FormatDateTime(displayFormat_, v) : rtl::DateTimeToStr(v);
 }
 
 // ---- text and value ------------------------------------------------------------------------------------------------
@@ -130,7 +129,8 @@ void TCustomDBDateTimeEditEh::UpdateValueFromText() {
     const std::string text = EditText();
     if (DateTimeEdit_Masked() && !template_.empty()) {
         rtl::Variant value;
-        const TDateTimeElementsEh elements = TDBDateTimeEditRulesEh::ReadElements(text, positions_, DateTimeEdit_Today());
+        const TDateTimeElementsEh elements =
+            TDBDateTimeEditRulesEh::ReadElements(text, positions_, DateTimeEdit_Today());
         TDBDateTimeEditRulesEh::ElementsToValue(elements, positions_, false, value_, DateTimeEdit_Today(), value);
         value_ = value;
         return;
@@ -183,8 +183,7 @@ void TCustomDBDateTimeEditEh::InternalUpdatePostData() {
     if (DateTimeEdit_Masked() && !template_.empty()) {
         // The parts the format does not show keep the field's values.
         TDBDateTimeEditRulesEh::ElementsToValue(TDBDateTimeEditRulesEh::SplitValue(value_), positions_, true,
-                                                rtl::VarIsNull(target) ? value_ : target, DateTimeEdit_Today(),
-                                                result);
+                                                rtl::VarIsNull(target) ? value_ : target, DateTimeEdit_Today(), result);
     } else if (!rtl::Trim(EditText()).empty()) {
         result = rtl::Variant::FromDate(rtl::StrToDateTime(EditText()));
     }
@@ -266,7 +265,8 @@ void TCustomDBDateTimeEditEh::KeyPress(char32_t& Key) {
     }
     const rtl::TFormatSettings& settings = rtl::FormatSettings();
     if (DateTimeEdit_Masked() && HandleAllocated() &&
-        (Key == static_cast<char32_t>(settings.DateSeparator) || Key == static_cast<char32_t>(settings.TimeSeparator))) {
+        (Key == static_cast<char32_t>(settings.DateSeparator) ||
+         Key == static_cast<char32_t>(settings.TimeSeparator))) {
         if (KeyPressSwallowedByHandlers(Key)) return;
         int first = 0, last = 0;
         const char separator = Key == static_cast<char32_t>(settings.DateSeparator) ? '/' : ':';
@@ -402,7 +402,6 @@ void TCustomDBDateTimeEditEh::DateTimeEdit_CMEnter(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
-
 void TDBDateTimeEditEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"BiDiMode", "ParentBiDiMode"});
     using C = TDBDateTimeEditEh;
@@ -411,8 +410,7 @@ void TDBDateTimeEditEh::DescribeClass(TClassBuilder& p) {
     // The format is stored only when it is the edit's own; otherwise the kind gives it.
     p.Prop("Kind", &C::Kind, &C::SetKind).Default(dtkDateEh).Stored(&C::IsKindStored);
     p.Prop<C>(
-         "EditFormat", [](const C& c) { return c.EditFormat(); },
-         [](C& c, std::string v) { c.SetEditFormat(v); })
+         "EditFormat", [](const C& c) { return c.EditFormat(); }, [](C& c, std::string v) { c.SetEditFormat(v); })
         .Stored(&C::IsEditFormatStored);
     p.Prop("OnCloseUp", &C::OnCloseUp);
     p.Prop("OnDropDown", &C::OnDropDown);

@@ -65,7 +65,8 @@ std::string TDBDateTimeEditRulesEh::DateFormat(bool FourDigitYear) const {
     return "DD/MM/" + year;
 }
 
-std::string TDBDateTimeEditRulesEh::EditFormatToMask(std::string_view EditFormat, TDateTimeElementsMaskPosEh& Positions) {
+std::string TDBDateTimeEditRulesEh::EditFormatToMask(std::string_view EditFormat,
+                                                     TDateTimeElementsMaskPosEh& Positions) {
     Positions = {};
     std::string mask;
     int runElement = -1, runLength = 0, runStart = 0;
@@ -99,8 +100,8 @@ std::string TDBDateTimeEditRulesEh::EditFormatToMask(std::string_view EditFormat
             }
             ++runLength;
             if (runLength > (element == kYear ? 4 : 2))
-                throw rtl::Exception("Element in EditFormat: \"" + std::string(EditFormat) + "\" is too long. Pos: " +
-                                     std::to_string(i + 1));
+                throw rtl::Exception("Element in EditFormat: \"" + std::string(EditFormat) +
+                                     "\" is too long. Pos: " + std::to_string(i + 1));
             ++position;
             continue;
         }
@@ -229,9 +230,11 @@ bool TDBDateTimeEditRulesEh::ElementsToValue(TDateTimeElementsEh E, const TDateT
         second = std::clamp(second, 0, 59);
     } else {
         for (int e : {kYear, kMonth, kDay})
-            if (!Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] < 1) E[static_cast<size_t>(e)] = 1;
+            if (!Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] < 1)
+                E[static_cast<size_t>(e)] = 1;
         for (int e : {kHour, kMinute, kSecond})
-            if (!Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] < 0) E[static_cast<size_t>(e)] = 0;
+            if (!Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] < 0)
+                E[static_cast<size_t>(e)] = 0;
     }
     // The parts must form a date (or no date at all) and a time.
     rtl::TDateTime check = 0;
@@ -251,12 +254,14 @@ bool TDBDateTimeEditRulesEh::ElementsToValue(TDateTimeElementsEh E, const TDateT
         rtl::DecodeTime(Current.AsDateTime(), h, n, s, ms);
     }
     for (int e = kYear; e <= kDay; ++e)
-        if (Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] > 0) base[static_cast<size_t>(e)] = E[static_cast<size_t>(e)];
+        if (Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] > 0)
+            base[static_cast<size_t>(e)] = E[static_cast<size_t>(e)];
     for (int e = kHour; e <= kSecond; ++e)
-        if (Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] >= 0) base[static_cast<size_t>(e)] = E[static_cast<size_t>(e)];
+        if (Positions[static_cast<size_t>(e)].Present && E[static_cast<size_t>(e)] >= 0)
+            base[static_cast<size_t>(e)] = E[static_cast<size_t>(e)];
     rtl::TDateTime date = 0;
-    if (!rtl::TryEncodeDate(base[kYear], base[kMonth], std::min(base[kDay], rtl::DaysInMonth(base[kYear], base[kMonth])),
-                            date)) {
+    if (!rtl::TryEncodeDate(base[kYear], base[kMonth],
+                            std::min(base[kDay], rtl::DaysInMonth(base[kYear], base[kMonth])), date)) {
         Result = rtl::Null();
         return false;
     }
@@ -306,8 +311,8 @@ bool TDBDateTimeEditRulesEh::StepElement(std::string_view Text, std::string_view
     return true;
 }
 
-bool TDBDateTimeEditRulesEh::SeparatorJump(std::string_view Text, std::string_view Template, int Caret,
-                                           char Separator, int& First, int& Last) const {
+bool TDBDateTimeEditRulesEh::SeparatorJump(std::string_view Text, std::string_view Template, int Caret, char Separator,
+                                           int& First, int& Last) const {
     // The next separator right of the caret; the element after it (the first element when there is none).
     size_t target = 0;
     const size_t from = static_cast<size_t>(std::max(0, Caret));

@@ -193,8 +193,8 @@ void TFieldDataLinkEh::SetValue(const rtl::Variant& Value) {
         for (db::TField* field : fields_) field->SetValue(rtl::Null());
     } else {
         // Check the whole key before writing a part of it.
-        if (!rtl::VarIsArray(Value) || rtl::VarArrayHighBound(Value, 1) - rtl::VarArrayLowBound(Value, 1) + 1 <
-                                           static_cast<int>(fields_.size()))
+        if (!rtl::VarIsArray(Value) ||
+            rtl::VarArrayHighBound(Value, 1) - rtl::VarArrayLowBound(Value, 1) + 1 < static_cast<int>(fields_.size()))
             throw rtl::EVariantBadIndexError(rtl::msg::SVarArrayBounds);
         const int low = rtl::VarArrayLowBound(Value, 1);
         // A part a field refuses takes back the parts written before it: the key is written whole or not at all.
@@ -235,8 +235,7 @@ void TEditImageEh::Assign(TPersistent* Source) {
 }
 
 void TEditImageEh::EditImage_Changed() {
-    if (editControl_)
-        editControl_->Perform(CM_EDITIMAGECHANGEDEH, reinterpret_cast<wm::WPARAM>(this), 0);
+    if (editControl_) editControl_->Perform(CM_EDITIMAGECHANGEDEH, reinterpret_cast<wm::WPARAM>(this), 0);
 }
 
 void TEditImageEh::SetImageIndex(int Value) {
@@ -519,7 +518,8 @@ void TCustomDBEditEh::Change() {
     TCustomMaskEdit::Change();
 }
 
-// ---- properties -------------------------------------------------------------------------------------------------------
+// ---- properties
+// -------------------------------------------------------------------------------------------------------
 
 vcl::TAlignment TCustomDBEditEh::DefaultAlignment() {
     if (db::TField* field = dataLink_->Field()) return static_cast<vcl::TAlignment>(field->Alignment());
@@ -592,7 +592,8 @@ void TCustomDBEditEh::SetWordWrap(bool Value) {
     RecreateWnd();
 }
 
-// ---- window -------------------------------------------------------------------------------------------------------------
+// ---- window
+// -------------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::CreateParams(TCreateParams& Params) {
     TCustomMaskEdit::CreateParams(Params);
@@ -653,7 +654,8 @@ gdi::TRect TCustomDBEditEh::EditRect() {
 
 gdi::TRect TCustomDBEditEh::ButtonRect() {
     gdi::TRect r{ClientWidth() - buttonWidth_, 0, ClientWidth(), ClientHeight()};
-    if (!Ctl3D() && BorderStyle() == bsSingle) r = {ClientWidth() - buttonWidth_ - 1, 1, ClientWidth() - 1, ClientHeight() - 1};
+    if (!Ctl3D() && BorderStyle() == bsSingle)
+        r = {ClientWidth() - buttonWidth_ - 1, 1, ClientWidth() - 1, ClientHeight() - 1};
     if (UseRightToLeftAlignment()) {
         r.Left += buttonWidth_ - ClientWidth();
         r.Right += buttonWidth_ - ClientWidth();
@@ -669,7 +671,8 @@ gdi::TRect TCustomDBEditEh::ImageRect() {
 gdi::TPoint TCustomDBEditEh::GetTextMargins() {
     const int border = BorderStyle() == bsNone ? 0 : (Ctl3D() ? 1 : 2);
     int left = 0;
-    if (HandleAllocated()) left = wm::LOWORD(static_cast<wm::DWORD>(wm::SendMessage(Handle(), wm::EM_GETMARGINS, 0, 0)));
+    if (HandleAllocated())
+        left = wm::LOWORD(static_cast<wm::DWORD>(wm::SendMessage(Handle(), wm::EM_GETMARGINS, 0, 0)));
     return {border + left, border};
 }
 
@@ -699,7 +702,8 @@ void TCustomDBEditEh::AdjustHeight() {
     SetHeight(allowance + content);
 }
 
-// ---- painting -----------------------------------------------------------------------------------------------------------
+// ---- painting
+// -----------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::WMPaint(TMessage& Message) {
     SetControlState(ControlState() + csCustomPaint);
@@ -773,12 +777,12 @@ std::string TCustomDBEditEh::ApplyCharCase(std::string Text) const {
     return Text;
 }
 
-// ---- flat border ---------------------------------------------------------------------------------------------------------
+// ---- flat border
+// ---------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::UpdateDrawBorder() {
     if (ComponentState().Contains(csLoading)) return;
-    const bool active =
-        ComponentState().Contains(csDesigning) || focused_ || mouseAboveControl_ || alwaysShowBorder_;
+    const bool active = ComponentState().Contains(csDesigning) || focused_ || mouseAboveControl_ || alwaysShowBorder_;
     if (active != borderActive_) {
         borderActive_ = active;
         if (Ctl3D() && BorderStyle() == bsSingle && flat_ && HandleAllocated()) DrawBorder(nullptr, borderActive_);
@@ -879,7 +883,8 @@ void TCustomDBEditEh::CMGetDataLink(TMessage& Message) {
     Message.Result = reinterpret_cast<wm::LRESULT>(static_cast<db::TDataLink*>(dataLink_.get()));
 }
 
-// ---- focus --------------------------------------------------------------------------------------------------------------
+// ---- focus
+// --------------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::SetFocused(bool Value) {
     if (focused_ == Value) return;
@@ -941,7 +946,8 @@ void TCustomDBEditEh::WMKillFocus(TMessage& Message) {
         captured->Perform(wm::WM_CANCELMODE, 0, 0);
 }
 
-// ---- in-place hosting -----------------------------------------------------------------------------------------------------
+// ---- in-place hosting
+// -----------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
     if (AInplaceEditHolder == inplaceEditHolder_) return;
@@ -995,8 +1001,7 @@ void TCustomDBEditEh::Hide() {
     if (!HandleAllocated() || !wm::IsWindowVisible(Handle())) return;
     Invalidate();
     const bool hadFocus = wm::GetFocus() == Handle();
-    wm::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                     wm::SWP_HIDEWINDOW | wm::SWP_NOREDRAW | wm::SWP_NOZORDER);
+    wm::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, wm::SWP_HIDEWINDOW | wm::SWP_NOREDRAW | wm::SWP_NOZORDER);
     if (hadFocus && inplaceEditHolder_) wm::SetFocus(inplaceEditHolder_->Handle());
 }
 
@@ -1045,8 +1050,8 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
             gdi::TPoint pos;
             long time = 0;
             intfInplaceEditHolder_->GetMouseDownInfo(pos, time);
-            const gdi::TPoint here = ClientToScreen(
-                {wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)});
+            const gdi::TPoint here =
+                ClientToScreen({wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)});
             if (IsDoubleClickMessage(pos, here, static_cast<long>(wm::GetTickCount()) - time))
                 Message.Msg = wm::WM_LBUTTONDBLCLK;
         }
@@ -1056,7 +1061,8 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
     if (userTextChange_.Handle(Message.Msg, [&] { TCustomMaskEdit::WndProc(Message); })) UserChange();
 }
 
-// ---- keys ----------------------------------------------------------------------------------------------------------------
+// ---- keys
+// ----------------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::InplaceHolderKeyDown(uint16_t& Key, TShiftState Shift) {
     if (inplaceMode_ && intfInplaceEditHolder_) intfInplaceEditHolder_->InplaceEditKeyDown(this, Key, Shift);
@@ -1174,8 +1180,7 @@ void TCustomDBEditEh::WMGetDlgCode(TMessage& Message) {
     Message.Result = wm::DLGC_WANTARROWS | wm::DLGC_HASSETSEL | wm::DLGC_WANTCHARS;
     if (wantTabs_) Message.Result |= wm::DLGC_WANTTAB;
     if (wantReturns_) Message.Result |= wm::DLGC_WANTALLKEYS;
-    if (inplaceMode_ && inplaceEditHolder_ &&
-        (inplaceEditHolder_->Perform(wm::WM_GETDLGCODE, 0, 0) & wm::DLGC_WANTTAB))
+    if (inplaceMode_ && inplaceEditHolder_ && (inplaceEditHolder_->Perform(wm::WM_GETDLGCODE, 0, 0) & wm::DLGC_WANTTAB))
         Message.Result |= wm::DLGC_WANTTAB;
 }
 
@@ -1208,7 +1213,8 @@ void TCustomDBEditEh::CNCommand(TMessage& Message) {
     if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE) userTextChange_.TextChanged();
 }
 
-// ---- class descriptions -----------------------------------------------------------------------------------------------
+// ---- class descriptions
+// -----------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_CHAR, &TCustomDBEditEh::WMChar);
@@ -1331,8 +1337,7 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
             .Stored(&C::IsTextStored);
     if (want("Value"))
         p.Prop<C>(
-             "Value", [](const C& c) { return const_cast<C&>(c).Value(); },
-             [](C& c, rtl::Variant v) { c.SetValue(v); })
+             "Value", [](const C& c) { return const_cast<C&>(c).Value(); }, [](C& c, rtl::Variant v) { c.SetValue(v); })
             .Stored(&C::IsValueStored);
     p.Prop("OnButtonClick", &C::OnButtonClick);
     p.Prop("OnButtonDown", &C::OnButtonDown);

@@ -22,10 +22,8 @@ bool DBUseRightToLeftAlignment(const vcl::TControl* AControl, const db::TField* 
     case db::ftTime:
     case db::ftDateTime:
     case db::ftTimeStamp:
-    case db::ftAutoInc:
-        return false;
-    default:
-        return true;
+    case db::ftAutoInc: return false;
+    default: return true;
     }
 }
 

@@ -116,13 +116,13 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",       "Anchors",     "BorderStyle", "Color",       "Constraints", "Ctl3D",
-                "DragCursor",  "DragKind",    "DragMode",    "Enabled",     "FixedColor",  "Font",
-                "ImeMode",     "ImeName",     "OnEndDock",   "OnStartDock",
-                "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu", "ShowHint",
-                "TabOrder",    "TabStop",     "Visible",     "OnClick",     "OnDblClick",  "OnDragDrop",
-                "OnDragOver",  "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",
-                "OnKeyUp",     "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnStartDrag"});
+    Publish(p,
+            {"Align",       "Anchors",     "BorderStyle", "Color",       "Constraints", "Ctl3D",          "DragCursor",
+             "DragKind",    "DragMode",    "Enabled",     "FixedColor",  "Font",        "ImeMode",        "ImeName",
+             "OnEndDock",   "OnStartDock", "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu",
+             "ShowHint",    "TabOrder",    "TabStop",     "Visible",     "OnClick",     "OnDblClick",     "OnDragDrop",
+             "OnDragOver",  "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",     "OnKeyUp",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnStartDrag"});
     p.Redeclare<TDBGridEh, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBGridEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBGridEh, bool>("TabStop").Default(true);
@@ -861,8 +861,8 @@ void TCustomDBGridEh::InternalLayout() {
         if (options_.Contains(dgTitles)) SetRowHeights(0, Grid_TitleRowHeight());
 
         // The base grid's horizontal bar: none while the columns fit the width.
-        const bool wantHorz = (!autoFitColWidths_ || IsDesigning()) && horzScrollBar_ &&
-                              horzScrollBar_->Visible() && !horzScrollBar_->ExtScrollBar();
+        const bool wantHorz = (!autoFitColWidths_ || IsDesigning()) && horzScrollBar_ && horzScrollBar_->Visible() &&
+                              !horzScrollBar_->ExtScrollBar();
         if (wantHorz != (ScrollBars() == ssHorizontal)) {
             SetScrollBars(wantHorz ? ssHorizontal : ssNone);
             if (HandleAllocated()) UpdateScrollBar();
@@ -887,8 +887,8 @@ void TCustomDBGridEh::InternalLayout() {
         if (options_.Contains(dgTitles) && useMultiTitle_) {
             // The caption levels of the columns' titles joined into a tree; the title row is as high as it needs.
             headTree_->CreateFieldTree(this);
-            SetRowHeights(0, std::max(0, SetChildTreeHeight(headTree_.get()) -
-                                             (optionsEh_.Contains(dghFixed3D) ? 1 : 3)));
+            SetRowHeights(0,
+                          std::max(0, SetChildTreeHeight(headTree_.get()) - (optionsEh_.Contains(dghFixed3D) ? 1 : 3)));
         }
         SetColumnAttributes();
         const int leftCol = LeftCol();
@@ -921,7 +921,8 @@ int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
         if (child->Column && child->Column->Title()->Orientation() == tohVertical) {
             textHeight = child->Width > 0 ? MeasureText(font, text) + 6 : 0; // the text turned upright
         } else {
-            if (child->Width > 0) textHeight = Grid_WrappedTextHeight(font, text, std::max(1, child->Width - child->WIndent - 4));
+            if (child->Width > 0)
+                textHeight = Grid_WrappedTextHeight(font, text, std::max(1, child->Width - child->WIndent - 4));
             textHeight += vTitleMargin_;
         }
         height = std::max(height, below + textHeight);
@@ -1151,8 +1152,9 @@ void TCustomDBGridEh::Grid_ColWidthsChanged() {
                         Grid_RescaleRightPart(v, width);
                     } else if (column->AutoFitColWidth()) {
                         const int oldInit = column->InitWidth;
-                        column->InitWidth =
-                            column->Width() ? static_cast<int>(int64_t(column->InitWidth) * width / column->Width()) : 0;
+                        column->InitWidth = column->Width()
+                                                ? static_cast<int>(int64_t(column->InitWidth) * width / column->Width())
+                                                : 0;
                         if (v + 1 < visibleColumns_.size()) {
                             TColumnEh* next = visibleColumns_[v + 1];
                             next->InitWidth = std::max(0, next->InitWidth + oldInit - column->InitWidth);

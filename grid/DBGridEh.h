@@ -781,7 +781,8 @@ public:
     // Opens the drop-down of the grid's cell editor while it shows this column's cell.
     void DropDown();
     // The data list's events, read and written straight through (the data list is made for them).
-    vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> OnDropDownBoxCheckButton() const;
+    vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>
+    OnDropDownBoxCheckButton() const;
     void SetOnDropDownBoxCheckButton(
         vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> Value);
     TDrawColumnEhCellEvent OnDropDownBoxDrawColumnCell() const;
@@ -1224,8 +1225,8 @@ struct TGridAxisDrawInfoEh {
     int FirstGridCell = 0;      // LeftCol or TopRow
     int FixedBoundary = 0;      // where the fixed cells end, lines included
     int FixedCellCount = 0;
-    int FooterExtent = 0;  // the footer cells' share of the drawn extent
-    int FrozenExtent = 0;  // the frozen data columns' share of the fixed extent
+    int FooterExtent = 0; // the footer cells' share of the drawn extent
+    int FrozenExtent = 0; // the frozen data columns' share of the fixed extent
     int FullVisBoundary = 0;
     const vcl::TCustomGrid* Grid = nullptr;
     bool Horizontal = true;
@@ -1312,17 +1313,16 @@ public:
 // ---- the grid ----------------------------------------------------------------------------------------------------
 
 // Asked before a title is painted: its background and the sort marker it shows; IsDown while its button is pressed.
-using TGetBtnEhParamsEvent =
-    vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor& Background,
-                     TSortMarkerEh& SortMarker, bool IsDown)>;
+using TGetBtnEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
+                                              gdi::TColor& Background, TSortMarkerEh& SortMarker, bool IsDown)>;
 
 VCL_ENUM(TInpsDirectionEh, inpsFromFirstEh, inpsToNextEh, inpsToPriorEh)
 // The window timer of the in-place search's time-out.
 inline constexpr unsigned kInplaceSearchTimer = 2;
 
-using TGetFooterParamsEventEh =
-    vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont,
-                     gdi::TColor& Background, vcl::TAlignment& Alignment, vcl::TGridDrawState State, std::string& Text)>;
+using TGetFooterParamsEventEh = vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column,
+                                                 vcl::TFont* AFont, gdi::TColor& Background, vcl::TAlignment& Alignment,
+                                                 vcl::TGridDrawState State, std::string& Text)>;
 using TDrawFooterCellEventEh = vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column,
                                                 const gdi::TRect& Rect, vcl::TGridDrawState State)>;
 
@@ -1565,8 +1565,7 @@ public:
     // A frozen column can hold the current cell: it is moved to directly, without scrolling.
     void SetCol(int Value);
     // The frozen-column sizing zone of the title rows (the base grid sizes only scrolled columns).
-    void CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& SizingPos, int& SizingIndex,
-                               TDBGridEhState& State);
+    void CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& SizingPos, int& SizingIndex, TDBGridEhState& State);
     bool FrozenSizing(int X, int Y);
     // The dotted XOR line a column (or row) sizing shows; drawing it twice removes it.
     void DrawSizingLine(int GridWidth, int GridHeight);
@@ -1658,9 +1657,9 @@ public:
     void DrawEdgeEh(vcl::TCanvas* ACanvas, gdi::TRect ARect, bool IsRightSide, bool IsLeftSide, bool Pressed1,
                     bool Pressed2);
     // WriteTextEh on the grid's canvas, mirrored for a right-to-left grid.
-    void WriteCellText(vcl::TCanvas* ACanvas, gdi::TRect ARect, bool FillRect, int DX, int DY,
-                       const std::string& Text, vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool MultyL,
-                       bool EndEllipsis, int LeftMarg, int RightMarg);
+    void WriteCellText(vcl::TCanvas* ACanvas, gdi::TRect ARect, bool FillRect, int DX, int DY, const std::string& Text,
+                       vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg,
+                       int RightMarg);
     // PaintButtonControlEh, mirrored for a right-to-left grid.
     void PaintButtonControl(gdi::HDC DC, gdi::TRect ARect, gdi::TColor ParentColor, TDrawButtonControlStyleEh Style,
                             int DownButton, bool Flat, bool Active, bool Enabled, vcl::TCheckBoxState State);
@@ -2080,8 +2079,17 @@ private:
     void Input_PlainKeyDown(uint16_t Key, vcl::TShiftState Shift);
     void Input_SidewaysKeyDown(int Direction, bool Extend);
     // A mouse press, classified once by where it lies; each zone has its own handler.
-    enum class Input_PressZone { DoubleClick, FrozenBorder, SizedBorder, Outside, ColumnBand, FilterCell, Title, Records,
-                                 Other };
+    enum class Input_PressZone {
+        DoubleClick,
+        FrozenBorder,
+        SizedBorder,
+        Outside,
+        ColumnBand,
+        FilterCell,
+        Title,
+        Records,
+        Other
+    };
     struct Input_Press {
         vcl::TMouseButton Button = vcl::mbLeft; // a right press on a title may be taken as a left one
         vcl::TShiftState Shift;
@@ -2217,9 +2225,9 @@ inline int iif(bool Condition, int A, int B) {
 // rectangle's left and top, a right-aligned single line ends 3 pixels before the right edge, MultyL breaks words,
 // EndEllipsis shortens a line that does not fit to "...". LeftMarg and RightMarg narrow a multi-line text. (FillRect
 // is kept for the callers' sake: the rectangle is always filled.)
-void WriteTextEh(vcl::TCanvas* ACanvas, const gdi::TRect& ARect, bool FillRect, int DX, int DY,
-                 const std::string& Text, vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool MultyL,
-                 bool EndEllipsis, int LeftMarg, int RightMarg, bool RightToLeftReading);
+void WriteTextEh(vcl::TCanvas* ACanvas, const gdi::TRect& ARect, bool FillRect, int DX, int DY, const std::string& Text,
+                 vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg,
+                 int RightMarg, bool RightToLeftReading);
 // Writes a text turned 90 degrees (reading upward) into the rectangle; returns the text's extent along its line.
 // With CalcTextExtent nothing is drawn.
 int WriteTextVerticalEh(vcl::TCanvas* ACanvas, const gdi::TRect& ARect, bool FillRect, int DX, int DY,

@@ -84,22 +84,22 @@ bool ParseSTFilterExpressionEh(std::string Exp, TSTFilterExpressionEh& FilterExp
 // A date operand as the database writes it (nullptr: quoted text).
 using TDateValueToSQLStringProcEh = std::function<std::string(db::TDataSet* DataSet, const rtl::Variant& Value)>;
 // One condition as text, appended to a column's text.
-using TOneExpressionFilterStringProcEh =
-    std::function<std::string(TSTFilterOperatorEh O, const rtl::Variant& v, const std::string& FieldName,
-                              db::TDataSet* DataSet, const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
-                              bool SupportsLocalLike)>;
+using TOneExpressionFilterStringProcEh = std::function<std::string(
+    TSTFilterOperatorEh O, const rtl::Variant& v, const std::string& FieldName, db::TDataSet* DataSet,
+    const TDateValueToSQLStringProcEh& DateValueToSQLStringProc, bool SupportsLocalLike)>;
 // "[Qty] <> 5", "([Qty] = 1 OR [Qty] = 2)", with a leading blank; texts quoted with their quotes doubled.
 std::string GetOneExpressionAsLocalFilterString(TSTFilterOperatorEh O, const rtl::Variant& v,
                                                 const std::string& FieldName, db::TDataSet* DataSet,
                                                 const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
                                                 bool SupportsLocalLike);
 // "Qty <> 5" with a leading blank, "Name IN ('a','b')"; numbers with "." whatever the decimal separator.
-std::string GetOneExpressionAsSQLWhereString(TSTFilterOperatorEh O, const rtl::Variant& v,
-                                             const std::string& FieldName, db::TDataSet* DataSet,
+std::string GetOneExpressionAsSQLWhereString(TSTFilterOperatorEh O, const rtl::Variant& v, const std::string& FieldName,
+                                             db::TDataSet* DataSet,
                                              const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
                                              bool SupportsLocalLike);
 // The conditions of all the grid's columns joined by AND; empty without an open dataset.
-std::string GetExpressionAsFilterString(TCustomDBGridEh* AGrid, const TOneExpressionFilterStringProcEh& OneExpressionProc,
+std::string GetExpressionAsFilterString(TCustomDBGridEh* AGrid,
+                                        const TOneExpressionFilterStringProcEh& OneExpressionProc,
                                         const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
                                         bool UseFieldOrigin, bool SupportsLocalLike);
 // A date literal in the dialect of a database kind ("ORACLE", "MSACCESS", anything else quoted text).

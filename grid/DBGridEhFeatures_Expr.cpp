@@ -13,26 +13,35 @@
 
 using rtl::Variant;
 
-std::string STFilterOperatorsStrMapEh[16] = {"",   "=",  "<>", ">",    "<",    ">=",   "<=",  "~",
+std::string STFilterOperatorsStrMapEh[16] = {"",   "=",  "<>",  ">",    "<",    ">=",  "<=", "~",
                                              "!~", "In", "!In", "Null", "Null", "AND", "OR", ""};
-const char* const STFilterOperatorsSQLStrMapEh[16] = {"",   "=",       "<>", ">",  "<",      ">=",          "<=",
-                                                      "LIKE", "NOT LIKE", "IN", "NOT IN", "IS NULL", "IS NOT NULL",
-                                                      "AND",  "OR",      ""};
+const char* const STFilterOperatorsSQLStrMapEh[16] = {
+    "", "=", "<>", ">", "<", ">=", "<=", "LIKE", "NOT LIKE", "IN", "NOT IN", "IS NULL", "IS NOT NULL", "AND", "OR", ""};
 
 TSTOperandTypeEh STFldTypeMapEh(db::TFieldType DataType) {
     using namespace db;
     switch (DataType) {
-    case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: case ftGuid:
-        return botString;
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
-    case ftLargeint: case ftFMTBcd:
-        return botNumber;
-    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
-        return botDateTime;
-    case ftBoolean:
-        return botBoolean;
-    default:
-        return botNon;
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftWideString:
+    case ftGuid: return botString;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFMTBcd: return botNumber;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: return botDateTime;
+    case ftBoolean: return botBoolean;
+    default: return botNon;
     }
 }
 
@@ -100,9 +109,7 @@ private:
     void SkipBlanks() {
         while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
     }
-    void ResetListMode() {
-        listMode_ = !(type_ == botNumber && rtl::FormatSettings().DecimalSeparator == ',');
-    }
+    void ResetListMode() { listMode_ = !(type_ == botNumber && rtl::FormatSettings().DecimalSeparator == ','); }
 
     void ReadTerm(TSTFilterOperatorEh lex, TSTFilterOperatorEh& op, Variant& operand) {
         if (lex == foValue) {
@@ -137,7 +144,8 @@ private:
     }
 
     static bool IsDelimiter(char c) {
-        return static_cast<unsigned char>(c) < 32 || std::string_view(" !\"&'()+,-.<=>|~").find(c) != std::string_view::npos;
+        return static_cast<unsigned char>(c) < 32 ||
+               std::string_view(" !\"&'()+,-.<=>|~").find(c) != std::string_view::npos;
     }
 
     std::string Word(size_t at) const {

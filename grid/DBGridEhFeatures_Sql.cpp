@@ -85,7 +85,8 @@ void SqlFeatures_Rewrite(db::TDataSet* DataSet, const std::string& PropName, con
 
 } // namespace
 
-std::string GetExpressionAsFilterString(TCustomDBGridEh* AGrid, const TOneExpressionFilterStringProcEh& OneExpressionProc,
+std::string GetExpressionAsFilterString(TCustomDBGridEh* AGrid,
+                                        const TOneExpressionFilterStringProcEh& OneExpressionProc,
                                         const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
                                         bool UseFieldOrigin, bool SupportsLocalLike) {
     db::TDataSet* dataSet = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
@@ -181,8 +182,8 @@ void TSQLDatasetFeaturesEh::ApplyFilter(vcl::TObject* Sender, db::TDataSet* Data
     auto* grid = dynamic_cast<TCustomDBGridEh*>(Sender);
     if (!grid) return;
     if (grid->STFilter()->Local) {
-        DataSet->SetFilter(GetExpressionAsFilterString(grid, GetOneExpressionAsLocalFilterString, nullptr, false,
-                                                       SupportsLocalLike));
+        DataSet->SetFilter(
+            GetExpressionAsFilterString(grid, GetOneExpressionAsLocalFilterString, nullptr, false, SupportsLocalLike));
     } else {
         ApplyFilterSQLBasedDataSet(grid, DateValueToSQLString, IsReopen, SQLPropName);
     }

@@ -18,8 +18,7 @@ namespace {
 enum FindDlg_Match { kMatchAnyPart = 0, kMatchWhole = 1, kMatchBegin = 2 };
 enum FindDlg_Direction { kFindUp = 0, kFindDown = 1, kFindAll = 2 };
 
-template <class T>
-T* FindDlg_Make(TDBGridEhFindDlg* Form, const char* Name, int Left, int Top, int Width, int Height) {
+template <class T> T* FindDlg_Make(TDBGridEhFindDlg* Form, const char* Name, int Left, int Top, int Width, int Height) {
     auto* c = new T(Form);
     c->SetName(Name);
     c->SetParent(Form);
@@ -74,9 +73,8 @@ TDBGridEhFindDlg::TDBGridEhFindDlg(vcl::TComponent* AOwner) : vcl::TForm(AOwner)
     bCancel->SetCancel(true);
     bCancel->SetModalResult(vcl::mrCancel);
     int order = 0;
-    for (vcl::TWinControl* c : std::initializer_list<vcl::TWinControl*>{cbText, cbFindIn, cbMatchinType,
-                                                                         cbFindDirection, cbCharCase, cbUseFormat,
-                                                                         bFind, bCancel})
+    for (vcl::TWinControl* c : std::initializer_list<vcl::TWinControl*>{
+             cbText, cbFindIn, cbMatchinType, cbFindDirection, cbCharCase, cbUseFormat, bFind, bCancel})
         c->SetTabOrder(order++);
     cbText->OnChange = TNotifyEvent(this, &TDBGridEhFindDlg::cbTextChange);
     cbFindIn->OnChange = TNotifyEvent(this, &TDBGridEhFindDlg::cbFindInChange);
@@ -152,7 +150,8 @@ void TDBGridEhFindDlg::FillFindColumnsList() {
     if (cbFindIn->ItemIndex() < 0) cbFindIn->SetItemIndex(n - 1);
     const int at = cbFindIn->ItemIndex();
     if (at == n - 1) {
-        for (int i = 0; i < n - 1; ++i) columnsList_.push_back(static_cast<TColumnEh*>(cbFindIn->Items()->GetObject(i)));
+        for (int i = 0; i < n - 1; ++i)
+            columnsList_.push_back(static_cast<TColumnEh*>(cbFindIn->Items()->GetObject(i)));
     } else if (at >= 0) {
         columnsList_.push_back(static_cast<TColumnEh*>(cbFindIn->Items()->GetObject(at)));
     }
@@ -179,12 +178,9 @@ bool TDBGridEhFindDlg::FindDlg_Matches(const std::string& Text, const std::strin
     const std::string t = matchCase ? Text : rtl::UpperCase(Text);
     const std::string s = matchCase ? S : rtl::UpperCase(S);
     switch (cbMatchinType->ItemIndex()) {
-    case kMatchWhole:
-        return t == s;
-    case kMatchBegin:
-        return t.compare(0, s.size(), s) == 0;
-    default:
-        return t.find(s) != std::string::npos;
+    case kMatchWhole: return t == s;
+    case kMatchBegin: return t.compare(0, s.size(), s) == 0;
+    default: return t.find(s) != std::string::npos;
     }
 }
 

@@ -43,10 +43,8 @@ TColumnsEhList ImpExp_Columns(TCustomDBGridEh* Grid, TDBGridEhSelectionType Type
             if (Grid->Columns()->GetColumn(i)->Visible()) list.push_back(Grid->Columns()->GetColumn(i));
         return list;
     }
-    case gstColumns:
-        return Grid->Selection()->Columns()->Columns();
-    default:
-        return Grid->VisibleColumns();
+    case gstColumns: return Grid->Selection()->Columns()->Columns();
+    default: return Grid->VisibleColumns();
     }
 }
 
@@ -190,7 +188,8 @@ int64_t DBGridEhByteStream::Write(const void* Buffer, int64_t Count) {
     if (position_ == static_cast<int64_t>(data_.size())) {
         data_.append(bytes, static_cast<size_t>(Count));
     } else {
-        if (position_ + Count > static_cast<int64_t>(data_.size())) data_.resize(static_cast<size_t>(position_ + Count));
+        if (position_ + Count > static_cast<int64_t>(data_.size()))
+            data_.resize(static_cast<size_t>(position_ + Count));
         std::memcpy(data_.data() + position_, bytes, static_cast<size_t>(Count));
     }
     position_ += Count;
@@ -337,15 +336,13 @@ std::string TDBGridEhExport::GetFooterValue(int Row, int Pos) {
         case db::ftFMTBcd:
             // As the grid writes its own footer, so that the file shows what the grid shows.
             return FormatFooterAggregateEh(field, footer->DisplayFormat(), total);
-        default:
-            return {};
+        default: return {};
         }
     }
     case fvtCount:
         return footer->DisplayFormat().empty() ? rtl::FloatToStr(total.ToDouble())
                                                : rtl::FormatFloat(footer->DisplayFormat(), total.ToDouble());
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -371,17 +368,14 @@ void TDBGridEhExport::WriteFooter(const TColumnsEhList& ColumnsList, int FooterN
 int64_t TDBGridEhExport::CountExportRecords(TDBGridEhSelectionType SelectionType) {
     db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
     switch (SelectionType) {
-    case gstNon:
-        return 0;
-    case gstRecordBookmarks:
-        return DBGridEh->SelectedRows()->Count();
+    case gstNon: return 0;
+    case gstRecordBookmarks: return DBGridEh->SelectedRows()->Count();
     case gstRectangle: {
         int64_t count = 0;
         ImpExp_ForRectangleRecords(DBGridEh, dataSet, [&count] { ++count; });
         return count;
     }
-    default:
-        return dataSet->RecordCount();
+    default: return dataSet->RecordCount();
     }
 }
 
@@ -512,8 +506,8 @@ void WriteDBGridEhToExportStream(TDBGridEhExportClass ExportClass, TCustomDBGrid
     exporter->ExportToStream(Stream, IsExportAll);
 }
 
-void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh,
-                              const std::string& FileName, bool IsSaveAll) {
+void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh, const std::string& FileName,
+                              bool IsSaveAll) {
     std::unique_ptr<TDBGridEhExport> exporter = ExportClass();
     exporter->DBGridEh = DBGridEh;
     exporter->ExportToFile(FileName, IsSaveAll);
@@ -522,7 +516,6 @@ void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh*
 // ---- clipboard -----------------------------------------------------------------------------------------------------
 
 namespace {
-
 
 // UTF-16 units (little-endian) of a UTF-8 text; a byte that starts no character stands for itself.
 std::string ImpExp_Utf8ToUtf16(std::string_view Text) {
@@ -576,8 +569,7 @@ size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoin
         }
     }
     if (c >= 0xF0 && c < 0xF5 && cont(1) && cont(2) && cont(3)) {
-        const uint32_t cp =
-            ((c & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
+        const uint32_t cp = ((c & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
         if (cp >= 0x10000 && cp <= 0x10FFFF) {
             CodePoint = cp;
             return 4;
@@ -662,7 +654,7 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* DBGridEh, bool IsDeleteAll) {
         const char* question = gridmsg::SClearSelectedCellsEh;
         if (type == gstRecordBookmarks)
             question = DBGridEh->SelectedRows()->Count() < 2 ? gridmsg::SDeleteRecordQuestion
-                                                              : gridmsg::SDeleteMultipleRecordsQuestion;
+                                                             : gridmsg::SDeleteMultipleRecordsQuestion;
         else if (type == gstAll)
             question = gridmsg::SDeleteMultipleRecordsQuestion;
         if (!ImpExp_Confirm(question)) return;

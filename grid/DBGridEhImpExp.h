@@ -60,7 +60,8 @@ size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoin
 
 namespace gridmsg {
 inline constexpr const char* SImportTextInvalidFormat = "TDBGridEhImportAsText.CheckState: Invalid text format";
-inline constexpr const char* SImportVcldbifInvalidFormat = "TDBGridEhImportAsVCLDBIF.ReadPrefix: Invalid VCLDBIF format";
+inline constexpr const char* SImportVcldbifInvalidFormat =
+    "TDBGridEhImportAsVCLDBIF.ReadPrefix: Invalid VCLDBIF format";
 inline constexpr const char* SErrorDuringInsertValue = "Error during insert value:";
 inline constexpr const char* SIgnoreError = "Ignore error?";
 inline constexpr const char* SExportTooManyRows =
@@ -427,8 +428,8 @@ private:
 // One run of a new exporter (importer) of the class over the grid.
 void WriteDBGridEhToExportStream(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh, rtl::TStream& Stream,
                                  bool IsExportAll);
-void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh,
-                              const std::string& FileName, bool IsSaveAll);
+void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh, const std::string& FileName,
+                              bool IsSaveAll);
 void ReadDBGridEhFromImportStream(TDBGridEhImportClass ImportClass, TCustomDBGridEh* DBGridEh, rtl::TStream& Stream,
                                   bool IsImportAll);
 void LoadDBGridEhFromImportFile(TDBGridEhImportClass ImportClass, TCustomDBGridEh* DBGridEh,

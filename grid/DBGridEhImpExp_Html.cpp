@@ -33,9 +33,9 @@ TDBGridEhTitleLevels::TDBGridEhTitleLevels(const TColumnsEhList& Columns) {
     for (size_t k = 0; k + 1 < depth; ++k)
         for (size_t c = 0; c < n; ++c) {
             if (k + 1 >= parts[c].size()) continue;
-            const bool sameAsLeft = c > 0 && k + 1 < parts[c - 1].size() &&
-                                    std::equal(parts[c].begin(), parts[c].begin() + static_cast<long>(k) + 1,
-                                               parts[c - 1].begin());
+            const bool sameAsLeft =
+                c > 0 && k + 1 < parts[c - 1].size() &&
+                std::equal(parts[c].begin(), parts[c].begin() + static_cast<long>(k) + 1, parts[c - 1].begin());
             upper[k][c] = sameAsLeft ? upper[k][c - 1] : AddNode(parts[c][k], 1, k > 0 ? upper[k - 1][c] : -1);
         }
     std::vector<int> leaves(n);
@@ -108,12 +108,9 @@ std::string Html_Color(gdi::TColor Color) {
 
 const char* Html_Alignment(TAlignment Alignment) {
     switch (Alignment) {
-    case taRightJustify:
-        return "RIGHT";
-    case taCenter:
-        return "CENTER";
-    default:
-        return "LEFT";
+    case taRightJustify: return "RIGHT";
+    case taCenter: return "CENTER";
+    default: return "LEFT";
     }
 }
 
@@ -128,18 +125,10 @@ std::string Html_Escape(std::string_view Text) {
         const size_t len = DBGridEh_DecodeUtf8(Text, i, cp);
         i += len;
         switch (cp) {
-        case '&':
-            out += "&amp";
-            break;
-        case '<':
-            out += "&lt";
-            break;
-        case '>':
-            out += "&gt";
-            break;
-        case '"':
-            out += "&quot";
-            break;
+        case '&': out += "&amp"; break;
+        case '<': out += "&lt"; break;
+        case '>': out += "&gt"; break;
+        case '"': out += "&quot"; break;
         default:
             if (cp < 0x80)
                 out += static_cast<char>(cp);
@@ -179,8 +168,8 @@ void TDBGridEhExportAsHTML::WriteSuffix() {
 }
 
 void TDBGridEhExportAsHTML::PutText(TFont* Font, const std::string& Text) {
-    Put("<FONT STYLE=\"font-family: " + Font->Name() + "; font-size: " + std::to_string(Font->Size()) +
-        "pt; color: #" + Html_Color(Font->Color()) + "\">");
+    Put("<FONT STYLE=\"font-family: " + Font->Name() + "; font-size: " + std::to_string(Font->Size()) + "pt; color: #" +
+        Html_Color(Font->Color()) + "\">");
     static constexpr std::pair<TFontStyle, const char*> kTags[] = {
         {fsBold, "B"}, {fsItalic, "I"}, {fsUnderline, "U"}, {fsStrikeOut, "STRIKE"}};
     for (const auto& [style, tag] : kTags)
@@ -216,7 +205,8 @@ void TDBGridEhExportAsHTML::WriteTitle(const TColumnsEhList& ColumnsList) {
             if (colSpan > 1) Put(" COLSPAN = \"" + std::to_string(colSpan) + "\"");
             if (rowSpan > 1) Put(" ROWSPAN = \"" + std::to_string(rowSpan) + "\"");
             Put(">");
-            const auto& node = levels.Nodes[static_cast<size_t>(levels.Levels[static_cast<size_t>(l)][static_cast<size_t>(c)])];
+            const auto& node =
+                levels.Nodes[static_cast<size_t>(levels.Levels[static_cast<size_t>(l)][static_cast<size_t>(c)])];
             PutText(l == 0 ? column->Title()->Font() : DBGridEh->TitleFont(), node.Caption);
             PutL("</TD>");
         }

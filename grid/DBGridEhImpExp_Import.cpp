@@ -67,7 +67,8 @@ void TDBGridEhImport::ImportFromStream(rtl::TStream& AStream, bool IsImportAll) 
     if (IsImportAll) {
         DBGridEh->Selection()->Clear();
         dataSet->First();
-        if (!DBGridEh->VisibleColumns().empty()) DBGridEh->SetSelectedIndex(DBGridEh->VisibleColumns().front()->Index());
+        if (!DBGridEh->VisibleColumns().empty())
+            DBGridEh->SetSelectedIndex(DBGridEh->VisibleColumns().front()->Index());
     }
     bool appendMode = dataSet->Eof();
     bool insertMode = dataSet->State() == db::dsInsert;
@@ -135,7 +136,7 @@ void TDBGridEhImport::ImportFromStream(rtl::TStream& AStream, bool IsImportAll) 
         default:
             // Columns: the selected ones; everything: the visible ones. Either way every record from the first.
             ImpCols = DBGridEh->Selection()->SelectionType() == gstColumns ? DBGridEh->Selection()->Columns()->Columns()
-                                                                         : DBGridEh->VisibleColumns();
+                                                                           : DBGridEh->VisibleColumns();
             ReadPrefix();
             if (insertMode) {
                 Import_InsertDocument(dataSet, appendMode);
@@ -184,8 +185,8 @@ void TDBGridEhImport::StoreValue(TColumnEh* Column, const std::string* Text, con
             target->SetValue(*Value);
         } else if (field->Lookup()) {
             db::TDataSet* lookup = field->LookupDataSet();
-            if (lookup && lookup->Locate(field->LookupResultField, rtl::Variant(*Text),
-                                         db::loCaseInsensitive | db::loPartialKey))
+            if (lookup &&
+                lookup->Locate(field->LookupResultField, rtl::Variant(*Text), db::loCaseInsensitive | db::loPartialKey))
                 if (db::TField* key = lookup->FindField(field->LookupKeyFields)) target->SetValue(key->Value());
         } else if (Column->GetColumnType() == ctKeyPickList) {
             const int index = Column->PickList()->IndexOf(*Text);

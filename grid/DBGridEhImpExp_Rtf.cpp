@@ -14,12 +14,9 @@ namespace {
 
 const char* Rtf_Alignment(TAlignment Alignment) {
     switch (Alignment) {
-    case taRightJustify:
-        return "\\qr";
-    case taCenter:
-        return "\\qc";
-    default:
-        return "\\ql";
+    case taRightJustify: return "\\qr";
+    case taCenter: return "\\qc";
+    default: return "\\ql";
     }
 }
 

@@ -37,13 +37,11 @@ uint8_t Vcldbif_TagOf(db::TFieldType Type) {
     case db::ftMemo:
     case db::ftFixedChar:
     case db::ftLargeint:
-    case db::ftGuid:
-        return Vcldbif_String;
+    case db::ftGuid: return Vcldbif_String;
     case db::ftSmallint:
     case db::ftInteger:
     case db::ftWord:
-    case db::ftAutoInc:
-        return Vcldbif_Integer32;
+    case db::ftAutoInc: return Vcldbif_Integer32;
     case db::ftFloat:
     case db::ftCurrency:
     case db::ftBCD:
@@ -51,8 +49,7 @@ uint8_t Vcldbif_TagOf(db::TFieldType Type) {
     case db::ftTime:
     case db::ftDateTime:
     case db::ftTimeStamp:
-    case db::ftFMTBcd:
-        return Vcldbif_Float64;
+    case db::ftFMTBcd: return Vcldbif_Float64;
     case db::ftBytes:
     case db::ftVarBytes:
     case db::ftBlob:
@@ -61,10 +58,8 @@ uint8_t Vcldbif_TagOf(db::TFieldType Type) {
     case db::ftParadoxOle:
     case db::ftDBaseOle:
     case db::ftTypedBinary:
-    case db::ftWideString:
-        return Vcldbif_BinaryData;
-    default:
-        return Vcldbif_Unassigned;
+    case db::ftWideString: return Vcldbif_BinaryData;
+    default: return Vcldbif_Unassigned;
     }
 }
 
@@ -99,9 +94,7 @@ void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh
         const uint8_t tag = Vcldbif_TagOf(field->DataType());
         out += static_cast<char>(tag);
         switch (tag) {
-        case Vcldbif_Integer32:
-            Vcldbif_Put32(out, field->AsInteger());
-            break;
+        case Vcldbif_Integer32: Vcldbif_Put32(out, field->AsInteger()); break;
         case Vcldbif_Float64: {
             const double value = field->DataType() == db::ftDate || field->DataType() == db::ftTime ||
                                          field->DataType() == db::ftDateTime || field->DataType() == db::ftTimeStamp
@@ -119,8 +112,7 @@ void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh
             out += text;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     Put(out);
@@ -182,16 +174,13 @@ void TDBGridEhImportAsVCLDBIF::ReadValue() {
     Vcldbif_Read(&tag, 1);
     value_ = rtl::Variant();
     switch (tag) {
-    case Vcldbif_End:
-        Eos = true;
-        break;
-    case Vcldbif_Null:
-        value_ = rtl::Variant::Null();
-        break;
+    case Vcldbif_End: Eos = true; break;
+    case Vcldbif_Null: value_ = rtl::Variant::Null(); break;
     case Vcldbif_Integer32: {
         unsigned char b[4];
         Vcldbif_Read(b, 4);
-        value_ = static_cast<int>(static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24));
+        value_ =
+            static_cast<int>(static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24));
         break;
     }
     case Vcldbif_Float64: {
@@ -211,8 +200,7 @@ void TDBGridEhImportAsVCLDBIF::ReadValue() {
         value_ = std::move(text);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

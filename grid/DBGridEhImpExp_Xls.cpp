@@ -46,10 +46,10 @@ void TDBGridEhExportAsXLS::ExportToStream(rtl::TStream& AStream, bool IsExportAl
 void TDBGridEhExportAsXLS::CheckExport(TDBGridEhSelectionType SelectionType, const TColumnsEhList& ColumnsList) {
     const int64_t rows = CountExportRecords(SelectionType) + (DBGridEh->Options().Contains(dgTitles) ? 1 : 0) +
                          DBGridEh->FooterRowCount();
-    if (rows > kMaxRows)
-        throw rtl::Exception(rtl::Format(gridmsg::SExportTooManyRows, rows, kMaxRows));
+    if (rows > kMaxRows) throw rtl::Exception(rtl::Format(gridmsg::SExportTooManyRows, rows, kMaxRows));
     if (static_cast<int>(ColumnsList.size()) > kMaxCols)
-        throw rtl::Exception(rtl::Format(gridmsg::SExportTooManyColumns, static_cast<int>(ColumnsList.size()), kMaxCols));
+        throw rtl::Exception(
+            rtl::Format(gridmsg::SExportTooManyColumns, static_cast<int>(ColumnsList.size()), kMaxCols));
 }
 
 void TDBGridEhExportAsXLS::Xls_Record(uint16_t Type, std::string_view Data) {
@@ -164,17 +164,11 @@ void TDBGridEhExportAsXLS::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
     case db::ftInteger:
     case db::ftWord:
     case db::ftBytes:
-    case db::ftAutoInc:
-        WriteIntegerCell(field->AsInteger());
-        break;
+    case db::ftAutoInc: WriteIntegerCell(field->AsInteger()); break;
     case db::ftFloat:
     case db::ftCurrency:
     case db::ftBCD:
-    case db::ftFMTBcd:
-        WriteFloatCell(field->AsFloat());
-        break;
-    default:
-        WriteStringCell(FColCellParamsEh->Text);
-        break;
+    case db::ftFMTBcd: WriteFloatCell(field->AsFloat()); break;
+    default: WriteStringCell(FColCellParamsEh->Text); break;
     }
 }

@@ -171,11 +171,11 @@ private:
     // What a lookup or key pick-list cell makes of a text the user typed or pasted (Candidate: the text before the
     // caret with what came in, or the whole text around a paste).
     struct Inplace_ListMatch {
-        bool Taken = false;      // the cell takes a text: a list text that begins with Candidate, or Candidate
-        bool Found = false;      // a list text begins with Candidate
-        std::string Text;        // the text the cell shows
-        rtl::Variant Key;        // the lookup record's key (Null when the text is none of the list's)
-        int PickIndex = -1;      // the pick-list line
+        bool Taken = false; // the cell takes a text: a list text that begins with Candidate, or Candidate
+        bool Found = false; // a list text begins with Candidate
+        std::string Text;   // the text the cell shows
+        rtl::Variant Key;   // the lookup record's key (Null when the text is none of the list's)
+        int PickIndex = -1; // the pick-list line
     };
     Inplace_ListMatch Inplace_MatchLookup(TColumnEh* Column, const std::string& Candidate);
     Inplace_ListMatch Inplace_MatchPickList(TColumnEh* Column, const std::string& Candidate, bool KeyList);

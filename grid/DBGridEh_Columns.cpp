@@ -315,15 +315,9 @@ void TColumnTitleEh::SetNextSortMarkerValue(bool KeepMulti) {
         for (int i = 0; i < columns->Count(); ++i)
             if (columns->GetColumn(i) != column_) columns->GetColumn(i)->Title()->SetSortMarker(smNoneEh);
     switch (sortMarker_) {
-    case smNoneEh:
-        SetSortMarker(smDownEh);
-        break;
-    case smDownEh:
-        SetSortMarker(smUpEh);
-        break;
-    case smUpEh:
-        SetSortMarker(KeepMulti ? smDownEh : smNoneEh);
-        break;
+    case smNoneEh: SetSortMarker(smDownEh); break;
+    case smDownEh: SetSortMarker(smUpEh); break;
+    case smUpEh: SetSortMarker(KeepMulti ? smDownEh : smNoneEh); break;
     }
 }
 
@@ -388,8 +382,7 @@ TColumnEh::~TColumnEh() {
     if (imageList_) imageList_->UnRegisterChanges(imageChangeLink_.get());
 }
 
-template <class V>
-bool TColumnEh::Column_StoredIfDifferent(TColumnEhValue Flag, V (TColumnEh::*Getter)() const) const {
+template <class V> bool TColumnEh::Column_StoredIfDifferent(TColumnEhValue Flag, V (TColumnEh::*Getter)() const) const {
     if (!IsAssigned(Flag)) return false;
     // The default is what the column shows without its own value: the flag is taken away for one read.
     auto& self = const_cast<TColumnEh&>(*this);
@@ -434,12 +427,13 @@ const TColumnProperty kColumnProperties[] = {
      }},
     {"Checkboxes",
      [](TClassBuilder& p) {
-         p.Prop("Checkboxes", &TColumnEh::Checkboxes, &TColumnEh::SetCheckboxes)
-             .Stored(&TColumnEh::IsCheckboxesStored);
+         p.Prop("Checkboxes", &TColumnEh::Checkboxes, &TColumnEh::SetCheckboxes).Stored(&TColumnEh::IsCheckboxesStored);
      }},
     {"Color",
      [](TClassBuilder& p) {
-         p.Prop("Color", &TColumnEh::Color, &TColumnEh::SetColor).Idents(ColorIdents()).Stored(&TColumnEh::IsColorStored);
+         p.Prop("Color", &TColumnEh::Color, &TColumnEh::SetColor)
+             .Idents(ColorIdents())
+             .Stored(&TColumnEh::IsColorStored);
      }},
     {"DblClickNextVal",
      [](TClassBuilder& p) {
@@ -464,9 +458,7 @@ const TColumnProperty kColumnProperties[] = {
              .Stored(&TColumnEh::IsDropDownSizingStored);
      }},
     {"DropDownSpecRow",
-     [](TClassBuilder& p) {
-         p.Prop("DropDownSpecRow", &TColumnEh::DropDownSpecRow, &TColumnEh::SetDropDownSpecRow);
-     }},
+     [](TClassBuilder& p) { p.Prop("DropDownSpecRow", &TColumnEh::DropDownSpecRow, &TColumnEh::SetDropDownSpecRow); }},
     {"DropDownWidth",
      [](TClassBuilder& p) {
          p.Prop("DropDownWidth", &TColumnEh::DropDownWidth, &TColumnEh::SetDropDownWidth).Default(0);
@@ -510,18 +502,17 @@ const TColumnProperty kColumnProperties[] = {
              "Footers", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).Footers(); },
              [](TColumnEh& c, TColumnFootersEh* Value) { c.SetFooters(Value); });
      }},
-    {"ImageList",
-     [](TClassBuilder& p) { p.Prop("ImageList", &TColumnEh::ImageList, &TColumnEh::SetImageList); }},
+    {"ImageList", [](TClassBuilder& p) { p.Prop("ImageList", &TColumnEh::ImageList, &TColumnEh::SetImageList); }},
     {"ImeMode",
-     [](TClassBuilder& p) { p.Prop("ImeMode", &TColumnEh::ImeMode, &TColumnEh::SetImeMode).Stored(&TColumnEh::IsImeModeStored); }},
+     [](TClassBuilder& p) {
+         p.Prop("ImeMode", &TColumnEh::ImeMode, &TColumnEh::SetImeMode).Stored(&TColumnEh::IsImeModeStored);
+     }},
     {"ImeName",
      [](TClassBuilder& p) {
          p.Prop("ImeName", &TColumnEh::ImeName, &TColumnEh::SetImeName).Stored(&TColumnEh::IsImeNameStored);
      }},
     {"Increment",
-     [](TClassBuilder& p) {
-         p.Prop("Increment", &TColumnEh::Increment).Stored(&TColumnEh::IsIncrementStored);
-     }},
+     [](TClassBuilder& p) { p.Prop("Increment", &TColumnEh::Increment).Stored(&TColumnEh::IsIncrementStored); }},
     {"KeyList",
      [](TClassBuilder& p) {
          p.Prop<TColumnEh>(
@@ -550,8 +541,7 @@ const TColumnProperty kColumnProperties[] = {
               [](TColumnEh& c, rtl::TStrings* Value) { c.SetPickList(Value); })
              .Stored(&TColumnEh::IsPickListStored);
      }},
-    {"PopupMenu",
-     [](TClassBuilder& p) { p.Prop("PopupMenu", &TColumnEh::PopupMenu, &TColumnEh::SetPopupMenu); }},
+    {"PopupMenu", [](TClassBuilder& p) { p.Prop("PopupMenu", &TColumnEh::PopupMenu, &TColumnEh::SetPopupMenu); }},
     {"ReadOnly",
      [](TClassBuilder& p) {
          p.Prop("ReadOnly", &TColumnEh::ReadOnly, &TColumnEh::SetReadOnly).Stored(&TColumnEh::IsReadOnlyStored);
@@ -605,9 +595,7 @@ const TColumnProperty kColumnProperties[] = {
     {"OnEditButtonClick", [](TClassBuilder& p) { p.Prop("OnEditButtonClick", &TColumnEh::OnEditButtonClick); }},
     {"OnEditButtonDown", [](TClassBuilder& p) { p.Prop("OnEditButtonDown", &TColumnEh::OnEditButtonDown); }},
     {"OnGetCellParams",
-     [](TClassBuilder& p) {
-         p.Prop("OnGetCellParams", &TColumnEh::OnGetCellParams, &TColumnEh::SetOnGetCellParams);
-     }},
+     [](TClassBuilder& p) { p.Prop("OnGetCellParams", &TColumnEh::OnGetCellParams, &TColumnEh::SetOnGetCellParams); }},
     {"OnNotInList", [](TClassBuilder& p) { p.Prop("OnNotInList", &TColumnEh::OnNotInList); }},
     {"OnUpdateData", [](TClassBuilder& p) { p.Prop("OnUpdateData", &TColumnEh::OnUpdateData); }},
 };
@@ -671,7 +659,8 @@ void TDBGridColumnEh::DescribeClass(TClassBuilder& p) {
     for (const TColumnProperty& property : kColumnProperties) property.Publish(p);
 }
 
-// ---- the drop-down lookup grid ---------------------------------------------------------------------------------------
+// ---- the drop-down lookup grid
+// ---------------------------------------------------------------------------------------
 
 TPopupDataGridEh* TColumnEh::GetDataList() const {
     if (!dataList_) {
@@ -701,8 +690,12 @@ void TColumnEh::DropDown() {
 
 // Reading one makes no data list: a column without one has none of its events.
 #define COLUMN_DATALIST_EVENT(Name, Type, Member)                                                                      \
-    Type TColumnEh::Name() const { return dataList_ ? dataList_->Member : Type(); }                                    \
-    void TColumnEh::Set##Name(Type Value) { GetDataList()->Member = Value; }
+    Type TColumnEh::Name() const {                                                                                     \
+        return dataList_ ? dataList_->Member : Type();                                                                 \
+    }                                                                                                                  \
+    void TColumnEh::Set##Name(Type Value) {                                                                            \
+        GetDataList()->Member = Value;                                                                                 \
+    }
 COLUMN_DATALIST_EVENT(OnDropDownBoxCheckButton,
                       vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>,
                       OnCheckButton)
@@ -980,10 +973,8 @@ bool TColumnEh::DefaultWordWrap() const {
     case db::ftString:
     case db::ftMemo:
     case db::ftFmtMemo:
-    case db::ftWideString:
-        return true;
-    default:
-        return false;
+    case db::ftWideString: return true;
+    default: return false;
     }
 }
 

@@ -92,8 +92,7 @@ bool TCustomDBGridEh::CanEditModifyText() {
     TColumnEh* column = columns_->GetColumn(index);
     db::TField* field = column->Field();
     if (column->ReadOnly() || !field || !Editing_FieldCanModify(field)) return false;
-    if (Editing_IsBlob(field) && !field->OnSetText && !(field->DataType() == db::ftMemo && drawMemoText_))
-        return false;
+    if (Editing_IsBlob(field) && !field->OnSetText && !(field->DataType() == db::ftMemo && drawMemoText_)) return false;
     if (!column->CanModify(false)) return false;
     dataLink_->Edit();
     const bool result = dataLink_->Editing();

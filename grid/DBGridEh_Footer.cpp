@@ -316,8 +316,7 @@ std::string Footer_FormatAggregate(db::TField* Field, const std::string& FooterF
         if (!FooterFormat.empty()) return rtl::FormatFloat(FooterFormat, v);
         if (!fieldFormat.empty()) return rtl::FormatFloat(fieldFormat, v);
         auto* f = static_cast<TFloatField*>(Field);
-        if (f->Currency())
-            return rtl::FloatToStrF(v, rtl::ffCurrency, 15, rtl::FormatSettings().CurrencyDecimals);
+        if (f->Currency()) return rtl::FloatToStrF(v, rtl::ffCurrency, 15, rtl::FormatSettings().CurrencyDecimals);
         return rtl::FloatToStrF(v, rtl::ffGeneral, f->Precision(), 0);
     }
     case ftBCD:
@@ -328,8 +327,7 @@ std::string Footer_FormatAggregate(db::TField* Field, const std::string& FooterF
         if (f->Currency()) return rtl::CurrToStrF(Value, rtl::ffCurrency, rtl::FormatSettings().CurrencyDecimals);
         return rtl::CurrToStrF(Value, rtl::ffGeneral, 0);
     }
-    default:
-        return "0";
+    default: return "0";
     }
 }
 
@@ -353,14 +351,15 @@ std::string TCustomDBGridEh::GetFooterValue(int Row, TColumnEh* Column) {
         const std::string name = footer->FieldName().empty() ? Column->FieldName() : footer->FieldName();
         db::TField* field = dataSet ? dataSet->FindField(name) : nullptr;
         if (!field) return "0";
-        TDBSum* sum = sumList_->SumCollection()->GetSumByOpAndFName(
-            footer->ValueType() == fvtSum ? goSum : goAvg, name);
+        TDBSum* sum =
+            sumList_->SumCollection()->GetSumByOpAndFName(footer->ValueType() == fvtSum ? goSum : goAvg, name);
         return Footer_FormatAggregate(field, footer->DisplayFormat(), sum ? sum->SumValue : Currency());
     }
     case fvtCount: {
         TDBSum* sum = sumList_->SumCollection()->GetSumByOpAndFName(goCount, "");
         const double count = sum ? sum->SumValue.ToDouble() : 0;
-        return footer->DisplayFormat().empty() ? rtl::FloatToStr(count) : rtl::FormatFloat(footer->DisplayFormat(), count);
+        return footer->DisplayFormat().empty() ? rtl::FloatToStr(count)
+                                               : rtl::FormatFloat(footer->DisplayFormat(), count);
     }
     case fvtFieldValue: {
         if (!dataSet || !dataSet->Active() || footer->FieldName().empty()) return "";
@@ -368,10 +367,8 @@ std::string TCustomDBGridEh::GetFooterValue(int Row, TColumnEh* Column) {
         db::TField* field = dataSet->FindField(footer->FieldName());
         return field ? Footer_FieldValueText(field, footer->DisplayFormat()) : std::string();
     }
-    case fvtStaticText:
-        return footer->Value();
-    case fvtNon:
-        break;
+    case fvtStaticText: return footer->Value();
+    case fvtNon: break;
     }
     return "";
 }

@@ -209,11 +209,14 @@ void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& S
     CalcDrawInfoEh(info);
     // Only the title and filter rows size columns.
     int titleBottom = 0;
-    for (int i = 0; i < titleOffset_ && i < RowCount(); ++i) titleBottom += RowHeights(i) + info.Vert.EffectiveLineWidth;
+    for (int i = 0; i < titleOffset_ && i < RowCount(); ++i)
+        titleBottom += RowHeights(i) + info.Vert.EffectiveLineWidth;
     if (Y < 0 || Y >= titleBottom) return;
     const int line = GridLineWidth();
     const int d = line <= 6 ? (7 - line) / 2 : 0;
-    auto inZone = [&](int edge) { return line <= 6 ? X >= edge - d && X <= edge - d + 7 : X >= edge && X <= edge + line; };
+    auto inZone = [&](int edge) {
+        return line <= 6 ? X >= edge - d && X <= edge - d + 7 : X >= edge && X <= edge + line;
+    };
     const int gridWidth = info.Horz.GridBoundary;
     int edge = 0;
     for (int i = 0; i < indicatorOffset_; ++i) edge += ColWidths(i) + info.Horz.EffectiveLineWidth;
@@ -234,8 +237,8 @@ void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& S
         edge += info.Horz.EffectiveLineWidth;
     }
     // Frozen columns wider than the grid are sized at the client's right edge.
-    if (info.Horz.FixedBoundary > gridWidth &&
-        gridWidth == ClientWidth() && X >= ClientWidth() - d && X <= ClientWidth()) {
+    if (info.Horz.FixedBoundary > gridWidth && gridWidth == ClientWidth() && X >= ClientWidth() - d &&
+        X <= ClientWidth()) {
         State = dgsColSizing;
         SizingPos = ClientWidth();
         SizingOfs = ClientWidth() - X;
@@ -311,8 +314,8 @@ int TCustomDBGridEh::Geometry_DataWidth(TColumnEh* Column, bool MultiLineRows) {
     colCellParams_.Font = nullptr;
     // A wrapped text is measured word by word: its widest word.
     const bool wrap = Column->WordWrap() && MultiLineRows;
-    const int measured = wrap ? Geometry_TextExtent(&font, colCellParams_.Text, 2, 0, true).X
-                              : MeasureText(&font, colCellParams_.Text);
+    const int measured =
+        wrap ? Geometry_TextExtent(&font, colCellParams_.Text, 2, 0, true).X : MeasureText(&font, colCellParams_.Text);
     return width + measured;
 }
 

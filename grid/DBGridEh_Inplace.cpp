@@ -347,8 +347,8 @@ TPopupListboxEh* TDBGridInplaceEdit::PickList() {
 TPopupDataGridEh* TDBGridInplaceEdit::LookupList() {
     TCustomDBGridEh* grid = DBGrid();
     const int index = grid ? grid->GetSelectedIndex() : -1;
-    TColumnEh* column = grid && index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index)
-                                                                                : nullptr;
+    TColumnEh* column =
+        grid && index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
     TPopupDataGridEh* list = column ? column->GetDataList() : lookupList_;
     if (list != lookupList_) {
         Inplace_ReleaseLookupList();
@@ -733,8 +733,7 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
     try {
         std::vector<db::TField*> keys;
         if (field && field->DataSet()) keys = field->DataSet()->GetFieldList(field->KeyFields);
-        if (keys.empty() || !AllFieldsCanModify(keys) || !grid->CanEditModifyText() || !Column->CanModify(true))
-            return;
+        if (keys.empty() || !AllFieldsCanModify(keys) || !grid->CanEditModifyText() || !Column->CanModify(true)) return;
         grid->DataLink()->Edit();
         if (!grid->DataLink()->Editing()) return;
         grid->DataLink()->Modified();
@@ -835,9 +834,9 @@ bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
             return true;
         }
         if (listVisible_ && activeList_ && activeList_->HandleAllocated()) {
-            bool forward = ((key == wm::VK_PRIOR || key == wm::VK_NEXT || key == wm::VK_UP || key == wm::VK_DOWN) &&
-                            !shift) ||
-                           ((key == wm::VK_HOME || key == wm::VK_END) && ctrl);
+            bool forward =
+                ((key == wm::VK_PRIOR || key == wm::VK_NEXT || key == wm::VK_UP || key == wm::VK_DOWN) && !shift) ||
+                ((key == wm::VK_HOME || key == wm::VK_END) && ctrl);
             if (activeList_ == calendar_.get() && (key == wm::VK_LEFT || key == wm::VK_RIGHT)) forward = true;
             if (forward) {
                 if (activeList_ == calendar_.get()) {
@@ -869,8 +868,7 @@ bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
     } else if (key >= 32 && !listVisible_) {
         TCustomDBGridEh* grid = DBGrid();
         const int index = grid ? grid->GetSelectedIndex() : -1;
-        if (grid && index >= 0 && index < grid->Columns()->Count() &&
-            grid->Columns()->GetColumn(index)->AutoDropDown())
+        if (grid && index >= 0 && index < grid->Columns()->Count() && grid->Columns()->GetColumn(index)->AutoDropDown())
             DropDown();
     }
     return false;
@@ -1028,8 +1026,7 @@ bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
     const bool lookup = editStyle_ == esLookupGrid;
     const bool keyList = column->GetColumnType() == ctKeyPickList;
     if (lookup) {
-        if (!grid->CanEditModifyText() || !grid->AllowedOperationUpdate() || !column->UsedLookupDataSet())
-            return false;
+        if (!grid->CanEditModifyText() || !grid->AllowedOperationUpdate() || !column->UsedLookupDataSet()) return false;
     } else if (!keyList && editStyle_ != esPickListBox) {
         return false;
     } else if (!grid->CanEditModifyText()) {
@@ -1046,7 +1043,7 @@ bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
 }
 
 TDBGridInplaceEdit::Inplace_ListMatch TDBGridInplaceEdit::Inplace_MatchLookup(TColumnEh* Column,
-                                                                               const std::string& Candidate) {
+                                                                              const std::string& Candidate) {
     Inplace_ListMatch match;
     db::TField* field = Column->Field();
     db::TDataSet* lookup = Column->UsedLookupDataSet();
@@ -1063,9 +1060,8 @@ TDBGridInplaceEdit::Inplace_ListMatch TDBGridInplaceEdit::Inplace_MatchLookup(TC
     return match;
 }
 
-TDBGridInplaceEdit::Inplace_ListMatch TDBGridInplaceEdit::Inplace_MatchPickList(TColumnEh* Column,
-                                                                                 const std::string& Candidate,
-                                                                                 bool KeyList) {
+TDBGridInplaceEdit::Inplace_ListMatch
+TDBGridInplaceEdit::Inplace_MatchPickList(TColumnEh* Column, const std::string& Candidate, bool KeyList) {
     Inplace_ListMatch match;
     rtl::TStringList* lines = Column->PickList();
     for (int i = 0; i < lines->Count(); ++i) {

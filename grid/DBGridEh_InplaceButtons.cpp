@@ -60,12 +60,9 @@ namespace {
 
 TEditButtonStyleEh InplaceButtons_DefaultStyle(TInplaceEditStyleEh Style) {
     switch (Style) {
-    case esEllipsisButton:
-        return ebsEllipsisEh;
-    case esSpin:
-        return ebsUpDownEh;
-    default:
-        return ebsDropDownEh;
+    case esEllipsisButton: return ebsEllipsisEh;
+    case esSpin: return ebsUpDownEh;
+    default: return ebsDropDownEh;
     }
 }
 

@@ -69,8 +69,9 @@ void TDBGridInplaceEdit::InplaceMRU_Update() {
     }
     TMRUListEh* mru = MRUList();
     if (!mru || !mru->Active() || !Showing() || listVisible_ || text == blank || !HandleAllocated()) return;
-    if (DropDownMRUListEh(*mru, *MRUListControl(), *this, mruDroppedDown_, nullptr, [this] { MRUListCloseUp(false); },
-                          TNotifyEvent(this, &TDBGridInplaceEdit::MRUListControlResized)))
+    if (DropDownMRUListEh(
+            *mru, *MRUListControl(), *this, mruDroppedDown_, nullptr, [this] { MRUListCloseUp(false); },
+            TNotifyEvent(this, &TDBGridInplaceEdit::MRUListControlResized)))
         mruDroppedDown_ = true;
 }
 

@@ -150,7 +150,8 @@ void TCustomDBGridEh::ColEnter() {
     if (OnColEnter) OnColEnter(this);
 }
 
-// ---- input method ----------------------------------------------------------------------------------------------------
+// ---- input method
+// ----------------------------------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetImeMode(TImeMode Value) {
     TCustomGrid::SetImeMode(Value);
@@ -571,8 +572,8 @@ void TCustomDBGridEh::WMSetFocusEh(TMessage& Message) {
 
 void TCustomDBGridEh::WMKillFocusEh(TMessage& Message) {
     TInplaceEdit* editor = InplaceEditor();
-    const bool toEditor = editor && editor->HandleAllocated() && reinterpret_cast<wm::HWND>(Message.WParam) ==
-                                                                     editor->Handle();
+    const bool toEditor =
+        editor && editor->HandleAllocated() && reinterpret_cast<wm::HWND>(Message.WParam) == editor->Handle();
     if (sortMarkingWithCtrl_ && !toEditor) {
         sortMarkingWithCtrl_ = false;
         DoSortMarkingChanged();
@@ -622,8 +623,8 @@ TCursor TCustomDBGridEh::CursorAt(int X, int Y) {
     if (IsDesigning() || !dataLink_->Active() || !options_.Contains(dgMultiSelect)) return crDefault;
     const TGridCoord cell = MouseCoord(gx, Y);
     if (cell.X < 0 || cell.Y < 0) return crDefault;
-    if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ &&
-        !dataLink_->DataSet()->IsEmpty() && CanSelectType(gstRecordBookmarks))
+    if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ && !dataLink_->DataSet()->IsEmpty() &&
+        CanSelectType(gstRecordBookmarks))
         return UseRightToLeftAlignment() ? crLeftArrowEh : crRightArrowEh;
     if (cell.X >= indicatorOffset_ && cell.Y == 0 && options_.Contains(dgTitles) && !options_.Contains(dgRowSelect) &&
         CanSelectType(gstColumns)) {
@@ -652,8 +653,8 @@ void TCustomDBGridEh::WMSetCursorEh(TMessage& Message) {
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
     const TGridCoord cell = MouseCoord(LayoutX(X), Y);
-    const bool down = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 &&
-                      cell.X == pressedCol_;
+    const bool down =
+        X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 && cell.X == pressedCol_;
     if (down == titleButtonDown_) return;
     titleButtonDown_ = down;
     if (HandleAllocated()) InvalidateRow(0);
@@ -808,8 +809,8 @@ void TCustomDBGridEh::Input_PressDoubleClick(const Input_Press& Press) {
     TGridDrawInfo fixedInfo;
     CalcDrawInfo(fixedInfo);
     CalcSizingState(Press.GX, Press.Y, state, index, pos, ofs, fixedInfo);
-    const bool border = (state == gsColSizing || FrozenSizing(Press.X, Press.Y)) &&
-                        optionsEh_.Contains(dghDblClickOptimizeColWidth);
+    const bool border =
+        (state == gsColSizing || FrozenSizing(Press.X, Press.Y)) && optionsEh_.Contains(dghDblClickOptimizeColWidth);
     if (border) {
         int frozenOfs = 0, frozenPos = 0, frozenIndex = index;
         TDBGridEhState frozenState = dgsNormal;
@@ -918,8 +919,8 @@ bool TCustomDBGridEh::Input_PressTitle(Input_Press& Press) {
         }
     }
     if (IsDesigning() || options_.Contains(dgColumnResize)) {
-        if (cell.X == 0 && options_.Contains(dgIndicator) && options_.Contains(dgMultiSelect) &&
-            dataLink_->Active() && CanSelectType(gstAll)) {
+        if (cell.X == 0 && options_.Contains(dgIndicator) && options_.Contains(dgMultiSelect) && dataLink_->Active() &&
+            CanSelectType(gstAll)) {
             if (selection_->SelectionType() != gstNon)
                 ClearSelection();
             else
@@ -1190,8 +1191,8 @@ void TCustomDBGridEh::Input_ReleaseSelectionDragged(TShiftState Shift) {
 // A tracked title button: released over its own title it is clicked (sort marking steps with dghAutoSortMarking).
 void TCustomDBGridEh::Input_ReleaseTitleButton(TShiftState Shift, int X, int Y) {
     const TGridCoord cell = MouseCoord(LayoutX(X), Y);
-    const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
-                        cell.X == pressedCol_;
+    const bool counts =
+        X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ && cell.X == pressedCol_;
     const int col = pressedCol_;
     StopTracking();
     if (counts) {

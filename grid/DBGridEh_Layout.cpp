@@ -27,8 +27,10 @@ std::vector<std::optional<int>> Layout_Words(const std::string& Value) {
         word.clear();
     };
     for (char c : Value) {
-        if (c == ',' || c == ' ') flush();
-        else word += c;
+        if (c == ',' || c == ' ')
+            flush();
+        else
+            word += c;
     }
     flush();
     return words;
@@ -108,8 +110,8 @@ void TCustomDBGridEh::RestoreColumnsLayoutProducer(rtl::TCustomIniFile& ARegIni,
                 if (RestoreParams.Contains(crpColVisibleEh))
                     column->SetVisible(Layout_Word(words, 3, column->Visible() ? 1 : 0) != 0);
                 if (RestoreParams.Contains(crpDropDownRowsEh))
-                    column->DropDownRows =
-                        static_cast<unsigned>(std::max(0, Layout_Word(words, 5, static_cast<int>(column->DropDownRows))));
+                    column->DropDownRows = static_cast<unsigned>(
+                        std::max(0, Layout_Word(words, 5, static_cast<int>(column->DropDownRows))));
                 if (RestoreParams.Contains(crpDropDownWidthEh))
                     column->SetDropDownWidth(Layout_Word(words, 6, column->DropDownWidth()));
             }

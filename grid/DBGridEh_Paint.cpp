@@ -284,10 +284,9 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
                 Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow - 1, cellMargin, textMargin);
             } else {
                 gdi::TColor color = column->Color();
-                highlighted =
-                    HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
-                                             CellIsMultiSelected(ACol, ARow, dataCol, db::TBookmarkStr()), color,
-                                             canvas->Font());
+                highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
+                                                       CellIsMultiSelected(ACol, ARow, dataCol, db::TBookmarkStr()),
+                                                       color, canvas->Font());
                 canvas->Brush()->SetColor(color);
                 canvas->FillRect(ARect);
             }
@@ -346,15 +345,9 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     case db::dsBrowse:
         if (isCurrent) glyph = multi ? 5 : inSearch_ ? 6 : 0;
         break;
-    case db::dsEdit:
-        glyph = isCurrent ? 1 : -1;
-        break;
-    case db::dsInsert:
-        glyph = isCurrent ? 2 : -1;
-        break;
-    default:
-        glyph = isCurrent ? 0 : -1;
-        break;
+    case db::dsEdit: glyph = isCurrent ? 1 : -1; break;
+    case db::dsInsert: glyph = isCurrent ? 2 : -1; break;
+    default: glyph = isCurrent ? 0 : -1; break;
     }
     if (glyph < 0 || !DBGridEhIndicators || glyph >= DBGridEhIndicators->Count()) return;
     // The glyph sits at the cell's side toward the records; a right-to-left grid shows it on the left, turned.
@@ -547,7 +540,7 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
 }
 
 void TCustomDBGridEh::Paint_CellEditButtons(TColumnEh* Column, bool DefaultButton, TEditButtonStyleEh DefaultStyle,
-                                             int Left, const TRect& ARect, bool Draw3D, gdi::TColor Background) {
+                                            int Left, const TRect& ARect, bool Draw3D, gdi::TColor Background) {
     TCanvas* canvas = Canvas();
     const int defaultWidth = flat_ ? FlatButtonWidth : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
     const int separator = flat_ ? 1 : 0;

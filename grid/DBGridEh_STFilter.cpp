@@ -126,7 +126,8 @@ std::string TSTColumnFilterEh::STFilter_ExpressionText(TSTFilterOperatorEh Op, c
     if (Op == foIn || Op == foNotIn) {
         std::string s = STFilterOperatorsStrMapEh[Op] + " (";
         if (v.IsArray()) {
-            for (int i = rtl::VarArrayLowBound(v, 1); i <= rtl::VarArrayHighBound(v, 1); ++i) s += valueText(v[i]) + ",";
+            for (int i = rtl::VarArrayLowBound(v, 1); i <= rtl::VarArrayHighBound(v, 1); ++i)
+                s += valueText(v[i]) + ",";
         } else {
             s += valueText(v) + ",";
         }

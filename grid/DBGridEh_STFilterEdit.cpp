@@ -48,7 +48,8 @@ void TInplaceFilterEditEh::SetKeyDisplayText(const rtl::Variant& Value, const st
     SetEditText(Text);
 }
 
-// ---- the grid's side -------------------------------------------------------------------------------------------------
+// ---- the grid's side
+// -------------------------------------------------------------------------------------------------
 
 TCustomDBEditEh* TCustomDBGridEh::CreateFilterEditor() {
     return new TInplaceFilterEditEh(this);
@@ -216,8 +217,7 @@ void TCustomDBGridEh::StopEditFilter() {
     if (stFilter_->UpdateCount() > 0) return;
     HideFilterEdit();
     filterEditMode_ = false;
-    if (options_.Contains(dgAlwaysShowEditor) && CanEditShow())
-        ShowEditor();
+    if (options_.Contains(dgAlwaysShowEditor) && CanEditShow()) ShowEditor();
 }
 
 void TCustomDBGridEh::ShowEditor() {

@@ -214,9 +214,8 @@ void TCustomDBGridEh::UpdateHorzExtScrollBar() {
     }
     const bool allVisible = lastLeft <= FixedCols();
     const int max = allVisible ? 0 : 127;
-    const int pos = allVisible ? 0
-                               : static_cast<int>(int64_t(LeftCol() - FixedCols()) * 127 /
-                                                  std::max(1, lastLeft - FixedCols()));
+    const int pos =
+        allVisible ? 0 : static_cast<int>(int64_t(LeftCol() - FixedCols()) * 127 / std::max(1, lastLeft - FixedCols()));
     if (ext->Max() != max || ext->Position() != std::min(pos, max)) {
         ext->SetPageSize(0);
         ext->SetParams(std::clamp(pos, 0, max), 0, max);
@@ -500,9 +499,7 @@ void TCustomDBGridEh::MTWMVScroll(TMessage& Message) {
             return;
         }
         [[fallthrough]];
-    case wm::SB_THUMBPOSITION:
-        target = FixedRows() + Scroll_ThumbPosition(vertScrollBar_.get(), Message) - 1;
-        break;
+    case wm::SB_THUMBPOSITION: target = FixedRows() + Scroll_ThumbPosition(vertScrollBar_.get(), Message) - 1; break;
     default: break;
     }
     SafeMoveTop(target);
@@ -621,10 +618,14 @@ void TCustomDBGridEh::TimerScroll() {
     }
     const gdi::TPoint p{LayoutX(MouseMovePos.X), MouseMovePos.Y};
     int vertDir = 0, vertDist = 0, horzDir = 0, horzDist = 0;
-    if (p.Y < data.Top) vertDir = -1, vertDist = data.Top - p.Y;
-    else if (p.Y >= data.Bottom) vertDir = 1, vertDist = p.Y - data.Bottom;
-    if (p.X < data.Left) horzDir = -1, horzDist = data.Left - p.X;
-    else if (p.X >= data.Right) horzDir = 1, horzDist = p.X - data.Right;
+    if (p.Y < data.Top)
+        vertDir = -1, vertDist = data.Top - p.Y;
+    else if (p.Y >= data.Bottom)
+        vertDir = 1, vertDist = p.Y - data.Bottom;
+    if (p.X < data.Left)
+        horzDir = -1, horzDist = data.Left - p.X;
+    else if (p.X >= data.Right)
+        horzDir = 1, horzDist = p.X - data.Right;
     if (vertDir == 0 && horzDir == 0) {
         StopTimer();
         return;

@@ -183,9 +183,9 @@ bool TCustomDBGridEh::Search_KeyPress(char32_t& Key) {
     if (Key < 32 || !dataLink_->Active()) return false;
     const int dataCol = SelectedIndex();
     const bool readOnlyCell = !options_.Contains(dgEditing) || !CanEditModifyColumn(dataCol);
-    const bool byTyping = inSearch_ || (optionsEh_.Contains(dghIncSearch) && readOnlyCell) ||
-                          (optionsEh_.Contains(dghPreferIncSearch) && !options_.Contains(dgAlwaysShowEditor) &&
-                           !InplaceEditorVisible());
+    const bool byTyping =
+        inSearch_ || (optionsEh_.Contains(dghIncSearch) && readOnlyCell) ||
+        (optionsEh_.Contains(dghPreferIncSearch) && !options_.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible());
     const db::TDataSetState state = dataLink_->DataSet()->State();
     if (!byTyping || state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey) return false;
     StartInplaceSearch(GridCharToUtf8(Key), inSearch_ ? searchTimeOut_ : DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);

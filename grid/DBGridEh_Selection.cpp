@@ -168,9 +168,8 @@ void TDBGridEhSelectionRect::Select(int ACol, const db::TBookmarkStr& ARow, bool
         selection->SetSelectionType(gstRectangle);
     }
     if (!grid_->HandleAllocated() || !CheckState()) return;
-    const gdi::TRect oldRect = hadRect && oldAnchorCol >= 0
-                                   ? BoxRect(oldAnchorCol, oldAnchorRow, oldShiftCol, oldShiftRow)
-                                   : gdi::TRect{};
+    const gdi::TRect oldRect =
+        hadRect && oldAnchorCol >= 0 ? BoxRect(oldAnchorCol, oldAnchorRow, oldShiftCol, oldShiftRow) : gdi::TRect{};
     const gdi::TRect newRect = BoxRect(anchorCol_, anchorRow_, shiftCol_, shiftRow_);
     SelectionRect_InvalidateChange(oldRect, newRect);
 }
@@ -220,7 +219,7 @@ int TDBGridEhSelectionRect::SelectionRect_ScanBuffer(const db::TBookmarkStr& Boo
 }
 
 gdi::TRect TDBGridEhSelectionRect::BoxRect(int ALeft, const db::TBookmarkStr& ATop, int ARight,
-                                          const db::TBookmarkStr& ABottom) {
+                                           const db::TBookmarkStr& ABottom) {
     if (!CheckState()) return {};
     db::TDataSet* dataSet = grid_->DataLink()->DataSet();
     if (ALeft > ARight) std::swap(ALeft, ARight);
@@ -432,7 +431,8 @@ TGridRect TDBGridEhSelectionCols::SelectionToGridRect() {
     return TGridRect{grid_->DataToRawColumn(low), 0, grid_->DataToRawColumn(high), grid_->RowCount()};
 }
 
-// ---- the grid's side -------------------------------------------------------------------------------------------------
+// ---- the grid's side
+// -------------------------------------------------------------------------------------------------
 
 bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const db::TBookmarkStr& Bookmark) {
     const TDBGridEhSelectionType type = selection_->SelectionType();
@@ -515,8 +515,7 @@ struct Selection_ActionRow {
     void (*Run)(TCustomDBGridEh*);
 };
 
-template <class T>
-bool Selection_IsAction(TBasicAction* Action) {
+template <class T> bool Selection_IsAction(TBasicAction* Action) {
     return dynamic_cast<T*>(Action) != nullptr;
 }
 

@@ -85,15 +85,9 @@ bool Text_Inside(const TRect& Inner, const TRect& Outer) {
 gdi::TPoint Text_ImagePlace(const TRect& R, int Width, int Height, TAlignment Align, int XOffset) {
     int x;
     switch (Align) {
-    case taLeftJustify:
-        x = R.Left + XOffset;
-        break;
-    case taRightJustify:
-        x = R.Right - Width + XOffset;
-        break;
-    default:
-        x = (R.Left + R.Right - Width) / 2 + XOffset;
-        break;
+    case taLeftJustify: x = R.Left + XOffset; break;
+    case taRightJustify: x = R.Right - Width + XOffset; break;
+    default: x = (R.Left + R.Right - Width) / 2 + XOffset; break;
     }
     return {x, (R.Top + R.Bottom - Height) / 2};
 }
@@ -141,15 +135,9 @@ void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, in
         }
         int x;
         switch (Alignment) {
-        case taLeftJustify:
-            x = ARect.Left + DX;
-            break;
-        case taRightJustify:
-            x = ARect.Right - width - 3;
-            break;
-        default:
-            x = ARect.Left + (ARect.Width() - width) / 2;
-            break;
+        case taLeftJustify: x = ARect.Left + DX; break;
+        case taRightJustify: x = ARect.Right - width - 3; break;
+        default: x = ARect.Left + (ARect.Width() - width) / 2; break;
         }
         ACanvas->TextRect(ARect, x, ARect.Top + DY, text);
         return;
@@ -235,27 +223,15 @@ int WriteTextVerticalEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int
     const int textHeight = tm.tmHeight;
     int x;
     switch (Alignment) {
-    case taLeftJustify:
-        x = ARect.Left + DX;
-        break;
-    case taRightJustify:
-        x = ARect.Right - textHeight;
-        break;
-    default:
-        x = (ARect.Left + ARect.Right) / 2 - (textHeight + tm.tmOverhang) / 2;
-        break;
+    case taLeftJustify: x = ARect.Left + DX; break;
+    case taRightJustify: x = ARect.Right - textHeight; break;
+    default: x = (ARect.Left + ARect.Right) / 2 - (textHeight + tm.tmOverhang) / 2; break;
     }
     int y;
     switch (Layout) {
-    case tlTop:
-        y = ARect.Top + extent;
-        break;
-    case tlBottom:
-        y = ARect.Bottom - DY;
-        break;
-    default:
-        y = (ARect.Top + ARect.Bottom) / 2 + extent / 2;
-        break;
+    case tlTop: y = ARect.Top + extent; break;
+    case tlBottom: y = ARect.Bottom - DY; break;
+    default: y = (ARect.Top + ARect.Bottom) / 2 + extent / 2; break;
     }
     // The cell is filled as by WriteTextEh, whatever FillRect says: a title's background comes from here.
     (void)FillRect;

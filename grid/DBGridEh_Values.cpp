@@ -37,10 +37,8 @@ bool Values_IsNumericType(db::TFieldType type) {
     case db::ftFloat:
     case db::ftCurrency:
     case db::ftBCD:
-    case db::ftFMTBcd:
-        return true;
-    default:
-        return false;
+    case db::ftFMTBcd: return true;
+    default: return false;
     }
 }
 
@@ -54,10 +52,8 @@ bool Values_IsBlob(const db::TField* field) {
     case db::ftDBaseOle:
     case db::ftTypedBinary:
     case db::ftOraBlob:
-    case db::ftOraClob:
-        return true;
-    default:
-        return false;
+    case db::ftOraClob: return true;
+    default: return false;
     }
 }
 
@@ -227,9 +223,7 @@ void TColumnEh::SetNextFieldValue(double Step) {
         return index == -1 || index == 0 ? count - 1 : index - 1;
     };
     switch (GetColumnType()) {
-    case ctCheckboxes:
-        SetCheckboxState(GetCheckboxState() == cbChecked ? cbUnchecked : cbChecked);
-        break;
+    case ctCheckboxes: SetCheckboxState(GetCheckboxState() == cbChecked ? cbUnchecked : cbChecked); break;
     case ctPickList: {
         rtl::TStringList* picks = PickList();
         if (picks->Count() == 0) break;

@@ -234,7 +234,8 @@ void TCustomDBLookupComboboxEh::SetStyle(TDBLookupComboboxEhStyle Value) {
 }
 
 db::TDataSource* TCustomDBLookupComboboxEh::LookupCombo_UsedListSource() {
-    if (HoldsFocus() && !ComponentState().Contains(csDesigning) && dropDownBox_->ListSource()) return dropDownBox_->ListSource();
+    if (HoldsFocus() && !ComponentState().Contains(csDesigning) && dropDownBox_->ListSource())
+        return dropDownBox_->ListSource();
     return LookupCombo_FullListSource();
 }
 
@@ -286,8 +287,7 @@ void TCustomDBLookupComboboxEh::UpdateListFields() {
 bool TCustomDBLookupComboboxEh::LocateKey() {
     if (rtl::VarIsNull(keyValue_) || rtl::VarIsEmpty(keyValue_)) return false;
     db::TDataSet* dataSet = listLink_->DataSet();
-    if (!dataSet || !dataSet->Active() || !TDBLookupGridEh::CompatibleVarValue(listKeyFields_, keyValue_))
-        return false;
+    if (!dataSet || !dataSet->Active() || !TDBLookupGridEh::CompatibleVarValue(listKeyFields_, keyValue_)) return false;
     try {
         const rtl::Variant key = keyValue_;
         return dataSet->Locate(keyFieldName_, key, 0);
@@ -538,8 +538,8 @@ void TCustomDBLookupComboboxEh::SelectNextValue(bool Prior) {
 void TCustomDBLookupComboboxEh::UpdateData() {
     // The special row's text stands for its own value: a choice, not a text missing from the list.
     TSpecRowEh* spec = dropDownBox_->SpecRow();
-    const bool specRowChosen = spec->Visible() && spec->LocateKey(keyValue_) &&
-                               EditText() == spec->GetCellText(listFieldIndex_);
+    const bool specRowChosen =
+        spec->Visible() && spec->LocateKey(keyValue_) && EditText() == spec->GetCellText(listFieldIndex_);
     if (listActive_ && OnNotInList && !specRowChosen) {
         const std::string text = EditText();
         db::TDataSet* dataSet = listLink_->DataSet();
@@ -743,7 +743,8 @@ void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
                 return;
             }
         }
-    } else if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && listActive_ && !Shift.Contains(ssAlt) && !keyTextIndepended_) {
+    } else if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && listActive_ && !Shift.Contains(ssAlt) &&
+               !keyTextIndepended_) {
         if (CanModify(true)) SelectNextValue(Key == wm::VK_UP);
         Key = 0;
         return;
@@ -832,8 +833,9 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
     if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
         wm::GetKeyState(wm::VK_MENU) < 0 || !HandleAllocated())
         return;
-    CompleteTypedText(typed, oldCaret, [this] { ProcessSearchStr(""); },
-                      [this](const std::string& Text) { return LocateStr(Text, false); });
+    CompleteTypedText(
+        typed, oldCaret, [this] { ProcessSearchStr(""); },
+        [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -18,7 +18,6 @@ using gdi::TRect;
 
 namespace {
 
-
 // One time stamp for the keyboard search of every lookup grid.
 uint32_t LookupGrid_LastSearchTick = 0;
 
@@ -78,8 +77,7 @@ void TLookupGridDataLinkEh::FocusControl(db::TField** Field) {
 
 // ---- construction --------------------------------------------------------------------------------------------------
 
-TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner)
-    : TCustomDBGridEh(AOwner, ClassOf<TDBLookupGridColumnEh>()) {
+TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner, ClassOf<TDBLookupGridColumnEh>()) {
     SetControlStyle(ControlStyle() + csReplicatable);
     SetParentColor(false);
     SetOptions({dgColLines, dgRowSelect});
@@ -270,9 +268,9 @@ db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, TComponent* ACompon
 
 void TDBLookupGridEh::LookupGrid_ResolveListFields() {
     LookupGrid_CheckNotCircular();
-    listField_ = ResolveLookupListFieldsEh(DataLink()->DataSet(), this, keyFieldName_, listFieldName_,
-                                           lookupMode_ ? dataFields_[0] : nullptr, listFieldIndex_, listKeyFields_,
-                                           listFields_);
+    listField_ =
+        ResolveLookupListFieldsEh(DataLink()->DataSet(), this, keyFieldName_, listFieldName_,
+                                  lookupMode_ ? dataFields_[0] : nullptr, listFieldIndex_, listKeyFields_, listFields_);
     listActive_ = listField_ != nullptr;
 }
 
@@ -575,8 +573,8 @@ void TDBLookupGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         const int border = GetBorderSize(), title = TitleRowHeight();
         const int rows = std::max(1, (AHeight - border - title - specRowHeight_) / dataRow);
         rowCount_ = rows;
-        AHeight = title + border + rows * dataRow + specRowHeight_ +
-                  (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
+        AHeight =
+            title + border + rows * dataRow + specRowHeight_ + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
     }
     TCustomDBGridEh::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
@@ -621,7 +619,8 @@ void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {
 int TDBLookupGridEh::GetColumnsWidthToFit() {
     int width = 0;
     const int line = Options().Contains(dgColLines) ? GridLineWidth() : 0;
-    for (TColumnEh* column : VisibleColumns()) width += (autoFitColWidths_ ? column->InitWidth : column->Width()) + line;
+    for (TColumnEh* column : VisibleColumns())
+        width += (autoFitColWidths_ ? column->InitWidth : column->Width()) + line;
     return width;
 }
 
@@ -1053,8 +1052,7 @@ void TDBLookupGridEh::LookupGrid_ListFieldsFromColumns(int From, int To) {
 
 // ---- the lookup column and its special-row cell --------------------------------------------------------------------
 
-TGridColumnSpecCellEh::TGridColumnSpecCellEh(TColumnEh* AOwner)
-    : column_(AOwner), font_(std::make_unique<TFont>()) {
+TGridColumnSpecCellEh::TGridColumnSpecCellEh(TColumnEh* AOwner) : column_(AOwner), font_(std::make_unique<TFont>()) {
     font_->OnChange = TNotifyEvent(this, &TGridColumnSpecCellEh::SpecCell_FontChanged);
 }
 
@@ -1143,9 +1141,10 @@ TDBLookupGridColumnEh::TDBLookupGridColumnEh(TCollection* Collection)
 TDBLookupGridColumnEh::~TDBLookupGridColumnEh() = default;
 
 void TDBLookupGridColumnEh::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Alignment", "AutoFitColWidth", "Checkboxes", "Color", "EndEllipsis", "FieldName", "Font", "ImageList",
-                "ImeMode", "ImeName", "KeyList", "MaxWidth", "MinWidth", "NotInKeyListIndex", "PickList", "PopupMenu", "Tag", "Title",
-                "ToolTips", "Visible", "Width", "OnGetCellParams"});
+    Publish(p, {"Alignment", "AutoFitColWidth",   "Checkboxes", "Color",          "EndEllipsis", "FieldName",
+                "Font",      "ImageList",         "ImeMode",    "ImeName",        "KeyList",     "MaxWidth",
+                "MinWidth",  "NotInKeyListIndex", "PickList",   "PopupMenu",      "Tag",         "Title",
+                "ToolTips",  "Visible",           "Width",      "OnGetCellParams"});
     p.Prop("SpecCell", &TDBLookupGridColumnEh::SpecCell, &TDBLookupGridColumnEh::SetSpecCell);
 }
 
@@ -1215,8 +1214,8 @@ TPopupDataGridEh::TPopupDataGridEh(TComponent* AOwner) : TDBLookupGridEh(AOwner)
 
 void TPopupDataGridEh::CreateParams(TCreateParams& Params) {
     TDBLookupGridEh::CreateParams(Params);
-    Params.Style = (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN |
-                   wm::WS_BORDER;
+    Params.Style =
+        (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN | wm::WS_BORDER;
     Params.ExStyle = wm::WS_EX_TOOLWINDOW;
     Params.WindowClass.style |= wm::CS_SAVEBITS | wm::CS_HREDRAW;
 }

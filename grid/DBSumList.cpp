@@ -89,8 +89,7 @@ Currency SumList_Amount(TField* Field) {
         if (value >= -kWholeLimit && value <= kWholeLimit) return Currency::FromRaw(value * Currency::Scale);
         return Currency::FromDouble(static_cast<double>(value));
     }
-    default:
-        return Currency::FromDouble(Field->AsFloat());
+    default: return Currency::FromDouble(Field->AsFloat());
     }
 }
 
@@ -326,7 +325,8 @@ void TDBSumListProducer::RecalcAll() {
             for (int i = 0; i < sumCollection_->Count(); ++i) {
                 TDBSum* item = sumCollection_->GetItem(i);
                 if (!item->Computes()) continue;
-                items.emplace_back(item, item->FieldName().empty() ? nullptr : dataSet_->FieldByName(item->FieldName()));
+                items.emplace_back(item,
+                                   item->FieldName().empty() ? nullptr : dataSet_->FieldByName(item->FieldName()));
             }
             dataSet_->DisableControls();
             try {
@@ -433,8 +433,8 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet* DataSet) {
                 item->SumValue = SumList_Average(item->FSumAvg, item->FNotNullCount);
                 break;
             case goCount:
-                item->SumValue = isNull ? item->SumValue - item->FBeforeValue
-                                        : item->SumValue + Currency(1) - item->FBeforeValue;
+                item->SumValue =
+                    isNull ? item->SumValue - item->FBeforeValue : item->SumValue + Currency(1) - item->FBeforeValue;
                 break;
             }
         }
@@ -467,9 +467,7 @@ void TDBSumListProducer::DataSetBeforeDelete(TDataSet* DataSet) {
         if (!item->Computes()) continue;
         TField* field = item->FieldName().empty() ? nullptr : dataSet_->FieldByName(item->FieldName());
         switch (item->GroupOperation()) {
-        case goSum:
-            item->SumValue = item->SumValue - SumList_Amount(field);
-            break;
+        case goSum: item->SumValue = item->SumValue - SumList_Amount(field); break;
         case goAvg:
             item->FSumAvg = item->FSumAvg - SumList_Amount(field);
             if (!field->IsNull()) --item->FNotNullCount;
@@ -511,8 +509,7 @@ void TDBSumListProducer::DataSetAfterScroll(TDataSet* DataSet) {
     if (oldAfterScroll_) oldAfterScroll_(DataSet);
     if (changing_) return;
     // A new filter is noticed at the next scroll.
-    if (dataSet_->Filtered() != oldFiltered_ || (dataSet_->Filtered() && dataSet_->Filter() != oldFilter_))
-        RecalcAll();
+    if (dataSet_->Filtered() != oldFiltered_ || (dataSet_->Filtered() && dataSet_->Filter() != oldFilter_)) RecalcAll();
 }
 
 void TDBSumListProducer::MasterDataSetAfterScroll(TDataSet* DataSet) {

@@ -94,7 +94,8 @@ std::string GetNextPointSeparatedToken(const std::string& Path) {
     return Path.substr(0, Path.find('.'));
 }
 
-// ---- TFormStoragePropertyInterceptor ---------------------------------------------------------------------------------
+// ---- TFormStoragePropertyInterceptor
+// ---------------------------------------------------------------------------------
 
 TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TPersistent* ATarget)
     : TStoragePropertyInterceptor(ATarget) {
@@ -142,9 +143,9 @@ void TFormStoragePropertyInterceptor::Readed() {
     if (!form) return;
     const int screen = Screen ? Screen->PixelsPerInch() : gdi::kPixelsPerInch;
     auto scale = [&](int v) {
-        return PixelsPerInch > 0 ? static_cast<int>((static_cast<int64_t>(v) * screen * 2 + PixelsPerInch) /
-                                                    (2 * PixelsPerInch))
-                                 : v;
+        return PixelsPerInch > 0
+                   ? static_cast<int>((static_cast<int64_t>(v) * screen * 2 + PixelsPerInch) / (2 * PixelsPerInch))
+                   : v;
     };
     form->SetWindowState(WindowState);
     if (ActiveControl) form->SetActiveControl(ActiveControl);
@@ -164,7 +165,8 @@ void TFormStoragePropertyInterceptor::Readed() {
         form->SetPosition(poDesigned);
 }
 
-// ---- TPropWriterEh -------------------------------------------------------------------------------------------------------
+// ---- TPropWriterEh
+// -------------------------------------------------------------------------------------------------------
 
 TPropWriterEh::TPropWriterEh(rtl::TStream& Stream, int BufSize) : TWriter(Stream) {
     (void)BufSize;
@@ -172,8 +174,7 @@ TPropWriterEh::TPropWriterEh(rtl::TStream& Stream, int BufSize) : TWriter(Stream
 
 TPropWriterEh::~TPropWriterEh() = default;
 
-void TPropWriterEh::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData,
-                                   bool HasData) {
+void TPropWriterEh::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) {
     if (collecting_) {
         defined_.emplace_back(Name, WriteData);
         return;
@@ -427,8 +428,7 @@ void TPropWriterEh::PropWriter_Value(TPersistent* Instance, const TPropInfo& Pro
             WriteIdent(name);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -463,7 +463,8 @@ void TPropWriterEh::WriteAllProperties(TPersistent* Instance) {
     for (const std::string& name : names) SaveObjectProperyValue(Instance, name, name);
 }
 
-// ---- TPropReaderEh -------------------------------------------------------------------------------------------------------
+// ---- TPropReaderEh
+// -------------------------------------------------------------------------------------------------------
 
 TPropReaderEh::TPropReaderEh(rtl::TStream& Stream, int BufSize) : TReader(Stream) {
     (void)BufSize;
@@ -478,8 +479,7 @@ bool TPropReaderEh::Error(const std::string& Message) {
     return true;
 }
 
-void TPropReaderEh::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData,
-                                   bool HasData) {
+void TPropReaderEh::DefineProperty(const std::string& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) {
     (void)WriteData;
     (void)HasData;
     if (pendingName_.empty() || pendingDone_ || !rtl::SameText(Name, pendingName_)) return;

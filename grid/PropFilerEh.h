@@ -81,8 +81,8 @@ private:
 extern bool IsRaiseReadErrorEh;
 
 // The children of a component as its GetChildren gives them, by name.
-void GetComponentChildListEh(vcl::TComponent* Component, vcl::TComponent* Root,
-                             std::vector<vcl::TComponent*>& List, bool AuxChildrenOwner);
+void GetComponentChildListEh(vcl::TComponent* Component, vcl::TComponent* Root, std::vector<vcl::TComponent*>& List,
+                             bool AuxChildrenOwner);
 vcl::TComponent* FindChildComponent(vcl::TComponent* Component, vcl::TComponent* Root, const std::string& Name,
                                     bool AuxChildrenOwner);
 // The text before the first ".", or the whole text.

@@ -482,8 +482,7 @@ class TUserTextChangeEh {
 public:
     // The edit's own handling of a message, counted. True once the outermost message is done and the user changed
     // the text meanwhile: the change is to be answered now (and is forgotten).
-    template <class Handler>
-    bool Handle(unsigned Msg, Handler&& HandleMessage) {
+    template <class Handler> bool Handle(unsigned Msg, Handler&& HandleMessage) {
         const int setText = Msg == wm::WM_SETTEXT ? 1 : 0;
         {
             struct Depth {
@@ -610,5 +609,5 @@ class TCustomMaskEdit;
 // let go, and the focus goes back to Edit when the list had it.
 void HideMRUListEh(vcl::TWinControl* List, vcl::TWinControl* Edit);
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, vcl::TCustomMaskEdit& Edit, bool DroppedDown,
-                       const std::function<bool(const std::string& Item)>& Accept,
-                       const std::function<void()>& CloseUp, const vcl::TNotifyEvent& OnGripResized);
+                       const std::function<bool(const std::string& Item)>& Accept, const std::function<void()>& CloseUp,
+                       const vcl::TNotifyEvent& OnGripResized);

@@ -166,15 +166,10 @@ void Buttons_DrawOne(gdi::HDC DC, TDrawButtonControlStyleEh Style, TRect R, bool
                               (UpDownPart == 0 ? gdi::DFCS_SCROLLUP : gdi::DFCS_SCROLLDOWN) |
                                   Buttons_ScrollModifiers(Pressed, Flat, Enabled));
         break;
-    case bcsEllipsisEh:
-        Buttons_EllipsisFace(DC, face, Enabled, Flat, Pressed);
-        break;
+    case bcsEllipsisEh: Buttons_EllipsisFace(DC, face, Enabled, Flat, Pressed); break;
     case bcsPlusEh:
-    case bcsMinusEh:
-        Buttons_PlusMinusFace(DC, face, Enabled, Flat, Pressed, Style == bcsPlusEh);
-        break;
-    case bcsCheckboxEh:
-        break;
+    case bcsMinusEh: Buttons_PlusMinusFace(DC, face, Enabled, Flat, Pressed, Style == bcsPlusEh); break;
+    case bcsCheckboxEh: break;
     }
     if (Flat && Active) {
         clip.Restore();

@@ -29,9 +29,11 @@ bool IsMouseButtonMessage(unsigned Msg) {
     }
 }
 
-// ---- TEditButtonEh ---------------------------------------------------------------------------------------------------
+// ---- TEditButtonEh
+// ---------------------------------------------------------------------------------------------------
 
-TEditButtonEh::TEditButtonEh(TCollection* Collection) : TCollectionItem(Collection), glyph_(std::make_unique<TBitmap>()) {
+TEditButtonEh::TEditButtonEh(TCollection* Collection)
+    : TCollectionItem(Collection), glyph_(std::make_unique<TBitmap>()) {
     glyph_->SetTransparent(true);
 }
 
@@ -413,7 +415,8 @@ gdi::TPoint AlignDropDownWindowRect(gdi::TRect MasterAbsRect, TWinControl* DropD
     // Vertical: below, unless it fits only above or fits neither way with more room above.
     const bool fitsBelow = m.Bottom + height <= work.Bottom;
     const bool fitsAbove = m.Top - height >= work.Top;
-    const bool upward = (!fitsBelow && fitsAbove) || (!fitsAbove && !fitsBelow && work.Bottom - m.Bottom < m.Top - work.Top);
+    const bool upward =
+        (!fitsBelow && fitsAbove) || (!fitsAbove && !fitsBelow && work.Bottom - m.Bottom < m.Top - work.Top);
     int y;
     if (upward) {
         if (!fitsAbove) height = m.Top - work.Top;

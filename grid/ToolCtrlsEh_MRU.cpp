@@ -85,7 +85,8 @@ bool MRU_SameText(std::string_view A, std::string_view B, bool CaseSensitive) {
 
 } // namespace
 
-// ---- TMRUListEh ------------------------------------------------------------------------------------------------------
+// ---- TMRUListEh
+// ------------------------------------------------------------------------------------------------------
 
 TMRUListEh::TMRUListEh(TPersistent* AOwner) : owner_(AOwner), items_(std::make_unique<rtl::TStringList>()) {}
 
@@ -180,7 +181,8 @@ void TMRUListEh::CloseUp(bool Accept) {
     if (OnSetCloseUp) OnSetCloseUp(this, Accept);
 }
 
-// ---- TMRUListboxEh ---------------------------------------------------------------------------------------------------
+// ---- TMRUListboxEh
+// ---------------------------------------------------------------------------------------------------
 
 TMRUListboxEh::TMRUListboxEh(TComponent* AOwner) : TPopupListboxEh(AOwner) {
     scrollBar_ = new TScrollBar(this);
@@ -294,9 +296,9 @@ TMRUListKeyEh MRUListKeyAction(TMessage& Message, TWinControl* ListControl, wm::
     if (msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN) {
         const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
         const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
-        const bool move = ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) &&
-                           !alt) ||
-                          ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
+        const bool move =
+            ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) && !alt) ||
+            ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
         if (move) {
             Message.Result = wm::SendMessage(ListControl->Handle(), msg, Message.WParam, Message.LParam);
             return TMRUListKeyEh::Moved;
@@ -308,7 +310,8 @@ TMRUListKeyEh MRUListKeyAction(TMessage& Message, TWinControl* ListControl, wm::
         }
         return TMRUListKeyEh::None;
     }
-    if (msg == wm::WM_CHAR && (code == 13 || code == 27)) return code == 13 ? TMRUListKeyEh::Accept : TMRUListKeyEh::Cancel;
+    if (msg == wm::WM_CHAR && (code == 13 || code == 27))
+        return code == 13 ? TMRUListKeyEh::Accept : TMRUListKeyEh::Cancel;
     return TMRUListKeyEh::None;
 }
 
@@ -338,12 +341,12 @@ void HideMRUListEh(TWinControl* List, TWinControl* Edit) {
 }
 
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, TCustomMaskEdit& Edit, bool DroppedDown,
-                       const std::function<bool(const std::string& Item)>& Accept,
-                       const std::function<void()>& CloseUp, const TNotifyEvent& OnGripResized) {
+                       const std::function<bool(const std::string& Item)>& Accept, const std::function<void()>& CloseUp,
+                       const TNotifyEvent& OnGripResized) {
     const bool resized = List.SizeGripResized;
     List.HandleNeeded();
-    const bool complete = Accept ? Mru.FilterItemsTo(*List.Items(), Accept)
-                                 : Mru.FilterItemsTo(*List.Items(), Edit.EditText());
+    const bool complete =
+        Accept ? Mru.FilterItemsTo(*List.Items(), Accept) : Mru.FilterItemsTo(*List.Items(), Edit.EditText());
     if (!complete) {
         CloseUp();
         return false;

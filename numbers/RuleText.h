@@ -25,9 +25,9 @@ struct RuleEditorState {
 RuleEditorState LoadSpec(std::string_view ruleText);
 
 // The rule text Save writes, from the memo's text and the OR controls. A ";" inside a memo line splits it into two
-// rule lines; blank lines are left out, and L counts the lines written. Returns nothing when the memo holds no rule line: the editor then closes and writes nothing.
-// With OR on, the trimmed permit text must be a whole number from 0 to L; otherwise rtl::EUserMessage
-// "Permit wrong: Format error!" is raised and nothing is written.
+// rule lines; blank lines are left out, and L counts the lines written. Returns nothing when the memo holds no rule
+// line: the editor then closes and writes nothing. With OR on, the trimmed permit text must be a whole number from 0 to
+// L; otherwise rtl::EUserMessage "Permit wrong: Format error!" is raised and nothing is written.
 std::optional<std::string> ComposeRuleText(std::string_view memoText, bool orChecked, std::string_view permitText);
 
 // The message of a permitted-wrong text that is no whole number or out of range.

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-std::string GetAppPath() { return rtl::ApplicationDir(); }
+std::string GetAppPath() {
+    return rtl::ApplicationDir();
+}
 
 std::string GetScreenResolution() {
     const rtl::TScreenSize size = rtl::PrimaryScreenSize();

@@ -1,7 +1,7 @@
 // Helpers that several units share: the application folder, the screen size, blank removal, the fixed line length
 // of a ticket text file, the parser of one ticket line and the printer canvas's start. They keep no state between
-// calls. The grid exports are the main window's grid commands (GridCommands.h). The ticket window and the filter engine read every ticket file with RemoveSpaces, FirstLineLength
-// and ParseNumberLine.
+// calls. The grid exports are the main window's grid commands (GridCommands.h). The ticket window and the filter engine
+// read every ticket file with RemoveSpaces, FirstLineLength and ParseNumberLine.
 #pragma once
 
 #include <string>

@@ -71,7 +71,7 @@ void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
     if (!dialog->Execute()) return;
     const std::string target = GridExportTarget(dialog->FileName, Kind);
     if (target.empty()) return;
-    TDBGridEhExportClass exporter = Kind == GridExportText            ? ExportClassOf<TDBGridEhExportAsText>()
+    TDBGridEhExportClass exporter = Kind == GridExportText          ? ExportClassOf<TDBGridEhExportAsText>()
                                     : Kind == GridExportSpreadsheet ? ExportClassOf<TDBGridEhExportAsXLS>()
                                                                     : ExportClassOf<TDBGridEhExportAsHTML>();
     SaveDBGridEhToExportFile(exporter, Grid, target, SaveAll);

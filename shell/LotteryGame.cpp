@@ -7,7 +7,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "shell/Generalunit.h"
 
-
 namespace {
 
 bool LotteryGame_IsAsciiLetter(char c) {

@@ -94,5 +94,4 @@ std::string CatalogueRowFault(const TCatalogueRow& row);
 // Why the open draw table Draws (named Table) cannot hold the draws of a game of PickCount drawn and BonusCount bonus
 // numbers from 1 to MaxNumber: a draw record is the date field, then one two-character text field per number, and
 // every stored number is empty or one of the game's. Empty when it can; the table is then on its first record.
-std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pickCount, int bonusCount,
-                           int maxNumber);
+std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pickCount, int bonusCount, int maxNumber);

@@ -137,7 +137,7 @@ void TfrmNewLotto::RadioButton2Click(vcl::TObject*) {
 }
 
 void TfrmNewLotto::LMDTextButton4Click(vcl::TObject*) {
-    const TNewLottery entries{ComboBox1->Text(), Edit1->Text(), Edit2->Text(), ComboBox4->Visible(),
+    const TNewLottery entries{ComboBox1->Text(), Edit1->Text(),     Edit2->Text(),    ComboBox4->Visible(),
                               ComboBox2->Text(), ComboBox3->Text(), ComboBox4->Text()};
     auto focus = [](vcl::TEdit* edit, bool select) {
         if (edit->CanFocus()) edit->SetFocus();

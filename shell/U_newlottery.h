@@ -58,16 +58,16 @@ public:
     vcl::TGroupBox* GroupBox1 = nullptr; // "Information:"
     vcl::TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
                 *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
-    vcl::TComboBox* ComboBox1 = nullptr; // "Group:"
-    vcl::TEdit* Edit1 = nullptr;         // "Country  or States:"
-    vcl::TEdit* Edit2 = nullptr;         // "Lottery Name:"
+    vcl::TComboBox* ComboBox1 = nullptr;       // "Group:"
+    vcl::TEdit* Edit1 = nullptr;               // "Country  or States:"
+    vcl::TEdit* Edit2 = nullptr;               // "Lottery Name:"
     vcl::TRadioButton* RadioButton1 = nullptr; // "Lotto with no Bonus"
     vcl::TRadioButton* RadioButton2 = nullptr; // "Lotto with Bonus"
-    vcl::TComboBox* ComboBox2 = nullptr; // "Match:"
-    vcl::TComboBox* ComboBox3 = nullptr; // "From:"
-    vcl::TComboBox* ComboBox4 = nullptr; // "Bonus:", shown with "Lotto with Bonus"
-    TLMDTextButton* LMDTextButton4 = nullptr; // "Ok(&Y)"
-    TLMDTextButton* LMDTextButton3 = nullptr; // "Close(&N)"
+    vcl::TComboBox* ComboBox2 = nullptr;       // "Match:"
+    vcl::TComboBox* ComboBox3 = nullptr;       // "From:"
+    vcl::TComboBox* ComboBox4 = nullptr;       // "Bonus:", shown with "Lotto with Bonus"
+    TLMDTextButton* LMDTextButton4 = nullptr;  // "Ok(&Y)"
+    TLMDTextButton* LMDTextButton3 = nullptr;  // "Close(&N)"
 
     // The group list shows the group of the selection dialog's checked button.
     void FormShow(vcl::TObject* Sender);

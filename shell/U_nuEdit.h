@@ -100,7 +100,7 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 
     vcl::TPanel* Panel1 = nullptr;
-    TLMDLabel* LMDLabel = nullptr; // RegionName + ": " + GameTitle
+    TLMDLabel* LMDLabel = nullptr;       // RegionName + ": " + GameTitle
     gauge::TCGauge* LoadGauge = nullptr; // shown while Load From Txt stores the draws
     vcl::TPanel* Panel2 = nullptr;
     vcl::TSpeedButton *SpeedButton1 = nullptr, *SpeedButton3 = nullptr, *SpeedButton2 = nullptr,

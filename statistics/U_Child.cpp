@@ -55,32 +55,22 @@ bool PageUsesPositions(int page) {
 
 bool TrendNumberShown(TTrendFilter filter, int number, int maxNumber) {
     switch (filter) {
-    case TTrendFilter::All:
-        return true;
-    case TTrendFilter::High:
-        return number >= maxNumber / 2 + 1;
-    case TTrendFilter::Low:
-        return number < maxNumber / 2 + 1;
-    case TTrendFilter::Odd:
-        return number % 2 != 0;
-    case TTrendFilter::Even:
-        return number % 2 == 0;
+    case TTrendFilter::All: return true;
+    case TTrendFilter::High: return number >= maxNumber / 2 + 1;
+    case TTrendFilter::Low: return number < maxNumber / 2 + 1;
+    case TTrendFilter::Odd: return number % 2 != 0;
+    case TTrendFilter::Even: return number % 2 == 0;
     }
     return true;
 }
 
 std::string TrendGridHint(TTrendFilter filter) {
     switch (filter) {
-    case TTrendFilter::All:
-        return "All number distribute";
-    case TTrendFilter::High:
-        return "Big number distribute";
-    case TTrendFilter::Low:
-        return "Small number distribute";
-    case TTrendFilter::Odd:
-        return "Odd number distribute";
-    case TTrendFilter::Even:
-        return "Even number distribute";
+    case TTrendFilter::All: return "All number distribute";
+    case TTrendFilter::High: return "Big number distribute";
+    case TTrendFilter::Low: return "Small number distribute";
+    case TTrendFilter::Odd: return "Odd number distribute";
+    case TTrendFilter::Even: return "Even number distribute";
     }
     return {};
 }
@@ -150,7 +140,6 @@ bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std:
     file.SaveToFile(gameFolder + NextDrawMarksFile);
     return true;
 }
-
 
 // ---- the window ----------------------------------------------------------------------------------------------------
 
@@ -264,30 +253,18 @@ TTrendFilter TfrmSta::SelectedTrendFilter() const {
 TStatGridLook TfrmSta::Sta_BuildPage(int page) {
     const TStatisticsSource source = CurrentStatisticsSource();
     switch (page) {
-    case TrendPage:
-        return BuildNumberDistribute(source);
-    case BasePage:
-        return BuildBaseAnalyze(source);
-    case ACPage:
-        return BuildACAnalyze(source);
-    case SumPage:
-        return BuildSumAnalyze(source);
-    case UnitsPage:
-        return BuildUnitsOrder(source);
-    case GroupsPage:
-        return BuildZoneAnalyze(source, StatOptionNumber(zoneListComboBox->GetText()));
-    case PastDrawsPage:
-        return BuildPastDraws(source, StatOptionNumber(pdListComboBox->GetText()));
-    case HotColdPage:
-        return BuildHotCold(source);
-    case PrimePage:
-        return BuildPrimeAnalyze(source);
-    case DivisorPage:
-        return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox->GetText()));
-    case MultiplePage:
-        return BuildMultipleAnalyze(source);
-    default:
-        throw rtl::Exception(rtl::Format("The statistics window has no page %d.", page));
+    case TrendPage: return BuildNumberDistribute(source);
+    case BasePage: return BuildBaseAnalyze(source);
+    case ACPage: return BuildACAnalyze(source);
+    case SumPage: return BuildSumAnalyze(source);
+    case UnitsPage: return BuildUnitsOrder(source);
+    case GroupsPage: return BuildZoneAnalyze(source, StatOptionNumber(zoneListComboBox->GetText()));
+    case PastDrawsPage: return BuildPastDraws(source, StatOptionNumber(pdListComboBox->GetText()));
+    case HotColdPage: return BuildHotCold(source);
+    case PrimePage: return BuildPrimeAnalyze(source);
+    case DivisorPage: return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox->GetText()));
+    case MultiplePage: return BuildMultipleAnalyze(source);
+    default: throw rtl::Exception(rtl::Format("The statistics window has no page %d.", page));
     }
 }
 
@@ -372,8 +349,8 @@ void TfrmSta::Sta_ShowPage(int page) {
     }
     // One row of position boxes serves the per-draw pages: it moves into the bar of the page shown, keeping its
     // boxes' states. The hot-cold page leaves it where it is.
-    vcl::TPanel* const bars[] = {Panel8, baPanel, acPanel, anPanel, uoPanel, zoPanel,
-                                 pdPanel, Panel20, pPanel, divPanel, mPanel};
+    vcl::TPanel* const bars[] = {Panel8,  baPanel, acPanel, anPanel,  uoPanel, zoPanel,
+                                 pdPanel, Panel20, pPanel,  divPanel, mPanel};
     if (page != HotColdPage) posPanel->SetParent(bars[page]);
     TLMDListComboBox* combo = page == GroupsPage      ? zoneListComboBox
                               : page == PastDrawsPage ? pdListComboBox
@@ -529,7 +506,8 @@ std::string Sta_CellText(TColumnEh* Column) {
 void TfrmSta::Sta_DrawValueCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
                                 vcl::TGridDrawState State, int FirstColumn, int LastColumn) {
     const bool valued = DataCol >= FirstColumn && DataCol <= LastColumn;
-    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true, valued ? StatValueColor(Sta_CellText(Column)) : StatKeepColor);
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true,
+                 valued ? StatValueColor(Sta_CellText(Column)) : StatKeepColor);
 }
 
 void TfrmSta::ndDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
@@ -544,7 +522,8 @@ void TfrmSta::bsDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& R
                                        vcl::TGridDrawState State) {
     // Odd, Even, Smallodd, Bigodd, then Prime and Minbeapart.
     const bool valued = (DataCol >= 2 && DataCol <= 5) || DataCol == 8 || DataCol == 9;
-    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true, valued ? StatValueColor(Sta_CellText(Column)) : StatKeepColor);
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true,
+                 valued ? StatValueColor(Sta_CellText(Column)) : StatKeepColor);
 }
 
 void TfrmSta::ACDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,

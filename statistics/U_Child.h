@@ -90,9 +90,9 @@ TStatColor StatValueColor(const std::string& cellText);
 // black on a light one until they do, so that it keeps its hue (green 1 on the green focused cell, a red hot number
 // on the navy selection). Both are plain RGB colours.
 TStatColor StatReadableTextColor(TStatColor text, TStatColor background);
-inline constexpr TStatColor StatFocusedCellColor = 0x008000;  // green: the background of the focused cell
-inline constexpr TStatColor StatNextDrawRowColor = 0x000080;  // maroon: the text of the trend grid's next-draw row
-inline constexpr TStatColor StatHotNumberColor = 0x0000FF;    // red: the hot-cold grid's numbers of the last draw
+inline constexpr TStatColor StatFocusedCellColor = 0x008000; // green: the background of the focused cell
+inline constexpr TStatColor StatNextDrawRowColor = 0x000080; // maroon: the text of the trend grid's next-draw row
+inline constexpr TStatColor StatHotNumberColor = 0x0000FF;   // red: the hot-cold grid's numbers of the last draw
 
 // Shows a column's graph in the graph window (filled by the graph window's unit); a double click without it builds
 // the graph table only.

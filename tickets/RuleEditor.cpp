@@ -31,8 +31,8 @@ TfrmRuleEditor::TfrmRuleEditor(vcl::TComponent* AOwner, int RuleTag) : vcl::TFor
 void TfrmRuleEditor::DescribeClass(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TfrmRuleEditor, Panel1, Panel2, Panel3, Panel4, Panel5, rcCheckBox, rcEdit, LMDTextButton1,
                LMDTextButton2, CountLabel, Label1, nsLMDMemo, Memo1);
-    VCL_METHODS(p, TfrmRuleEditor, FormShow, rcCheckBoxClick, LMDTextButton1Click, LMDTextButton2Click,
-                nsLMDMemoEnter, nsLMDMemoChange);
+    VCL_METHODS(p, TfrmRuleEditor, FormShow, rcCheckBoxClick, LMDTextButton1Click, LMDTextButton2Click, nsLMDMemoEnter,
+                nsLMDMemoChange);
 }
 
 std::string TfrmRuleEditor::RuleEditText() const {
@@ -98,4 +98,3 @@ void TfrmRuleEditor::SetHelpText(std::initializer_list<const char*> Lines) {
     Memo1->Lines()->Clear();
     for (const char* line : Lines) Memo1->Lines()->Add(line);
 }
-

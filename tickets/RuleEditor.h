@@ -29,14 +29,14 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 
     vcl::TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr;
-    TLMDCheckBox* rcCheckBox = nullptr; // "Use Logical Condition 'OR'"
-    TLMDSpinEdit* rcEdit = nullptr;     // the count of rule lines that may fail
+    TLMDCheckBox* rcCheckBox = nullptr;       // "Use Logical Condition 'OR'"
+    TLMDSpinEdit* rcEdit = nullptr;           // the count of rule lines that may fail
     TLMDTextButton* LMDTextButton1 = nullptr; // "Save"
     TLMDTextButton* LMDTextButton2 = nullptr; // "Cancel"
-    vcl::TLabel* CountLabel = nullptr;  // the heading
-    vcl::TLabel* Label1 = nullptr;      // "Total lines: N"
-    vcl::TMemo* nsLMDMemo = nullptr;    // the rule lines
-    vcl::TMemo* Memo1 = nullptr;        // the help text
+    vcl::TLabel* CountLabel = nullptr;        // the heading
+    vcl::TLabel* Label1 = nullptr;            // "Total lines: N"
+    vcl::TMemo* nsLMDMemo = nullptr;          // the rule lines
+    vcl::TMemo* Memo1 = nullptr;              // the help text
 
     // The rule text of the filter's edit into the memo and the OR controls.
     void FormShow(vcl::TObject* Sender = nullptr);

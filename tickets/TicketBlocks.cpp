@@ -170,7 +170,8 @@ int TicketThreads(int wanted) {
 }
 
 int TicketBlockThreads(const TicketFileReader& reader, int threads) {
-    return static_cast<int>(std::clamp<int64_t>(TicketThreads(threads), 1, std::max<int64_t>(TicketBlocks_Count(reader), 1)));
+    return static_cast<int>(
+        std::clamp<int64_t>(TicketThreads(threads), 1, std::max<int64_t>(TicketBlocks_Count(reader), 1)));
 }
 
 void ForEachTicketBlock(const TicketFileReader& reader, int threads, const TicketBlockTest& test,

@@ -94,14 +94,13 @@ namespace {
 
 // The classes of the description's components that have no field of the form.
 void Ticket_RegisterClasses() {
-    static const bool registered = (vcl::RegisterClasses<TLMDEdit, TLMDCheckBox, TLMDDockButton, TLMDLabel,
-                                                         TLMDTextButton, TLMDButton, TLMDComboBox, TLMDSpinEdit,
-                                                         TLMDScrollBox, TLMDPageControl, TLMDTabSheet, TDBGridEh,
-                                                         gauge::TCGauge, vcl::TPanel, vcl::TLabel, vcl::TMemo,
-                                                         vcl::TCheckListBox, vcl::TRadioButton, vcl::TBevel,
-                                                         vcl::TPopupMenu, vcl::TMenuItem, vcl::TSaveDialog,
-                                                         vcl::TOpenDialog, vcl::TImage>(),
-                                     true);
+    static const bool registered =
+        (vcl::RegisterClasses<TLMDEdit, TLMDCheckBox, TLMDDockButton, TLMDLabel, TLMDTextButton, TLMDButton,
+                              TLMDComboBox, TLMDSpinEdit, TLMDScrollBox, TLMDPageControl, TLMDTabSheet, TDBGridEh,
+                              gauge::TCGauge, vcl::TPanel, vcl::TLabel, vcl::TMemo, vcl::TCheckListBox,
+                              vcl::TRadioButton, vcl::TBevel, vcl::TPopupMenu, vcl::TMenuItem, vcl::TSaveDialog,
+                              vcl::TOpenDialog, vcl::TImage>(),
+         true);
     (void)registered;
 }
 
@@ -129,23 +128,22 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TfrmTicket, PageControl, ctTabSheet, wtTabSheet, rtTabSheet, FilterTabSheet, LMDTabSheet4,
                LMDScrollBox1, LMDScrollBox2, LMDScrollBox3, LMDScrollBox4, LMDScrollBox5, CountLabel, ctDBGridEh,
                seComboBox, Panel3, LMDTextButton1, LMDTextButton2, LMDTextButton3, LMDTextButton13, LMDTextButton19,
-               LMDTextButton22, LMDTextButton25, fuGauge, Image1, count2Label, ftDBGridEh, ftComboBox, jzComboBox, LMDLabel3,
-               LMDLabel4, LMDLabel5, Panel4, LMDTextButton4, LMDTextButton5, LMDTextButton6, LMDTextButton7,
+               LMDTextButton22, LMDTextButton25, fuGauge, Image1, count2Label, ftDBGridEh, ftComboBox, jzComboBox,
+               LMDLabel3, LMDLabel4, LMDLabel5, Panel4, LMDTextButton4, LMDTextButton5, LMDTextButton6, LMDTextButton7,
                LMDTextButton14, LMDTextButton23, LMDTextButton24, LMDTextButton28, ftGauge);
     VCL_FIELDS(p, TfrmTicket, stLabel, stDBGridEh, LMDTextButton9, LMDTextButton10, LMDTextButton11, LMDTextButton12,
                LMDTextButton15, LMDTextButton26, stGauge, filterLabel, FilterDBGridEh, LMDPageControl1, rcCheckBox,
-               rcEdit, LMDLabel32, LMDTextButton16, LMDTextButton17, LMDTextButton18, LMDTextButton20,
-               LMDTextButton21, LMDTextButton27, fiGauge, Label11, wtndLabel, wtsnLabel, Label14, wtctDBGridEh,
-               wtsdComboBox, wtmdComboBox, winngsMemo, LMDButton1, LMDButton2, ckGauge, editPopupMenu, CopyC1,
-               CopySelectedS1, SaveGridToHtmlH1, SaveSelectedGridToHtmlH1, SaveGridToTxtT1, SaveSelectedGridToTxtT1,
-               SaveGridToExcelE1, SaveSelectedGridToExcelE1, AddSpecialNumber1, PopupMenu1, SaveDialog, OpenDialog);
+               rcEdit, LMDLabel32, LMDTextButton16, LMDTextButton17, LMDTextButton18, LMDTextButton20, LMDTextButton21,
+               LMDTextButton27, fiGauge, Label11, wtndLabel, wtsnLabel, Label14, wtctDBGridEh, wtsdComboBox,
+               wtmdComboBox, winngsMemo, LMDButton1, LMDButton2, ckGauge, editPopupMenu, CopyC1, CopySelectedS1,
+               SaveGridToHtmlH1, SaveSelectedGridToHtmlH1, SaveGridToTxtT1, SaveSelectedGridToTxtT1, SaveGridToExcelE1,
+               SaveSelectedGridToExcelE1, AddSpecialNumber1, PopupMenu1, SaveDialog, OpenDialog);
     VCL_METHODS(p, TfrmTicket, FormShow, FormClose, seComboBoxChange, ctTabSheetShow, LMDTextButton1Click,
                 LMDEdit1KeyPress, LMDEdit51KeyPress, LMDEdit1KeyDown, LMDEdit1Exit, LMDEdit1MouseEnter,
                 LMDEdit1MouseExit, LMDTextButton2Click, ftComboBoxChange, jzComboBoxChange, wtTabSheetShow,
                 LMDTextButton6Click, LMDTextButton4Click, LMDTextButton7Click, LMDTextButton12Click,
                 LMDTextButton13Click, LMDTextButton14Click, LMDTextButton15Click, LMDTextButton19Click,
-                LMDTextButton23Click, editPopupMenuPopup, FilterTabSheetShow,
-                LMDCheckBox1Click, rcCheckBoxClick);
+                LMDTextButton23Click, editPopupMenuPopup, FilterTabSheetShow, LMDCheckBox1Click, rcCheckBoxClick);
     VCL_FIELDS(p, TfrmTicket, RadioButton1, RadioButton2, Label8, Label9, Label10, hotCheckListBox, coldCheckListBox,
                priorCheckListBox);
     VCL_METHODS(p, TfrmTicket, rtTabSheetShow, LMDTextButton11Click, RadioButton1Click, RadioButton2Click,
@@ -206,7 +204,8 @@ void TfrmTicket::FormShow(vcl::TObject*) {
     } catch (const std::exception&) {
     }
     // 13. The page showing when the window last closed; none kept, or a page that is not there, keeps Generate.
-    if (const std::optional<int> page = ReadTicketPage(LotteryDir); page && *page >= 0 && *page < PageControl->PageCount()) {
+    if (const std::optional<int> page = ReadTicketPage(LotteryDir);
+        page && *page >= 0 && *page < PageControl->PageCount()) {
         try {
             SetActivePageIndex(*page);
         } catch (const std::exception&) {
@@ -393,8 +392,7 @@ void TfrmTicket::LMDTextButton2Click(vcl::TObject*) {
         Ticket_ImportPage(ctDBGridEh, DaModule->ctDataSource, fuGauge, file, *DaModule->ctTable, CustomTicketsTable);
     });
     // The table as it stands now (the new one, or the old one after a refusal).
-    if (!DaModule->ctTable->Active())
-        OpenTicketTable(*DaModule->ctTable, CustomTicketsTable, file, PickCount);
+    if (!DaModule->ctTable->Active()) OpenTicketTable(*DaModule->ctTable, CustomTicketsTable, file, PickCount);
     UpdateTicketCount();
     if (ctDBGridEh->CanFocus()) ctDBGridEh->SetFocus();
 }

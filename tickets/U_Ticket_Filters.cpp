@@ -34,7 +34,6 @@
 #include "tickets/U_mustsel.h"
 #include "tickets/U_wzhz.h"
 
-
 namespace {
 
 // The Default buttons of filters 1 to 19 in filter order.
@@ -75,15 +74,14 @@ void TfrmTicket::DescribeFilterPage(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TfrmTicket, Saveascondition, Loadcocondition, Selectall1, Unselectall1, Clearfilters1, Alldefault1,
                filSaveDialog, filOpenDialog);
     VCL_METHODS(p, TfrmTicket, FilterTabSheetHide, FilterTabSheetExit, LMDDockButton1Click, LMDDockButton2Click,
-                LMDDockButton3Click, LMDDockButton4Click, LMDDockButton5Click, LMDDockButton6Click,
-                LMDDockButton7Click, LMDDockButton8Click, LMDDockButton9Click, LMDDockButton10Click,
-                LMDDockButton11Click, LMDDockButton12Click, LMDDockButton13Click, LMDDockButton14Click,
-                LMDDockButton15Click, LMDDockButton16Click, LMDDockButton17Click, LMDDockButton19Click,
-                LMDDockButton20Click, Alldefault1Click, LMDDockButton18Click, LMDDockButton21Click,
-                LMDDockButton23Click, LMDTextButton3Click, LMDTextButton5Click, LMDTextButton10Click,
-                LMDTextButton21Click, LMDTextButton20Click, LMDTextButton16Click, SaveasconditionClick,
-                LoadcoconditionClick, Selectall1Click, Unselectall1Click, Clearfilters1Click, LMDTextButton17Click,
-                LMDTextButton18Click);
+                LMDDockButton3Click, LMDDockButton4Click, LMDDockButton5Click, LMDDockButton6Click, LMDDockButton7Click,
+                LMDDockButton8Click, LMDDockButton9Click, LMDDockButton10Click, LMDDockButton11Click,
+                LMDDockButton12Click, LMDDockButton13Click, LMDDockButton14Click, LMDDockButton15Click,
+                LMDDockButton16Click, LMDDockButton17Click, LMDDockButton19Click, LMDDockButton20Click,
+                Alldefault1Click, LMDDockButton18Click, LMDDockButton21Click, LMDDockButton23Click, LMDTextButton3Click,
+                LMDTextButton5Click, LMDTextButton10Click, LMDTextButton21Click, LMDTextButton20Click,
+                LMDTextButton16Click, SaveasconditionClick, LoadcoconditionClick, Selectall1Click, Unselectall1Click,
+                Clearfilters1Click, LMDTextButton17Click, LMDTextButton18Click);
 }
 
 // ---- the panel's controls --------------------------------------------------------------------------------------
@@ -260,8 +258,8 @@ void TfrmTicket::MoveToFilters(const char* PageFile, db::TQuery& PageTickets) {
     {
         GaugeProgress progress(fiGauge);
         FilterPage_Run([&] {
-            moved = MoveTicketsToFilters(LotteryDir, PageFile, PageTickets, *DaModule->filterTable, PickCount,
-                                         &progress);
+            moved =
+                MoveTicketsToFilters(LotteryDir, PageFile, PageTickets, *DaModule->filterTable, PickCount, &progress);
         });
     }
     FilterDBGridEh->SetDataSource(DaModule->filterDataSource);

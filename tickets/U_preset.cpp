@@ -172,7 +172,8 @@ TTextPrintPages MeasureTextPrint(const TPrintFileSummary& summary) {
 }
 
 void PrintTextFile(const std::string& fileName, const std::string& title, const TTextPrintPages& pages) {
-    TextPrint_Print(title, pages, [&](const std::function<void(std::string_view)>& f) { ForEachTextLine(fileName, f); });
+    TextPrint_Print(title, pages,
+                    [&](const std::function<void(std::string_view)>& f) { ForEachTextLine(fileName, f); });
 }
 
 void PrintTextLines(const std::vector<std::string>& lines, const std::string& title) {

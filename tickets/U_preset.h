@@ -34,8 +34,8 @@ public:
     // otherwise "print.txt" built and printed, a print of more than LargePrintPages pages only when the user says so.
     // The dialog stays open.
     void BitBtn1Click(vcl::TObject* Sender = nullptr);
-    // "Preview(&P)": "print.txt" built and shown in the desktop's text viewer, more than LargePrintPages pages only when
-    // the user says so. The dialog stays open.
+    // "Preview(&P)": "print.txt" built and shown in the desktop's text viewer, more than LargePrintPages pages only
+    // when the user says so. The dialog stays open.
     void BitBtn4Click(vcl::TObject* Sender = nullptr);
     // "Close(&C)".
     void BitBtn2Click(vcl::TObject* Sender = nullptr);

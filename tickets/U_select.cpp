@@ -18,7 +18,6 @@
 #include "tickets/TicketState.h"
 #include "tickets/U_NumberLabels.h"
 
-
 std::string CollectPickedText(const std::vector<std::string>& editTexts) {
     std::string text;
     for (const auto& edit : editTexts) text += edit + " ";

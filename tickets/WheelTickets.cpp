@@ -89,10 +89,9 @@ std::vector<std::string> ListWheelFormulas(const std::string& folder, int pickCo
 namespace {
 
 [[noreturn]] void WheelTickets_RefuseRecord(const std::string& table, int record, const std::string& what) {
-    throw rtl::EUserMessage(rtl::UserMessage{"Error!",
-                                             rtl::Format("The wheel formula %s is damaged: record %d %s.", table,
-                                                         record, what),
-                                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
+    throw rtl::EUserMessage(
+        rtl::UserMessage{"Error!", rtl::Format("The wheel formula %s is damaged: record %d %s.", table, record, what),
+                         rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
 }
 
 } // namespace

@@ -105,7 +105,8 @@ void WinningsCheck_AppendPassed(std::string& out, const char* r, int n, int mm, 
 
 TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
                                       int pickCount, int bonusCount, rtl::ProgressSink* progress, int threads) {
-    // The tickets are read once, for the check; the scratch copy holds exactly the file checked. A file that cannot be read or copied stops the check before either output changes.
+    // The tickets are read once, for the check; the scratch copy holds exactly the file checked. A file that cannot be
+    // read or copied stops the check before either output changes.
     const std::string tickets = lotteryDir + CheckWinningsFile;
     std::unique_ptr<TicketFileReader> opened;
     try {

@@ -16,7 +16,9 @@ using namespace vcl;
 
 namespace {
 
-[[noreturn]] void IndexError(int index) { throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, index)); }
+[[noreturn]] void IndexError(int index) {
+    throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, index));
+}
 
 void SetLabelFont(TFont& font, TColor color, int height) {
     font.SetName("Arial");
@@ -26,7 +28,9 @@ void SetLabelFont(TFont& font, TColor color, int height) {
 
 } // namespace
 
-int TChartFrame::Scaled(int Pixels) const { return std::max(1, static_cast<int>(std::lround(Pixels * Scale))); }
+int TChartFrame::Scaled(int Pixels) const {
+    return std::max(1, static_cast<int>(std::lround(Pixels * Scale)));
+}
 
 // ---- TSeriesPointer ------------------------------------------------------------------------------------------------
 
@@ -67,13 +71,17 @@ void TSeriesPointer::SetVertSize(int Value) {
     Changed();
 }
 
-void TSeriesPointer::Changed() { OnChange(this); }
+void TSeriesPointer::Changed() {
+    OnChange(this);
+}
 
 // ---- TChartSeries --------------------------------------------------------------------------------------------------
 
 TChartSeries::TChartSeries(TComponent* AOwner) : TComponent(AOwner) {}
 
-TChartSeries::~TChartSeries() { SetParentChart(nullptr); }
+TChartSeries::~TChartSeries() {
+    SetParentChart(nullptr);
+}
 
 void TChartSeries::DescribeClass(TClassBuilder& p) {
     p.Prop("SeriesColor", &TChartSeries::SeriesColor, &TChartSeries::SetSeriesColor)
@@ -89,9 +97,13 @@ void TChartSeries::SetParentChart(TChart* Value) {
     if (chart_) chart_->AddSeries(this);
 }
 
-TComponent* TChartSeries::GetParentComponent() const { return chart_; }
+TComponent* TChartSeries::GetParentComponent() const {
+    return chart_;
+}
 
-void TChartSeries::SetParentComponent(TComponent* Value) { SetParentChart(dynamic_cast<TChart*>(Value)); }
+void TChartSeries::SetParentComponent(TComponent* Value) {
+    SetParentChart(dynamic_cast<TChart*>(Value));
+}
 
 void TChartSeries::ReadState(TReader& Reader) {
     if (auto* chart = dynamic_cast<TChart*>(Reader.Parent)) SetParentChart(chart);
@@ -193,7 +205,9 @@ double PlaceY(const TChartFrame& f, double y) {
                      : (f.Plot.Bottom - 1) - (y - f.Vertical.Min) / span * (f.Plot.Bottom - 1 - f.Plot.Top);
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 } // namespace
 
@@ -273,7 +287,9 @@ void TChartTitle::SetVisible(bool Value) {
     Changed();
 }
 
-void TChartTitle::Changed() { OnChange(this); }
+void TChartTitle::Changed() {
+    OnChange(this);
+}
 
 // ---- TChartAxis ----------------------------------------------------------------------------------------------------
 
@@ -313,7 +329,9 @@ void TChartAxis::SetMinMax(double Min, double Max) {
     Changed();
 }
 
-void TChartAxis::Changed() { OnChange(this); }
+void TChartAxis::Changed() {
+    OnChange(this);
+}
 
 // ---- TChart: state -------------------------------------------------------------------------------------------------
 
@@ -382,7 +400,9 @@ void TChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
         if (s->Owner() == Root) Proc(s);
 }
 
-void TChart::Changed() { Invalidate(); }
+void TChart::Changed() {
+    Invalidate();
+}
 
 void TChart::SetMaxPointsPerPage(int Value) {
     Value = std::max(Value, 0);
@@ -403,7 +423,9 @@ int LongestSeries(const std::vector<TChartSeries*>& series) {
 
 } // namespace
 
-int TChart::NumPages() const { return PageCount(LongestSeries(series_), maxPointsPerPage_); }
+int TChart::NumPages() const {
+    return PageCount(LongestSeries(series_), maxPointsPerPage_);
+}
 
 void TChart::SetPage(int Value) {
     if (Value < 1 || Value > NumPages() || Value == page_) return;
@@ -449,7 +471,8 @@ TAxisRange TChart::AutomaticVertical() const {
 }
 
 TAxisRange TChart::HorizontalRange() const {
-    return bottomAxis_->Automatic() ? AutomaticHorizontal() : TAxisRange{bottomAxis_->Minimum(), bottomAxis_->Maximum()};
+    return bottomAxis_->Automatic() ? AutomaticHorizontal()
+                                    : TAxisRange{bottomAxis_->Minimum(), bottomAxis_->Maximum()};
 }
 
 TAxisRange TChart::VerticalRange() const {
@@ -488,7 +511,9 @@ void TChart::UndoZoom() {
     leftAxis_->SetAutomatic(true);
 }
 
-void TChart::SetAnimatedZoomSteps(int Value) { animatedZoomSteps_ = std::max(Value, 1); }
+void TChart::SetAnimatedZoomSteps(int Value) {
+    animatedZoomSteps_ = std::max(Value, 1);
+}
 
 void TChart::PanHorizontal(int DeltaX) {
     if (!allowPanning_ || DeltaX == 0 || gdi::IsRectEmpty(frame_.Plot)) return;
@@ -702,14 +727,18 @@ void Chart_PaintSeries(TCanvas& canvas, const TChartFrame& f, const std::vector<
 
 } // namespace
 
-void TChart::Paint() { Draw(*Canvas(), ClientRect()); }
+void TChart::Paint() {
+    Draw(*Canvas(), ClientRect());
+}
 
 void TChart::Draw(TCanvas& Canvas, const TRect& Rect) {
     DrawChart(Canvas, Rect, true, true);
     OnAfterDraw(this);
 }
 
-void TChart::PrintPartialCanvas(TCanvas& Canvas, const TRect& Rect) { DrawChart(Canvas, Rect, false, false); }
+void TChart::PrintPartialCanvas(TCanvas& Canvas, const TRect& Rect) {
+    DrawChart(Canvas, Rect, false, false);
+}
 
 void TChart::SaveToBitmapFile(const std::string& FileName) {
     TBitmap picture(std::max(Width(), 1), std::max(Height(), 1), pf24bit);

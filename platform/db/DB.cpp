@@ -19,19 +19,15 @@ namespace db {
 
 FieldStorage StorageOf(TFieldType type) {
     switch (type) {
-    case ftString:
-        return FieldStorage::Text;
+    case ftString: return FieldStorage::Text;
     case ftLargeint:
-    case ftBCD:
-        return FieldStorage::Int64;
+    case ftBCD: return FieldStorage::Int64;
     case ftFloat:
     case ftCurrency:
     case ftTime:
     case ftDateTime:
-    case ftTimeStamp:
-        return FieldStorage::Double;
-    default:
-        return FieldStorage::Int32;
+    case ftTimeStamp: return FieldStorage::Double;
+    default: return FieldStorage::Int32;
     }
 }
 
@@ -49,10 +45,8 @@ bool IsStoredFieldType(TFieldType type) {
     case ftDate:
     case ftTime:
     case ftDateTime:
-    case ftTimeStamp:
-        return true;
-    default:
-        return false;
+    case ftTimeStamp: return true;
+    default: return false;
     }
 }
 
@@ -61,15 +55,9 @@ RecordLayout::RecordLayout(std::vector<FieldDesc> fields) : fields_(std::move(fi
     for (FieldDesc& f : fields_) {
         f.Offset = offset;
         switch (StorageOf(f.DataType)) {
-        case FieldStorage::Text:
-            f.Width = f.Size;
-            break;
-        case FieldStorage::Int32:
-            f.Width = 4;
-            break;
-        default:
-            f.Width = 8;
-            break;
+        case FieldStorage::Text: f.Width = f.Size; break;
+        case FieldStorage::Int32: f.Width = 4; break;
+        default: f.Width = 8; break;
         }
         offset += f.Width;
     }
@@ -127,32 +115,20 @@ void WriteDouble(char* p, double v) {
 void WriteNullValue(const FieldDesc& f, char* record) {
     char* p = record + f.Offset;
     switch (StorageOf(f.DataType)) {
-    case FieldStorage::Text:
-        std::memset(p, 0, static_cast<size_t>(f.Width));
-        break;
-    case FieldStorage::Int32:
-        WriteInt32(p, kNullInt32);
-        break;
-    case FieldStorage::Int64:
-        WriteInt64(p, kNullInt64);
-        break;
-    case FieldStorage::Double:
-        WriteDouble(p, std::numeric_limits<double>::quiet_NaN());
-        break;
+    case FieldStorage::Text: std::memset(p, 0, static_cast<size_t>(f.Width)); break;
+    case FieldStorage::Int32: WriteInt32(p, kNullInt32); break;
+    case FieldStorage::Int64: WriteInt64(p, kNullInt64); break;
+    case FieldStorage::Double: WriteDouble(p, std::numeric_limits<double>::quiet_NaN()); break;
     }
 }
 
 bool IsNullValue(const FieldDesc& f, const char* record) {
     const char* p = record + f.Offset;
     switch (StorageOf(f.DataType)) {
-    case FieldStorage::Text:
-        return f.Width == 0 || *p == '\0';
-    case FieldStorage::Int32:
-        return ReadInt32(p) == kNullInt32;
-    case FieldStorage::Int64:
-        return ReadInt64(p) == kNullInt64;
-    case FieldStorage::Double:
-        return std::isnan(ReadDouble(p));
+    case FieldStorage::Text: return f.Width == 0 || *p == '\0';
+    case FieldStorage::Int32: return ReadInt32(p) == kNullInt32;
+    case FieldStorage::Int64: return ReadInt64(p) == kNullInt64;
+    case FieldStorage::Double: return std::isnan(ReadDouble(p));
     }
     return true;
 }
@@ -192,24 +168,16 @@ std::string ValueText(const FieldDesc& f, const char* record) {
     if (IsNullValue(f, record)) return {};
     const char* p = record + f.Offset;
     switch (f.DataType) {
-    case ftDate:
-        return rtl::DateToStr(ReadInt32(p));
-    case ftBoolean:
-        return ReadInt32(p) ? "True" : "False";
-    case ftLargeint:
-        return rtl::IntToStr(ReadInt64(p));
-    case ftBCD:
-        return ScaledToText(ReadInt64(p));
+    case ftDate: return rtl::DateToStr(ReadInt32(p));
+    case ftBoolean: return ReadInt32(p) ? "True" : "False";
+    case ftLargeint: return rtl::IntToStr(ReadInt64(p));
+    case ftBCD: return ScaledToText(ReadInt64(p));
     case ftFloat:
-    case ftCurrency:
-        return rtl::FloatToStr(ReadDouble(p));
-    case ftTime:
-        return rtl::TimeToStr(ReadDouble(p));
+    case ftCurrency: return rtl::FloatToStr(ReadDouble(p));
+    case ftTime: return rtl::TimeToStr(ReadDouble(p));
     case ftDateTime:
-    case ftTimeStamp:
-        return rtl::DateTimeToStr(ReadDouble(p));
-    default:
-        return rtl::IntToStr(ReadInt32(p));
+    case ftTimeStamp: return rtl::DateTimeToStr(ReadDouble(p));
+    default: return rtl::IntToStr(ReadInt32(p));
     }
 }
 
@@ -330,12 +298,12 @@ void TDataSet::BindFields() {
     int dataColumn = 0;
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData) {
-            if (f->FieldKind() == fkLookup &&
-                (!f->LookupDataSet() || f->KeyFields.empty() || f->LookupKeyFields.empty() ||
-                 f->LookupResultField.empty()))
+            if (f->FieldKind() == fkLookup && (!f->LookupDataSet() || f->KeyFields.empty() ||
+                                               f->LookupKeyFields.empty() || f->LookupResultField.empty()))
                 Error(rtl::Format("Lookup information for field '%s' is incomplete", f->FieldName()));
             if (f->LookupDataSet() == this) Error("Circular datalinks are not allowed");
-            FieldDesc d{f->FieldName(), f->DataType(), f->DataType() == ftString || f->DataType() == ftBCD ? f->Size() : 0};
+            FieldDesc d{f->FieldName(), f->DataType(),
+                        f->DataType() == ftString || f->DataType() == ftBCD ? f->Size() : 0};
             if (f->DataType() == ftString && d.Size < 1) d.Size = 1;
             calcDescs.push_back(d);
             calcFields.push_back(f);
@@ -854,7 +822,8 @@ std::vector<TField*> TDataSet::GetFieldList(std::string_view fieldNames) const {
 std::vector<int> TDataSet::KeyColumns(std::string_view keyFields) const {
     std::vector<int> columns;
     for (TField* f : GetFieldList(keyFields)) {
-        if (f->FieldKind() != fkData) Error(rtl::Format("Field '%s' is not a data field and cannot be searched", f->FieldName()));
+        if (f->FieldKind() != fkData)
+            Error(rtl::Format("Field '%s' is not a data field and cannot be searched", f->FieldName()));
         columns.push_back(f->FieldNo() - 1);
     }
     return columns;
@@ -896,29 +865,20 @@ namespace {
 std::string DataSet_KeyText(const FieldDesc& f, const rtl::Variant& v) {
     if (v.IsNull() || v.IsEmpty()) return {};
     switch (f.DataType) {
-    case ftString:
-        return v.AsString();
-    case ftBoolean:
-        return v.AsBoolean() ? "True" : "False";
+    case ftString: return v.AsString();
+    case ftBoolean: return v.AsBoolean() ? "True" : "False";
     case ftSmallint:
     case ftInteger:
     case ftWord:
-    case ftLargeint:
-        return rtl::IntToStr(v.AsInt64());
+    case ftLargeint: return rtl::IntToStr(v.AsInt64());
     case ftFloat:
-    case ftCurrency:
-        return rtl::FloatToStr(v.AsDouble());
-    case ftBCD:
-        return ScaledToText(v.AsCurrency().Raw);
-    case ftDate:
-        return rtl::DateToStr(std::floor(v.AsDateTime()));
-    case ftTime:
-        return rtl::TimeToStr(v.AsDateTime());
+    case ftCurrency: return rtl::FloatToStr(v.AsDouble());
+    case ftBCD: return ScaledToText(v.AsCurrency().Raw);
+    case ftDate: return rtl::DateToStr(std::floor(v.AsDateTime()));
+    case ftTime: return rtl::TimeToStr(v.AsDateTime());
     case ftDateTime:
-    case ftTimeStamp:
-        return rtl::DateTimeToStr(v.AsDateTime());
-    default:
-        return v.AsString();
+    case ftTimeStamp: return rtl::DateTimeToStr(v.AsDateTime());
+    default: return v.AsString();
     }
 }
 
@@ -953,7 +913,8 @@ bool TDataSet::LocateValues(std::string_view keyFields, const rtl::Variant& keyV
     return true;
 }
 
-rtl::Variant TDataSet::Lookup(std::string_view keyFields, const rtl::Variant& keyValues, std::string_view resultFields) {
+rtl::Variant TDataSet::Lookup(std::string_view keyFields, const rtl::Variant& keyValues,
+                              std::string_view resultFields) {
     CheckActive();
     std::vector<int> columns = KeyColumns(keyFields);
     int64_t pos = FindRow(columns, KeyTexts(columns, keyValues), 0);
@@ -1001,7 +962,6 @@ void TDataSet::SetFieldValues(std::string_view fieldNames, const rtl::Variant& v
 int64_t TDataSet::WindowPositionOf(int64_t stored) const {
     return state_ == dsInsert && stored >= cur_ ? stored + 1 : stored;
 }
-
 
 bool TDataSet::IsLinkedTo(TDataSource* dataSource) const {
     // Follows the sources' datasets and their own sources (masters) back; a bounded walk, in case they circle.
@@ -1165,23 +1125,14 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
     if (!enabled_ && event != deUpdateState) return;
     for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(event, info);
     switch (event) {
-    case deUpdateState:
-        OnStateChange(this);
-        break;
-    case deFieldChange:
-        OnDataChange(this, reinterpret_cast<TField*>(info));
-        break;
+    case deUpdateState: OnStateChange(this); break;
+    case deFieldChange: OnDataChange(this, reinterpret_cast<TField*>(info)); break;
     case deRecordChange:
     case deDataSetChange:
     case deDataSetScroll:
-    case deLayoutChange:
-        OnDataChange(this, nullptr);
-        break;
-    case deUpdateRecord:
-        OnUpdateData(this);
-        break;
-    default:
-        break;
+    case deLayoutChange: OnDataChange(this, nullptr); break;
+    case deUpdateRecord: OnUpdateData(this); break;
+    default: break;
     }
 }
 
@@ -1318,8 +1269,7 @@ void TDataLink::DataEvent(TDataEvent event, intptr_t info) {
     case deFocusControl:
         if (wasActive_) FocusControl(reinterpret_cast<TField**>(info));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

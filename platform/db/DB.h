@@ -170,8 +170,9 @@ using TFieldSetTextEvent = vcl::TEvent<void(TField* Sender, const std::string& T
 // is closed; then the dataset makes no default fields and binds each data field to its column by name at Open.
 //
 // Values: AsString/AsInteger/AsLargeInt/AsFloat/AsCurrency/AsBoolean/AsDateTime and Value (a variant: Null for
-// null, else the kind of the class) read and write the value of the row the dataset's fields read; Text is the edit text, DisplayText the text a grid shows (both through the field's formats).
-// A text or number the field cannot take raises (EConvertError for text that is no value of the type, EDatabaseError
+// null, else the kind of the class) read and write the value of the row the dataset's fields read; Text is the edit
+// text, DisplayText the text a grid shows (both through the field's formats). A text or number the field cannot take
+// raises (EConvertError for text that is no value of the type, EDatabaseError
 // "%s is not a valid value for field '%s'. The allowed range is %s to %s" for a value out of range, EDatabaseError
 // "Cannot access field '%s' as type %s" for a kind of access the class has not, the variant's conversion error for a
 // variant that does not convert to the class's kind) and leaves the row as it was.
@@ -193,8 +194,8 @@ public:
     void SetFieldKind(TFieldKind kind);
     bool Calculated() const { return fieldKind_ == fkCalculated; }
     bool Lookup() const { return fieldKind_ == fkLookup; }
-    int Size() const { return size_; } // char(n): n; numeric(p,s): s; 0 otherwise
-    int Index() const;                 // place in the dataset's field list, -1 without a dataset
+    int Size() const { return size_; }       // char(n): n; numeric(p,s): s; 0 otherwise
+    int Index() const;                       // place in the dataset's field list, -1 without a dataset
     int FieldNo() const { return fieldNo_; } // the column (from 1) while open; 0 for calculated and lookup fields
 
     // A lookup field shows LookupResultField of the LookupDataSet row whose LookupKeyFields equal this dataset's
@@ -286,9 +287,12 @@ protected:
     virtual bool GetAsBoolean() const;
     virtual rtl::TDateTime GetAsDateTime() const;
     virtual rtl::Currency GetAsCurrency() const { return rtl::Currency::FromDouble(GetAsFloat()); }
-    virtual rtl::Variant GetAsVariant() const; // not null
+    virtual rtl::Variant GetAsVariant() const;           // not null
     virtual void SetVarValue(const rtl::Variant& value); // neither Null nor Unassigned
-    virtual std::string GetText(bool displayText) const { (void)displayText; return AsString(); }
+    virtual std::string GetText(bool displayText) const {
+        (void)displayText;
+        return AsString();
+    }
     virtual void StoreString(std::string_view value);
     virtual void StoreLargeInt(int64_t value);
     virtual void StoreFloat(double value);
@@ -801,7 +805,7 @@ private:
     int64_t FindRow(const std::vector<int>& columns, const std::vector<std::string>& keyValues, unsigned options);
 
     std::unique_ptr<RecordStore> store_;
-    std::vector<TField*> fields_;                       // in field order
+    std::vector<TField*> fields_;                      // in field order
     std::vector<vcl::TObjectPtr<TField>> ownedFields_; // the default fields
     bool defaultFields_ = false;
     // Calculated and lookup values: their layout, the values of one row and which row they are for.
@@ -941,7 +945,7 @@ public:
     vcl::TComponent* Control = nullptr;
     bool CanModify() const; // not ReadOnly, a field, and the field can be modified
     bool Editing() const { return editing_; }
-    bool Edit() override;   // puts the dataset in edit state when the field can be modified
+    bool Edit() override; // puts the dataset in edit state when the field can be modified
     // The control's text differs from the field's value (the next UpdateData writes it).
     void Modified() { modified_ = true; }
     bool IsModified() const { return modified_; }

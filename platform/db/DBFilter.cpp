@@ -347,8 +347,7 @@ void DBFilter_Bind(FilterNode& node, const RecordLayout& layout) {
 DBFilter_FilterValue DBFilter_Value(const FilterOperand& o, const char* record, bool asText) {
     DBFilter_FilterValue v;
     switch (o.OperandKind) {
-    case FilterOperand::Null:
-        return v;
+    case FilterOperand::Null: return v;
     case FilterOperand::Literal:
         v.ValueKind = DBFilter_FilterValue::String;
         v.Str = o.Text;
@@ -362,8 +361,7 @@ DBFilter_FilterValue DBFilter_Value(const FilterOperand& o, const char* record, 
             v.Num = o.Num;
         }
         return v;
-    case FilterOperand::Field:
-        break;
+    case FilterOperand::Field: break;
     }
     const FieldDesc& f = o.Desc;
     if (IsNullValue(f, record)) return v;
@@ -373,15 +371,11 @@ DBFilter_FilterValue DBFilter_Value(const FilterOperand& o, const char* record, 
         v.ValueKind = DBFilter_FilterValue::String;
         v.Str = std::string(TextValue(f, record));
         return v;
-    case FieldStorage::Int32:
-        v.Num = ReadInt32(p);
-        break;
+    case FieldStorage::Int32: v.Num = ReadInt32(p); break;
     case FieldStorage::Int64:
         v.Num = f.DataType == ftBCD ? static_cast<double>(ReadInt64(p)) / 10000.0 : static_cast<double>(ReadInt64(p));
         break;
-    case FieldStorage::Double:
-        v.Num = ReadDouble(p);
-        break;
+    case FieldStorage::Double: v.Num = ReadDouble(p); break;
     }
     if (asText) {
         v.ValueKind = DBFilter_FilterValue::String;

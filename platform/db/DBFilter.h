@@ -75,7 +75,7 @@ private:
     std::unique_ptr<RecordStore> base_;
     FilterCondition condition_;
     std::vector<RecordSortKey> order_;
-    std::vector<int64_t> view_; // positions in the store below
+    std::vector<int64_t> view_;                  // positions in the store below
     std::unordered_map<int64_t, int64_t> index_; // position below -> position in the view
     bool indexDirty_ = true;
 };

@@ -299,9 +299,7 @@ struct TDatabase::Impl {
         FlushAll();
         const std::string& table = st.Table;
         switch (st.StatementKind) {
-        case SqlStatement::Select:
-            RequirePath(table);
-            break;
+        case SqlStatement::Select: RequirePath(table); break;
         case SqlStatement::DropTable: {
             std::string path = RequirePath(table);
             CheckNoTransaction("drop table");
@@ -622,9 +620,9 @@ std::unique_ptr<RecordStore> TQuery::OpenStore() {
         for (const SqlOrderItem& item : st.OrderBy) {
             int column = item.Name.empty() ? item.FieldNo - 1 : store->Layout().IndexOf(item.Name);
             if (column < 0 || column >= static_cast<int>(fields.size()))
-                throw EDBEngineError(item.Name.empty() ? rtl::Format("ORDER BY field number %d is out of range",
-                                                                     item.FieldNo)
-                                                       : rtl::Format("Field '%s' not found", item.Name));
+                throw EDBEngineError(item.Name.empty()
+                                         ? rtl::Format("ORDER BY field number %d is out of range", item.FieldNo)
+                                         : rtl::Format("Field '%s' not found", item.Name));
             order.push_back({column, item.Descending});
         }
         store = std::make_unique<FilteredRecordStore>(std::move(store), std::move(condition), std::move(order));

@@ -427,12 +427,9 @@ int TIntegerField::GetAsInteger() const {
 
 rtl::Variant TIntegerField::GetAsVariant() const {
     switch (DataType()) {
-    case ftSmallint:
-        return rtl::Variant::FromSmallint(static_cast<int16_t>(GetAsInteger()));
-    case ftWord:
-        return rtl::Variant::FromWord(static_cast<uint16_t>(GetAsInteger()));
-    default:
-        return GetAsInteger();
+    case ftSmallint: return rtl::Variant::FromSmallint(static_cast<int16_t>(GetAsInteger()));
+    case ftWord: return rtl::Variant::FromWord(static_cast<uint16_t>(GetAsInteger()));
+    default: return GetAsInteger();
     }
 }
 
@@ -451,7 +448,8 @@ void TIntegerField::StoreString(std::string_view value) {
 
 void TIntegerField::StoreLargeInt(int64_t value) {
     int64_t low = typeMin_, high = typeMax_;
-    if (minValue_ != 0 || maxValue_ != 0) low = std::max<int64_t>(minValue_, low), high = std::min<int64_t>(maxValue_, high);
+    if (minValue_ != 0 || maxValue_ != 0)
+        low = std::max<int64_t>(minValue_, low), high = std::min<int64_t>(maxValue_, high);
     if (value < low || value > high) RangeError(rtl::IntToStr(value), rtl::IntToStr(low), rtl::IntToStr(high));
     WriteInt32(EditData(), static_cast<int32_t>(value));
     Changed();
@@ -474,7 +472,8 @@ int64_t TLargeintField::GetAsLargeInt() const {
 
 int TLargeintField::GetAsInteger() const {
     int64_t v = GetAsLargeInt();
-    if (v < INT32_MIN || v > INT32_MAX) throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, rtl::IntToStr(v)));
+    if (v < INT32_MIN || v > INT32_MAX)
+        throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, rtl::IntToStr(v)));
     return static_cast<int>(v);
 }
 
@@ -611,7 +610,8 @@ void TBCDField::StoreScaled(int64_t value) {
     if (value == INT64_MIN) RangeError(ScaledToText(value), ScaledToText(INT64_MIN + 1), ScaledToText(INT64_MAX));
     int64_t rounded = Field_DivideHalfEven(value, unit);
     if (rounded > INT64_MAX / unit || rounded < -(INT64_MAX / unit))
-        RangeError(ScaledToText(value), ScaledToText(-(INT64_MAX / unit) * unit), ScaledToText(INT64_MAX / unit * unit));
+        RangeError(ScaledToText(value), ScaledToText(-(INT64_MAX / unit) * unit),
+                   ScaledToText(INT64_MAX / unit * unit));
     rounded *= unit;
     int64_t low = INT64_MIN + 1, high = INT64_MAX;
     if (precision_ > 0 && precision_ - scale < 15) {
@@ -761,10 +761,8 @@ bool TTimeValueField::IsValidChar(char c) const {
     case 'P':
     case 'p':
     case 'M':
-    case 'm':
-        return true;
-    default:
-        return c == rtl::FormatSettings().TimeSeparator;
+    case 'm': return true;
+    default: return c == rtl::FormatSettings().TimeSeparator;
     }
 }
 
@@ -782,24 +780,18 @@ std::string TTimeValueField::GetText(bool displayText) const {
     rtl::TDateTime v = GetAsDateTime();
     if (displayText && !displayFormat_.empty()) return rtl::FormatDateTime(displayFormat_, v);
     switch (DataType()) {
-    case ftDate:
-        return rtl::DateToStr(v);
-    case ftTime:
-        return rtl::TimeToStr(v);
-    default:
-        return rtl::DateTimeToStr(v);
+    case ftDate: return rtl::DateToStr(v);
+    case ftTime: return rtl::TimeToStr(v);
+    default: return rtl::DateTimeToStr(v);
     }
 }
 
 void TTimeValueField::StoreString(std::string_view value) {
     if (rtl::Trim(value).empty()) return Clear();
     switch (DataType()) {
-    case ftDate:
-        return StoreDateTime(rtl::StrToDate(value));
-    case ftTime:
-        return StoreDateTime(rtl::StrToTime(value));
-    default:
-        return StoreDateTime(rtl::StrToDateTime(value));
+    case ftDate: return StoreDateTime(rtl::StrToDate(value));
+    case ftTime: return StoreDateTime(rtl::StrToTime(value));
+    default: return StoreDateTime(rtl::StrToDateTime(value));
     }
 }
 
@@ -808,29 +800,22 @@ void TTimeValueField::StoreDateTime(rtl::TDateTime value) {
     if (!std::isfinite(value) || value < -693594.0 || value >= 2958466.0)
         throw rtl::EConvertError(rtl::msg::SDateEncodeError);
     switch (DataType()) {
-    case ftDate:
-        WriteInt32(EditData(), static_cast<int32_t>(std::floor(value)));
-        break;
+    case ftDate: WriteInt32(EditData(), static_cast<int32_t>(std::floor(value))); break;
     case ftTime: {
         int64_t ms = DateTimeToMilliseconds(value - std::floor(value));
         WriteDouble(EditData(), MillisecondsToDateTime(ms % 86400000));
         break;
     }
-    default:
-        WriteDouble(EditData(), MillisecondsToDateTime(DateTimeToMilliseconds(value)));
-        break;
+    default: WriteDouble(EditData(), MillisecondsToDateTime(DateTimeToMilliseconds(value))); break;
     }
     Changed();
 }
 
 int TTimeValueField::DefaultWidth() const {
     switch (DataType()) {
-    case ftDate:
-        return 10; // "12/31/2024"
-    case ftTime:
-        return 11; // "11:59:59 PM"
-    default:
-        return 22;
+    case ftDate: return 10; // "12/31/2024"
+    case ftTime: return 11; // "11:59:59 PM"
+    default: return 22;
     }
 }
 
@@ -838,65 +823,38 @@ int TTimeValueField::DefaultWidth() const {
 
 std::string FieldTypeName(TFieldType type) {
     switch (type) {
-    case ftString:
-        return "String";
-    case ftSmallint:
-        return "Smallint";
-    case ftInteger:
-        return "Integer";
-    case ftWord:
-        return "Word";
-    case ftBoolean:
-        return "Boolean";
-    case ftFloat:
-        return "Float";
-    case ftCurrency:
-        return "Currency";
-    case ftBCD:
-        return "BCD";
-    case ftDate:
-        return "Date";
-    case ftTime:
-        return "Time";
-    case ftDateTime:
-        return "DateTime";
-    case ftLargeint:
-        return "Largeint";
-    case ftTimeStamp:
-        return "TimeStamp";
-    default:
-        return "Unknown";
+    case ftString: return "String";
+    case ftSmallint: return "Smallint";
+    case ftInteger: return "Integer";
+    case ftWord: return "Word";
+    case ftBoolean: return "Boolean";
+    case ftFloat: return "Float";
+    case ftCurrency: return "Currency";
+    case ftBCD: return "BCD";
+    case ftDate: return "Date";
+    case ftTime: return "Time";
+    case ftDateTime: return "DateTime";
+    case ftLargeint: return "Largeint";
+    case ftTimeStamp: return "TimeStamp";
+    default: return "Unknown";
     }
 }
 
 TField* CreateDefaultField(vcl::TComponent* owner, TFieldType type) {
     switch (type) {
-    case ftSmallint:
-        return new TSmallintField(owner);
-    case ftInteger:
-        return new TIntegerField(owner);
-    case ftWord:
-        return new TWordField(owner);
-    case ftLargeint:
-        return new TLargeintField(owner);
-    case ftBoolean:
-        return new TBooleanField(owner);
-    case ftFloat:
-        return new TFloatField(owner);
-    case ftCurrency:
-        return new TCurrencyField(owner);
-    case ftBCD:
-        return new TBCDField(owner);
-    case ftDate:
-        return new TDateField(owner);
-    case ftTime:
-        return new TTimeField(owner);
-    case ftDateTime:
-        return new TDateTimeField(owner);
-    case ftTimeStamp:
-        return new TSQLTimeStampField(owner);
-    default:
-        return new TStringField(owner);
+    case ftSmallint: return new TSmallintField(owner);
+    case ftInteger: return new TIntegerField(owner);
+    case ftWord: return new TWordField(owner);
+    case ftLargeint: return new TLargeintField(owner);
+    case ftBoolean: return new TBooleanField(owner);
+    case ftFloat: return new TFloatField(owner);
+    case ftCurrency: return new TCurrencyField(owner);
+    case ftBCD: return new TBCDField(owner);
+    case ftDate: return new TDateField(owner);
+    case ftTime: return new TTimeField(owner);
+    case ftDateTime: return new TDateTimeField(owner);
+    case ftTimeStamp: return new TSQLTimeStampField(owner);
+    default: return new TStringField(owner);
     }
 }
 

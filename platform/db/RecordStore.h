@@ -24,7 +24,6 @@ namespace db {
 inline constexpr int32_t kNullInt32 = INT32_MIN;
 inline constexpr int64_t kNullInt64 = INT64_MIN;
 
-
 // How a field type sits in a record (see the top of this file).
 enum class FieldStorage { Text, Int32, Int64, Double };
 FieldStorage StorageOf(TFieldType type);

@@ -180,10 +180,10 @@ private:
             TFieldType DataType;
         };
         static constexpr NamedType kSqlTypes[] = {
-            {"date", ftDate},         {"time", ftTime},         {"datetime", ftDateTime}, {"timestamp", ftTimeStamp},
-            {"smallint", ftSmallint}, {"word", ftWord},         {"integer", ftInteger},   {"int", ftInteger},
-            {"largeint", ftLargeint}, {"bigint", ftLargeint},   {"boolean", ftBoolean},   {"float", ftFloat},
-            {"double", ftFloat},      {"money", ftCurrency},    {"currency", ftCurrency},
+            {"date", ftDate},         {"time", ftTime},       {"datetime", ftDateTime}, {"timestamp", ftTimeStamp},
+            {"smallint", ftSmallint}, {"word", ftWord},       {"integer", ftInteger},   {"int", ftInteger},
+            {"largeint", ftLargeint}, {"bigint", ftLargeint}, {"boolean", ftBoolean},   {"float", ftFloat},
+            {"double", ftFloat},      {"money", ftCurrency},  {"currency", ftCurrency},
         };
         for (const NamedType& t : kSqlTypes) {
             if (!IsWord(t.Word)) continue;

@@ -29,9 +29,9 @@ struct SqliteTable_TypeName {
     const char* Declared;
 };
 constexpr SqliteTable_TypeName kSqliteTable_TypeNames[] = {
-    {ftDate, "DATE"},       {ftTime, "TIME"},         {ftDateTime, "DATETIME"}, {ftTimeStamp, "TIMESTAMP"},
-    {ftSmallint, "SMALLINT"}, {ftWord, "WORD"},       {ftInteger, "INTEGER"},   {ftLargeint, "BIGINT"},
-    {ftBoolean, "BOOLEAN"}, {ftFloat, "FLOAT"},       {ftCurrency, "MONEY"},
+    {ftDate, "DATE"},         {ftTime, "TIME"},   {ftDateTime, "DATETIME"}, {ftTimeStamp, "TIMESTAMP"},
+    {ftSmallint, "SMALLINT"}, {ftWord, "WORD"},   {ftInteger, "INTEGER"},   {ftLargeint, "BIGINT"},
+    {ftBoolean, "BOOLEAN"},   {ftFloat, "FLOAT"}, {ftCurrency, "MONEY"},
 };
 
 std::string SqliteTable_DeclaredType(const SqlFieldDef& f) {
@@ -127,7 +127,7 @@ bool SqliteTable_ParseDateTime(TFieldType type, std::string_view s, double& valu
 }
 
 [[noreturn]] void SqliteTable_BadLiteral(const char* message, const SqlCondition& c, const FieldDesc& f,
-                                        const std::string& table) {
+                                         const std::string& table) {
     throw EDBEngineError(rtl::Format(message, rtl::ShortenedInput(c.Literal)) + " (field '" + f.Name + "' of table '" +
                          table + "')");
 }
@@ -174,9 +174,7 @@ void SqliteTable_BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, co
             sqlite3_bind_double(st, index, v);
         break;
     }
-    default:
-        sqlite3_bind_text(st, index, c.Literal.c_str(), -1, SQLITE_TRANSIENT);
-        break;
+    default: sqlite3_bind_text(st, index, c.Literal.c_str(), -1, SQLITE_TRANSIENT); break;
     }
 }
 
@@ -413,9 +411,7 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record
             sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         }
-        case ftDate:
-            sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(p)).c_str(), -1, SQLITE_TRANSIENT);
-            break;
+        case ftDate: sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(p)).c_str(), -1, SQLITE_TRANSIENT); break;
         case ftTime:
         case ftDateTime:
         case ftTimeStamp:
@@ -423,16 +419,10 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record
                               SQLITE_TRANSIENT);
             break;
         case ftLargeint:
-        case ftBCD:
-            sqlite3_bind_int64(st, index++, ReadInt64(p));
-            break;
+        case ftBCD: sqlite3_bind_int64(st, index++, ReadInt64(p)); break;
         case ftFloat:
-        case ftCurrency:
-            sqlite3_bind_double(st, index++, ReadDouble(p));
-            break;
-        default:
-            sqlite3_bind_int(st, index++, ReadInt32(p));
-            break;
+        case ftCurrency: sqlite3_bind_double(st, index++, ReadDouble(p)); break;
+        default: sqlite3_bind_int(st, index++, ReadInt32(p)); break;
         }
     }
 }
@@ -462,8 +452,7 @@ bool SqliteTable_ReadColumn(sqlite3_stmt* st, int c, const FieldDesc& f, char* p
             return true;
         }
         break;
-    case FieldStorage::Text:
-        break;
+    case FieldStorage::Text: break;
     }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
     int n = sqlite3_column_bytes(st, c);

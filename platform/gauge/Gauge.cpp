@@ -73,14 +73,16 @@ void TCGauge::RangeChanged(bool RepaintAlways) {
 
 void TCGauge::SetMinValue(int64_t Value) {
     if (Value == min_) return;
-    if (Value > max_) throw rtl::EInvalidOperation(rtl::Format("The minimum %d lies above the maximum %d", Value, max_));
+    if (Value > max_)
+        throw rtl::EInvalidOperation(rtl::Format("The minimum %d lies above the maximum %d", Value, max_));
     min_ = Value;
     RangeChanged(false);
 }
 
 void TCGauge::SetMaxValue(int64_t Value) {
     if (Value == max_) return;
-    if (Value < min_) throw rtl::EInvalidOperation(rtl::Format("The maximum %d lies below the minimum %d", Value, min_));
+    if (Value < min_)
+        throw rtl::EInvalidOperation(rtl::Format("The maximum %d lies below the minimum %d", Value, min_));
     max_ = Value;
     RangeChanged(false);
 }
@@ -123,7 +125,9 @@ void TCGauge::SetBorderStyle(TGaugeBorderStyle Value) {
     Invalidate();
 }
 
-std::string TCGauge::PercentText() const { return std::to_string(percent_) + "%"; }
+std::string TCGauge::PercentText() const {
+    return std::to_string(percent_) + "%";
+}
 
 TRect TCGauge::BarRect(const TRect& Rect) const {
     TRect r = Rect;
@@ -135,7 +139,9 @@ TCGauge::TShown TCGauge::Shown() const {
     return {FillSize(percent_, std::max(BarRect({0, 0, Width(), Height()}).Width(), 0)), showText_ ? percent_ : -1};
 }
 
-void TCGauge::Paint() { DrawGauge(*Canvas(), {0, 0, Width(), Height()}); }
+void TCGauge::Paint() {
+    DrawGauge(*Canvas(), {0, 0, Width(), Height()});
+}
 
 void TCGauge::DrawGauge(vcl::TCanvas& Canvas, const TRect& Rect) const {
     if (gdi::IsRectEmpty(Rect)) return;

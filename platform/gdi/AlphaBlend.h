@@ -19,7 +19,7 @@ struct BLENDFUNCTION {
 // Destination = source * SCA + destination * (1 - source alpha * SCA), per colour channel, stretched from the source
 // rectangle to the destination rectangle. False for negative sizes, a source rectangle outside its surface, an
 // operation other than AC_SRC_OVER, or per-pixel alpha from a source that has no alpha byte.
-bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc,
-                int heightSrc, BLENDFUNCTION blend);
+bool AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int widthSrc, int heightSrc,
+                BLENDFUNCTION blend);
 
 } // namespace gdi

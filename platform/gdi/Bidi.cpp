@@ -11,7 +11,9 @@ namespace {
 
 // Characters below U+0590 (Latin, Greek, Cyrillic, punctuation) are never right-to-left, never joined and never
 // controls; most lines hold nothing else.
-bool Bidi_IsPlain(char32_t c) { return c < 0x0590; }
+bool Bidi_IsPlain(char32_t c) {
+    return c < 0x0590;
+}
 
 bool Bidi_IsControl(char32_t c) {
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
@@ -38,8 +40,7 @@ Bidi_Paragraph Bidi_Resolve(std::u32string_view text, bool rightToLeft) {
     p.base = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     fribidi_get_bidi_types(p.chars.data(), len, p.types.data());
     fribidi_get_bracket_types(p.chars.data(), len, p.types.data(), brackets.data());
-    if (!fribidi_get_par_embedding_levels_ex(p.types.data(), brackets.data(), len, &p.base, p.levels.data()))
-        return p;
+    if (!fribidi_get_par_embedding_levels_ex(p.types.data(), brackets.data(), len, &p.base, p.levels.data())) return p;
     fribidi_get_joining_types(p.chars.data(), len, joining.data());
     std::copy(joining.begin(), joining.end(), arabic.begin());
     fribidi_join_arabic(p.types.data(), len, p.levels.data(), arabic.data());

@@ -28,10 +28,10 @@ int Bitmap_ColorDistance(COLORREF a, COLORREF b) {
 
 std::vector<COLORREF> Bitmap::DefaultColorTable(int bpp) {
     std::vector<COLORREF> t;
-    static const COLORREF vga[16] = {
-        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
-        RGB(0, 128, 128),   RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    static const COLORREF vga[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                                     RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+                                     RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                                     RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
     if (bpp == 1) return {RGB(0, 0, 0), RGB(255, 255, 255)};
     if (bpp == 4) return {std::begin(vga), std::end(vga)};
     if (bpp == 8) {
@@ -70,7 +70,9 @@ void Bitmap::SetColorTable(std::vector<COLORREF> colors) {
     colors_ = std::move(colors);
 }
 
-uint32_t Bitmap::RawMask() const { return bpp_ >= 24 ? 0xFFFFFFu : (1u << bpp_) - 1; }
+uint32_t Bitmap::RawMask() const {
+    return bpp_ >= 24 ? 0xFFFFFFu : (1u << bpp_) - 1;
+}
 
 uint32_t Bitmap::RawPixel(int x, int y) const {
     const uint8_t* row = ScanLine(y);
@@ -94,13 +96,17 @@ void Bitmap::SetRawPixel(int x, int y, uint32_t raw) {
     switch (bpp_) {
     case 1: {
         uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-        if (raw & 1) row[x >> 3] |= bit;
-        else row[x >> 3] &= static_cast<uint8_t>(~bit);
+        if (raw & 1)
+            row[x >> 3] |= bit;
+        else
+            row[x >> 3] &= static_cast<uint8_t>(~bit);
         break;
     }
     case 4:
-        if (x & 1) row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0xF0) | (raw & 0x0F));
-        else row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0x0F) | ((raw & 0x0F) << 4));
+        if (x & 1)
+            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0xF0) | (raw & 0x0F));
+        else
+            row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0x0F) | ((raw & 0x0F) << 4));
         break;
     case 8: row[x] = static_cast<uint8_t>(raw); break;
     case 24: {
@@ -160,8 +166,10 @@ std::unique_ptr<Bitmap> Bitmap::Converted(int bpp, std::vector<COLORREF> colorTa
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             COLORREF c = GetPixel(x, y);
-            if (bpp == 1) out->SetRawPixel(x, y, c == RGB(255, 255, 255) ? 1 : 0);
-            else out->SetPixel(x, y, c);
+            if (bpp == 1)
+                out->SetRawPixel(x, y, c == RGB(255, 255, 255) ? 1 : 0);
+            else
+                out->SetPixel(x, y, c);
         }
     return out;
 }
@@ -299,8 +307,8 @@ std::unique_ptr<Bitmap> Bitmap::ReadBmp(std::string_view b) {
         for (int i = 0; i < n; ++i) {
             size_t at = tableAt + static_cast<size_t>(i) * entrySize;
             if (at + 3 > b.size()) Bitmap_Invalid();
-            table.push_back(RGB(static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]),
-                                static_cast<uint8_t>(b[at])));
+            table.push_back(
+                RGB(static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]), static_cast<uint8_t>(b[at])));
         }
     } else if (compression == 3) {
         size_t at = headerSize >= 52 ? 54 : tableAt; // masks follow a 40-byte header, or sit inside a V4/V5 header
@@ -324,7 +332,8 @@ std::unique_ptr<Bitmap> Bitmap::ReadBmp(std::string_view b) {
     int fileStride = Bitmap_StrideOf(w, bpp);
     if (offBits + static_cast<uint64_t>(fileStride) * h > b.size()) Bitmap_Invalid();
     for (int row = 0; row < h; ++row) {
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(b.data()) + offBits + static_cast<size_t>(row) * fileStride;
+        const uint8_t* src =
+            reinterpret_cast<const uint8_t*>(b.data()) + offBits + static_cast<size_t>(row) * fileStride;
         int y = bottomUp ? h - 1 - row : row;
         if (bpp == 16 || compression == 3) {
             for (int x = 0; x < w; ++x) {

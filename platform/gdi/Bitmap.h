@@ -17,9 +17,15 @@
 namespace gdi {
 
 // "Bitmap image is not valid" and the other picture errors.
-class EInvalidGraphic : public rtl::Exception { using rtl::Exception::Exception; };
-class EInvalidGraphicOperation : public rtl::Exception { using rtl::Exception::Exception; };
-class EOutOfResources : public rtl::Exception { using rtl::Exception::Exception; };
+class EInvalidGraphic : public rtl::Exception {
+    using rtl::Exception::Exception;
+};
+class EInvalidGraphicOperation : public rtl::Exception {
+    using rtl::Exception::Exception;
+};
+class EOutOfResources : public rtl::Exception {
+    using rtl::Exception::Exception;
+};
 
 namespace msg {
 inline constexpr const char* SInvalidBitmap = "Bitmap image is not valid";

@@ -74,7 +74,7 @@ private:
 
 struct Blit_Job {
     DC* dst;
-    int x, y, w, h;          // logical destination; negative sizes mirror
+    int x, y, w, h; // logical destination; negative sizes mirror
     DC* src = nullptr;
     int xs = 0, ys = 0, ws = 0, hs = 0;
     DWORD rop = SRCCOPY;     // foreground ROP
@@ -146,8 +146,8 @@ uint32_t Blit_BlendPixel(const BLENDFUNCTION& f, const Bitmap& src, int sx, int 
     const int alpha =
         (f.AlphaFormat & AC_SRC_ALPHA) ? src.ScanLine(sy)[static_cast<size_t>(sx) * 4 + 3] * constant / 255 : constant;
     auto mix = [&](int sc, int dc) { return std::min(255, (sc * constant + dc * (255 - alpha) + 127) / 255); };
-    return dst.Encode(RGB(mix(GetRValue(s), GetRValue(d)), mix(GetGValue(s), GetGValue(d)),
-                          mix(GetBValue(s), GetBValue(d))));
+    return dst.Encode(
+        RGB(mix(GetRValue(s), GetRValue(d)), mix(GetGValue(s), GetGValue(d)), mix(GetBValue(s), GetBValue(d))));
 }
 
 bool Blit_Run(const Blit_Job& job) {
@@ -180,8 +180,8 @@ bool Blit_Run(const Blit_Job& job) {
         int x0 = std::max(0, sxs > 0 ? s0.X : s0.X - sws + 1), y0 = std::max(0, sys > 0 ? s0.Y : s0.Y - shs + 1);
         int x1 = std::min(s->Width(), (sxs > 0 ? s0.X : s0.X - sws + 1) + sws);
         int y1 = std::min(s->Height(), (sys > 0 ? s0.Y : s0.Y - shs + 1) + shs);
-        snapshot = std::make_unique<Bitmap>(std::max(0, x1 - x0), std::max(0, y1 - y0), s->BitsPerPixel(),
-                                            s->ColorTable());
+        snapshot =
+            std::make_unique<Bitmap>(std::max(0, x1 - x0), std::max(0, y1 - y0), s->BitsPerPixel(), s->ColorTable());
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) snapshot->SetRawPixel(x - x0, y - y0, s->RawPixel(x, y));
         s = snapshot.get();

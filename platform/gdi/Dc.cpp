@@ -160,7 +160,9 @@ HBRUSH GetSysColorBrush(int index) {
     return slot;
 }
 
-HDC CreateCompatibleDC(HDC) { return new DC(); }
+HDC CreateCompatibleDC(HDC) {
+    return new DC();
+}
 
 bool DeleteDC(HDC dc) {
     delete dc;
@@ -220,8 +222,12 @@ HGDIOBJ GetCurrentObject(HDC dc, GdiObjectType type) {
     }
 }
 
-int SaveDC(HDC dc) { return dc ? dc->SaveDC() : 0; }
-bool RestoreDC(HDC dc, int level) { return dc && dc->RestoreDC(level); }
+int SaveDC(HDC dc) {
+    return dc ? dc->SaveDC() : 0;
+}
+bool RestoreDC(HDC dc, int level) {
+    return dc && dc->RestoreDC(level);
+}
 
 int GetDeviceCaps(HDC dc, int index) {
     int bpp = dc ? dc->Surface()->BitsPerPixel() : 32;
@@ -279,10 +285,18 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     return new Bitmap(width, height, bpp, dc && bpp <= 8 ? dc->Surface()->ColorTable() : std::vector<COLORREF>{});
 }
 
-HPEN CreatePen(int style, int width, COLORREF color) { return new GdiPen({style, width, color}); }
-HPEN CreatePenIndirect(const LOGPEN& pen) { return new GdiPen(pen); }
-HBRUSH CreateSolidBrush(COLORREF color) { return new GdiBrush({BS_SOLID, color, 0}); }
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) { return new GdiBrush({BS_HATCHED, color, hatch}); }
+HPEN CreatePen(int style, int width, COLORREF color) {
+    return new GdiPen({style, width, color});
+}
+HPEN CreatePenIndirect(const LOGPEN& pen) {
+    return new GdiPen(pen);
+}
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return new GdiBrush({BS_SOLID, color, 0});
+}
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+    return new GdiBrush({BS_HATCHED, color, hatch});
+}
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     if (!bitmap) return nullptr;
@@ -291,9 +305,13 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     return b;
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH& brush) { return new GdiBrush(brush); }
+HBRUSH CreateBrushIndirect(const LOGBRUSH& brush) {
+    return new GdiBrush(brush);
+}
 
-HPALETTE CreatePalette(const std::vector<PALETTEENTRY>& entries) { return new GdiPalette(entries); }
+HPALETTE CreatePalette(const std::vector<PALETTEENTRY>& entries) {
+    return new GdiPalette(entries);
+}
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool) {
     if (!dc) return nullptr;
@@ -302,7 +320,9 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool) {
     return old;
 }
 
-int RealizePalette(HDC) { return 0; }
+int RealizePalette(HDC) {
+    return 0;
+}
 
 // ---- attributes ----------------------------------------------------------------------------------------------------
 
@@ -317,25 +337,35 @@ template <class T, class U> T Dc_Exchange(T& slot, U value) {
 COLORREF SetTextColor(HDC dc, COLORREF c) {
     return dc ? Dc_Exchange(dc->st.textColor, c) : CLR_INVALID;
 }
-COLORREF GetTextColor(HDC dc) { return dc ? dc->st.textColor : CLR_INVALID; }
+COLORREF GetTextColor(HDC dc) {
+    return dc ? dc->st.textColor : CLR_INVALID;
+}
 COLORREF SetBkColor(HDC dc, COLORREF c) {
     return dc ? Dc_Exchange(dc->st.bkColor, c) : CLR_INVALID;
 }
-COLORREF GetBkColor(HDC dc) { return dc ? dc->st.bkColor : CLR_INVALID; }
+COLORREF GetBkColor(HDC dc) {
+    return dc ? dc->st.bkColor : CLR_INVALID;
+}
 int SetBkMode(HDC dc, int mode) {
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     return Dc_Exchange(dc->st.bkMode, mode);
 }
-int GetBkMode(HDC dc) { return dc ? dc->st.bkMode : 0; }
+int GetBkMode(HDC dc) {
+    return dc ? dc->st.bkMode : 0;
+}
 int SetROP2(HDC dc, int rop2) {
     if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
     return Dc_Exchange(dc->st.rop2, rop2);
 }
-int GetROP2(HDC dc) { return dc ? dc->st.rop2 : 0; }
+int GetROP2(HDC dc) {
+    return dc ? dc->st.rop2 : 0;
+}
 int SetStretchBltMode(HDC dc, int mode) {
     return dc ? Dc_Exchange(dc->st.stretchMode, mode) : 0;
 }
-int GetStretchBltMode(HDC dc) { return dc ? dc->st.stretchMode : 0; }
+int GetStretchBltMode(HDC dc) {
+    return dc ? dc->st.stretchMode : 0;
+}
 int SetPolyFillMode(HDC dc, int mode) {
     return dc ? Dc_Exchange(dc->st.polyFillMode, mode) : 0;
 }
@@ -345,12 +375,16 @@ int SetArcDirection(HDC dc, int direction) {
 UINT SetTextAlign(HDC dc, UINT align) {
     return dc ? Dc_Exchange(dc->st.textAlign, align) : 0;
 }
-UINT GetTextAlign(HDC dc) { return dc ? dc->st.textAlign : 0; }
+UINT GetTextAlign(HDC dc) {
+    return dc ? dc->st.textAlign : 0;
+}
 int SetTextCharacterExtra(HDC dc, int extra) {
     constexpr int kDc_MaxCharExtra = 2048;
     return dc ? Dc_Exchange(dc->st.charExtra, std::clamp(extra, -kDc_MaxCharExtra, kDc_MaxCharExtra)) : 0;
 }
-int GetTextCharacterExtra(HDC dc) { return dc ? dc->st.charExtra : 0; }
+int GetTextCharacterExtra(HDC dc) {
+    return dc ? dc->st.charExtra : 0;
+}
 
 namespace {
 bool Dc_SetPoint(HDC dc, TPoint DC::State::*field, TPoint value, TPoint* old) {
@@ -386,7 +420,9 @@ bool OffsetWindowOrgEx(HDC dc, int dx, int dy, TPoint* old) {
 bool OffsetViewportOrgEx(HDC dc, int dx, int dy, TPoint* old) {
     return dc && SetViewportOrgEx(dc, dc->st.viewportOrg.X + dx, dc->st.viewportOrg.Y + dy, old);
 }
-int SetMapMode(HDC dc, int) { return dc ? MM_TEXT : 0; }
+int SetMapMode(HDC dc, int) {
+    return dc ? MM_TEXT : 0;
+}
 
 bool LPtoDP(HDC dc, TPoint* points, int count) {
     if (!dc) return false;
@@ -447,7 +483,9 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
     return Dc_ClipComplexity(dc);
 }
 
-int SelectClipRgn(HDC dc, HRGN rgn) { return ExtSelectClipRgn(dc, rgn, RGN_COPY); }
+int SelectClipRgn(HDC dc, HRGN rgn) {
+    return ExtSelectClipRgn(dc, rgn, RGN_COPY);
+}
 
 int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
     if (!dc) return RGN_ERROR;
@@ -501,10 +539,18 @@ bool RectVisible(HDC dc, const TRect& r) {
 
 // ---- regions -------------------------------------------------------------------------------------------------------
 
-HRGN CreateRectRgn(int l, int t, int r, int b) { return new Region(TRect{l, t, r, b}); }
-HRGN CreateRectRgnIndirect(const TRect& r) { return new Region(r); }
-HRGN CreateEllipticRgn(int l, int t, int r, int b) { return new Region(Region::Elliptic({l, t, r, b})); }
-HRGN CreateEllipticRgnIndirect(const TRect& r) { return new Region(Region::Elliptic(r)); }
+HRGN CreateRectRgn(int l, int t, int r, int b) {
+    return new Region(TRect{l, t, r, b});
+}
+HRGN CreateRectRgnIndirect(const TRect& r) {
+    return new Region(r);
+}
+HRGN CreateEllipticRgn(int l, int t, int r, int b) {
+    return new Region(Region::Elliptic({l, t, r, b}));
+}
+HRGN CreateEllipticRgnIndirect(const TRect& r) {
+    return new Region(Region::Elliptic(r));
+}
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
     return new Region(Region::RoundRect({l, t, r, b}, w, h));
 }
@@ -548,9 +594,15 @@ bool SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
     return true;
 }
 
-bool PtInRegion(HRGN rgn, int x, int y) { return rgn && rgn->Contains(x, y); }
-bool RectInRegion(HRGN rgn, const TRect& r) { return rgn && rgn->IntersectsRect(r); }
-bool EqualRgn(HRGN a, HRGN b) { return a && b && *a == *b; }
+bool PtInRegion(HRGN rgn, int x, int y) {
+    return rgn && rgn->Contains(x, y);
+}
+bool RectInRegion(HRGN rgn, const TRect& r) {
+    return rgn && rgn->IntersectsRect(r);
+}
+bool EqualRgn(HRGN a, HRGN b) {
+    return a && b && *a == *b;
+}
 
 int GetRgnBox(HRGN rgn, TRect* rect) {
     if (!rgn || !rect) return RGN_ERROR;

@@ -228,9 +228,12 @@ bool Draw_RadioButton(HDC dc, const TRect& rect, UINT state) {
 bool Draw_PushButton(HDC dc, TRect* rect, UINT state) {
     TRect r = *rect;
     bool down = state & (DFCS_PUSHED | DFCS_CHECKED);
-    if (state & DFCS_FLAT) DrawEdge(dc, &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
-    else if (state & DFCS_MONO) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MONO | BF_ADJUST);
-    else DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
+    if (state & DFCS_FLAT)
+        DrawEdge(dc, &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+    else if (state & DFCS_MONO)
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MONO | BF_ADJUST);
+    else
+        DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
     if ((state & DFCS_CHECKED) && !(state & DFCS_PUSHED))
         Draw_Dither(dc, r, Draw_Sys(COLOR_BTNHIGHLIGHT), Draw_Sys(COLOR_BTNFACE));
     else
@@ -312,9 +315,7 @@ void Draw_CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF
         }
         break;
     }
-    case DFCS_CAPTIONMIN:
-        Draw_Fill(dc, {l, t + gh - 2, l + gw - 2, t + gh}, ink);
-        break;
+    case DFCS_CAPTIONMIN: Draw_Fill(dc, {l, t + gh - 2, l + gw - 2, t + gh}, ink); break;
     case DFCS_CAPTIONMAX: {
         // A window with a thick title line, a pixel beyond the glyph box at the left and top.
         const TRect w{l - 1, t - 1, l + gw, t + gh};
@@ -366,9 +367,7 @@ bool Draw_CaptionButton(HDC dc, TRect* rect, UINT state) {
 bool Draw_MenuPicture(HDC dc, const TRect& rect, UINT state) {
     Draw_Fill(dc, rect, RGB(255, 255, 255));
     switch (state & 0xF) {
-    case DFCS_MENUCHECK:
-        Draw_CheckMark(dc, rect, 0);
-        return true;
+    case DFCS_MENUCHECK: Draw_CheckMark(dc, rect, 0); return true;
     case DFCS_MENUBULLET: {
         int d = std::max(2, std::min(rect.Width(), rect.Height()) / 3);
         int l = rect.Left + (rect.Width() - d) / 2, t = rect.Top + (rect.Height() - d) / 2;
@@ -396,13 +395,10 @@ bool DrawFrameControl(HDC dc, TRect* rect, UINT type, UINT state) {
         if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK))
             return Draw_RadioButton(dc, *rect, state);
         return Draw_CheckBox(dc, *rect, state);
-    case DFC_SCROLL:
-        return Draw_ScrollControl(dc, rect, state);
-    case DFC_CAPTION:
-        return Draw_CaptionButton(dc, rect, state);
+    case DFC_SCROLL: return Draw_ScrollControl(dc, rect, state);
+    case DFC_CAPTION: return Draw_CaptionButton(dc, rect, state);
     case DFC_MENU:
-    case DFC_POPUPMENU:
-        return Draw_MenuPicture(dc, *rect, state);
+    case DFC_POPUPMENU: return Draw_MenuPicture(dc, *rect, state);
     default: return false;
     }
 }

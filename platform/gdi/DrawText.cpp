@@ -208,7 +208,8 @@ DrawText_Line DrawText_VisualLine(const DrawText_Line& line, bool rightToLeft) {
     BidiLine shown = BidiReorder(chars, rightToLeft);
     DrawText_Line out;
     out.reserve(shown.Visual.size());
-    for (size_t k = 0; k < shown.Visual.size(); ++k) out.push_back({shown.Visual[k], line[shown.LogicalIndex[k]].underline});
+    for (size_t k = 0; k < shown.Visual.size(); ++k)
+        out.push_back({shown.Visual[k], line[shown.LogicalIndex[k]].underline});
     return out;
 }
 
@@ -273,8 +274,10 @@ int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWT
 
     int y = area.Top;
     if (singleLine) {
-        if (format & DT_VCENTER) y = area.Top + (area.Height() - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = area.Bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = area.Top + (area.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = area.Bottom - lineHeight;
     }
     int top = y;
     UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
@@ -286,8 +289,10 @@ int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWT
         int width = 0;
         for (int a : adv) width += a;
         int x = area.Left;
-        if (format & DT_CENTER) x = area.Left + (area.Width() - width) / 2;
-        else if (format & DT_RIGHT) x = area.Right - width;
+        if (format & DT_CENTER)
+            x = area.Left + (area.Width() - width) / 2;
+        else if (format & DT_RIGHT)
+            x = area.Right - width;
         if (!(format & DT_PREFIXONLY)) {
             DrawText_Line shown;
             std::vector<int> dx;

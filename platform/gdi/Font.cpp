@@ -76,18 +76,30 @@ FontMapping MapFontName(std::string_view faceName) {
     };
     // Bitmap and vector fonts of the platform answer "not TrueType"; the rest are outline fonts.
     static const Entry map[] = {
-        {"MS Sans Serif", "Liberation Sans", false},  {"MS Shell Dlg", "Liberation Sans", false},
-        {"Helv", "Liberation Sans", false},           {"Helvetica", "Liberation Sans", false},
-        {"Small Fonts", "DejaVu Sans", false},        {"System", "Liberation Sans", false},
-        {"MS Serif", "Liberation Serif", false},      {"Tms Rmn", "Liberation Serif", false},
-        {"Times", "Liberation Serif", false},         {"Courier", "Liberation Mono", false},
-        {"Fixedsys", "DejaVu Sans Mono", false},      {"Terminal", "DejaVu Sans Mono", false},
-        {"Modern", "Liberation Sans", false},         {"Roman", "Liberation Serif", false},
-        {"Arial", "Liberation Sans", true},           {"MS Shell Dlg 2", "DejaVu Sans", true},
-        {"Tahoma", "DejaVu Sans", true},              {"Verdana", "DejaVu Sans", true},
-        {"Segoe UI", "DejaVu Sans", true},            {"Microsoft Sans Serif", "Liberation Sans", true},
-        {"Times New Roman", "Liberation Serif", true}, {"Georgia", "DejaVu Serif", true},
-        {"Courier New", "Liberation Mono", true},     {"Lucida Console", "DejaVu Sans Mono", true},
+        {"MS Sans Serif", "Liberation Sans", false},
+        {"MS Shell Dlg", "Liberation Sans", false},
+        {"Helv", "Liberation Sans", false},
+        {"Helvetica", "Liberation Sans", false},
+        {"Small Fonts", "DejaVu Sans", false},
+        {"System", "Liberation Sans", false},
+        {"MS Serif", "Liberation Serif", false},
+        {"Tms Rmn", "Liberation Serif", false},
+        {"Times", "Liberation Serif", false},
+        {"Courier", "Liberation Mono", false},
+        {"Fixedsys", "DejaVu Sans Mono", false},
+        {"Terminal", "DejaVu Sans Mono", false},
+        {"Modern", "Liberation Sans", false},
+        {"Roman", "Liberation Serif", false},
+        {"Arial", "Liberation Sans", true},
+        {"MS Shell Dlg 2", "DejaVu Sans", true},
+        {"Tahoma", "DejaVu Sans", true},
+        {"Verdana", "DejaVu Sans", true},
+        {"Segoe UI", "DejaVu Sans", true},
+        {"Microsoft Sans Serif", "Liberation Sans", true},
+        {"Times New Roman", "Liberation Serif", true},
+        {"Georgia", "DejaVu Serif", true},
+        {"Courier New", "Liberation Mono", true},
+        {"Lucida Console", "DejaVu Sans Mono", true},
         {"Arial Narrow", "Liberation Sans Narrow", true},
     };
     if (rtl::SameText(faceName, kTestFontName)) return {kTestFontName, true};
@@ -198,8 +210,8 @@ private:
 
 std::string Font_CacheKey(const LOGFONT& lf, bool smooth) {
     return rtl::Format("%d/%d/%d/%d/%d/%d/%d/%d/%d/%d/%s", lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfWeight,
-                       int(lf.lfItalic), int(lf.lfUnderline), int(lf.lfStrikeOut), int(lf.lfQuality),
-                       int(lf.lfCharSet), smooth ? 1 : 0, rtl::UpperCase(lf.lfFaceName));
+                       int(lf.lfItalic), int(lf.lfUnderline), int(lf.lfStrikeOut), int(lf.lfQuality), int(lf.lfCharSet),
+                       smooth ? 1 : 0, rtl::UpperCase(lf.lfFaceName));
 }
 
 } // namespace
@@ -228,6 +240,8 @@ const std::shared_ptr<FontFace>& GdiFont::Face() const {
     return face_;
 }
 
-HFONT CreateFontIndirect(const LOGFONT& lf) { return new GdiFont(lf); }
+HFONT CreateFontIndirect(const LOGFONT& lf) {
+    return new GdiFont(lf);
+}
 
 } // namespace gdi

@@ -144,9 +144,13 @@ public:
         long winAscent = os2 && os2->usWinAscent ? os2->usWinAscent : face->ascender;
         long winDescent = os2 && os2->usWinDescent ? os2->usWinDescent : -face->descender;
         int em;
-        if (lf.lfHeight < 0) em = -lf.lfHeight;
-        else if (lf.lfHeight > 0) em = std::max(1, static_cast<int>(std::lround(double(lf.lfHeight) * upem / double(winAscent + winDescent))));
-        else em = 11;
+        if (lf.lfHeight < 0)
+            em = -lf.lfHeight;
+        else if (lf.lfHeight > 0)
+            em =
+                std::max(1, static_cast<int>(std::lround(double(lf.lfHeight) * upem / double(winAscent + winDescent))));
+        else
+            em = 11;
         em_ = em;
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
         if (slant_) {
@@ -230,8 +234,10 @@ private:
         bool embolden = emboldenStrength_;
         if (FT_Get_Char_Index(face_, c) == 0) {
             // The family lacks the character: draw it from one that has it rather than the missing-glyph box.
-            if (FT_Face other = FallbackFor(c, embolden)) face = other;
-            else embolden = emboldenStrength_;
+            if (FT_Face other = FallbackFor(c, embolden))
+                face = other;
+            else
+                embolden = emboldenStrength_;
         }
         FT_Int32 flags = FT_LOAD_DEFAULT | (smooth_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
         if (FT_Load_Char(face, c, flags) != 0) return g;
@@ -249,8 +255,8 @@ private:
         for (int y = 0; y < g.Height; ++y) {
             const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
             for (int x = 0; x < g.Width; ++x) {
-                uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
-                                                                 : row[x];
+                uint8_t v =
+                    bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
                 g.Coverage[static_cast<size_t>(y) * g.Width + x] = v;
             }
         }

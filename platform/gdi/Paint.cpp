@@ -16,7 +16,9 @@
 namespace gdi {
 namespace paint {
 
-uint32_t EncodeColor(const Bitmap& surface, COLORREF color) { return surface.Encode(ResolveColor(color)); }
+uint32_t EncodeColor(const Bitmap& surface, COLORREF color) {
+    return surface.Encode(ResolveColor(color));
+}
 
 namespace {
 
@@ -70,8 +72,10 @@ BrushPixels::BrushPixels(const DC& dc, const LOGBRUSH& brush, const std::shared_
         uint32_t zero = EncodeColor(s, dc.st.textColor), one = EncodeColor(s, dc.st.bkColor);
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) {
-                if (pattern->IsMonochrome()) grid_.push_back(pattern->RawPixel(x, y) ? one : zero);
-                else grid_.push_back(s.Encode(pattern->GetPixel(x, y)));
+                if (pattern->IsMonochrome())
+                    grid_.push_back(pattern->RawPixel(x, y) ? one : zero);
+                else
+                    grid_.push_back(s.Encode(pattern->GetPixel(x, y)));
                 gridMask_.push_back(1);
             }
         break;
@@ -162,12 +166,14 @@ void BrushSpan(DC& dc, int y, int x0, int x1, const BrushPixels& brush, int rop2
 // Both walk only the rows the clip region holds: a region far taller than the surface costs nothing beyond it.
 void PenRegion(DC& dc, const Region& rgn, uint32_t raw, int rop2) {
     const TRect clip = dc.EffectiveClip().Box();
-    ForEachSpan(rgn, [&](int y, int x0, int x1) { PenSpan(dc, y, x0, x1, raw, rop2); }, clip.Top, clip.Bottom);
+    ForEachSpan(
+        rgn, [&](int y, int x0, int x1) { PenSpan(dc, y, x0, x1, raw, rop2); }, clip.Top, clip.Bottom);
 }
 
 void BrushRegion(DC& dc, const Region& rgn, const BrushPixels& brush, int rop2) {
     const TRect clip = dc.EffectiveClip().Box();
-    ForEachSpan(rgn, [&](int y, int x0, int x1) { BrushSpan(dc, y, x0, x1, brush, rop2); }, clip.Top, clip.Bottom);
+    ForEachSpan(
+        rgn, [&](int y, int x0, int x1) { BrushSpan(dc, y, x0, x1, brush, rop2); }, clip.Top, clip.Bottom);
 }
 
 std::vector<TPoint> LinePoints(TPoint a, TPoint b, bool withEnd) {
@@ -204,8 +210,12 @@ std::vector<TPoint> LinePoints(TPoint a, TPoint b, bool withEnd) {
     return pts;
 }
 
-BrushPixels SelectedBrush(const DC& dc) { return BrushPixels(dc, dc.st.brush, dc.st.brushPattern); }
-bool PenIsNull(const DC& dc) { return (dc.st.pen.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
+BrushPixels SelectedBrush(const DC& dc) {
+    return BrushPixels(dc, dc.st.brush, dc.st.brushPattern);
+}
+bool PenIsNull(const DC& dc) {
+    return (dc.st.pen.lopnStyle & PS_STYLE_MASK) == PS_NULL;
+}
 
 } // namespace paint
 
@@ -255,7 +265,8 @@ void Paint_PlotPen(DC& dc, TPoint p, uint32_t raw) {
     if (dc.EffectiveClip().Contains(p.X, p.Y)) {
         Bitmap& s = *dc.Surface();
         MarkDamage(s, p.Y, p.X, p.X + 1);
-        s.SetRawPixel(p.X, p.Y, dc.st.rop2 == R2_COPYPEN ? raw : Rop2(dc.st.rop2, raw, s.RawPixel(p.X, p.Y), s.RawMask()));
+        s.SetRawPixel(p.X, p.Y,
+                      dc.st.rop2 == R2_COPYPEN ? raw : Rop2(dc.st.rop2, raw, s.RawPixel(p.X, p.Y), s.RawMask()));
     }
 }
 
@@ -458,8 +469,11 @@ bool Rectangle(HDC dc, int l, int t, int r, int b) {
     inner = {outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
     if (!IsRectEmpty(inner)) BrushRegion(*dc, Region(Paint_SurfaceRect(*dc, inner)), brush, dc->st.rop2);
     if (w == 1 && Paint_DashPattern(dc->st.pen.lopnStyle)) {
-        TPoint pts[5] = {{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
-                         {box.Left, box.Bottom - 1}, {box.Left, box.Top}};
+        TPoint pts[5] = {{box.Left, box.Top},
+                         {box.Right - 1, box.Top},
+                         {box.Right - 1, box.Bottom - 1},
+                         {box.Left, box.Bottom - 1},
+                         {box.Left, box.Top}};
         return Polyline(dc, pts, 5);
     }
     Region frame, in = IsRectEmpty(inner) ? Region() : Region(Paint_SurfaceRect(*dc, inner));
@@ -518,7 +532,8 @@ std::vector<TPoint> Paint_ArcPolygon(const TRect& box, double s, double e, bool 
     std::vector<TPoint> pts;
     for (int i = 0; i <= n; ++i) {
         double t = s + (ccw ? 1 : -1) * span * i / n;
-        pts.push_back({static_cast<int>(std::lround(cx + a * std::cos(t))), static_cast<int>(std::lround(cy - b * std::sin(t)))});
+        pts.push_back(
+            {static_cast<int>(std::lround(cx + a * std::cos(t))), static_cast<int>(std::lround(cy - b * std::sin(t)))});
     }
     return pts;
 }
@@ -606,7 +621,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     return s.GetPixel(p.X, p.Y);
 }
 
-bool SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
+bool SetPixelV(HDC dc, int x, int y, COLORREF color) {
+    return SetPixel(dc, x, y, color) != CLR_INVALID;
+}
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     if (!dc) return CLR_INVALID;
@@ -650,7 +667,9 @@ bool ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
     return true;
 }
 
-bool FloodFill(HDC dc, int x, int y, COLORREF border) { return ExtFloodFill(dc, x, y, border, FLOODFILLBORDER); }
+bool FloodFill(HDC dc, int x, int y, COLORREF border) {
+    return ExtFloodFill(dc, x, y, border, FLOODFILLBORDER);
+}
 
 // ---- paths ---------------------------------------------------------------------------------------------------------
 

@@ -62,7 +62,8 @@ bool Icon_DecodeJpegPixels(const uint8_t* data, size_t size, Icon_JpegPixels* ou
     jpeg_start_decompress(&info);
     if (info.output_width > static_cast<unsigned>(kMaxSurfaceSide) ||
         info.output_height > static_cast<unsigned>(kMaxSurfaceSide) ||
-        static_cast<int64_t>(info.output_width) * info.output_height > kMaxPicturePixels || info.output_components != 3) {
+        static_cast<int64_t>(info.output_width) * info.output_height > kMaxPicturePixels ||
+        info.output_components != 3) {
         jpeg_destroy_decompress(&info);
         *code = 0;
         return false;
@@ -198,7 +199,9 @@ bool DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) {
     return true;
 }
 
-bool DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0); }
+bool DrawIcon(HDC dc, int x, int y, HICON icon) {
+    return DrawIconEx(dc, x, y, icon, 0, 0);
+}
 
 HICON CopyIcon(HICON icon) {
     if (!icon || !icon->Color || !icon->Mask) return nullptr;
@@ -238,7 +241,8 @@ HICON ReadIcon(std::string_view b) {
     for (int i = 0; i < count; ++i) {
         size_t e = 6 + static_cast<size_t>(i) * 16;
         uint32_t offset = Icon_Get32(b, e + 12);
-        if (size_t{offset} + 8 > b.size() || b.substr(offset, 4) == "\x89PNG") continue; // compressed entries are skipped
+        if (size_t{offset} + 8 > b.size() || b.substr(offset, 4) == "\x89PNG")
+            continue; // compressed entries are skipped
         uint32_t header = Icon_Get32(b, offset);
         if (header < 40) continue;
         int64_t w = static_cast<int32_t>(Icon_Get32(b, offset + 4)), bits = Icon_Get16(b, offset + 14);

@@ -41,8 +41,10 @@ std::vector<Region::Span> Region_CombineSpans(const std::vector<Region::Span>* a
     std::vector<Region::Span> out;
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
         if (!Region_Apply(Region_SpanContains(sa, xs[i]), Region_SpanContains(sb, xs[i]), op)) continue;
-        if (!out.empty() && out.back().x1 == xs[i]) out.back().x1 = xs[i + 1];
-        else out.push_back({xs[i], xs[i + 1]});
+        if (!out.empty() && out.back().x1 == xs[i])
+            out.back().x1 = xs[i + 1];
+        else
+            out.push_back({xs[i], xs[i + 1]});
     }
     return out;
 }
@@ -53,20 +55,23 @@ std::vector<Region::Span> Region_MergeSpans(std::vector<Region::Span> spans) {
     std::vector<Region::Span> out;
     for (const auto& s : spans) {
         if (s.x1 <= s.x0) continue;
-        if (!out.empty() && s.x0 <= out.back().x1) out.back().x1 = std::max(out.back().x1, s.x1);
-        else out.push_back(s);
+        if (!out.empty() && s.x0 <= out.back().x1)
+            out.back().x1 = std::max(out.back().x1, s.x1);
+        else
+            out.push_back(s);
     }
     return out;
 }
 
 } // namespace
 
-Region::Region(const TRect& r) : GdiObject(GdiObjectType::Region) { SetRect(r); }
+Region::Region(const TRect& r) : GdiObject(GdiObjectType::Region) {
+    SetRect(r);
+}
 
 void Region::SetRect(const TRect& r) {
     bands_.clear();
-    TRect n{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
-            std::max(r.Top, r.Bottom)};
+    TRect n{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
     if (!IsRectEmpty(n)) bands_.push_back({n.Top, n.Bottom, {{n.Left, n.Right}}});
 }
 
@@ -74,8 +79,10 @@ void Region::Normalize() {
     std::vector<Band> out;
     for (auto& b : bands_) {
         if (b.spans.empty() || b.bottom <= b.top) continue;
-        if (!out.empty() && out.back().bottom == b.top && out.back().spans == b.spans) out.back().bottom = b.bottom;
-        else out.push_back(std::move(b));
+        if (!out.empty() && out.back().bottom == b.top && out.back().spans == b.spans)
+            out.back().bottom = b.bottom;
+        else
+            out.push_back(std::move(b));
     }
     bands_ = std::move(out);
 }
@@ -153,10 +160,14 @@ Region Region::RoundRect(const TRect& box, int ew, int eh) {
     for (int y = b.Top; y < b.Bottom; ++y) {
         int k = y - b.Top, kb = b.Bottom - 1 - y;
         const Span* e = nullptr;
-        if (k < eh / 2) e = &corner[k];
-        else if (kb < eh / 2) e = &corner[eh - 1 - kb];
-        if (e) spans.push_back({y, {b.Left + e->x0, b.Right - (ew - e->x1)}});
-        else spans.push_back({y, {b.Left, b.Right}});
+        if (k < eh / 2)
+            e = &corner[k];
+        else if (kb < eh / 2)
+            e = &corner[eh - 1 - kb];
+        if (e)
+            spans.push_back({y, {b.Left + e->x0, b.Right - (ew - e->x1)}});
+        else
+            spans.push_back({y, {b.Left, b.Right}});
     }
     return FromRows(spans);
 }
@@ -328,13 +339,15 @@ std::string Region::Data() const {
 }
 
 Region Region::FromData(std::string_view d) {
-    if (d.size() < 32 || Region_Get32(d, 0) != 32 || Region_Get32(d, 4) != 1) throw EInvalidGraphic("Invalid region data");
+    if (d.size() < 32 || Region_Get32(d, 0) != 32 || Region_Get32(d, 4) != 1)
+        throw EInvalidGraphic("Invalid region data");
     int64_t count = Region_Get32(d, 8);
     if (count < 0 || 32 + count * 16 > static_cast<int64_t>(d.size())) throw EInvalidGraphic("Invalid region data");
     Region r;
     for (int64_t i = 0; i < count; ++i) {
         size_t at = 32 + static_cast<size_t>(i) * 16;
-        Region piece(TRect{Region_Get32(d, at), Region_Get32(d, at + 4), Region_Get32(d, at + 8), Region_Get32(d, at + 12)});
+        Region piece(
+            TRect{Region_Get32(d, at), Region_Get32(d, at + 4), Region_Get32(d, at + 8), Region_Get32(d, at + 12)});
         Region sum;
         sum.Combine(r, piece, RGN_OR);
         r = sum;

@@ -11,7 +11,9 @@
 namespace gdi {
 
 // "Resource %d not found": a bitmap number nothing registered.
-class EResNotFound : public rtl::Exception { using rtl::Exception::Exception; };
+class EResNotFound : public rtl::Exception {
+    using rtl::Exception::Exception;
+};
 
 // The system's check-box sheet: 4 columns by 3 rows of 13 x 13 glyphs (52 x 39 pixels). Rows: check box, radio
 // button, three-state check box; columns: clear, checked, pushed, pushed and checked.

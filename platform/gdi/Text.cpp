@@ -84,7 +84,8 @@ void Text_DrawGlyph(DC& dc, const Glyph& g, int px, int py, uint32_t text, COLOR
 // The outline of a glyph's pixels as tiny segments of the DC's path (for the outline text effect).
 void Text_RecordGlyph(DC& dc, const Glyph& g, int px, int py) {
     auto on = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < g.Width && y < g.Height && g.Coverage[static_cast<size_t>(y) * g.Width + x] >= 128;
+        return x >= 0 && y >= 0 && x < g.Width && y < g.Height &&
+               g.Coverage[static_cast<size_t>(y) * g.Width + x] >= 128;
     };
     for (int y = 0; y < g.Height; ++y)
         for (int x = 0; x < g.Width; ++x)
@@ -229,7 +230,8 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
                 Text_ClipPolygon({corner(ox + ax, oy + ay), corner(ox + ax + ux * total, oy + ay + uy * total),
                                   corner(ox + bx + ux * total, oy + by + uy * total), corner(ox + bx, oy + by)},
                                  surfaceRect);
-            if (corners.size() >= 3) cell = Region::Polygon(corners.data(), static_cast<int>(corners.size()), ALTERNATE);
+            if (corners.size() >= 3)
+                cell = Region::Polygon(corners.data(), static_cast<int>(corners.size()), ALTERNATE);
         }
         if (clipped) {
             Region c;
@@ -267,13 +269,17 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
     }
 
     if (updateCp) {
-        if (horz == TA_LEFT) d.st.pos.X += total;
-        else if (horz == TA_RIGHT) d.st.pos.X -= total;
+        if (horz == TA_LEFT)
+            d.st.pos.X += total;
+        else if (horz == TA_RIGHT)
+            d.st.pos.X -= total;
     }
     return true;
 }
 
-bool TextOut(HDC dc, int x, int y, std::string_view text) { return ExtTextOut(dc, x, y, 0, nullptr, text); }
+bool TextOut(HDC dc, int x, int y, std::string_view text) {
+    return ExtTextOut(dc, x, y, 0, nullptr, text);
+}
 
 UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* metrics) {
     if (!dc) return 0;

@@ -32,11 +32,15 @@ bool UnionRect(TRect& dst, const TRect& a, const TRect& b) {
 bool SubtractRect(TRect& dst, const TRect& a, const TRect& b) {
     TRect r = a;
     if (b.Left <= a.Left && b.Right >= a.Right) { // B spans A's width: cut from the top or the bottom
-        if (b.Top <= a.Top && b.Bottom > a.Top) r.Top = std::min(b.Bottom, a.Bottom);
-        else if (b.Bottom >= a.Bottom && b.Top < a.Bottom) r.Bottom = std::max(b.Top, a.Top);
+        if (b.Top <= a.Top && b.Bottom > a.Top)
+            r.Top = std::min(b.Bottom, a.Bottom);
+        else if (b.Bottom >= a.Bottom && b.Top < a.Bottom)
+            r.Bottom = std::max(b.Top, a.Top);
     } else if (b.Top <= a.Top && b.Bottom >= a.Bottom) { // B spans A's height: cut from the left or the right
-        if (b.Left <= a.Left && b.Right > a.Left) r.Left = std::min(b.Right, a.Right);
-        else if (b.Right >= a.Right && b.Left < a.Right) r.Right = std::max(b.Left, a.Left);
+        if (b.Left <= a.Left && b.Right > a.Left)
+            r.Left = std::min(b.Right, a.Right);
+        else if (b.Right >= a.Right && b.Left < a.Right)
+            r.Right = std::max(b.Left, a.Left);
     }
     if (IsRectEmpty(r)) {
         dst = {};
@@ -55,7 +59,8 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(q);
 }
 
-// ---- system colours --------------------------------------------------------------------------------------------------
+// ---- system colours
+// --------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -187,7 +192,9 @@ COLORREF ColorToRGB(TColor color) {
     return c & 0xFFFFFF;
 }
 
-COLORREF ResolveColor(COLORREF color) { return ColorToRGB(static_cast<TColor>(color)); }
+COLORREF ResolveColor(COLORREF color) {
+    return ColorToRGB(static_cast<TColor>(color));
+}
 
 int GetSystemMetrics(int index) {
     if (index < 0 || index >= SM_METRIC_COUNT) return 0;

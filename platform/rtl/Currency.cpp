@@ -33,7 +33,6 @@ Currency Currency_FromWide(__int128 raw) {
     return Currency::FromRaw(static_cast<int64_t>(raw));
 }
 
-
 // The value rounded to 15 significant digits (as "%.14e" prints it: halves to the even digit, judged on the double's
 // exact binary value) and then to four decimals, halves to the even digit: both steps in integers. The double is
 // m * 2^-s exactly; with 10^E <= |value| < 10^(E+1) the fifteen digits are D = |value| * 10^(14-E), rounded.

@@ -15,12 +15,24 @@ namespace rtl {
 struct TFormatSettings;
 
 // Arithmetic errors: integer overflow, and the floating-point ones (overflow, division by zero, invalid operation).
-class EIntError : public Exception { using Exception::Exception; };
-class EIntOverflow : public EIntError { using EIntError::EIntError; };
-class EMathError : public Exception { using Exception::Exception; };
-class EOverflow : public EMathError { using EMathError::EMathError; };
-class EZeroDivide : public EMathError { using EMathError::EMathError; };
-class EInvalidOp : public EMathError { using EMathError::EMathError; };
+class EIntError : public Exception {
+    using Exception::Exception;
+};
+class EIntOverflow : public EIntError {
+    using EIntError::EIntError;
+};
+class EMathError : public Exception {
+    using Exception::Exception;
+};
+class EOverflow : public EMathError {
+    using EMathError::EMathError;
+};
+class EZeroDivide : public EMathError {
+    using EMathError::EMathError;
+};
+class EInvalidOp : public EMathError {
+    using EMathError::EMathError;
+};
 
 namespace msg {
 inline constexpr const char* SIntOverflow = "Arithmetic overflow";

@@ -214,15 +214,9 @@ std::string FormatDateTime(std::string_view f, TDateTime value, const TFormatSet
         case 'z':
             out += run >= 3 ? (ms < 10 ? "00" : ms < 100 ? "0" : "") + std::to_string(ms) : std::to_string(ms);
             break;
-        case '/':
-            out.append(run, fs.DateSeparator);
-            break;
-        case ':':
-            out.append(run, fs.TimeSeparator);
-            break;
-        default:
-            out.append(f.substr(i, run));
-            break;
+        case '/': out.append(run, fs.DateSeparator); break;
+        case ':': out.append(run, fs.TimeSeparator); break;
+        default: out.append(f.substr(i, run)); break;
         }
         i += run;
     }

@@ -23,8 +23,8 @@ struct TFormatSettings {
     std::string TimeAMString = "AM";
     std::string TimePMString = "PM";
     std::string CurrencyString = "$";
-    int CurrencyFormat = 0;    // "$1"
-    int NegCurrFormat = 0;     // "($1)"
+    int CurrencyFormat = 0; // "$1"
+    int NegCurrFormat = 0;  // "($1)"
     int CurrencyDecimals = 2;
     int TwoDigitYearCenturyWindow = 50;
     std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -171,7 +171,8 @@ bool XdgDesktopServices::View(const std::string& document) {
         for (;;) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            const int ready = ::poll(&p, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+            const int ready =
+                ::poll(&p, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
             if (ready < 0 && errno == EINTR) continue;
             char answer = '0';
             if (ready > 0 && ::read(verdict[0], &answer, 1) == 1) failed = answer != '0';

@@ -157,59 +157,37 @@ std::string FormatNumbers_CurrencyPattern(const std::string& amount, bool negati
     const std::string& a = amount;
     if (!negative) {
         switch (fs.CurrencyFormat) {
-        case 1:
-            return a + c;
-        case 2:
-            return c + " " + a;
-        case 3:
-            return a + " " + c;
-        default:
-            return c + a;
+        case 1: return a + c;
+        case 2: return c + " " + a;
+        case 3: return a + " " + c;
+        default: return c + a;
         }
     }
     switch (fs.NegCurrFormat) {
-    case 1:
-        return "-" + c + a;
-    case 2:
-        return c + "-" + a;
-    case 3:
-        return c + a + "-";
-    case 4:
-        return "(" + a + c + ")";
-    case 5:
-        return "-" + a + c;
-    case 6:
-        return a + "-" + c;
-    case 7:
-        return a + c + "-";
-    case 8:
-        return "-" + a + " " + c;
-    case 9:
-        return "-" + c + " " + a;
-    case 10:
-        return a + " " + c + "-";
-    case 11:
-        return c + " " + a + "-";
-    case 12:
-        return c + " -" + a;
-    case 13:
-        return a + "- " + c;
-    case 14:
-        return "(" + c + " " + a + ")";
-    case 15:
-        return "(" + a + " " + c + ")";
-    default:
-        return "(" + c + a + ")";
+    case 1: return "-" + c + a;
+    case 2: return c + "-" + a;
+    case 3: return c + a + "-";
+    case 4: return "(" + a + c + ")";
+    case 5: return "-" + a + c;
+    case 6: return a + "-" + c;
+    case 7: return a + c + "-";
+    case 8: return "-" + a + " " + c;
+    case 9: return "-" + c + " " + a;
+    case 10: return a + " " + c + "-";
+    case 11: return c + " " + a + "-";
+    case 12: return c + " -" + a;
+    case 13: return a + "- " + c;
+    case 14: return "(" + c + " " + a + ")";
+    case 15: return "(" + a + " " + c + ")";
+    default: return "(" + c + a + ")";
     }
 }
 
 std::string FormatNumbers_ToText(const FormatNumbers_Decimal& value, TFloatFormat format, int precision, int digits,
                                  const TFormatSettings& fs) {
     switch (format) {
-    case ffGeneral:
-        return FormatNumbers_General(value, precision, digits, fs);
-    case ffExponent:
-        return FormatNumbers_Exponent(value, precision, digits, fs);
+    case ffGeneral: return FormatNumbers_General(value, precision, digits, fs);
+    case ffExponent: return FormatNumbers_Exponent(value, precision, digits, fs);
     case ffFixed:
     case ffNumber:
     case ffCurrency: {

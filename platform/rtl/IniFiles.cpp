@@ -179,7 +179,8 @@ int TIniFile::FindKey(int first, int end, std::string_view ident) const {
     return -1;
 }
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view defaultValue) const {
+std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
+                                 std::string_view defaultValue) const {
     int first, end;
     FindSection(section, first, end);
     if (first < 0) return std::string(defaultValue);

@@ -29,9 +29,12 @@ bool NamedLock_TryLock(int fd, int operation) {
 
 std::string LockFolder() {
     std::string folder;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) folder = runtime;
-    else if (const char* temp = std::getenv("TMPDIR"); temp && *temp) folder = temp;
-    else folder = "/tmp";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        folder = runtime;
+    else if (const char* temp = std::getenv("TMPDIR"); temp && *temp)
+        folder = temp;
+    else
+        folder = "/tmp";
     if (folder.back() != '/') folder += '/';
     return folder;
 }

@@ -15,7 +15,9 @@ TRandom& ProgramRandom() {
     return random;
 }
 
-void SeedProgramRandom(uint64_t seed) { ProgramRandom().Seed(seed); }
+void SeedProgramRandom(uint64_t seed) {
+    ProgramRandom().Seed(seed);
+}
 
 void RandomizeProgramRandom() {
     std::random_device device;

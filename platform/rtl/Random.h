@@ -26,6 +26,8 @@ TRandom& ProgramRandom();
 void SeedProgramRandom(uint64_t seed);
 void RandomizeProgramRandom();
 // Random(n) of the framework: ProgramRandom().Next(n).
-inline int Random(int range) { return ProgramRandom().Next(range); }
+inline int Random(int range) {
+    return ProgramRandom().Next(range);
+}
 
 } // namespace rtl

@@ -243,7 +243,9 @@ int TRegIniFile::ReadInteger(std::string_view section, std::string_view ident, i
     return StrToIntDef(reg.ReadString(ident), defaultValue);
 }
 
-bool TRegIniFile::SectionExists(std::string_view section) const { return Registry().KeyExists(KeyOf(section)); }
+bool TRegIniFile::SectionExists(std::string_view section) const {
+    return Registry().KeyExists(KeyOf(section));
+}
 
 void TRegIniFile::ReadSection(std::string_view section, TStrings& idents) const {
     idents.Clear();
@@ -261,11 +263,12 @@ void TRegIniFile::ReadSectionValues(std::string_view section, TStrings& values) 
     values.Clear();
     TStringList idents;
     ReadSection(section, idents);
-    for (int i = 0; i < idents.Count(); ++i)
-        values.Add(idents.Get(i) + "=" + ReadString(section, idents.Get(i), ""));
+    for (int i = 0; i < idents.Count(); ++i) values.Add(idents.Get(i) + "=" + ReadString(section, idents.Get(i), ""));
 }
 
-void TRegIniFile::EraseSection(std::string_view section) { Registry().DeleteKey(KeyOf(section)); }
+void TRegIniFile::EraseSection(std::string_view section) {
+    Registry().DeleteKey(KeyOf(section));
+}
 
 void TRegIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     TRegistry reg = Registry();

@@ -13,7 +13,9 @@
 
 namespace rtl {
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}
 
 // ---- Format ----------------------------------------------------------------------------------------------------
 
@@ -160,11 +162,11 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
                 text = std::get<std::string>(arg);
             else
                 SysUtils_BadFormat(format);
-            if (precision >= 0 && static_cast<int>(text.size()) > precision) text.resize(static_cast<size_t>(precision));
+            if (precision >= 0 && static_cast<int>(text.size()) > precision)
+                text.resize(static_cast<size_t>(precision));
             break;
         }
-        default:
-            SysUtils_BadFormat(format);
+        default: SysUtils_BadFormat(format);
         }
         out += SysUtils_PadTo(std::move(text), width, left);
     }
@@ -204,7 +206,9 @@ bool SysUtils_IsTrimmed(char c) {
 }
 } // namespace
 
-std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+std::string Trim(std::string_view s) {
+    return TrimRight(TrimLeft(s));
+}
 
 std::string TrimLeft(std::string_view s) {
     size_t i = 0;
@@ -237,7 +241,9 @@ int CompareStr(std::string_view a, std::string_view b) {
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CompareText(std::string_view a, std::string_view b) { return CompareStr(UpperCase(a), UpperCase(b)); }
+int CompareText(std::string_view a, std::string_view b) {
+    return CompareStr(UpperCase(a), UpperCase(b));
+}
 
 bool SameText(std::string_view a, std::string_view b) {
     // Compared in place: parsers ask this for every tag they pass.
@@ -248,9 +254,13 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string StringOfChar(char c, int count) { return std::string(static_cast<size_t>(std::max(count, 0)), c); }
+std::string StringOfChar(char c, int count) {
+    return std::string(static_cast<size_t>(std::max(count, 0)), c);
+}
 
-std::string QuotedStr(std::string_view s) { return "'" + StringReplace(s, "'", "''", rfReplaceAll) + "'"; }
+std::string QuotedStr(std::string_view s) {
+    return "'" + StringReplace(s, "'", "''", rfReplaceAll) + "'";
+}
 
 std::string ShortenedInput(std::string_view s, size_t maxBytes) {
     std::string_view kept = s;
@@ -266,8 +276,10 @@ std::string ShortenedInput(std::string_view s, size_t maxBytes) {
     out.reserve(kept.size());
     for (char c : kept) {
         const auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && c != '\t') || b == 0x7F) out += Format("\\x%.2X", static_cast<int>(b));
-        else out += c;
+        if ((b < 0x20 && c != '\t') || b == 0x7F)
+            out += Format("\\x%.2X", static_cast<int>(b));
+        else
+            out += c;
     }
     return kept.size() < s.size() ? out + "..." : out;
 }
@@ -298,7 +310,9 @@ std::string StringReplace(std::string_view s, std::string_view oldPattern, std::
 
 // ---- numbers -----------------------------------------------------------------------------------------------------
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+    return std::to_string(value);
+}
 
 std::string IntToHex(int64_t value, int digits) {
     char buf[32];

@@ -30,22 +30,52 @@ public:
 };
 [[noreturn]] void Abort();
 
-class EConvertError : public Exception { using Exception::Exception; };
-class EInOutError : public Exception { using Exception::Exception; };
-class EOSError : public Exception { using Exception::Exception; };
-class EOutOfMemory : public Exception { using Exception::Exception; };
-class EListError : public Exception { using Exception::Exception; };
-class EStringListError : public Exception { using Exception::Exception; };
-class EStreamError : public Exception { using Exception::Exception; };
-class EFileStreamError : public EStreamError { using EStreamError::EStreamError; };
-class EFCreateError : public EFileStreamError { using EFileStreamError::EFileStreamError; };
-class EFOpenError : public EFileStreamError { using EFileStreamError::EFileStreamError; };
-class EReadError : public EStreamError { using EStreamError::EStreamError; };
-class EWriteError : public EStreamError { using EStreamError::EStreamError; };
-class EInvalidOperation : public Exception { using Exception::Exception; };
-class EInvalidArgument : public Exception { using Exception::Exception; };
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+class EInOutError : public Exception {
+    using Exception::Exception;
+};
+class EOSError : public Exception {
+    using Exception::Exception;
+};
+class EOutOfMemory : public Exception {
+    using Exception::Exception;
+};
+class EListError : public Exception {
+    using Exception::Exception;
+};
+class EStringListError : public Exception {
+    using Exception::Exception;
+};
+class EStreamError : public Exception {
+    using Exception::Exception;
+};
+class EFileStreamError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EFCreateError : public EFileStreamError {
+    using EFileStreamError::EFileStreamError;
+};
+class EFOpenError : public EFileStreamError {
+    using EFileStreamError::EFileStreamError;
+};
+class EReadError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EWriteError : public EStreamError {
+    using EStreamError::EStreamError;
+};
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};
+class EInvalidArgument : public Exception {
+    using Exception::Exception;
+};
 // A call of an operation that a base class only declares.
-class EAbstractError : public Exception { using Exception::Exception; };
+class EAbstractError : public Exception {
+    using Exception::Exception;
+};
 
 // The framework's message texts, used exactly.
 namespace msg {
@@ -113,7 +143,9 @@ int Pos(std::string_view sub, std::string_view s);
 std::string Copy(std::string_view s, int index, int count);
 void Delete(std::string& s, int index, int count);
 void Insert(std::string_view sub, std::string& s, int index);
-inline int Length(std::string_view s) { return static_cast<int>(s.size()); }
+inline int Length(std::string_view s) {
+    return static_cast<int>(s.size());
+}
 
 // Trim removes every character up to and including the blank (control characters too) at both ends.
 std::string Trim(std::string_view s);
@@ -133,8 +165,7 @@ inline constexpr size_t QuotedInputBytes = 40;
 std::string ShortenedInput(std::string_view s, size_t maxBytes = QuotedInputBytes);
 
 enum TReplaceFlags : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
-std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
-                          unsigned flags);
+std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern, unsigned flags);
 
 // ---- numbers -----------------------------------------------------------------------------------------------------
 

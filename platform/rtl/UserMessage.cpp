@@ -36,7 +36,9 @@ UserMessageSink* SetUserMessageSink(UserMessageSink* sink) {
 }
 
 ScriptedMessages::ScriptedMessages() : previous_(SetUserMessageSink(this)) {}
-ScriptedMessages::~ScriptedMessages() { SetUserMessageSink(previous_); }
+ScriptedMessages::~ScriptedMessages() {
+    SetUserMessageSink(previous_);
+}
 
 MessageAnswer ScriptedMessages::Show(const UserMessage& message) {
     Shown.push_back(message);

@@ -19,10 +19,8 @@ bool Variant_IsIntegerKind(TVarType t) {
     case varByte:
     case varWord:
     case varLongWord:
-    case varInt64:
-        return true;
-    default:
-        return false;
+    case varInt64: return true;
+    default: return false;
     }
 }
 
@@ -220,60 +218,24 @@ std::string Variant::AsString() const {
 std::string VarTypeAsText(TVarType type) {
     std::string name;
     switch (type & varTypeMask) {
-    case varEmpty:
-        name = "Empty";
-        break;
-    case varNull:
-        name = "Null";
-        break;
-    case varSmallint:
-        name = "Smallint";
-        break;
-    case varInteger:
-        name = "Integer";
-        break;
-    case varSingle:
-        name = "Single";
-        break;
-    case varDouble:
-        name = "Double";
-        break;
-    case varCurrency:
-        name = "Currency";
-        break;
-    case varDate:
-        name = "Date";
-        break;
-    case varError:
-        name = "Error";
-        break;
-    case varBoolean:
-        name = "Boolean";
-        break;
-    case varVariant:
-        name = "Variant";
-        break;
-    case varShortInt:
-        name = "ShortInt";
-        break;
-    case varByte:
-        name = "Byte";
-        break;
-    case varWord:
-        name = "Word";
-        break;
-    case varLongWord:
-        name = "LongWord";
-        break;
-    case varInt64:
-        name = "Int64";
-        break;
-    case varString:
-        name = "String";
-        break;
-    default:
-        name = "$" + IntToHex(type & varTypeMask, 4);
-        break;
+    case varEmpty: name = "Empty"; break;
+    case varNull: name = "Null"; break;
+    case varSmallint: name = "Smallint"; break;
+    case varInteger: name = "Integer"; break;
+    case varSingle: name = "Single"; break;
+    case varDouble: name = "Double"; break;
+    case varCurrency: name = "Currency"; break;
+    case varDate: name = "Date"; break;
+    case varError: name = "Error"; break;
+    case varBoolean: name = "Boolean"; break;
+    case varVariant: name = "Variant"; break;
+    case varShortInt: name = "ShortInt"; break;
+    case varByte: name = "Byte"; break;
+    case varWord: name = "Word"; break;
+    case varLongWord: name = "LongWord"; break;
+    case varInt64: name = "Int64"; break;
+    case varString: name = "String"; break;
+    default: name = "$" + IntToHex(type & varTypeMask, 4); break;
     }
     return (type & varArray) ? "Array " + name : name;
 }
@@ -295,34 +257,20 @@ Variant VarAsType(const Variant& v, TVarType type) {
     };
     try {
         switch (type) {
-        case varSmallint:
-            return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT16_MIN, INT16_MAX)), type);
-        case varShortInt:
-            return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT8_MIN, INT8_MAX)), type);
-        case varByte:
-            return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT8_MAX)), type);
-        case varWord:
-            return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT16_MAX)), type);
-        case varLongWord:
-            return as(Variant_Checked(v.AsInt64(), 0, UINT32_MAX), type);
-        case varInteger:
-            return Variant(v.AsInteger());
-        case varInt64:
-            return Variant(v.AsInt64());
-        case varSingle:
-            return Variant::FromSingle(static_cast<float>(v.AsDouble()));
-        case varDouble:
-            return Variant(v.AsDouble());
-        case varCurrency:
-            return Variant(v.AsCurrency());
-        case varDate:
-            return Variant::FromDate(v.AsDateTime());
-        case varBoolean:
-            return Variant(v.AsBoolean());
-        case varString:
-            return Variant(v.AsString());
-        default:
-            throw EVariantError(msg::SVarBadType);
+        case varSmallint: return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT16_MIN, INT16_MAX)), type);
+        case varShortInt: return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT8_MIN, INT8_MAX)), type);
+        case varByte: return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT8_MAX)), type);
+        case varWord: return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT16_MAX)), type);
+        case varLongWord: return as(Variant_Checked(v.AsInt64(), 0, UINT32_MAX), type);
+        case varInteger: return Variant(v.AsInteger());
+        case varInt64: return Variant(v.AsInt64());
+        case varSingle: return Variant::FromSingle(static_cast<float>(v.AsDouble()));
+        case varDouble: return Variant(v.AsDouble());
+        case varCurrency: return Variant(v.AsCurrency());
+        case varDate: return Variant::FromDate(v.AsDateTime());
+        case varBoolean: return Variant(v.AsBoolean());
+        case varString: return Variant(v.AsString());
+        default: throw EVariantError(msg::SVarBadType);
         }
     } catch (const EVariantTypeCastError&) {
         Variant_CastError(from, type);

@@ -44,12 +44,24 @@ inline constexpr TVarType varTypeMask = 0x0FFF;
 inline constexpr TVarType varArray = 0x2000;
 
 // The variant errors, with the framework's texts.
-class EVariantError : public Exception { using Exception::Exception; };
-class EVariantTypeCastError : public EVariantError { using EVariantError::EVariantError; };
-class EVariantInvalidOpError : public EVariantError { using EVariantError::EVariantError; };
-class EVariantBadIndexError : public EVariantError { using EVariantError::EVariantError; };
-class EVariantInvalidArgError : public EVariantError { using EVariantError::EVariantError; };
-class EVariantOverflowError : public EVariantError { using EVariantError::EVariantError; };
+class EVariantError : public Exception {
+    using Exception::Exception;
+};
+class EVariantTypeCastError : public EVariantError {
+    using EVariantError::EVariantError;
+};
+class EVariantInvalidOpError : public EVariantError {
+    using EVariantError::EVariantError;
+};
+class EVariantBadIndexError : public EVariantError {
+    using EVariantError::EVariantError;
+};
+class EVariantInvalidArgError : public EVariantError {
+    using EVariantError::EVariantError;
+};
+class EVariantOverflowError : public EVariantError {
+    using EVariantError::EVariantError;
+};
 
 namespace msg {
 inline constexpr const char* SVarTypeCouldNotConvert = "Could not convert variant of type (%s) into type (%s)";
@@ -134,13 +146,25 @@ struct VarArrayData {
     std::vector<Variant> Items;              // first dimension varies slowest
 };
 
-inline Variant Null() { return Variant::Null(); }
-inline Variant Unassigned() { return Variant(); }
+inline Variant Null() {
+    return Variant::Null();
+}
+inline Variant Unassigned() {
+    return Variant();
+}
 
-inline TVarType VarType(const Variant& v) { return v.VarType(); }
-inline bool VarIsNull(const Variant& v) { return v.IsNull(); }
-inline bool VarIsEmpty(const Variant& v) { return v.IsEmpty(); }
-inline bool VarIsArray(const Variant& v) { return v.IsArray(); }
+inline TVarType VarType(const Variant& v) {
+    return v.VarType();
+}
+inline bool VarIsNull(const Variant& v) {
+    return v.IsNull();
+}
+inline bool VarIsEmpty(const Variant& v) {
+    return v.IsEmpty();
+}
+inline bool VarIsArray(const Variant& v) {
+    return v.IsArray();
+}
 // The type's name in error texts: "Integer", "String", "Null", "Array Variant".
 std::string VarTypeAsText(TVarType type);
 
@@ -171,6 +195,8 @@ enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
 // The framework's "=" on variants: VarCompareValue(a, b) == vrEqual, raising as it does. Callers that must not
 // fail on values of kinds that do not compare catch EVariantError themselves.
-inline bool operator==(const Variant& a, const Variant& b) { return VarCompareValue(a, b) == vrEqual; }
+inline bool operator==(const Variant& a, const Variant& b) {
+    return VarCompareValue(a, b) == vrEqual;
+}
 
 } // namespace rtl

@@ -49,8 +49,10 @@ public:
     void Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, const std::string& Caption, TButtonLayout Layout,
               int Margin, int Spacing, TButtonState State, unsigned BiDiFlags) {
         if (BiDiFlags & gdi::DT_RIGHT) {
-            if (Layout == blGlyphLeft) Layout = blGlyphRight;
-            else if (Layout == blGlyphRight) Layout = blGlyphLeft;
+            if (Layout == blGlyphLeft)
+                Layout = blGlyphRight;
+            else if (Layout == blGlyphRight)
+                Layout = blGlyphLeft;
         }
         const unsigned reading = BiDiFlags & gdi::DT_RTLREADING;
         Images();
@@ -123,14 +125,9 @@ private:
             else
                 enabled = false;
             break;
-        case TButtonState::bsDown:
-            index = count > 2 ? 2 : 0;
-            break;
-        case TButtonState::bsExclusive:
-            index = count > 3 ? 3 : 0;
-            break;
-        case TButtonState::bsUp:
-            break;
+        case TButtonState::bsDown: index = count > 2 ? 2 : 0; break;
+        case TButtonState::bsExclusive: index = count > 3 ? 3 : 0; break;
+        case TButtonState::bsUp: break;
         }
         images_->Draw(Canvas, At.X, At.Y, index, enabled);
     }
@@ -395,28 +392,17 @@ struct Buttons_KindDefaults {
 
 Buttons_KindDefaults Buttons_DefaultsOf(TBitBtnKind kind) {
     switch (kind) {
-    case bkOK:
-        return {"OK", mrOk};
-    case bkCancel:
-        return {"Cancel", mrCancel};
-    case bkHelp:
-        return {"&Help", mrNone};
-    case bkYes:
-        return {"&Yes", mrYes};
-    case bkNo:
-        return {"&No", mrNo};
-    case bkClose:
-        return {"&Close", mrNone};
-    case bkAbort:
-        return {"Abort", mrAbort};
-    case bkRetry:
-        return {"&Retry", mrRetry};
-    case bkIgnore:
-        return {"&Ignore", mrIgnore};
-    case bkAll:
-        return {"&All", mrAll};
-    case bkCustom:
-        break;
+    case bkOK: return {"OK", mrOk};
+    case bkCancel: return {"Cancel", mrCancel};
+    case bkHelp: return {"&Help", mrNone};
+    case bkYes: return {"&Yes", mrYes};
+    case bkNo: return {"&No", mrNo};
+    case bkClose: return {"&Close", mrNone};
+    case bkAbort: return {"Abort", mrAbort};
+    case bkRetry: return {"&Retry", mrRetry};
+    case bkIgnore: return {"&Ignore", mrIgnore};
+    case bkAll: return {"&All", mrAll};
+    case bkCustom: break;
     }
     return {"", mrNone};
 }

@@ -365,8 +365,8 @@ private:
 
 // A month calendar on the window layer's month-calendar control (wm/MonthCal.h). Date is the selected day (a whole
 // day; a time of day given is dropped); setting it from code turns the page and fires nothing. The user's changes
-// (a click on a day, the arrow buttons, the keys) set Date and fire OnClick (Click). AutoSize keeps the control at the size
-// that shows the whole month.
+// (a click on a day, the arrow buttons, the keys) set Date and fire OnClick (Click). AutoSize keeps the control at the
+// size that shows the whole month.
 class TMonthCalendar : public TWinControl {
     VCL_CLASS(TMonthCalendar, TWinControl)
 public:

@@ -99,9 +99,9 @@ void TMonthCalendar::DescribeClass(TClassBuilder& p) {
     p.Message(CM_FONTCHANGED, &TMonthCalendar::CMFontChanged);
     Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors"});
     p.Prop("AutoSize", &TMonthCalendar::AutoSize, &TMonthCalendar::SetAutoSize).Default(false);
-    Publish(p, {"Constraints", "Color", "Ctl3D", "Enabled", "Font", "ParentColor", "ParentCtl3D", "ParentFont",
-                "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnEnter", "OnExit",
-                "OnClick", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
+    Publish(p, {"Constraints", "Color",          "Ctl3D",     "Enabled",   "Font",       "ParentColor", "ParentCtl3D",
+                "ParentFont",  "ParentShowHint", "PopupMenu", "ShowHint",  "TabOrder",   "TabStop",     "Visible",
+                "OnEnter",     "OnExit",         "OnClick",   "OnKeyDown", "OnKeyPress", "OnKeyUp"});
     p.Prop("Date", &TMonthCalendar::Date, &TMonthCalendar::SetDate);
     p.Redeclare<TMonthCalendar, bool>("TabStop").Default(true);
 }

@@ -22,19 +22,13 @@ using rtl::Format;
 
 TAnchors AnchorAlign(TAlign Align) {
     switch (Align) {
-    case alTop:
-        return {akLeft, akTop, akRight};
-    case alBottom:
-        return {akLeft, akRight, akBottom};
-    case alLeft:
-        return {akLeft, akTop, akBottom};
-    case alRight:
-        return {akRight, akTop, akBottom};
-    case alClient:
-        return {akLeft, akTop, akRight, akBottom};
+    case alTop: return {akLeft, akTop, akRight};
+    case alBottom: return {akLeft, akRight, akBottom};
+    case alLeft: return {akLeft, akTop, akBottom};
+    case alRight: return {akRight, akTop, akBottom};
+    case alClient: return {akLeft, akTop, akRight, akBottom};
     case alNone:
-    case alCustom:
-        break;
+    case alCustom: break;
     }
     return {akLeft, akTop};
 }
@@ -153,15 +147,12 @@ void TControl::DefaultHandler(TMessage& Message) {
     case wm::WM_GETTEXT:
         Message.Result = wm::CopyWindowText(text_, reinterpret_cast<char*>(Message.LParam), Message.WParam);
         break;
-    case wm::WM_GETTEXTLENGTH:
-        Message.Result = static_cast<LRESULT>(text_.size());
-        break;
+    case wm::WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(text_.size()); break;
     case wm::WM_SETTEXT:
         text_ = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
         Message.Result = 1;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -337,16 +337,11 @@ void Align_AnchorMove(TControl* c, bool& flag, int left, int top, int width, int
 
 bool Align_InsertBefore(const TControl* c1, const TControl* c2, TAlign align) {
     switch (align) {
-    case alTop:
-        return c1->Top() < c2->Top();
-    case alBottom:
-        return c1->Top() + c1->Height() >= c2->Top() + c2->Height();
-    case alLeft:
-        return c1->Left() < c2->Left();
-    case alRight:
-        return c1->Left() + c1->Width() >= c2->Left() + c2->Width();
-    default:
-        return false;
+    case alTop: return c1->Top() < c2->Top();
+    case alBottom: return c1->Top() + c1->Height() >= c2->Top() + c2->Height();
+    case alLeft: return c1->Left() < c2->Left();
+    case alRight: return c1->Left() + c1->Width() >= c2->Left() + c2->Width();
+    default: return false;
     }
 }
 
@@ -392,45 +387,31 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         if (height < 0 || align == alTop || align == alBottom) height = c->Height();
         int left = Rect.Left, top = Rect.Top;
         switch (align) {
-        case alTop:
-            Rect.Top += height;
-            break;
+        case alTop: Rect.Top += height; break;
         case alBottom:
             Rect.Bottom -= height;
             top = Rect.Bottom;
             break;
-        case alLeft:
-            Rect.Left += width;
-            break;
+        case alLeft: Rect.Left += width; break;
         case alRight:
             Rect.Right -= width;
             left = Rect.Right;
             break;
-        default:
-            break;
+        default: break;
         }
         Align_AnchorMove(c, c->anchorMove_, left, top, width, height);
         // A control that did not take the size it was given (constraints) leaves the rest accordingly.
         if (c->Width() != width || c->Height() != height) {
             switch (align) {
-            case alTop:
-                Rect.Top -= height - c->Height();
-                break;
-            case alBottom:
-                Rect.Bottom += height - c->Height();
-                break;
-            case alLeft:
-                Rect.Left -= width - c->Width();
-                break;
-            case alRight:
-                Rect.Right += width - c->Width();
-                break;
+            case alTop: Rect.Top -= height - c->Height(); break;
+            case alBottom: Rect.Bottom += height - c->Height(); break;
+            case alLeft: Rect.Left -= width - c->Width(); break;
+            case alRight: Rect.Right += width - c->Width(); break;
             case alClient:
                 Rect.Right += width - c->Width();
                 Rect.Bottom += height - c->Height();
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     };

@@ -127,14 +127,11 @@ wm::LRESULT Drag_WindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case wm::WM_LBUTTONUP:
-    case wm::WM_RBUTTONUP:
-        Drag_Done(true);
-        return 0;
+    case wm::WM_RBUTTONUP: Drag_Done(true); return 0;
     case wm::WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(l) != h) Drag_Done(false);
         return 0;
-    default:
-        return wm::DefWindowProc(h, msg, w, l);
+    default: return wm::DefWindowProc(h, msg, w, l);
     }
 }
 

@@ -160,8 +160,7 @@ void TControl::WndProc(TMessage& Message) {
                 return;
             }
             controlState_.Include(csLButtonDown);
-        }
-        else if (Message.Msg == wm::WM_LBUTTONUP)
+        } else if (Message.Msg == wm::WM_LBUTTONUP)
             controlState_.Exclude(csLButtonDown);
     }
     Dispatch(Message);
@@ -493,22 +492,15 @@ void TWinControl::CNKeyDown(TMessage& Message) {
         if (Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(this)) != 0) return;
         LRESULT mask = 0;
         switch (key) {
-        case wm::VK_TAB:
-            mask = wm::DLGC_WANTTAB;
-            break;
+        case wm::VK_TAB: mask = wm::DLGC_WANTTAB; break;
         case wm::VK_LEFT:
         case wm::VK_RIGHT:
         case wm::VK_UP:
-        case wm::VK_DOWN:
-            mask = wm::DLGC_WANTARROWS;
-            break;
+        case wm::VK_DOWN: mask = wm::DLGC_WANTARROWS; break;
         case wm::VK_RETURN:
         case wm::VK_ESCAPE:
-        case wm::VK_CANCEL:
-            mask = wm::DLGC_WANTALLKEYS;
-            break;
-        default:
-            break;
+        case wm::VK_CANCEL: mask = wm::DLGC_WANTALLKEYS; break;
+        default: break;
         }
         if (mask != 0 && Perform(CM_WANTSPECIALKEY, key, 0) == 0 && (Perform(wm::WM_GETDLGCODE, 0, 0) & mask) == 0)
             if (TWinControl* root = GetParentRoot(this); root && root->Perform(CM_DIALOGKEY, key, Message.LParam) != 0)

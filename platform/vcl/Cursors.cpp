@@ -73,53 +73,25 @@ namespace {
 wm::HCURSOR Cursors_SystemCursorHandle(TCursor cursor) {
     const char* id = wm::IDC_ARROW;
     switch (cursor) {
-    case crNone:
-        return nullptr;
-    case crCross:
-        id = wm::IDC_CROSS;
-        break;
-    case crIBeam:
-        id = wm::IDC_IBEAM;
-        break;
-    case crSizeNESW:
-        id = wm::IDC_SIZENESW;
-        break;
+    case crNone: return nullptr;
+    case crCross: id = wm::IDC_CROSS; break;
+    case crIBeam: id = wm::IDC_IBEAM; break;
+    case crSizeNESW: id = wm::IDC_SIZENESW; break;
     case crSizeNS:
-    case crVSplit:
-        id = wm::IDC_SIZENS;
-        break;
-    case crSizeNWSE:
-        id = wm::IDC_SIZENWSE;
-        break;
+    case crVSplit: id = wm::IDC_SIZENS; break;
+    case crSizeNWSE: id = wm::IDC_SIZENWSE; break;
     case crSizeWE:
-    case crHSplit:
-        id = wm::IDC_SIZEWE;
-        break;
-    case crUpArrow:
-        id = wm::IDC_UPARROW;
-        break;
+    case crHSplit: id = wm::IDC_SIZEWE; break;
+    case crUpArrow: id = wm::IDC_UPARROW; break;
     case crHourGlass:
-    case crSQLWait:
-        id = wm::IDC_WAIT;
-        break;
+    case crSQLWait: id = wm::IDC_WAIT; break;
     case crNoDrop:
-    case crNo:
-        id = wm::IDC_NO;
-        break;
-    case crAppStart:
-        id = wm::IDC_APPSTARTING;
-        break;
-    case crHelp:
-        id = wm::IDC_HELP;
-        break;
-    case crHandPoint:
-        id = wm::IDC_HAND;
-        break;
-    case crSizeAll:
-        id = wm::IDC_SIZEALL;
-        break;
-    default:
-        break;
+    case crNo: id = wm::IDC_NO; break;
+    case crAppStart: id = wm::IDC_APPSTARTING; break;
+    case crHelp: id = wm::IDC_HELP; break;
+    case crHandPoint: id = wm::IDC_HAND; break;
+    case crSizeAll: id = wm::IDC_SIZEALL; break;
+    default: break;
     }
     return wm::LoadCursor(nullptr, id);
 }

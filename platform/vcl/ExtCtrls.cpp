@@ -53,9 +53,7 @@ void Panel_BevelColors(TPanelBevel bevel, TColor face, TColor& top, TColor& bott
         top = gdi::clBtnShadow;
         bottom = gdi::clBtnHighlight;
         break;
-    case TPanelBevel::bvSpace:
-        top = bottom = face;
-        break;
+    case TPanelBevel::bvSpace: top = bottom = face; break;
     default:
         top = gdi::clBtnHighlight;
         bottom = gdi::clBtnShadow;
@@ -232,9 +230,7 @@ void TBevel::Paint() {
         c->Polyline(b);
     };
     switch (shape_) {
-    case bsBox:
-        ring(first, second, {0, 0, w - 1, h - 1});
-        break;
+    case bsBox: ring(first, second, {0, 0, w - 1, h - 1}); break;
     case bsFrame:
         ring(second, second, {1, 1, w - 1, h - 1});
         ring(first, first, {0, 0, w - 2, h - 2});
@@ -255,8 +251,7 @@ void TBevel::Paint() {
         line(first, w - 2, 0, w - 2, h);
         line(second, w - 1, 0, w - 1, h);
         break;
-    case bsSpacer:
-        break;
+    case bsSpacer: break;
     }
 }
 
@@ -319,20 +314,11 @@ TControl* TSplitter::FindSizedControl() {
     if (!parent) return nullptr;
     TPoint p{Left(), Top()};
     switch (Align()) {
-    case alLeft:
-        --p.X;
-        break;
-    case alRight:
-        p.X += Width();
-        break;
-    case alTop:
-        --p.Y;
-        break;
-    case alBottom:
-        p.Y += Height();
-        break;
-    default:
-        return nullptr;
+    case alLeft: --p.X; break;
+    case alRight: p.X += Width(); break;
+    case alTop: --p.Y; break;
+    case alBottom: p.Y += Height(); break;
+    default: return nullptr;
     }
     for (int i = 0; i < parent->ControlCount(); ++i) {
         TControl* c = parent->Controls(i);
@@ -413,20 +399,11 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
     if (lineVisible_) DrawLine();
     newSize_ = size;
     switch (Align()) {
-    case alLeft:
-        lineAt_ = control_->Left() + size;
-        break;
-    case alTop:
-        lineAt_ = control_->Top() + size;
-        break;
-    case alRight:
-        lineAt_ = control_->Left() + control_->Width() - size - Width();
-        break;
-    case alBottom:
-        lineAt_ = control_->Top() + control_->Height() - size - Height();
-        break;
-    default:
-        break;
+    case alLeft: lineAt_ = control_->Left() + size; break;
+    case alTop: lineAt_ = control_->Top() + size; break;
+    case alRight: lineAt_ = control_->Left() + control_->Width() - size - Width(); break;
+    case alBottom: lineAt_ = control_->Top() + control_->Height() - size - Height(); break;
+    default: break;
     }
     if (resizeStyle_ == rsUpdate)
         ApplySize(control_, size);
@@ -449,12 +426,8 @@ void TSplitter::ApplySize(TControl* c, int Size) {
     TWinControl* parent = Parent();
     if (!c || !parent) return;
     switch (Align()) {
-    case alLeft:
-        c->SetWidth(Size);
-        break;
-    case alTop:
-        c->SetHeight(Size);
-        break;
+    case alLeft: c->SetWidth(Size); break;
+    case alTop: c->SetHeight(Size); break;
     case alRight:
         parent->DisableAlign();
         c->SetBounds(c->Left() + c->Width() - Size, c->Top(), Size, c->Height());
@@ -465,8 +438,7 @@ void TSplitter::ApplySize(TControl* c, int Size) {
         c->SetBounds(c->Left(), c->Top() + c->Height() - Size, c->Width(), Size);
         parent->EnableAlign();
         break;
-    default:
-        break;
+    default: break;
     }
     parent->Update();
 }

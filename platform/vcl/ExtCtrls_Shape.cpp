@@ -5,8 +5,8 @@
 
 namespace vcl {
 
-TShape::TShape(TComponent* AOwner) : TGraphicControl(AOwner), pen_(std::make_unique<TPen>()),
-                                     brush_(std::make_unique<TBrush>()) {
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
     SetControlStyle(ControlStyle() + csReplicatable);
     SetBounds(Left(), Top(), 65, 65);
     pen_->OnChange = TNotifyEvent(this, &TShape::StyleChanged);

@@ -223,13 +223,9 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         if (formStyle_ != fsMDIChild && !ParentWindow()) Params.Style |= wm::WS_POPUP;
         break;
     case bsSingle:
-    case bsToolWindow:
-        Params.Style |= wm::WS_CAPTION | wm::WS_BORDER;
-        break;
+    case bsToolWindow: Params.Style |= wm::WS_CAPTION | wm::WS_BORDER; break;
     case bsSizeable:
-    case bsSizeToolWin:
-        Params.Style |= wm::WS_CAPTION | wm::WS_THICKFRAME;
-        break;
+    case bsSizeToolWin: Params.Style |= wm::WS_CAPTION | wm::WS_THICKFRAME; break;
     case bsDialog:
         Params.Style |= wm::WS_POPUP | wm::WS_CAPTION;
         Params.ExStyle |= wm::WS_EX_DLGMODALFRAME | wm::WS_EX_WINDOWEDGE;
@@ -502,9 +498,7 @@ void TCustomForm::SetPositionOnShow() {
     } else {
         switch (position_) {
         case poScreenCenter:
-        case poDesktopCenter:
-            area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0};
-            break;
+        case poDesktopCenter: area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0}; break;
         case poMainFormCenter:
         case poOwnerFormCenter: {
             TCustomForm* other = position_ == poMainFormCenter ? (Application ? Application->MainForm() : nullptr)
@@ -515,8 +509,7 @@ void TCustomForm::SetPositionOnShow() {
                 area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0};
             break;
         }
-        default:
-            return;
+        default: return;
         }
     }
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
@@ -556,15 +549,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
 void TCustomForm::WMSize(TMessage& Message) {
     if (Showing()) {
         switch (Message.WParam) {
-        case wm::SIZE_MAXIMIZED:
-            windowState_ = wsMaximized;
-            break;
-        case wm::SIZE_MINIMIZED:
-            windowState_ = wsMinimized;
-            break;
-        default:
-            windowState_ = wsNormal;
-            break;
+        case wm::SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
+        case wm::SIZE_MINIMIZED: windowState_ = wsMinimized; break;
+        default: windowState_ = wsNormal; break;
         }
     }
     DispatchFrom(ClassOf<inherited>(), Message);
@@ -722,15 +709,9 @@ void TCustomForm::Close() {
         return;
     }
     switch (action) {
-    case caHide:
-        Hide();
-        break;
-    case caMinimize:
-        SetWindowState(wsMinimized);
-        break;
-    default:
-        Release();
-        break;
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    default: Release(); break;
     }
 }
 

@@ -589,7 +589,7 @@ private:
     THintWindow* hintWindow_ = nullptr;
     TControl* hintControl_ = nullptr;
     TPoint hintPos_;
-    TRect hintCursorRect_; // client coordinates of hintControl_: moving out of it asks for the hint again
+    TRect hintCursorRect_;    // client coordinates of hintControl_: moving out of it asks for the hint again
     bool hintActive_ = false; // the hint window shows
     bool hintTimerOn_ = false;
     bool ownsScreen_ = false;

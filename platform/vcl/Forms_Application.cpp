@@ -551,11 +551,8 @@ void TApplication::IsHintMsg(wm::MSG& Msg) {
     case wm::WM_KEYDOWN:
     case wm::WM_SYSKEYDOWN:
     case wm::WM_ACTIVATE:
-    case wm::WM_MOUSEWHEEL:
-        CancelHint();
-        break;
-    default:
-        break;
+    case wm::WM_MOUSEWHEEL: CancelHint(); break;
+    default: break;
     }
 }
 

@@ -135,32 +135,17 @@ void TControlScrollBar::ScrollMessage(TMessage& Message) {
         return static_cast<int>(wm::HIWORD(Message.WParam));
     };
     switch (code) {
-    case wm::SB_LINEUP:
-        SetPosition(position_ - increment_);
-        break;
-    case wm::SB_LINEDOWN:
-        SetPosition(position_ + increment_);
-        break;
-    case wm::SB_PAGEUP:
-        SetPosition(position_ - page);
-        break;
-    case wm::SB_PAGEDOWN:
-        SetPosition(position_ + page);
-        break;
-    case wm::SB_THUMBPOSITION:
-        SetPosition(trackPos());
-        break;
+    case wm::SB_LINEUP: SetPosition(position_ - increment_); break;
+    case wm::SB_LINEDOWN: SetPosition(position_ + increment_); break;
+    case wm::SB_PAGEUP: SetPosition(position_ - page); break;
+    case wm::SB_PAGEDOWN: SetPosition(position_ + page); break;
+    case wm::SB_THUMBPOSITION: SetPosition(trackPos()); break;
     case wm::SB_THUMBTRACK:
         if (tracking_) SetPosition(trackPos());
         break;
-    case wm::SB_TOP:
-        SetPosition(0);
-        break;
-    case wm::SB_BOTTOM:
-        SetPosition(range_ - page);
-        break;
-    default:
-        break;
+    case wm::SB_TOP: SetPosition(0); break;
+    case wm::SB_BOTTOM: SetPosition(range_ - page); break;
+    default: break;
     }
 }
 
@@ -242,11 +227,8 @@ void TScrollingWinControl::CalcAutoRange() {
             if (c->Align() == alLeft || c->Anchors().Contains(akLeft) || !c->Anchors().Contains(akRight))
                 horzRange = std::max(horzRange, horz_->position_ + c->Left() + c->Width());
             break;
-        case alRight:
-            horzFar += c->Width();
-            break;
-        default:
-            break;
+        case alRight: horzFar += c->Width(); break;
+        default: break;
         }
         switch (c->Align()) {
         case alNone:
@@ -255,11 +237,8 @@ void TScrollingWinControl::CalcAutoRange() {
             if (c->Align() == alTop || c->Anchors().Contains(akTop) || !c->Anchors().Contains(akBottom))
                 vertRange = std::max(vertRange, vert_->position_ + c->Top() + c->Height());
             break;
-        case alBottom:
-            vertFar += c->Height();
-            break;
-        default:
-            break;
+        case alBottom: vertFar += c->Height(); break;
+        default: break;
         }
     }
     horz_->DoSetRange(horzRange + horzFar + (horzRange + horzFar > 0 ? horz_->margin_ : 0));

@@ -46,33 +46,23 @@ namespace {
 
 int Pictures_DepthFor(TPixelFormat format) {
     switch (format) {
-    case pf1bit:
-        return 1;
-    case pf4bit:
-        return 4;
-    case pf8bit:
-        return 8;
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
     case pf15bit:
     case pf16bit:
-    case pf24bit:
-        return 24;
-    default:
-        return 32;
+    case pf24bit: return 24;
+    default: return 32;
     }
 }
 
 TPixelFormat Pictures_FormatFor(const Bitmap& image) {
     switch (image.BitsPerPixel()) {
-    case 1:
-        return pf1bit;
-    case 4:
-        return pf4bit;
-    case 8:
-        return pf8bit;
-    case 24:
-        return pf24bit;
-    default:
-        return pf32bit;
+    case 1: return pf1bit;
+    case 4: return pf4bit;
+    case 8: return pf8bit;
+    case 24: return pf24bit;
+    default: return pf32bit;
     }
 }
 

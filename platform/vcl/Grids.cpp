@@ -14,7 +14,8 @@
 
 namespace vcl {
 
-// ---- one axis's sizes ------------------------------------------------------------------------------------------------
+// ---- one axis's sizes
+// ------------------------------------------------------------------------------------------------
 
 int TCustomGrid::GridAxis::Size(int index) const {
     auto it = sizes.find(index);
@@ -90,7 +91,8 @@ int TGridAxisDrawInfo::GetExtent(int Index) const {
     return Horizontal ? Grid->ColWidths(Index) : Grid->RowHeights(Index);
 }
 
-// ---- construction and properties ---------------------------------------------------------------------------------------
+// ---- construction and properties
+// ---------------------------------------------------------------------------------------
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
     // No csClickEvents: the grid raises Click and DblClick from its own mouse handling, once per gesture.
@@ -296,7 +298,8 @@ void TCustomGrid::ChangeScale(int M, int D) {
     RowHeightsChanged();
 }
 
-// ---- the current cell, the selection and the view ---------------------------------------------------------------------
+// ---- the current cell, the selection and the view
+// ---------------------------------------------------------------------
 
 TGridRect TCustomGrid::Selection() const {
     if (options_.Contains(goRowSelect))
@@ -483,8 +486,8 @@ void TCustomGrid::ClampInView(TGridCoord Coord) {
     TGridDrawInfo info;
     CalcDrawInfo(info);
     if (Coord.X >= fixedCols_ && Coord.Y >= fixedRows_ &&
-        (Coord.X > info.Horz.LastFullVisibleCell || Coord.Y > info.Vert.LastFullVisibleCell ||
-         Coord.X < topLeft_.X || Coord.Y < topLeft_.Y)) {
+        (Coord.X > info.Horz.LastFullVisibleCell || Coord.Y > info.Vert.LastFullVisibleCell || Coord.X < topLeft_.X ||
+         Coord.Y < topLeft_.Y)) {
         const TGridCoord maxTopLeft = CalcMaxTopLeft(Coord, info);
         TGridCoord newTopLeft = topLeft_;
         if (Coord.X < topLeft_.X)
@@ -679,7 +682,8 @@ void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) {
     ARow = c.Y;
 }
 
-// ---- moving and deleting columns and rows -----------------------------------------------------------------------------
+// ---- moving and deleting columns and rows
+// -----------------------------------------------------------------------------
 
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
@@ -734,7 +738,8 @@ void TCustomGrid::DeleteRow(int ARow) {
     SetRowCount(rowCount_ - 1);
 }
 
-// ---- scroll bars -------------------------------------------------------------------------------------------------------
+// ---- scroll bars
+// -------------------------------------------------------------------------------------------------------
 
 // A bar's position stands for a cell; past kGridScrollBarMax cells it stands for a share of them.
 void TCustomGrid::Grid_UpdateScrollBar(int bar, int64_t pos, int64_t max, int64_t page) {
@@ -843,7 +848,8 @@ void TCustomGrid::WMVScroll(TMessage& Message) {
     Grid_ModifyScrollBar(wm::SB_VERT, wm::LOWORD(Message.WParam), wm::HIWORD(Message.WParam));
 }
 
-// ---- the window ------------------------------------------------------------------------------------------------------
+// ---- the window
+// ------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
@@ -880,7 +886,8 @@ void TCustomGrid::CMShowingChanged(TMessage& Message) {
     if (Showing()) UpdateScrollRange();
 }
 
-// ---- painting --------------------------------------------------------------------------------------------------------
+// ---- painting
+// --------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::Paint() {
     TCanvas* c = Canvas();
@@ -1022,7 +1029,8 @@ void TCustomGrid::Grid_DrawFixedEdge(TCanvas* c, const TRect& r) {
     if (horz) c->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
 }
 
-// ---- TDrawGrid -------------------------------------------------------------------------------------------------------
+// ---- TDrawGrid
+// -------------------------------------------------------------------------------------------------------
 
 void TDrawGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
     OnDrawCell(this, ACol, ARow, ARect, AState);
@@ -1044,7 +1052,8 @@ void TDrawGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
     OnSetEditText(this, ACol, ARow, Value);
 }
 
-// ---- publishing --------------------------------------------------------------------------------------------------------
+// ---- publishing
+// --------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_GETDLGCODE, &TCustomGrid::WMGetDlgCode);
@@ -1075,8 +1084,7 @@ void TCustomGrid::Publish(TClassBuilder& p, std::initializer_list<std::string_vi
         else if (name == "DefaultDrawing")
             p.Prop("DefaultDrawing", &TCustomGrid::DefaultDrawing, &TCustomGrid::SetDefaultDrawing).Default(true);
         else if (name == "DefaultRowHeight")
-            p.Prop("DefaultRowHeight", &TCustomGrid::DefaultRowHeight, &TCustomGrid::SetDefaultRowHeight)
-                .Default(24);
+            p.Prop("DefaultRowHeight", &TCustomGrid::DefaultRowHeight, &TCustomGrid::SetDefaultRowHeight).Default(24);
         else if (name == "FixedColor")
             p.Prop("FixedColor", &TCustomGrid::FixedColor, &TCustomGrid::SetFixedColor).Default(gdi::clBtnFace);
         else if (name == "FixedCols")

@@ -133,9 +133,7 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     case wm::VK_DOWN:
     case wm::VK_PRIOR:
     case wm::VK_NEXT:
-    case wm::VK_ESCAPE:
-        InplaceEdit_SendToGrid(Key, Shift);
-        break;
+    case wm::VK_ESCAPE: InplaceEdit_SendToGrid(Key, Shift); break;
     case wm::VK_INSERT:
         if (Shift.Empty())
             InplaceEdit_SendToGrid(Key, Shift);
@@ -182,9 +180,7 @@ void TInplaceEdit::KeyPress(char32_t& Key) {
     if (Key >= 32 && !grid_->CanEditAcceptKey(Key)) Key = 0;
     switch (Key) {
     case 9:
-    case 27:
-        Key = 0;
-        break;
+    case 27: Key = 0; break;
     case 13:
         if (SelStart() == 0 && SelLength() == GetTextLen())
             Deselect();

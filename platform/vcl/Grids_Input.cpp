@@ -173,7 +173,8 @@ void TCustomGrid::WMChar(TMessage& Message) {
     TWinControl::WMChar(Message);
 }
 
-// ---- keys ------------------------------------------------------------------------------------------------------------
+// ---- keys
+// ------------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
@@ -294,7 +295,8 @@ void TCustomGrid::KeyPress(char32_t& Key) {
     }
 }
 
-// ---- sizing ------------------------------------------------------------------------------------------------------------
+// ---- sizing
+// ------------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                                   TGridDrawInfo& FixedInfo) {
@@ -373,7 +375,8 @@ void TCustomGrid::Grid_StartSizing(int X, int Y) {
     DrawSizingLine(info);
 }
 
-// ---- moving ------------------------------------------------------------------------------------------------------------
+// ---- moving
+// ------------------------------------------------------------------------------------------------------------
 
 // The bar that shows where the moved column (row) would go: three inverted pixels on the line before its place.
 void TCustomGrid::DrawMove() {
@@ -411,7 +414,8 @@ void TCustomGrid::Grid_StartMove(int X, int Y) {
     timerActive_ = true;
 }
 
-// ---- the mouse --------------------------------------------------------------------------------------------------------
+// ---- the mouse
+// --------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (CanFocus() && !Focused()) {
@@ -439,8 +443,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                     ShowEditor();
                     // A second press on the editor soon after this one is the double click it completes.
                     if (inplaceEdit_) inplaceEdit_->clickTime_ = int64_t(wm::GetTickCount());
-                }
-                else {
+                } else {
                     MoveCurrent(hit.X, hit.Y, true, true);
                     UpdateEdit();
                 }
@@ -603,7 +606,8 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
     TWinControl::WMSetCursor(Message);
 }
 
-// ---- timed scrolling and the wheel ----------------------------------------------------------------------------------------
+// ---- timed scrolling and the wheel
+// ----------------------------------------------------------------------------------------
 
 void TCustomGrid::WMTimer(TMessage& Message) {
     if (Message.WParam != kGridScrollTimer || gridState_ == gsNormal || !HandleAllocated()) return;

@@ -31,10 +31,8 @@ bool Mask_IsInputKind(char c) {
     case 'c':
     case '0':
     case '9':
-    case '#':
-        return true;
-    default:
-        return false;
+    case '#': return true;
+    default: return false;
     }
 }
 
@@ -234,26 +232,15 @@ bool EditMaskLayout::Accepts(size_t pos, char& ch) const {
     bool ok = false;
     switch (p.Kind) {
     case 'L':
-    case 'l':
-        ok = std::isalpha(u) != 0;
-        break;
+    case 'l': ok = std::isalpha(u) != 0; break;
     case 'A':
-    case 'a':
-        ok = std::isalnum(u) != 0;
-        break;
+    case 'a': ok = std::isalnum(u) != 0; break;
     case 'C':
-    case 'c':
-        ok = true;
-        break;
+    case 'c': ok = true; break;
     case '0':
-    case '9':
-        ok = std::isdigit(u) != 0;
-        break;
-    case '#':
-        ok = std::isdigit(u) != 0 || ch == '+' || ch == '-';
-        break;
-    default:
-        break;
+    case '9': ok = std::isdigit(u) != 0; break;
+    case '#': ok = std::isdigit(u) != 0 || ch == '+' || ch == '-'; break;
+    default: break;
     }
     if (ok && p.Case == 1) ch = static_cast<char>(std::toupper(u));
     if (ok && p.Case == 2) ch = static_cast<char>(std::tolower(u));
@@ -500,20 +487,13 @@ void TCustomMaskEdit::ArrowKeys(uint16_t key, TShiftState shift) {
     SelectionPositions(from, to);
     size_t count = layout_.Positions().size();
     switch (key) {
-    case wm::VK_LEFT:
-        SetCursor(to > from + 1 ? from : layout_.PriorInput(from));
-        break;
+    case wm::VK_LEFT: SetCursor(to > from + 1 ? from : layout_.PriorInput(from)); break;
     case wm::VK_RIGHT:
         SetCursor(to > from + 1 ? layout_.NextInput(to) : layout_.NextInput(std::min(from + 1, count)));
         break;
-    case wm::VK_HOME:
-        SetCursor(layout_.NextInput(0));
-        break;
-    case wm::VK_END:
-        SetCursor(count);
-        break;
-    default:
-        break;
+    case wm::VK_HOME: SetCursor(layout_.NextInput(0)); break;
+    case wm::VK_END: SetCursor(count); break;
+    default: break;
     }
 }
 
@@ -544,8 +524,7 @@ void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
             Key = 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -557,9 +536,8 @@ void TCustomMaskEdit::KeyPress(char32_t& Key) {
 void TCustomMaskEdit::MaskKeyPress(char32_t& Key) {
     if (Key == 0 || !IsMasked() || !HandleAllocated()) return;
     switch (Key) {
-    case 0x03:
-        return; // Ctrl+C: the edit copies
-    case 0x16:  // Ctrl+V
+    case 0x03: return; // Ctrl+C: the edit copies
+    case 0x16:         // Ctrl+V
         Perform(wm::WM_PASTE, 0, 0);
         Key = 0;
         return;
@@ -575,10 +553,8 @@ void TCustomMaskEdit::MaskKeyPress(char32_t& Key) {
         return;
     case '\r':
     case '\n':
-    case '\t':
-        return;
-    default:
-        break;
+    case '\t': return;
+    default: break;
     }
     if (ReadOnly()) return;
     if (Key == 0x08) {

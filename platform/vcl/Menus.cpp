@@ -52,10 +52,8 @@ bool MainMenu_IsModifierKey(uint16_t vk) {
     case wm::VK_LCONTROL:
     case wm::VK_RCONTROL:
     case wm::VK_LMENU:
-    case wm::VK_RMENU:
-        return true;
-    default:
-        return false;
+    case wm::VK_RMENU: return true;
+    default: return false;
     }
 }
 
@@ -640,9 +638,7 @@ void TMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
 
 bool TMainMenu::HandleWindowMessage(TMessage& Message) {
     switch (Message.Msg) {
-    case wm::WM_NCPAINT:
-        PaintMenuBar();
-        return true;
+    case wm::WM_NCPAINT: PaintMenuBar(); return true;
     case wm::WM_SYSCOMMAND: {
         const wm::WPARAM command = Message.WParam & 0xFFF0;
         if (command != wm::SC_KEYMENU && command != wm::SC_MOUSEMENU) return false;
@@ -650,8 +646,7 @@ bool TMainMenu::HandleWindowMessage(TMessage& Message) {
         Message.Result = 0;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -458,8 +458,7 @@ private:
             if (level < 0 || slot < 0 || !levels_[L].window) return;
             Activate(L, slot);
             return;
-        default:
-            return;
+        default: return;
         }
     }
 
@@ -503,11 +502,8 @@ private:
                     done_ = true;
                 }
                 return;
-            case wm::VK_MENU:
-                return;
-            case wm::VK_F10:
-                done_ = true;
-                return;
+            case wm::VK_MENU: return;
+            case wm::VK_F10: done_ = true; return;
             case wm::VK_UP:
             case wm::VK_DOWN:
                 if (!d.window) {
@@ -563,8 +559,7 @@ private:
             Select(deepest, next == matches.end() ? matches.front() : *next);
             return;
         }
-        default:
-            return;
+        default: return;
         }
     }
 
@@ -589,12 +584,9 @@ private:
             wm::EndPaint(h, &ps);
             return 0;
         }
-        case wm::WM_ERASEBKGND:
-            return 1;
-        case wm::WM_MOUSEACTIVATE:
-            return wm::MA_NOACTIVATE;
-        default:
-            return wm::DefWindowProc(h, m, w, l);
+        case wm::WM_ERASEBKGND: return 1;
+        case wm::WM_MOUSEACTIVATE: return wm::MA_NOACTIVATE;
+        default: return wm::DefWindowProc(h, m, w, l);
         }
     }
     static void RegisterDropDownClass() {

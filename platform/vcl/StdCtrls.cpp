@@ -355,8 +355,7 @@ void TButtonControl::WndProc(TMessage& Message) {
     case CN_COMMAND:
         if (clicksDisabled_) return;
         break;
-    default:
-        break;
+    default: break;
     }
     TWinControl::WndProc(Message);
 }
@@ -482,12 +481,9 @@ void TCustomCheckBox::CreateWnd() {
 
 TCheckBoxState ToggledState(TCheckBoxState State, bool AllowGrayed) {
     switch (State) {
-    case cbUnchecked:
-        return AllowGrayed ? cbGrayed : cbChecked;
-    case cbChecked:
-        return cbUnchecked;
-    case cbGrayed:
-        return cbChecked;
+    case cbUnchecked: return AllowGrayed ? cbGrayed : cbChecked;
+    case cbChecked: return cbUnchecked;
+    case cbGrayed: return cbChecked;
     }
     return State;
 }
@@ -586,14 +582,9 @@ void TRadioButton::SetChecked(bool Value) {
 
 void TRadioButton::CNCommand(TMessage& Message) {
     switch (wm::HIWORD(Message.WParam)) {
-    case wm::BN_CLICKED:
-        SetChecked(true);
-        break;
-    case wm::BN_DOUBLECLICKED:
-        DblClick();
-        break;
-    default:
-        break;
+    case wm::BN_CLICKED: SetChecked(true); break;
+    case wm::BN_DOUBLECLICKED: DblClick(); break;
+    default: break;
     }
 }
 

@@ -383,7 +383,6 @@ protected:
     }
 
 public:
-
     void BeginUpdate() override {
         if (updateCount_++ == 0) SetRedraw(false);
     }

@@ -443,14 +443,9 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 
 void TCustomListBox::CNCommand(TMessage& Message) {
     switch (wm::HIWORD(Message.WParam)) {
-    case wm::LBN_SELCHANGE:
-        Click();
-        break;
-    case wm::LBN_DBLCLK:
-        DblClick();
-        break;
-    default:
-        break;
+    case wm::LBN_SELCHANGE: Click(); break;
+    case wm::LBN_DBLCLK: DblClick(); break;
+    default: break;
     }
 }
 
@@ -584,21 +579,11 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
     CreateSubClass(Params, wm::kComboBoxClass);
     Params.Style |= wm::WS_VSCROLL | wm::CBS_HASSTRINGS | wm::CBS_AUTOHSCROLL;
     switch (style_) {
-    case csDropDown:
-        Params.Style |= wm::CBS_DROPDOWN;
-        break;
-    case csSimple:
-        Params.Style |= wm::CBS_SIMPLE;
-        break;
-    case csDropDownList:
-        Params.Style |= wm::CBS_DROPDOWNLIST;
-        break;
-    case csOwnerDrawFixed:
-        Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWFIXED;
-        break;
-    case csOwnerDrawVariable:
-        Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWVARIABLE;
-        break;
+    case csDropDown: Params.Style |= wm::CBS_DROPDOWN; break;
+    case csSimple: Params.Style |= wm::CBS_SIMPLE; break;
+    case csDropDownList: Params.Style |= wm::CBS_DROPDOWNLIST; break;
+    case csOwnerDrawFixed: Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWFIXED; break;
+    case csOwnerDrawVariable: Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWVARIABLE; break;
     }
     if (sorted_) Params.Style |= wm::CBS_SORT;
 }
@@ -678,26 +663,13 @@ bool TCustomComboBox::ComboMouse(TMessage& Message, HWND ComboWnd) {
     p = ScreenToClient(p);
     const TShiftState shift = KeysToShiftState(Message.WParam);
     switch (Message.Msg) {
-    case wm::WM_MOUSEMOVE:
-        MouseMove(shift, p.X, p.Y);
-        return true;
-    case wm::WM_LBUTTONDOWN:
-        MouseDown(mbLeft, shift, p.X, p.Y);
-        return true;
-    case wm::WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, shift + ssDouble, p.X, p.Y);
-        return true;
-    case wm::WM_LBUTTONUP:
-        MouseUp(mbLeft, shift, p.X, p.Y);
-        return true;
-    case wm::WM_RBUTTONDOWN:
-        MouseDown(mbRight, shift, p.X, p.Y);
-        return true;
-    case wm::WM_RBUTTONUP:
-        MouseUp(mbRight, shift, p.X, p.Y);
-        return true;
-    default:
-        return false;
+    case wm::WM_MOUSEMOVE: MouseMove(shift, p.X, p.Y); return true;
+    case wm::WM_LBUTTONDOWN: MouseDown(mbLeft, shift, p.X, p.Y); return true;
+    case wm::WM_LBUTTONDBLCLK: MouseDown(mbLeft, shift + ssDouble, p.X, p.Y); return true;
+    case wm::WM_LBUTTONUP: MouseUp(mbLeft, shift, p.X, p.Y); return true;
+    case wm::WM_RBUTTONDOWN: MouseDown(mbRight, shift, p.X, p.Y); return true;
+    case wm::WM_RBUTTONUP: MouseUp(mbRight, shift, p.X, p.Y); return true;
+    default: return false;
     }
 }
 
@@ -760,15 +732,9 @@ void TCustomComboBox::MeasureItem(int Index, int& Height) {
 
 void TCustomComboBox::CNCommand(TMessage& Message) {
     switch (wm::HIWORD(Message.WParam)) {
-    case wm::CBN_DBLCLK:
-        DblClick();
-        break;
-    case wm::CBN_EDITCHANGE:
-        Change();
-        break;
-    case wm::CBN_DROPDOWN:
-        DropDown();
-        break;
+    case wm::CBN_DBLCLK: DblClick(); break;
+    case wm::CBN_EDITCHANGE: Change(); break;
+    case wm::CBN_DROPDOWN: DropDown(); break;
     case wm::CBN_SELCHANGE: {
         const int index = ItemIndex();
         if (index >= 0) SetText(items_->Get(index));
@@ -776,8 +742,7 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
         Change();
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -127,8 +127,8 @@ void TScrollBar::DescribeClass(TClassBuilder& p) {
     Publish(p, {"ParentCtl3D", "ParentShowHint", "PopupMenu"});
     p.Prop("Position", &TScrollBar::Position, &TScrollBar::SetPosition).Default(0);
     p.Prop("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange).Default(1);
-    Publish(p, {"ShowHint", "TabOrder", "TabStop", "Visible", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-                "OnKeyUp", "OnStartDrag"});
+    Publish(p, {"ShowHint", "TabOrder", "TabStop", "Visible", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                "OnStartDrag"});
     p.Prop("OnChange", &TScrollBar::OnChange);
     p.Prop("OnScroll", &TScrollBar::OnScroll);
     p.Redeclare<TScrollBar, bool>("TabStop").Default(true);

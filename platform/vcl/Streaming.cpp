@@ -367,8 +367,7 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
         }
         return;
     }
-    case tkUnknown:
-        return;
+    case tkUnknown: return;
     }
 }
 
@@ -486,16 +485,11 @@ int64_t TReader::ReadInt64() {
         return value;
     };
     switch (ReadValue()) {
-    case vaInt8:
-        return read(int8_t{});
-    case vaInt16:
-        return read(int16_t{});
-    case vaInt32:
-        return read(int32_t{});
-    case vaInt64:
-        return read(int64_t{});
-    default:
-        InvalidValue();
+    case vaInt8: return read(int8_t{});
+    case vaInt16: return read(int16_t{});
+    case vaInt32: return read(int32_t{});
+    case vaInt64: return read(int64_t{});
+    default: InvalidValue();
     }
 }
 
@@ -533,16 +527,11 @@ std::string TReader::ReadString() {
 
 std::string TReader::ReadIdent() {
     switch (ReadValue()) {
-    case vaIdent:
-        return ReadName();
-    case vaFalse:
-        return "False";
-    case vaTrue:
-        return "True";
-    case vaNil:
-        return "nil";
-    default:
-        InvalidValue();
+    case vaIdent: return ReadName();
+    case vaFalse: return "False";
+    case vaTrue: return "True";
+    case vaNil: return "nil";
+    default: InvalidValue();
     }
 }
 
@@ -606,8 +595,7 @@ void TReader::SkipValue() {
     case vaNull:
     case vaFalse:
     case vaTrue:
-    case vaNil:
-        return;
+    case vaNil: return;
     case vaList:
         while (!EndOfList()) SkipValue();
         ReadListEnd();
@@ -894,9 +882,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case tkChar:
         SetOrdProp(*Instance, Prop, next == vaString ? static_cast<unsigned char>(ReadChar()) : ReadInt64());
         return;
-    case tkEnumeration:
-        SetEnumProp(*Instance, Prop, ReadIdent());
-        return;
+    case tkEnumeration: SetEnumProp(*Instance, Prop, ReadIdent()); return;
     case tkSet: {
         uint64_t bits = 0;
         for (const std::string& m : ReadSet()) {
@@ -907,21 +893,15 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
         SetOrdProp(*Instance, Prop, static_cast<int64_t>(bits));
         return;
     }
-    case tkFloat:
-        SetFloatProp(*Instance, Prop, ReadFloat());
-        return;
-    case tkString:
-        SetStrProp(*Instance, Prop, ReadString());
-        return;
+    case tkFloat: SetFloatProp(*Instance, Prop, ReadFloat()); return;
+    case tkString: SetStrProp(*Instance, Prop, ReadString()); return;
     case tkStrings: {
         rtl::TStringList lines;
         ReadStrings(lines);
         Prop.Set(*Instance, static_cast<rtl::TStrings*>(&lines));
         return;
     }
-    case tkVariant:
-        SetVariantProp(*Instance, Prop, ReadVariant());
-        return;
+    case tkVariant: SetVariantProp(*Instance, Prop, ReadVariant()); return;
     case tkMethod:
         if (next == vaNil) {
             ReadValue();
@@ -945,8 +925,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
             InvalidValue();
         }
         return;
-    case tkUnknown:
-        InvalidValue();
+    case tkUnknown: InvalidValue();
     }
 }
 

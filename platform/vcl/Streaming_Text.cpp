@@ -390,24 +390,14 @@ private:
         case vaInt8:
         case vaInt16:
         case vaInt32:
-        case vaInt64:
-            out_ += std::to_string(reader_.ReadInt64());
-            break;
-        case vaDouble:
-            out_ += FloatText(reader_.ReadFloat());
-            break;
-        case vaString:
-            StringText(reader_.ReadString(), indent);
-            break;
+        case vaInt64: out_ += std::to_string(reader_.ReadInt64()); break;
+        case vaDouble: out_ += FloatText(reader_.ReadFloat()); break;
+        case vaString: StringText(reader_.ReadString(), indent); break;
         case vaIdent:
         case vaFalse:
         case vaTrue:
-        case vaNil:
-            out_ += reader_.ReadIdent();
-            break;
-        case vaBinary:
-            BinaryText(reader_.ReadBinary(), indent);
-            break;
+        case vaNil: out_ += reader_.ReadIdent(); break;
+        case vaBinary: BinaryText(reader_.ReadBinary(), indent); break;
         case vaSet: {
             out_ += "[";
             bool first = true;
@@ -436,8 +426,7 @@ private:
             reader_.ReadListEnd();
             out_ += ">";
             break;
-        default:
-            throw rtl::EReadError("Invalid stream format");
+        default: throw rtl::EReadError("Invalid stream format");
         }
         --depth_;
     }

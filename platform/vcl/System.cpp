@@ -127,16 +127,12 @@ bool TPropInfo::IsDefault(const TObject& o) const {
     case tkChar:
     case tkEnumeration:
     case tkSet:
-    case tkInt64:
-        return DefaultValue && *DefaultValue == v;
-    case tkFloat:
-        return std::get<double>(v) == (DefaultValue ? std::get<double>(*DefaultValue) : 0.0);
+    case tkInt64: return DefaultValue && *DefaultValue == v;
+    case tkFloat: return std::get<double>(v) == (DefaultValue ? std::get<double>(*DefaultValue) : 0.0);
     case tkString:
         return std::get<std::string>(v) == (DefaultValue ? std::get<std::string>(*DefaultValue) : std::string());
-    case tkClass:
-        return IsComponentReference() && std::get<TObject*>(v) == nullptr;
-    case tkMethod:
-        return !std::get<TMethodRef>(v);
+    case tkClass: return IsComponentReference() && std::get<TObject*>(v) == nullptr;
+    case tkMethod: return !std::get<TMethodRef>(v);
     case tkStrings: {
         rtl::TStrings* s = std::get<rtl::TStrings*>(v);
         return !s || s->Count() == 0;
@@ -145,8 +141,7 @@ bool TPropInfo::IsDefault(const TObject& o) const {
         const TVariantPropValue& value = std::get<TVariantPropValue>(v);
         return !value || value->IsEmpty() || value->IsNull();
     }
-    case tkUnknown:
-        break;
+    case tkUnknown: break;
     }
     return true;
 }

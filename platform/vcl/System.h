@@ -68,7 +68,7 @@
 namespace rtl {
 class TStrings;
 class Variant;
-}
+} // namespace rtl
 
 namespace vcl {
 
@@ -207,7 +207,8 @@ public:
     TSmallFunction(std::nullptr_t) {}
     template <class F>
     requires(!std::is_same_v<std::decay_t<F>, TSmallFunction> && !std::is_null_pointer_v<std::decay_t<F>>)
-    TSmallFunction(F f) : call_(&Invoke<F>) {
+        TSmallFunction(F f)
+        : call_(&Invoke<F>) {
         static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(data_) && alignof(F) <= alignof(void*),
                       "a small function holds a trivially copyable callable of up to 32 bytes");
         ::new (static_cast<void*>(data_)) F(f);
@@ -243,7 +244,7 @@ struct TMethodRef {
 struct TMethodInfo {
     std::string Name;
     const std::type_info* Signature = nullptr;
-    TSmallFunction<std::any(TObject*)> Bind; // returns std::function<Signature> calling the method on the object
+    TSmallFunction<std::any(TObject*)> Bind;  // returns std::function<Signature> calling the method on the object
     std::array<unsigned char, 16> Identity{}; // the member pointer's bytes, for event comparison
 };
 
@@ -393,8 +394,7 @@ enum TTypeKind {
 // A property's value, by kind: ordinals (integer, char, enumeration, set bits, int64) as int64_t, floats as double,
 // strings, objects, string lists, events and variants (held by pointer, so that this header needs only the name).
 using TVariantPropValue = std::shared_ptr<const rtl::Variant>;
-using TPropValue =
-    std::variant<int64_t, double, std::string, TObject*, rtl::TStrings*, TMethodRef, TVariantPropValue>;
+using TPropValue = std::variant<int64_t, double, std::string, TObject*, rtl::TStrings*, TMethodRef, TVariantPropValue>;
 
 class TPropInfo {
 public:

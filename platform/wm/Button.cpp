@@ -67,18 +67,13 @@ void Button_UncheckSiblings(HWND hwnd) {
 
 void Button_Click(HWND hwnd, Button_Data& data) {
     switch (Button_TypeOf(StyleOf(hwnd))) {
-    case BS_AUTOCHECKBOX:
-        data.check = data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-        break;
-    case BS_AUTO3STATE:
-        data.check = (data.check + 1) % 3;
-        break;
+    case BS_AUTOCHECKBOX: data.check = data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
+    case BS_AUTO3STATE: data.check = (data.check + 1) % 3; break;
     case BS_AUTORADIOBUTTON:
         data.check = BST_CHECKED;
         Button_UncheckSiblings(hwnd);
         break;
-    default:
-        break;
+    default: break;
     }
     Button_Redraw(hwnd);
     NotifyParent(hwnd, BN_CLICKED);
@@ -97,29 +92,16 @@ UINT Button_TextFormat(HWND hwnd, DWORD style, bool push) {
     UINT format = (style & BS_MULTILINE) ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE;
     if (exStyle & WS_EX_RTLREADING) format |= gdi::DT_RTLREADING;
     switch (style & BS_CENTER) {
-    case BS_LEFT:
-        format |= gdi::DT_LEFT;
-        break;
-    case BS_RIGHT:
-        format |= gdi::DT_RIGHT;
-        break;
-    case BS_CENTER:
-        format |= gdi::DT_CENTER;
-        break;
-    default:
-        format |= push ? gdi::DT_CENTER : (exStyle & WS_EX_RIGHT) ? gdi::DT_RIGHT : gdi::DT_LEFT;
-        break;
+    case BS_LEFT: format |= gdi::DT_LEFT; break;
+    case BS_RIGHT: format |= gdi::DT_RIGHT; break;
+    case BS_CENTER: format |= gdi::DT_CENTER; break;
+    default: format |= push ? gdi::DT_CENTER : (exStyle & WS_EX_RIGHT) ? gdi::DT_RIGHT : gdi::DT_LEFT; break;
     }
     if (!(style & BS_MULTILINE)) {
         switch (style & BS_VCENTER) {
-        case BS_TOP:
-            break;
-        case BS_BOTTOM:
-            format |= gdi::DT_BOTTOM;
-            break;
-        default:
-            format |= gdi::DT_VCENTER;
-            break;
+        case BS_TOP: break;
+        case BS_BOTTOM: format |= gdi::DT_BOTTOM; break;
+        default: format |= gdi::DT_VCENTER; break;
         }
     }
     return format;
@@ -243,16 +225,12 @@ void Button_Paint(HWND hwnd, HDC dc, const Button_Data& data) {
 
 LRESULT Button_DialogCode(DWORD type) {
     switch (type) {
-    case BS_DEFPUSHBUTTON:
-        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW:
-        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    default:
-        return DLGC_BUTTON;
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    default: return DLGC_BUTTON;
     }
 }
 
@@ -353,46 +331,28 @@ LRESULT Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     Button_Data& d = *data;
     switch (msg) {
-    case WM_GETDLGCODE:
-        return Button_DialogCode(Button_TypeOf(StyleOf(hwnd)));
+    case WM_GETDLGCODE: return Button_DialogCode(Button_TypeOf(StyleOf(hwnd)));
     case WM_SETFONT:
         d.font = reinterpret_cast<gdi::HFONT>(wParam);
         if (lParam) Button_Redraw(hwnd);
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(d.font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
         Button_Redraw(hwnd);
         return result;
     }
-    case WM_ENABLE:
-        Button_Redraw(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // the paint covers everything
+    case WM_ENABLE: Button_Redraw(hwnd); return 0;
+    case WM_ERASEBKGND: return 1; // the paint covers everything
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Button_Paint(hwnd, dc, d); });
-    case WM_SETFOCUS:
-        Button_OnSetFocus(hwnd, d);
-        return 0;
-    case WM_KILLFOCUS:
-        Button_OnKillFocus(hwnd, d);
-        return 0;
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Button_Paint(hwnd, dc, d); });
+    case WM_SETFOCUS: Button_OnSetFocus(hwnd, d); return 0;
+    case WM_KILLFOCUS: Button_OnKillFocus(hwnd, d); return 0;
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONDOWN:
-        Button_OnLButtonDown(hwnd, msg);
-        return 0;
-    case WM_MOUSEMOVE:
-        Button_OnMouseMove(hwnd, d, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        Button_OnLButtonUp(hwnd, d);
-        return 0;
-    case WM_CAPTURECHANGED:
-        Button_OnCaptureChanged(hwnd, d, lParam);
-        return 0;
+    case WM_LBUTTONDOWN: Button_OnLButtonDown(hwnd, msg); return 0;
+    case WM_MOUSEMOVE: Button_OnMouseMove(hwnd, d, lParam); return 0;
+    case WM_LBUTTONUP: Button_OnLButtonUp(hwnd, d); return 0;
+    case WM_CAPTURECHANGED: Button_OnCaptureChanged(hwnd, d, lParam); return 0;
     case WM_CANCELMODE:
         if (d.tracking) ReleaseCapture();
         return 0;
@@ -400,26 +360,16 @@ LRESULT Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         if (wParam == VK_SPACE) Button_OnSpace(hwnd, d, msg == WM_KEYDOWN, lParam);
         return 0;
-    case WM_CHAR:
-        return 0;
-    case BM_GETCHECK:
-        return d.check;
-    case BM_SETCHECK:
-        Button_OnSetCheck(hwnd, d, wParam);
-        return 0;
-    case BM_GETSTATE:
-        return d.check | (d.pushed ? BST_PUSHED : 0) | (d.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-        Button_SetPushed(hwnd, d, wParam != 0);
-        return 0;
-    case BM_SETSTYLE:
-        Button_OnSetStyle(hwnd, wParam, lParam);
-        return 0;
+    case WM_CHAR: return 0;
+    case BM_GETCHECK: return d.check;
+    case BM_SETCHECK: Button_OnSetCheck(hwnd, d, wParam); return 0;
+    case BM_GETSTATE: return d.check | (d.pushed ? BST_PUSHED : 0) | (d.focused ? BST_FOCUS : 0);
+    case BM_SETSTATE: Button_SetPushed(hwnd, d, wParam != 0); return 0;
+    case BM_SETSTYLE: Button_OnSetStyle(hwnd, wParam, lParam); return 0;
     case BM_CLICK:
         if (!(StyleOf(hwnd) & WS_DISABLED)) Button_Click(hwnd, d);
         return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -70,8 +70,10 @@ void StopBlink() {
 
 void Blink(HWND, UINT, UINT_PTR, DWORD) {
     if (!caret.exists || caret.hidden > 0) return;
-    if (caret.drawn) Erase();
-    else Draw();
+    if (caret.drawn)
+        Erase();
+    else
+        Draw();
 }
 
 // Shows the caret now and starts the blink over: a full on phase follows.
@@ -82,7 +84,9 @@ void Restart() {
     caret.timer = SetTimer(nullptr, 0, blinkTime, Blink);
 }
 
-bool OwnedBy(HWND hwnd) { return caret.exists && (!hwnd || hwnd == caret.owner); }
+bool OwnedBy(HWND hwnd) {
+    return caret.exists && (!hwnd || hwnd == caret.owner);
+}
 
 } // namespace
 
@@ -168,7 +172,9 @@ bool GetCaretPos(TPoint* point) {
     return caret.exists;
 }
 
-UINT GetCaretBlinkTime() { return blinkTime; }
+UINT GetCaretBlinkTime() {
+    return blinkTime;
+}
 
 bool SetCaretBlinkTime(UINT ms) {
     if (ms == 0) return false;

@@ -31,7 +31,8 @@ Clipboard_FormatNames& Clipboard_Formats() {
 
 std::string Clipboard_Key(const std::string& name) {
     std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return key;
 }
 
@@ -67,8 +68,10 @@ std::string Clipboard_Utf8ToUtf16(const std::string& text) {
         uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
         bool valid = extra >= 0;
         for (int k = 1; valid && k <= extra; ++k) {
-            if (i + k >= n || (p[i + k] & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (valid && (cp < kMin[std::max(extra, 0)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
@@ -144,8 +147,10 @@ std::vector<ClipboardItem> Clipboard_CurrentFormats() {
     auto has = [&](UINT f) {
         return std::any_of(formats.begin(), formats.end(), [f](const ClipboardItem& i) { return i.Format == f; });
     };
-    if (has(CF_TEXT) && !has(CF_UNICODETEXT)) formats.push_back({CF_UNICODETEXT, {}, {}});
-    else if (has(CF_UNICODETEXT) && !has(CF_TEXT)) formats.push_back({CF_TEXT, {}, {}});
+    if (has(CF_TEXT) && !has(CF_UNICODETEXT))
+        formats.push_back({CF_UNICODETEXT, {}, {}});
+    else if (has(CF_UNICODETEXT) && !has(CF_TEXT))
+        formats.push_back({CF_TEXT, {}, {}});
     return formats;
 }
 
@@ -264,9 +269,12 @@ bool SetClipboardData(UINT format, std::string data) {
         return false;
     }
     ClipboardItem item{format, GetClipboardFormatName(format), std::move(data)};
-    auto it = std::find_if(c.pending.begin(), c.pending.end(), [format](const ClipboardItem& i) { return i.Format == format; });
-    if (it != c.pending.end()) *it = std::move(item);
-    else c.pending.push_back(std::move(item));
+    auto it = std::find_if(c.pending.begin(), c.pending.end(),
+                           [format](const ClipboardItem& i) { return i.Format == format; });
+    if (it != c.pending.end())
+        *it = std::move(item);
+    else
+        c.pending.push_back(std::move(item));
     return true;
 }
 

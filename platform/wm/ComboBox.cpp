@@ -233,18 +233,10 @@ bool Combo_Key(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
     const int page = std::max(1, (d.dropped ? std::min(count, d.minVisible) : d.minVisible) - 1);
     int target = from;
     switch (key) {
-    case VK_UP:
-        target = from < 0 ? 0 : from - 1;
-        break;
-    case VK_DOWN:
-        target = from + 1;
-        break;
-    case VK_PRIOR:
-        target = from - page;
-        break;
-    case VK_NEXT:
-        target = from + page;
-        break;
+    case VK_UP: target = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: target = from + 1; break;
+    case VK_PRIOR: target = from - page; break;
+    case VK_NEXT: target = from + page; break;
     case VK_HOME:
         if (Combo_HasEdit(hwnd)) return false;
         target = 0;
@@ -253,8 +245,7 @@ bool Combo_Key(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
         if (Combo_HasEdit(hwnd)) return false;
         target = count - 1;
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (count == 0) return true;
     target = std::clamp(target, 0, count - 1);
@@ -366,8 +357,7 @@ LRESULT Combo_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             LRESULT code = EditProc(hwnd, msg, wParam, lParam);
             return data->dropped ? code | DLGC_WANTALLKEYS : code;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return EditProc(hwnd, msg, wParam, lParam);
@@ -385,8 +375,7 @@ LRESULT Combo_ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TRect client;
     GetClientRect(hwnd, &client);
     switch (msg) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
         if (d.dropped && !d.scrollingList) {
             const LRESULT at = SendMessage(hwnd, LB_ITEMFROMPOINT, 0, lParam);
@@ -440,10 +429,8 @@ LRESULT Combo_ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_KEYDOWN:
-    case WM_CHAR:
-        return 0; // keys go to the combo box, which keeps the focus
-    default:
-        return ListBoxProc(hwnd, msg, wParam, lParam);
+    case WM_CHAR: return 0; // keys go to the combo box, which keeps the focus
+    default: return ListBoxProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -622,69 +609,36 @@ LRESULT Combo_OnSetMinVisible(Combo_Data& d, WPARAM wParam) {
 LRESULT Combo_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Combo_Ref& data) {
     Combo_Data& d = *data;
     switch (msg) {
-    case CB_ADDSTRING:
-        return Combo_ToList(d, LB_ADDSTRING, 0, lParam);
-    case CB_INSERTSTRING:
-        return Combo_OnInsertString(d, wParam, lParam);
-    case CB_DELETESTRING:
-        return Combo_OnDeleteString(hwnd, d, wParam);
-    case CB_RESETCONTENT:
-        Combo_OnResetContent(hwnd, d);
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return Combo_ItemCount(d);
-    case CB_GETLBTEXT:
-        return Combo_ToList(d, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN:
-        return Combo_ToList(d, LB_GETTEXTLEN, wParam);
-    case CB_FINDSTRING:
-        return Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT:
-        return Combo_ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING:
-        return Combo_OnSelectString(hwnd, d, wParam, lParam);
-    case CB_GETITEMDATA:
-        return Combo_ToList(d, LB_GETITEMDATA, wParam);
-    case CB_SETITEMDATA:
-        return Combo_ToList(d, LB_SETITEMDATA, wParam, lParam);
-    case CB_GETTOPINDEX:
-        return Combo_ToList(d, LB_GETTOPINDEX);
-    case CB_SETTOPINDEX:
-        return Combo_ToList(d, LB_SETTOPINDEX, wParam);
-    case CB_SETCURSEL:
-        return Combo_OnSetCurSel(hwnd, d, wParam);
-    case CB_GETCURSEL:
-        return d.sel;
-    case CB_SHOWDROPDOWN:
-        Combo_OnShowDropDown(hwnd, data, wParam);
-        return 1;
-    case CB_GETDROPPEDSTATE:
-        return d.dropped ? 1 : 0;
-    case CB_GETDROPPEDCONTROLRECT:
-        Combo_OnGetDroppedControlRect(hwnd, d, lParam);
-        return 1;
-    case CB_SETDROPPEDWIDTH:
-        return Combo_OnSetDroppedWidth(d, wParam);
-    case CB_GETDROPPEDWIDTH:
-        return Combo_OnGetDroppedWidth(hwnd, d);
-    case CB_SETITEMHEIGHT:
-        return Combo_OnSetItemHeight(hwnd, d, wParam, lParam);
-    case CB_GETITEMHEIGHT:
-        return Combo_OnGetItemHeight(d, wParam);
-    case CB_GETEDITSEL:
-        return Combo_OnGetEditSel(d, wParam, lParam);
-    case CB_SETEDITSEL:
-        return Combo_OnSetEditSel(d, lParam);
-    case CB_LIMITTEXT:
-        return Combo_OnLimitText(d, wParam);
-    case CB_SETMINVISIBLE:
-        return Combo_OnSetMinVisible(d, wParam);
-    case CB_GETMINVISIBLE:
-        return d.minVisible;
-    case CB_GETCOMBOBOXINFO:
-        return GetComboBoxInfo(hwnd, reinterpret_cast<COMBOBOXINFO*>(lParam)) ? 1 : 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case CB_ADDSTRING: return Combo_ToList(d, LB_ADDSTRING, 0, lParam);
+    case CB_INSERTSTRING: return Combo_OnInsertString(d, wParam, lParam);
+    case CB_DELETESTRING: return Combo_OnDeleteString(hwnd, d, wParam);
+    case CB_RESETCONTENT: Combo_OnResetContent(hwnd, d); return CB_OKAY;
+    case CB_GETCOUNT: return Combo_ItemCount(d);
+    case CB_GETLBTEXT: return Combo_ToList(d, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return Combo_ToList(d, LB_GETTEXTLEN, wParam);
+    case CB_FINDSTRING: return Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT: return Combo_ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SELECTSTRING: return Combo_OnSelectString(hwnd, d, wParam, lParam);
+    case CB_GETITEMDATA: return Combo_ToList(d, LB_GETITEMDATA, wParam);
+    case CB_SETITEMDATA: return Combo_ToList(d, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETTOPINDEX: return Combo_ToList(d, LB_GETTOPINDEX);
+    case CB_SETTOPINDEX: return Combo_ToList(d, LB_SETTOPINDEX, wParam);
+    case CB_SETCURSEL: return Combo_OnSetCurSel(hwnd, d, wParam);
+    case CB_GETCURSEL: return d.sel;
+    case CB_SHOWDROPDOWN: Combo_OnShowDropDown(hwnd, data, wParam); return 1;
+    case CB_GETDROPPEDSTATE: return d.dropped ? 1 : 0;
+    case CB_GETDROPPEDCONTROLRECT: Combo_OnGetDroppedControlRect(hwnd, d, lParam); return 1;
+    case CB_SETDROPPEDWIDTH: return Combo_OnSetDroppedWidth(d, wParam);
+    case CB_GETDROPPEDWIDTH: return Combo_OnGetDroppedWidth(hwnd, d);
+    case CB_SETITEMHEIGHT: return Combo_OnSetItemHeight(hwnd, d, wParam, lParam);
+    case CB_GETITEMHEIGHT: return Combo_OnGetItemHeight(d, wParam);
+    case CB_GETEDITSEL: return Combo_OnGetEditSel(d, wParam, lParam);
+    case CB_SETEDITSEL: return Combo_OnSetEditSel(d, lParam);
+    case CB_LIMITTEXT: return Combo_OnLimitText(d, wParam);
+    case CB_SETMINVISIBLE: return Combo_OnSetMinVisible(d, wParam);
+    case CB_GETMINVISIBLE: return d.minVisible;
+    case CB_GETCOMBOBOXINFO: return GetComboBoxInfo(hwnd, reinterpret_cast<COMBOBOXINFO*>(lParam)) ? 1 : 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -772,20 +726,15 @@ void Combo_OnCommand(HWND hwnd, const Combo_Ref& data, WPARAM wParam, LPARAM lPa
     const WORD code = HIWORD(wParam);
     if (from && from == d.edit) {
         switch (code) {
-        case EN_SETFOCUS:
-            Combo_FocusChanged(hwnd, data, true);
-            break;
-        case EN_KILLFOCUS:
-            Combo_FocusChanged(hwnd, data, false);
-            break;
+        case EN_SETFOCUS: Combo_FocusChanged(hwnd, data, true); break;
+        case EN_KILLFOCUS: Combo_FocusChanged(hwnd, data, false); break;
         case EN_UPDATE:
             if (!d.settingText) Combo_Notify(hwnd, CBN_EDITUPDATE);
             break;
         case EN_CHANGE:
             if (!d.settingText) Combo_Notify(hwnd, CBN_EDITCHANGE);
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (from && from == d.list) {
         if (code == LBN_SELCHANGE && Combo_Kind(hwnd) == CBS_SIMPLE) {
@@ -806,62 +755,33 @@ LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     Combo_Data& d = *data;
     switch (msg) {
-    case WM_CREATE:
-        Combo_Create(hwnd, data);
-        return 0;
-    case WM_DESTROY:
-        Combo_OnDestroy(d);
-        return 0;
-    case WM_WINDOWPOSCHANGING:
-        return Combo_OnWindowPosChanging(hwnd, d, wParam, lParam);
-    case WM_SIZE:
-        Combo_LayoutChildren(hwnd, d);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFONT:
-        Combo_OnSetFont(hwnd, d, wParam, lParam);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(d.font);
-    case WM_SETTEXT:
-        return Combo_OnSetText(hwnd, d, lParam);
+    case WM_CREATE: Combo_Create(hwnd, data); return 0;
+    case WM_DESTROY: Combo_OnDestroy(d); return 0;
+    case WM_WINDOWPOSCHANGING: return Combo_OnWindowPosChanging(hwnd, d, wParam, lParam);
+    case WM_SIZE: Combo_LayoutChildren(hwnd, d); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFONT: Combo_OnSetFont(hwnd, d, wParam, lParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_SETTEXT: return Combo_OnSetText(hwnd, d, lParam);
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-        return Combo_OnGetText(d, msg, wParam, lParam);
-    case WM_ENABLE:
-        Combo_OnEnable(hwnd, data, wParam);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_GETTEXTLENGTH: return Combo_OnGetText(d, msg, wParam, lParam);
+    case WM_ENABLE: Combo_OnEnable(hwnd, data, wParam); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Combo_Paint(hwnd, dc, d); });
-    case WM_SETFOCUS:
-        Combo_OnSetFocus(hwnd, data);
-        return 0;
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Combo_Paint(hwnd, dc, d); });
+    case WM_SETFOCUS: Combo_OnSetFocus(hwnd, data); return 0;
     case WM_KILLFOCUS:
         if (!d.edit || reinterpret_cast<HWND>(wParam) != d.edit) Combo_FocusChanged(hwnd, data, false);
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        Combo_OnLButtonDown(hwnd, data, lParam);
-        return 0;
-    case WM_KEYDOWN:
-        Combo_Key(hwnd, data, wParam, false);
-        return 0;
+    case WM_LBUTTONDBLCLK: Combo_OnLButtonDown(hwnd, data, lParam); return 0;
+    case WM_KEYDOWN: Combo_Key(hwnd, data, wParam, false); return 0;
     case WM_SYSKEYDOWN:
         if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(hwnd, data, wParam, true)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CHAR:
-        Combo_Char(hwnd, data, static_cast<char32_t>(wParam));
-        return 0;
-    case WM_CANCELMODE:
-        Combo_CloseUp(hwnd, data, false);
-        return 0;
-    case WM_COMMAND:
-        Combo_OnCommand(hwnd, data, wParam, lParam);
-        return 0;
+    case WM_CHAR: Combo_Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_CANCELMODE: Combo_CloseUp(hwnd, data, false); return 0;
+    case WM_COMMAND: Combo_OnCommand(hwnd, data, wParam, lParam); return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -872,8 +792,7 @@ LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The parts' colours are the combo box's parent's to give.
         if (HWND parent = GetParent(hwnd)) return SendMessage(parent, msg, wParam, lParam);
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    default:
-        return Combo_Message(hwnd, msg, wParam, lParam, data);
+    default: return Combo_Message(hwnd, msg, wParam, lParam, data);
     }
 }
 

@@ -71,8 +71,10 @@ void Dcs_CutOut(gdi::Region& vis, const std::vector<const Window*>& windows, TPo
         TRect r = s->rect, meet;
         gdi::OffsetRect(r, parentClient.X, parentClient.Y);
         if (!gdi::IntersectRect(meet, r, box)) continue;
-        if (s->shape) shaped.push_back(s);
-        else rects.push_back(r);
+        if (s->shape)
+            shaped.push_back(s);
+        else
+            rects.push_back(r);
     }
     gdi::Region cut = gdi::Region::FromRects(rects);
     for (const Window* s : shaped) {
@@ -143,7 +145,8 @@ void Dcs_ComposeScreen() {
         const Window* top = *it;
         if (!top->Visible() || !top->surface) continue;
         TRect r = gdi::Bounds(top->rect.Left - screen.Left, top->rect.Top - screen.Top, top->surface->Width(),
-                              top->surface->Height()), on;
+                              top->surface->Height()),
+              on;
         if (!gdi::IntersectRect(on, r, d.screen->BoundsRect())) continue;
         for (int y = on.Top; y < on.Bottom; ++y)
             std::memcpy(d.screen->ScanLine(y) + 4 * on.Left, top->surface->ScanLine(y - r.Top) + 4 * (on.Left - r.Left),
@@ -192,7 +195,8 @@ TPoint ClientInSurface(const Window* w) {
 }
 
 DWORD StyleClipFlags(const Window* w) {
-    return ((w->style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) | ((w->style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
+    return ((w->style & WS_CLIPCHILDREN) ? DCX_CLIPCHILDREN : 0) |
+           ((w->style & WS_CLIPSIBLINGS) ? DCX_CLIPSIBLINGS : 0);
 }
 
 bool ShapeContains(const Window* w, TPoint p) {

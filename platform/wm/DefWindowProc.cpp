@@ -16,7 +16,6 @@ namespace wm {
 
 using namespace detail;
 
-
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
     if (!w) return 0;

@@ -1,6 +1,7 @@
-// The dialogs the system shows for the window layer: message boxes (and the bell that goes with them), the open/save file dialogs (also as picture
-// dialogs, which preview the picture chosen) and the print dialog. They are modal: while one is up its owner's
-// top-level window is disabled. The backend shows them (real dialogs, or answers scripted by a test).
+// The dialogs the system shows for the window layer: message boxes (and the bell that goes with them), the open/save
+// file dialogs (also as picture dialogs, which preview the picture chosen) and the print dialog. They are modal: while
+// one is up its owner's top-level window is disabled. The backend shows them (real dialogs, or answers scripted by a
+// test).
 #pragma once
 
 #include "platform/wm/Messages.h"
@@ -62,7 +63,7 @@ struct FileDialog {
     int FilterIndex = 1; // 1-based; the filter the user ended with
     std::string InitialDir;
     std::string DefaultExt;
-    DWORD Flags = 0; // OFN_*
+    DWORD Flags = 0;                // OFN_*
     std::string FileName;           // in: the proposed name; out: the chosen file (the first of several)
     std::vector<std::string> Files; // out: every chosen file
     bool Picture = false;           // a picture dialog: the file chosen is previewed as a picture

@@ -271,7 +271,8 @@ void WrapParagraph(HWND hwnd, EditData& d, size_t start, size_t end, int width, 
     }
     // Most paragraphs fit (a memo of hundreds of thousands of short lines): their width alone decides, without the
     // boundaries of every character.
-    const bool plain = !(StyleOf(hwnd) & ES_PASSWORD) && std::memchr(d.text.data() + start, '\t', end - start) == nullptr;
+    const bool plain =
+        !(StyleOf(hwnd) & ES_PASSWORD) && std::memchr(d.text.data() + start, '\t', end - start) == nullptr;
     if (plain) {
         TSize size;
         gdi::GetTextExtentPoint32(MeasureDC(d), std::string_view(d.text).substr(start, end - start), &size);
@@ -729,8 +730,7 @@ void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
         else if (ctrl)
             SendMessage(hwnd, WM_COPY, 0, 0);
         break;
-    default:
-        return;
+    default: return;
     }
     d.desiredX = -1;
 }
@@ -740,20 +740,11 @@ void Char(HWND hwnd, const Data& data, char32_t ch) {
     const bool multi = IsMultiLine(hwnd);
     switch (ch) {
     // The clipboard keys go through the field's own messages, so that a subclass handling them sees the keyboard.
-    case 0x03:
-        SendMessage(hwnd, WM_COPY, 0, 0);
-        return; // Ctrl+C
-    case 0x16:
-        SendMessage(hwnd, WM_PASTE, 0, 0);
-        return; // Ctrl+V
-    case 0x18:
-        SendMessage(hwnd, WM_CUT, 0, 0);
-        return; // Ctrl+X
-    case 0x1A:
-        Undo(hwnd, data);
-        return; // Ctrl+Z
-    default:
-        break;
+    case 0x03: SendMessage(hwnd, WM_COPY, 0, 0); return;  // Ctrl+C
+    case 0x16: SendMessage(hwnd, WM_PASTE, 0, 0); return; // Ctrl+V
+    case 0x18: SendMessage(hwnd, WM_CUT, 0, 0); return;   // Ctrl+X
+    case 0x1A: Undo(hwnd, data); return;                  // Ctrl+Z
+    default: break;
     }
     if (!Editable(hwnd)) return;
     if (ch == 0x08) {
@@ -1065,79 +1056,37 @@ LRESULT Edit_OnCharFromPos(HWND hwnd, EditData& d, LPARAM lParam) {
 LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
     EditData& d = *data;
     switch (msg) {
-    case EM_GETSEL:
-        return Edit_OnGetSel(d, wParam, lParam);
-    case EM_SETSEL:
-        Edit_OnSetSel(hwnd, d, wParam, lParam);
-        return 0;
-    case EM_REPLACESEL:
-        Edit_OnReplaceSel(hwnd, data, wParam, lParam);
-        return 0;
-    case EM_GETMODIFY:
-        return d.modified ? 1 : 0;
-    case EM_SETMODIFY:
-        d.modified = wParam != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        Layout(hwnd, d);
-        return static_cast<LRESULT>(d.lines.size());
-    case EM_LINEINDEX:
-        return Edit_OnLineIndex(hwnd, d, wParam);
-    case EM_LINELENGTH:
-        return Edit_OnLineLength(hwnd, d, wParam);
-    case EM_LINEFROMCHAR:
-        return Edit_OnLineFromChar(hwnd, d, wParam);
-    case EM_GETLINE:
-        return Edit_OnGetLine(hwnd, d, wParam, lParam);
-    case EM_LIMITTEXT:
-        d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(d.limit);
-    case EM_CANUNDO:
-        return d.canUndo ? 1 : 0;
+    case EM_GETSEL: return Edit_OnGetSel(d, wParam, lParam);
+    case EM_SETSEL: Edit_OnSetSel(hwnd, d, wParam, lParam); return 0;
+    case EM_REPLACESEL: Edit_OnReplaceSel(hwnd, data, wParam, lParam); return 0;
+    case EM_GETMODIFY: return d.modified ? 1 : 0;
+    case EM_SETMODIFY: d.modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: Layout(hwnd, d); return static_cast<LRESULT>(d.lines.size());
+    case EM_LINEINDEX: return Edit_OnLineIndex(hwnd, d, wParam);
+    case EM_LINELENGTH: return Edit_OnLineLength(hwnd, d, wParam);
+    case EM_LINEFROMCHAR: return Edit_OnLineFromChar(hwnd, d, wParam);
+    case EM_GETLINE: return Edit_OnGetLine(hwnd, d, wParam, lParam);
+    case EM_LIMITTEXT: d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit); return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(d.limit);
+    case EM_CANUNDO: return d.canUndo ? 1 : 0;
     case EM_UNDO:
-    case WM_UNDO:
-        Undo(hwnd, data);
-        return d.canUndo ? 1 : 0;
-    case EM_EMPTYUNDOBUFFER:
-        Edit_OnEmptyUndoBuffer(d);
-        return 0;
-    case EM_SETREADONLY:
-        Edit_OnSetReadOnly(hwnd, d, wParam);
-        return 1;
-    case EM_SETPASSWORDCHAR:
-        Edit_OnSetPasswordChar(hwnd, d, wParam);
-        return 0;
-    case EM_GETPASSWORDCHAR:
-        return Edit_OnGetPasswordChar(hwnd, d);
-    case EM_GETFIRSTVISIBLELINE:
-        return Edit_OnGetFirstVisibleLine(hwnd, d);
-    case EM_LINESCROLL:
-        return Edit_OnLineScroll(hwnd, d, wParam, lParam);
-    case EM_SCROLL:
-        return Edit_OnScroll(hwnd, d, wParam);
-    case EM_SCROLLCARET:
-        Edit_OnScrollCaret(hwnd, d);
-        return 1;
-    case EM_GETRECT:
-        Edit_OnGetRect(hwnd, d, lParam);
-        return 0;
+    case WM_UNDO: Undo(hwnd, data); return d.canUndo ? 1 : 0;
+    case EM_EMPTYUNDOBUFFER: Edit_OnEmptyUndoBuffer(d); return 0;
+    case EM_SETREADONLY: Edit_OnSetReadOnly(hwnd, d, wParam); return 1;
+    case EM_SETPASSWORDCHAR: Edit_OnSetPasswordChar(hwnd, d, wParam); return 0;
+    case EM_GETPASSWORDCHAR: return Edit_OnGetPasswordChar(hwnd, d);
+    case EM_GETFIRSTVISIBLELINE: return Edit_OnGetFirstVisibleLine(hwnd, d);
+    case EM_LINESCROLL: return Edit_OnLineScroll(hwnd, d, wParam, lParam);
+    case EM_SCROLL: return Edit_OnScroll(hwnd, d, wParam);
+    case EM_SCROLLCARET: Edit_OnScrollCaret(hwnd, d); return 1;
+    case EM_GETRECT: Edit_OnGetRect(hwnd, d, lParam); return 0;
     case EM_SETRECT:
-    case EM_SETRECTNP:
-        Edit_OnSetRect(hwnd, d, msg, lParam);
-        return 0;
-    case EM_SETMARGINS:
-        Edit_OnSetMargins(hwnd, d, wParam, lParam);
-        return 0;
-    case EM_GETMARGINS:
-        return MAKELRESULT(d.leftMargin, d.rightMargin);
-    case EM_POSFROMCHAR:
-        return Edit_OnPosFromChar(hwnd, d, wParam);
-    case EM_CHARFROMPOS:
-        return Edit_OnCharFromPos(hwnd, d, lParam);
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case EM_SETRECTNP: Edit_OnSetRect(hwnd, d, msg, lParam); return 0;
+    case EM_SETMARGINS: Edit_OnSetMargins(hwnd, d, wParam, lParam); return 0;
+    case EM_GETMARGINS: return MAKELRESULT(d.leftMargin, d.rightMargin);
+    case EM_POSFROMCHAR: return Edit_OnPosFromChar(hwnd, d, wParam);
+    case EM_CHARFROMPOS: return Edit_OnCharFromPos(hwnd, d, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -1151,30 +1100,15 @@ void Scrolled(HWND hwnd, EditData& d, int bar, WPARAM wParam) {
     const int page = std::max(1, static_cast<int>(info.nPage));
     int target = current;
     switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        target -= line;
-        break;
-    case SB_LINEDOWN:
-        target += line;
-        break;
-    case SB_PAGEUP:
-        target -= page;
-        break;
-    case SB_PAGEDOWN:
-        target += page;
-        break;
+    case SB_LINEUP: target -= line; break;
+    case SB_LINEDOWN: target += line; break;
+    case SB_PAGEUP: target -= page; break;
+    case SB_PAGEDOWN: target += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        target = info.nTrackPos;
-        break;
-    case SB_TOP:
-        target = 0;
-        break;
-    case SB_BOTTOM:
-        target = info.nMax;
-        break;
-    default:
-        return;
+    case SB_THUMBPOSITION: target = info.nTrackPos; break;
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = info.nMax; break;
+    default: return;
     }
     if (ScrollBy(hwnd, d, vertical ? target - current : 0, vertical ? 0 : target - current))
         Edit_Notify(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
@@ -1237,41 +1171,24 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     EditData& d = *data;
     switch (msg) {
-    case WM_CREATE:
-        Relayout(hwnd, d);
-        return 0;
+    case WM_CREATE: Relayout(hwnd, d); return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFONT:
-        Edit_OnSetFont(hwnd, d, wParam, lParam);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(d.font);
-    case WM_SETTEXT:
-        SetText(hwnd, data, reinterpret_cast<const char*>(lParam));
-        return 1;
-    case WM_GETTEXT:
-        return CopyWindowText(d.text, reinterpret_cast<char*>(lParam), wParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(d.text.size());
-    case WM_SIZE:
-        d.formatRectSet = false;
-        [[fallthrough]];
-    case WM_STYLECHANGED:
-        Relayout(hwnd, d);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ENABLE:
-        Invalidate(hwnd, d);
-        return 0;
+    case WM_SETFONT: Edit_OnSetFont(hwnd, d, wParam, lParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_SETTEXT: SetText(hwnd, data, reinterpret_cast<const char*>(lParam)); return 1;
+    case WM_GETTEXT: return CopyWindowText(d.text, reinterpret_cast<char*>(lParam), wParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d.text.size());
+    case WM_SIZE: d.formatRectSet = false; [[fallthrough]];
+    case WM_STYLECHANGED: Relayout(hwnd, d); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENABLE: Invalidate(hwnd, d); return 0;
     case WM_SETREDRAW:
         d.redraw = wParam != 0;
         if (d.redraw) Relayout(hwnd, d);
         return 0;
-    case WM_ERASEBKGND:
-        return 1; // the paint fills the whole client area
+    case WM_ERASEBKGND: return 1; // the paint fills the whole client area
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, data); });
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, data); });
     case WM_SETFOCUS:
         GotFocus(hwnd, d);
         Edit_Notify(hwnd, EN_SETFOCUS);
@@ -1280,24 +1197,14 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         LostFocus(hwnd, d);
         Edit_Notify(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_KEYDOWN:
-        KeyDown(hwnd, data, wParam);
-        return 0;
-    case WM_CHAR:
-        Char(hwnd, data, static_cast<char32_t>(wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-        Edit_OnLButtonDown(hwnd, d, wParam, lParam);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        Edit_OnLButtonDblClk(hwnd, d, lParam);
-        return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, data, wParam); return 0;
+    case WM_CHAR: Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_LBUTTONDOWN: Edit_OnLButtonDown(hwnd, d, wParam, lParam); return 0;
+    case WM_LBUTTONDBLCLK: Edit_OnLButtonDblClk(hwnd, d, lParam); return 0;
     case WM_MOUSEMOVE:
         if (d.selecting) MoveCaret(hwnd, d, PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
         return 0;
-    case WM_LBUTTONUP:
-        Edit_OnLButtonUp(d);
-        return 0;
+    case WM_LBUTTONUP: Edit_OnLButtonUp(d); return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd) d.selecting = false;
         return 0;
@@ -1307,26 +1214,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_VSCROLL:
-        Scrolled(hwnd, d, SB_VERT, wParam);
-        return 0;
-    case WM_HSCROLL:
-        Scrolled(hwnd, d, SB_HORZ, wParam);
-        return 0;
-    case WM_CUT:
-        Cut(hwnd, data);
-        return 0;
-    case WM_COPY:
-        Copy(d, hwnd);
-        return 0;
-    case WM_PASTE:
-        Paste(hwnd, data);
-        return 0;
+    case WM_VSCROLL: Scrolled(hwnd, d, SB_VERT, wParam); return 0;
+    case WM_HSCROLL: Scrolled(hwnd, d, SB_HORZ, wParam); return 0;
+    case WM_CUT: Cut(hwnd, data); return 0;
+    case WM_COPY: Copy(d, hwnd); return 0;
+    case WM_PASTE: Paste(hwnd, data); return 0;
     case WM_CLEAR:
         if (Editable(hwnd) && SelMin(d) != SelMax(d)) ReplaceSelection(hwnd, data, {}, false);
         return 0;
-    default:
-        return EditMessage(hwnd, msg, wParam, lParam, data);
+    default: return EditMessage(hwnd, msg, wParam, lParam, data);
     }
 }
 

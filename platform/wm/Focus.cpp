@@ -129,7 +129,8 @@ void ActivateWindow(HWND hwnd, WORD how, bool tellBackend, bool placing) {
     if (Window* old = Lookup(previous)) {
         Send(old, WM_NCACTIVATE, 0, reinterpret_cast<LPARAM>(hwnd));
         if ((old = Lookup(previous)))
-            Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
+            Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0),
+                 reinterpret_cast<LPARAM>(hwnd));
     }
     if (s.active != hwnd) return; // a handler activated another window
     if (raise && !placing && Lookup(hwnd) && !Focus_RaiseActivated(hwnd)) return;
@@ -198,7 +199,9 @@ void InputWindowDestroying(HWND hwnd) {
 
 // ---- focus and activation ------------------------------------------------------------------------------------------
 
-HWND GetFocus() { return In().focus; }
+HWND GetFocus() {
+    return In().focus;
+}
 
 void EnableWindowInputMethod(HWND hwnd, bool enable) {
     Window* w = Lookup(hwnd);
@@ -237,7 +240,9 @@ HWND SetFocus(HWND hwnd) {
     return Focus_SetFocusWindow(hwnd);
 }
 
-HWND GetActiveWindow() { return In().active; }
+HWND GetActiveWindow() {
+    return In().active;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
     InputState& s = In();
@@ -256,7 +261,9 @@ HWND SetActiveWindow(HWND hwnd) {
     return previous;
 }
 
-HWND GetForegroundWindow() { return In().active; }
+HWND GetForegroundWindow() {
+    return In().active;
+}
 
 bool SetForegroundWindow(HWND hwnd) {
     Window* w = Lookup(hwnd);

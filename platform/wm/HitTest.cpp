@@ -174,7 +174,9 @@ HWND ChildWindowFromPointEx(HWND parent, TPoint point, UINT flags) {
 
 // ---- the pointer ---------------------------------------------------------------------------------------------------
 
-UINT GetDoubleClickTime() { return In().doubleClickTime; }
+UINT GetDoubleClickTime() {
+    return In().doubleClickTime;
+}
 
 bool SetDoubleClickTime(UINT ms) {
     In().doubleClickTime = ms ? ms : 500;
@@ -307,7 +309,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() { return In().cursor; }
+HCURSOR GetCursor() {
+    return In().cursor;
+}
 
 int ShowCursor(bool show) {
     InputState& s = In();

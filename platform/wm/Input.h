@@ -80,7 +80,9 @@ inline constexpr UINT CWP_SKIPTRANSPARENT = 0x0004;
 // The child of Parent at a point in Parent's client coordinates (only direct children), Parent itself when no child
 // is there, null outside Parent.
 HWND ChildWindowFromPointEx(HWND parent, TPoint point, UINT flags);
-inline HWND ChildWindowFromPoint(HWND parent, TPoint point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
+inline HWND ChildWindowFromPoint(HWND parent, TPoint point) {
+    return ChildWindowFromPointEx(parent, point, CWP_ALL);
+}
 
 // ---- capture --------------------------------------------------------------------------------------------------------
 
@@ -89,7 +91,8 @@ HWND SetCapture(HWND hwnd);
 bool ReleaseCapture();
 HWND GetCapture();
 
-// ---- double clicks, cursor, tracking ----------------------------------------------------------------------------------
+// ---- double clicks, cursor, tracking
+// ----------------------------------------------------------------------------------
 
 UINT GetDoubleClickTime();
 bool SetDoubleClickTime(UINT ms); // 0: the default (500 ms)

@@ -35,8 +35,12 @@ inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
 inline constexpr int WHEEL_DELTA = 120;
-constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<int16_t>(HIWORD(w)); }
-constexpr int GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(w); }
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) {
+    return static_cast<int16_t>(HIWORD(w));
+}
+constexpr int GET_KEYSTATE_WPARAM(WPARAM w) {
+    return LOWORD(w);
+}
 
 // WM_MOUSEACTIVATE answers.
 inline constexpr LRESULT MA_ACTIVATE = 1;
@@ -66,8 +70,12 @@ struct TRACKMOUSEEVENT {
 
 // System cursors (LoadCursor with a null instance).
 // An identifier in a name's place, as on the platform.
-inline const char* MAKEINTRESOURCE(int id) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
+inline const char* MAKEINTRESOURCE(int id) {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(id));
+}
+inline bool IS_INTRESOURCE(const char* name) {
+    return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
 inline const char* const IDC_ARROW = MAKEINTRESOURCE(32512);
 inline const char* const IDC_IBEAM = MAKEINTRESOURCE(32513);
 inline const char* const IDC_WAIT = MAKEINTRESOURCE(32514);
@@ -83,7 +91,8 @@ inline const char* const IDC_HAND = MAKEINTRESOURCE(32649);
 inline const char* const IDC_APPSTARTING = MAKEINTRESOURCE(32650);
 inline const char* const IDC_HELP = MAKEINTRESOURCE(32651);
 
-// ---- moving and sizing -----------------------------------------------------------------------------------------------
+// ---- moving and sizing
+// -----------------------------------------------------------------------------------------------
 
 // The edge in WM_SIZING and in the low bits of SC_SIZE.
 inline constexpr WPARAM WMSZ_LEFT = 1;

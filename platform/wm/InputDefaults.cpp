@@ -101,13 +101,18 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
             }
             if (hit != HTVSCROLL && hit != HTHSCROLL) return true; // a second click on a scroll bar is a click
         }
-        if (hit == HTCAPTION) Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+        if (hit == HTCAPTION)
+            Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
         else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
             Send(w, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT) + WMSZ_LEFT, lParam);
-        else if (hit == HTVSCROLL) Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
-        else if (hit == HTHSCROLL) Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
-        else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTHELP) StartCaptionButton(hwnd, hit);
-        else if (hit == HTMENU && msg == WM_NCLBUTTONDOWN) Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
+        else if (hit == HTVSCROLL)
+            Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
+        else if (hit == HTHSCROLL)
+            Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
+        else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTHELP)
+            StartCaptionButton(hwnd, hit);
+        else if (hit == HTMENU && msg == WM_NCLBUTTONDOWN)
+            Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
         return true;
     }
 

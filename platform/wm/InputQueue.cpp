@@ -21,22 +21,14 @@ constexpr UINT Input_NonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
 UINT Input_ClientMessage(MouseAction a) {
     switch (a) {
-    case MouseAction::Move:
-        return WM_MOUSEMOVE;
-    case MouseAction::LeftDown:
-        return WM_LBUTTONDOWN;
-    case MouseAction::LeftUp:
-        return WM_LBUTTONUP;
-    case MouseAction::RightDown:
-        return WM_RBUTTONDOWN;
-    case MouseAction::RightUp:
-        return WM_RBUTTONUP;
-    case MouseAction::MiddleDown:
-        return WM_MBUTTONDOWN;
-    case MouseAction::MiddleUp:
-        return WM_MBUTTONUP;
-    case MouseAction::Wheel:
-        return WM_MOUSEWHEEL;
+    case MouseAction::Move: return WM_MOUSEMOVE;
+    case MouseAction::LeftDown: return WM_LBUTTONDOWN;
+    case MouseAction::LeftUp: return WM_LBUTTONUP;
+    case MouseAction::RightDown: return WM_RBUTTONDOWN;
+    case MouseAction::RightUp: return WM_RBUTTONUP;
+    case MouseAction::MiddleDown: return WM_MBUTTONDOWN;
+    case MouseAction::MiddleUp: return WM_MBUTTONUP;
+    case MouseAction::Wheel: return WM_MOUSEWHEEL;
     }
     return WM_MOUSEMOVE;
 }
@@ -50,16 +42,12 @@ BYTE Input_ButtonOf(MouseAction a, bool* down) {
     *down = Input_IsPress(a);
     switch (a) {
     case MouseAction::LeftDown:
-    case MouseAction::LeftUp:
-        return VK_LBUTTON;
+    case MouseAction::LeftUp: return VK_LBUTTON;
     case MouseAction::RightDown:
-    case MouseAction::RightUp:
-        return VK_RBUTTON;
+    case MouseAction::RightUp: return VK_RBUTTON;
     case MouseAction::MiddleDown:
-    case MouseAction::MiddleUp:
-        return VK_MBUTTON;
-    default:
-        return 0;
+    case MouseAction::MiddleUp: return VK_MBUTTON;
+    default: return 0;
     }
 }
 

@@ -53,8 +53,8 @@ struct InputState {
     uint64_t lastTakenId = 0; // the event whose message the loop took last
     bool altAlone = false;    // Alt went down and nothing else since: releasing it enters the menu bar
     bool f10Pressed = false;  // F10 went down (without Shift): releasing it enters the menu bar
-    BYTE syncKeys[256]{};  // as of the input the loop has taken
-    BYTE asyncKeys[256]{}; // as of the input that has arrived
+    BYTE syncKeys[256]{};     // as of the input the loop has taken
+    BYTE asyncKeys[256]{};    // as of the input that has arrived
     std::string keyText[256]; // what the key last pressed typed, when the backend said
     HWND capture = nullptr;
     HWND focus = nullptr;
@@ -158,6 +158,8 @@ void ActivateWindow(HWND hwnd, WORD how, bool tellBackend, bool placing = false)
 // The mouse and key flags of client mouse messages, for the key state the loop has reached.
 WPARAM MouseKeyFlags();
 // The screen point of a mouse message's LPARAM.
-inline TPoint PointOf(LPARAM l) { return {GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+inline TPoint PointOf(LPARAM l) {
+    return {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+}
 
 } // namespace wm::detail

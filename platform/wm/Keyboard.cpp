@@ -33,7 +33,8 @@ std::vector<uint32_t> Keyboard_CodePoints(const std::string& text) {
         int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
         if (!n || i + static_cast<size_t>(n) > text.size()) break;
         uint32_t cp = n == 1 ? b : b & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        for (int k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<size_t>(n);
     }
@@ -61,11 +62,11 @@ uint32_t Keyboard_UsCharacter(BYTE vk, const BYTE* keys) {
         char plain, shifted, control;
     };
     static const Oem oem[] = {
-        {VK_OEM_1, ';', ':', 0},      {VK_OEM_PLUS, '=', '+', 0}, {VK_OEM_COMMA, ',', '<', 0},
-        {VK_OEM_MINUS, '-', '_', 0},  {VK_OEM_PERIOD, '.', '>', 0}, {VK_OEM_2, '/', '?', 0},
-        {VK_OEM_3, '`', '~', 0},      {VK_OEM_4, '[', '{', 27},   {VK_OEM_5, '\\', '|', 28},
-        {VK_OEM_6, ']', '}', 29},     {VK_OEM_7, '\'', '"', 0},   {VK_MULTIPLY, '*', '*', 0},
-        {VK_ADD, '+', '+', 0},        {VK_SUBTRACT, '-', '-', 0}, {VK_DECIMAL, '.', '.', 0},
+        {VK_OEM_1, ';', ':', 0},     {VK_OEM_PLUS, '=', '+', 0},   {VK_OEM_COMMA, ',', '<', 0},
+        {VK_OEM_MINUS, '-', '_', 0}, {VK_OEM_PERIOD, '.', '>', 0}, {VK_OEM_2, '/', '?', 0},
+        {VK_OEM_3, '`', '~', 0},     {VK_OEM_4, '[', '{', 27},     {VK_OEM_5, '\\', '|', 28},
+        {VK_OEM_6, ']', '}', 29},    {VK_OEM_7, '\'', '"', 0},     {VK_MULTIPLY, '*', '*', 0},
+        {VK_ADD, '+', '+', 0},       {VK_SUBTRACT, '-', '-', 0},   {VK_DECIMAL, '.', '.', 0},
         {VK_DIVIDE, '/', '/', 0},
     };
     for (const Oem& o : oem)

@@ -359,31 +359,18 @@ void List_KeyDown(HWND hwnd, List_Data& d, WPARAM key) {
     int target = d.caret;
     const bool nothing = !List_IsMulti(StyleOf(hwnd)) && d.cur < 0;
     switch (key) {
-    case VK_UP:
-        target = nothing ? 0 : d.caret - 1;
-        break;
-    case VK_DOWN:
-        target = nothing ? 0 : d.caret + 1;
-        break;
-    case VK_PRIOR:
-        target = d.caret - std::max(1, page - 1);
-        break;
-    case VK_NEXT:
-        target = d.caret + std::max(1, page - 1);
-        break;
-    case VK_HOME:
-        target = 0;
-        break;
-    case VK_END:
-        target = List_Count(d) - 1;
-        break;
+    case VK_UP: target = nothing ? 0 : d.caret - 1; break;
+    case VK_DOWN: target = nothing ? 0 : d.caret + 1; break;
+    case VK_PRIOR: target = d.caret - std::max(1, page - 1); break;
+    case VK_NEXT: target = d.caret + std::max(1, page - 1); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = List_Count(d) - 1; break;
     case VK_SPACE:
         if (List_IsMulti(StyleOf(hwnd))) {
             if (List_UserSelect(hwnd, d, d.caret, false, true, true)) List_NotifyOwner(hwnd, d, LBN_SELCHANGE);
         }
         return;
-    default:
-        return;
+    default: return;
     }
     target = std::clamp(target, 0, List_Count(d) - 1);
     // In a multiple-selection list the keys move only the focus rectangle.
@@ -575,64 +562,35 @@ LRESULT List_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Li
     const DWORD style = StyleOf(hwnd);
     const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
     switch (msg) {
-    case LB_ADDSTRING:
-        return List_InsertItem(hwnd, d, -1, lParam, style & LBS_SORT);
-    case LB_INSERTSTRING:
-        return List_InsertItem(hwnd, d, index, lParam, false);
-    case LB_DELETESTRING:
-        return List_DeleteItem(hwnd, d, index);
-    case LB_RESETCONTENT:
-        List_OnResetContent(hwnd, d);
-        return 0;
-    case LB_GETCOUNT:
-        return List_Count(d);
-    case LB_GETTEXT:
-        return List_CopyText(d, index, reinterpret_cast<char*>(lParam));
-    case LB_GETTEXTLEN:
-        return List_OnGetTextLen(d, index);
-    case LB_GETITEMDATA:
-        return List_OnGetItemData(d, index);
-    case LB_SETITEMDATA:
-        return List_OnSetItemData(d, index, lParam);
-    case LB_SETCURSEL:
-        return List_OnSetCurSel(hwnd, d, style, index);
-    case LB_GETCURSEL:
-        return List_OnGetCurSel(d, style);
-    case LB_SETSEL:
-        return List_OnSetSel(hwnd, d, style, wParam, lParam);
-    case LB_GETSEL:
-        return List_OnGetSel(hwnd, d, index);
-    case LB_GETSELCOUNT:
-        return List_OnGetSelCount(d, style);
-    case LB_GETSELITEMS:
-        return List_OnGetSelItems(d, style, index, lParam);
+    case LB_ADDSTRING: return List_InsertItem(hwnd, d, -1, lParam, style & LBS_SORT);
+    case LB_INSERTSTRING: return List_InsertItem(hwnd, d, index, lParam, false);
+    case LB_DELETESTRING: return List_DeleteItem(hwnd, d, index);
+    case LB_RESETCONTENT: List_OnResetContent(hwnd, d); return 0;
+    case LB_GETCOUNT: return List_Count(d);
+    case LB_GETTEXT: return List_CopyText(d, index, reinterpret_cast<char*>(lParam));
+    case LB_GETTEXTLEN: return List_OnGetTextLen(d, index);
+    case LB_GETITEMDATA: return List_OnGetItemData(d, index);
+    case LB_SETITEMDATA: return List_OnSetItemData(d, index, lParam);
+    case LB_SETCURSEL: return List_OnSetCurSel(hwnd, d, style, index);
+    case LB_GETCURSEL: return List_OnGetCurSel(d, style);
+    case LB_SETSEL: return List_OnSetSel(hwnd, d, style, wParam, lParam);
+    case LB_GETSEL: return List_OnGetSel(hwnd, d, index);
+    case LB_GETSELCOUNT: return List_OnGetSelCount(d, style);
+    case LB_GETSELITEMS: return List_OnGetSelItems(d, style, index, lParam);
     case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return List_OnFindString(d, msg, index, lParam);
-    case LB_SELECTSTRING:
-        return List_OnSelectString(hwnd, d, style, index, lParam);
-    case LB_GETTOPINDEX:
-        return d.top;
-    case LB_SETTOPINDEX:
-        return List_OnSetTopIndex(hwnd, d, index);
-    case LB_GETITEMRECT:
-        return List_OnGetItemRect(hwnd, d, index, lParam);
-    case LB_SETCARETINDEX:
-        return List_OnSetCaretIndex(hwnd, d, index);
-    case LB_GETCARETINDEX:
-        return d.caret;
-    case LB_SETANCHORINDEX:
-        return List_OnSetAnchorIndex(d, index);
-    case LB_GETANCHORINDEX:
-        return d.anchor;
-    case LB_SETITEMHEIGHT:
-        return List_OnSetItemHeight(hwnd, d, style, index, lParam);
-    case LB_GETITEMHEIGHT:
-        return List_ItemHeight(d, index);
-    case LB_ITEMFROMPOINT:
-        return List_OnItemFromPoint(hwnd, d, lParam);
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case LB_FINDSTRINGEXACT: return List_OnFindString(d, msg, index, lParam);
+    case LB_SELECTSTRING: return List_OnSelectString(hwnd, d, style, index, lParam);
+    case LB_GETTOPINDEX: return d.top;
+    case LB_SETTOPINDEX: return List_OnSetTopIndex(hwnd, d, index);
+    case LB_GETITEMRECT: return List_OnGetItemRect(hwnd, d, index, lParam);
+    case LB_SETCARETINDEX: return List_OnSetCaretIndex(hwnd, d, index);
+    case LB_GETCARETINDEX: return d.caret;
+    case LB_SETANCHORINDEX: return List_OnSetAnchorIndex(d, index);
+    case LB_GETANCHORINDEX: return d.anchor;
+    case LB_SETITEMHEIGHT: return List_OnSetItemHeight(hwnd, d, style, index, lParam);
+    case LB_GETITEMHEIGHT: return List_ItemHeight(d, index);
+    case LB_ITEMFROMPOINT: return List_OnItemFromPoint(hwnd, d, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -697,30 +655,15 @@ void List_OnVScroll(HWND hwnd, List_Data& d, WPARAM wParam) {
     GetScrollInfo(hwnd, SB_VERT, &info);
     const int page = std::max(1, static_cast<int>(info.nPage) - 1);
     switch (LOWORD(wParam)) {
-    case SB_LINEUP:
-        List_SetTop(hwnd, d, d.top - 1);
-        break;
-    case SB_LINEDOWN:
-        List_SetTop(hwnd, d, d.top + 1);
-        break;
-    case SB_PAGEUP:
-        List_SetTop(hwnd, d, d.top - page);
-        break;
-    case SB_PAGEDOWN:
-        List_SetTop(hwnd, d, d.top + page);
-        break;
+    case SB_LINEUP: List_SetTop(hwnd, d, d.top - 1); break;
+    case SB_LINEDOWN: List_SetTop(hwnd, d, d.top + 1); break;
+    case SB_PAGEUP: List_SetTop(hwnd, d, d.top - page); break;
+    case SB_PAGEDOWN: List_SetTop(hwnd, d, d.top + page); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        List_SetTop(hwnd, d, info.nTrackPos);
-        break;
-    case SB_TOP:
-        List_SetTop(hwnd, d, 0);
-        break;
-    case SB_BOTTOM:
-        List_SetTop(hwnd, d, List_Count(d));
-        break;
-    default:
-        break;
+    case SB_THUMBPOSITION: List_SetTop(hwnd, d, info.nTrackPos); break;
+    case SB_TOP: List_SetTop(hwnd, d, 0); break;
+    case SB_BOTTOM: List_SetTop(hwnd, d, List_Count(d)); break;
+    default: break;
     }
 }
 
@@ -733,65 +676,30 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     List_Data& d = *data;
     const TPoint at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg) {
-    case WM_CREATE:
-        List_OnCreate(hwnd, d);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-        List_OnSetFont(hwnd, d, wParam, lParam);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(d.font);
-    case WM_SETREDRAW:
-        List_OnSetRedraw(hwnd, d, wParam);
-        return 0;
-    case WM_SIZE:
-        List_OnSize(hwnd, d);
-        return 0;
-    case WM_ENABLE:
-        List_Redraw(hwnd, d);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_CREATE: List_OnCreate(hwnd, d); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT: List_OnSetFont(hwnd, d, wParam, lParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_SETREDRAW: List_OnSetRedraw(hwnd, d, wParam); return 0;
+    case WM_SIZE: List_OnSize(hwnd, d); return 0;
+    case WM_ENABLE: List_Redraw(hwnd, d); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { List_Paint(hwnd, dc, d); });
-    case WM_SETFOCUS:
-        List_OnFocus(hwnd, d, true);
-        return 0;
-    case WM_KILLFOCUS:
-        List_OnFocus(hwnd, d, false);
-        return 0;
-    case WM_KEYDOWN:
-        List_KeyDown(hwnd, d, wParam);
-        return 0;
-    case WM_CHAR:
-        List_Char(hwnd, d, static_cast<char32_t>(wParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-        List_MouseDown(hwnd, data, at, wParam);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        List_OnLButtonDblClk(hwnd, data, wParam, lParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        List_MouseMove(hwnd, d, at);
-        return 0;
-    case WM_LBUTTONUP:
-        List_OnLButtonUp(d);
-        return 0;
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { List_Paint(hwnd, dc, d); });
+    case WM_SETFOCUS: List_OnFocus(hwnd, d, true); return 0;
+    case WM_KILLFOCUS: List_OnFocus(hwnd, d, false); return 0;
+    case WM_KEYDOWN: List_KeyDown(hwnd, d, wParam); return 0;
+    case WM_CHAR: List_Char(hwnd, d, static_cast<char32_t>(wParam)); return 0;
+    case WM_LBUTTONDOWN: List_MouseDown(hwnd, data, at, wParam); return 0;
+    case WM_LBUTTONDBLCLK: List_OnLButtonDblClk(hwnd, data, wParam, lParam); return 0;
+    case WM_MOUSEMOVE: List_MouseMove(hwnd, d, at); return 0;
+    case WM_LBUTTONUP: List_OnLButtonUp(d); return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd) d.tracking = false;
         return 0;
-    case WM_MOUSEWHEEL:
-        List_SetTop(hwnd, d, d.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
-        return 0;
-    case WM_VSCROLL:
-        List_OnVScroll(hwnd, d, wParam);
-        return 0;
-    default:
-        return List_Message(hwnd, msg, wParam, lParam, data);
+    case WM_MOUSEWHEEL: List_SetTop(hwnd, d, d.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
+    case WM_VSCROLL: List_OnVScroll(hwnd, d, wParam); return 0;
+    default: return List_Message(hwnd, msg, wParam, lParam, data);
     }
 }
 

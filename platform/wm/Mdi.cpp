@@ -301,20 +301,12 @@ void Mdi_FitMaximizedChild(HWND client) {
 
 LRESULT Mdi_ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        Mdi_Clients()[hwnd] = Mdi_ClientState{};
-        break;
-    case WM_NCDESTROY:
-        Mdi_Clients().erase(hwnd);
-        break;
+    case WM_NCCREATE: Mdi_Clients()[hwnd] = Mdi_ClientState{}; break;
+    case WM_NCDESTROY: Mdi_Clients().erase(hwnd); break;
     case WM_MDICREATE:
         return reinterpret_cast<LRESULT>(Mdi_Create(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
-    case WM_MDIDESTROY:
-        Mdi_Destroy(hwnd, reinterpret_cast<HWND>(wParam));
-        return 0;
-    case WM_MDIACTIVATE:
-        Mdi_Activate(hwnd, reinterpret_cast<HWND>(wParam));
-        return 0;
+    case WM_MDIDESTROY: Mdi_Destroy(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_MDIACTIVATE: Mdi_Activate(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
     case WM_PARENTNOTIFY:
         // A press on a child that is not the active one (on a control inside it) places it without
         // SWP_NOACTIVATE: it hears WM_CHILDACTIVATE and becomes the active one before the press arrives.
@@ -324,9 +316,7 @@ LRESULT Mdi_ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         }
         return 0;
-    case WM_MDINEXT:
-        Mdi_Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0);
-        return 0;
+    case WM_MDINEXT: Mdi_Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0); return 0;
     case WM_MDIGETACTIVE: {
         HWND active = Mdi_Active(hwnd);
         if (lParam) *reinterpret_cast<bool*>(lParam) = active && IsZoomed(active);
@@ -342,14 +332,9 @@ LRESULT Mdi_ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Mdi_IsMdiChild(hwnd, child)) ShowWindow(child, SW_RESTORE);
         return 0;
     }
-    case WM_MDICASCADE:
-        Mdi_Cascade(hwnd, static_cast<UINT>(wParam));
-        return 1;
-    case WM_MDITILE:
-        Mdi_Tile(hwnd, static_cast<UINT>(wParam));
-        return 1;
-    case WM_MDIICONARRANGE:
-        return 0;
+    case WM_MDICASCADE: Mdi_Cascade(hwnd, static_cast<UINT>(wParam)); return 1;
+    case WM_MDITILE: Mdi_Tile(hwnd, static_cast<UINT>(wParam)); return 1;
+    case WM_MDIICONARRANGE: return 0;
     case WM_SETFOCUS:
         if (HWND active = Mdi_Active(hwnd); active && IsWindowVisible(active) && !IsIconic(active)) SetFocus(active);
         return 0;
@@ -357,8 +342,7 @@ LRESULT Mdi_ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // A maximised child keeps filling the client as the client is resized (with the frame).
         if (wParam != SIZE_MINIMIZED) Mdi_FitMaximizedChild(hwnd);
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -418,8 +402,7 @@ LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT msg, WPARAM wParam, LPARAM 
                 return 0;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -438,9 +421,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (Mdi_Active(client) != hwnd) Mdi_Activate(client, hwnd);
         break;
-    case WM_CLOSE:
-        SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
-        return 0;
+    case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
     case WM_GETMINMAXINFO:
         // Maximised, the client area fills the MDI client: the frame and the caption lie outside it.
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
@@ -460,8 +441,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_PREVWINDOW:
             SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
             return 0;
-        default:
-            break;
+        default: break;
         }
         break;
     case WM_WINDOWPOSCHANGED: {
@@ -480,8 +460,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Mdi_Active(client) == hwnd) Mdi_UpdateFrameTitle(client);
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

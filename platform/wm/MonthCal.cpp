@@ -250,8 +250,8 @@ void MonthCal_Paint(HWND hwnd, const MonthCal_Data& d, HDC dc) {
     gdi::FrameRect(dc, box, red);
     TRect textRect{box.Right + 4, l.todayLine.Top, l.todayLine.Right, l.todayLine.Bottom};
     gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
-    gdi::DrawText(dc, MonthCal_TodayText(d), &textRect, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE |
-                                                            gdi::DT_NOPREFIX);
+    gdi::DrawText(dc, MonthCal_TodayText(d), &textRect,
+                  gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX);
     gdi::DeleteObject(red);
     gdi::SelectObject(dc, oldFont);
 }
@@ -334,8 +334,7 @@ LRESULT MonthCal_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MonthCal_Data& d = *held;
     switch (msg) {
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { MonthCal_Paint(hwnd, d, dc); });
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { MonthCal_Paint(hwnd, d, dc); });
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
         d.font = reinterpret_cast<gdi::HFONT>(wParam);

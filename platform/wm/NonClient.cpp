@@ -6,8 +6,8 @@
 // a ring in the border colour; a dialog frame a ring in the face colour), the caption bar with its buttons and the
 // face-coloured line below it, the menu bar of a window with a menu (its background only: the items are drawn by the
 // menu's owner after WM_NCPAINT), the sunken client edge (WS_EX_CLIENTEDGE), then the scroll bars beside and below the
-// client area (drawn by the scroll-bar code). Top-level windows of a real desktop get the desktop's frame instead, around the same client area; the
-// headless backend shows this one, so it is what tests see.
+// client area (drawn by the scroll-bar code). Top-level windows of a real desktop get the desktop's frame instead,
+// around the same client area; the headless backend shows this one, so it is what tests see.
 #include "platform/gdi/Draw.h"
 #include "platform/wm/InputRecord.h"
 #include "platform/wm/PaintInternals.h"
@@ -57,8 +57,7 @@ TRect NonClient_Ring(HDC dc, const TRect& r, int width, COLORREF color) {
 // The caption bar's background: a horizontal blend from the caption colour to its gradient colour.
 void NonClient_CaptionBackground(HDC dc, const TRect& r, bool active) {
     const COLORREF from = GetSysColor(active ? gdi::COLOR_ACTIVECAPTION : gdi::COLOR_INACTIVECAPTION);
-    const COLORREF to =
-        GetSysColor(active ? gdi::COLOR_GRADIENTACTIVECAPTION : gdi::COLOR_GRADIENTINACTIVECAPTION);
+    const COLORREF to = GetSysColor(active ? gdi::COLOR_GRADIENTACTIVECAPTION : gdi::COLOR_GRADIENTINACTIVECAPTION);
     const int w = r.Width();
     auto at = [&](int i) {
         if (w <= 1 || from == to) return from;
@@ -106,7 +105,8 @@ void NonClient_PaintNonClient(const Window* w, HDC dc, bool menuBar) {
     const bool staticEdge = (ex & WS_EX_STATICEDGE) && !(ex & WS_EX_DLGMODALFRAME);
     const bool raised = !staticEdge && ((ex & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME)));
     const bool line = (style & (WS_BORDER | WS_DLGFRAME)) || (ex & WS_EX_DLGMODALFRAME);
-    const int sizing = (style & WS_THICKFRAME) ? GetSystemMetrics(gdi::SM_CXFRAME) - GetSystemMetrics(gdi::SM_CXDLGFRAME) : 0;
+    const int sizing =
+        (style & WS_THICKFRAME) ? GetSystemMetrics(gdi::SM_CXFRAME) - GetSystemMetrics(gdi::SM_CXDLGFRAME) : 0;
     const COLORREF border = GetSysColor(active ? gdi::COLOR_ACTIVEBORDER : gdi::COLOR_INACTIVEBORDER);
     TRect r{0, 0, w->rect.Width(), w->rect.Height()};
     if (raised) {

@@ -36,8 +36,8 @@ using HRGN = gdi::Region*;
 
 struct PAINTSTRUCT {
     HDC hdc = nullptr;
-    bool fErase = false; // WM_ERASEBKGND was not handled: the window must erase its background itself
-    TRect rcPaint;       // the update region's bounding box, client coordinates
+    bool fErase = false;   // WM_ERASEBKGND was not handled: the window must erase its background itself
+    TRect rcPaint;         // the update region's bounding box, client coordinates
     bool fRestore = false; // reserved: BeginPaint hid the window's caret, EndPaint shows it again
     bool fIncUpdate = false;
 };

@@ -12,7 +12,9 @@ namespace wm::detail {
 // The window and all its ancestors are visible, up to the desktop.
 bool Shown(const Window* w);
 // The client area at (0, 0).
-inline TRect ClientArea(const Window* w) { return {0, 0, w->client.Width(), w->client.Height()}; }
+inline TRect ClientArea(const Window* w) {
+    return {0, 0, w->client.Width(), w->client.Height()};
+}
 // Where the client area's top-left corner lies in the top-level window's surface.
 TPoint ClientInSurface(const Window* w);
 

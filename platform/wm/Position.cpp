@@ -171,8 +171,10 @@ void Position_Reorder(Window* w, HWND after, bool withOwned) {
 // Drops show/hide requests that change nothing, keeps sizes non-negative, marks an unchanged size, place or
 // z-order as such, and fills in the numbers of what does not change.
 void Position_FixFlags(const Window* w, WINDOWPOS& wp) {
-    if (w->Visible()) wp.flags &= ~SWP_SHOWWINDOW;
-    else wp.flags &= ~SWP_HIDEWINDOW;
+    if (w->Visible())
+        wp.flags &= ~SWP_SHOWWINDOW;
+    else
+        wp.flags &= ~SWP_HIDEWINDOW;
     if (wp.flags & SWP_SHOWWINDOW) wp.flags &= ~SWP_HIDEWINDOW;
     wp.cx = std::max(wp.cx, 0);
     wp.cy = std::max(wp.cy, 0);
@@ -252,7 +254,8 @@ bool Position_ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
         if (!(w = Lookup(hwnd))) return true;
     }
     constexpr UINT kNothing = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE;
-    if ((flags & kNothing) != kNothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_STATECHANGED))) {
+    if ((flags & kNothing) != kNothing ||
+        (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_STATECHANGED))) {
         wp.flags = flags;
         wp.x = newRect.Left, wp.y = newRect.Top, wp.cx = newRect.Width(), wp.cy = newRect.Height();
         Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
@@ -309,8 +312,7 @@ bool Position_MinMaximize(HWND hwnd, Position_State state, TRect* rect) {
         *rect = w->hasNormalRect ? w->normalRect : w->rect;
         w->hasNormalRect = false;
         return true;
-    case Position_State::None:
-        break;
+    case Position_State::None: break;
     }
     *rect = w->rect;
     return true;
@@ -359,8 +361,10 @@ TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, int menuBarH
     TRect c{r.Left + i.left, r.Top + i.top, r.Right - i.right, r.Bottom - i.bottom};
     const int vscroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), hscroll = gdi::GetSystemMetrics(gdi::SM_CYHSCROLL);
     if ((style & WS_VSCROLL) && c.Width() >= vscroll) {
-        if (exStyle & WS_EX_LEFTSCROLLBAR) c.Left += vscroll;
-        else c.Right -= vscroll;
+        if (exStyle & WS_EX_LEFTSCROLLBAR)
+            c.Left += vscroll;
+        else
+            c.Right -= vscroll;
     }
     if ((style & WS_HSCROLL) && c.Height() >= hscroll) c.Bottom -= hscroll;
     return ClampClient(c, r);
@@ -381,7 +385,9 @@ bool AskMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
     if (!w) return false;
     // A maximised window covers the work area (its parent's client area for a child) with its frame outside it.
     const int frame = FrameInsets(w->style, w->exStyle & ~WS_EX_CLIENTEDGE, false).left;
-    TRect area = IsTopLevel(w) ? B().WorkArea() : (w->parent ? TRect{0, 0, w->parent->client.Width(), w->parent->client.Height()} : TRect{});
+    TRect area = IsTopLevel(w)
+                     ? B().WorkArea()
+                     : (w->parent ? TRect{0, 0, w->parent->client.Width(), w->parent->client.Height()} : TRect{});
     TRect screen = B().ScreenRect();
     *info = MINMAXINFO{};
     info->ptMaxSize = {area.Width() + 2 * frame, area.Height() + 2 * frame};
@@ -445,7 +451,8 @@ void ClampToTrackSize(HWND hwnd, WINDOWPOS* wp) {
 
 } // namespace detail
 
-// ---- SetWindowPos, MoveWindow, ShowWindow ----------------------------------------------------------------------------
+// ---- SetWindowPos, MoveWindow, ShowWindow
+// ----------------------------------------------------------------------------
 
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Lookup(hwnd);
@@ -457,7 +464,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 }
 
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
-    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 bool ShowWindow(HWND hwnd, int cmdShow) {
@@ -479,9 +487,7 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
         break;
     case SW_SHOWMINNOACTIVE:
     case SW_MINIMIZE:
-    case SW_FORCEMINIMIZE:
-        flags = SWP_NOACTIVATE;
-        [[fallthrough]];
+    case SW_FORCEMINIMIZE: flags = SWP_NOACTIVATE; [[fallthrough]];
     case SW_SHOWMINIMIZED:
         flags |= SWP_SHOWWINDOW;
         state = minimized ? Position_State::None : Position_State::Minimize;
@@ -519,8 +525,10 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
         flags |= SWP_FRAMECHANGED;
     } else if (w->IsChildStyle() && w->parent && !IsWindowVisible(w->parent->handle)) {
         // Under a hidden parent only the style changes: nothing of it is on the screen.
-        if (show) w->style |= WS_VISIBLE;
-        else w->style &= ~WS_VISIBLE;
+        if (show)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
         return wasVisible;
     }
     Position_ApplyWindowPos(hwnd, WINDOWPOS{hwnd, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(), flags},
@@ -532,7 +540,8 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
                             : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                        : SIZE_RESTORED;
         Send(w, WM_SIZE, kind, MAKELPARAM(w->client.Width(), w->client.Height()));
-        if ((w = Lookup(hwnd))) Send(w, WM_MOVE, 0, MAKELPARAM(w->rect.Left + w->client.Left, w->rect.Top + w->client.Top));
+        if ((w = Lookup(hwnd)))
+            Send(w, WM_MOVE, 0, MAKELPARAM(w->rect.Left + w->client.Left, w->rect.Top + w->client.Top));
     }
     return wasVisible;
 }

@@ -62,9 +62,13 @@ void ResetPrinting() {
 
 } // namespace detail
 
-std::vector<std::string> EnumPrinters() { return B().Printers(); }
+std::vector<std::string> EnumPrinters() {
+    return B().Printers();
+}
 
-std::string GetDefaultPrinter() { return B().DefaultPrinter(); }
+std::string GetDefaultPrinter() {
+    return B().DefaultPrinter();
+}
 
 HDC CreatePrinterDC(const std::string& printer) {
     Backend& b = B();

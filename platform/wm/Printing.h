@@ -63,10 +63,10 @@ int AbortDoc(HDC dc);
 
 // A printer's page as a printer DC sees it.
 struct PrinterPage {
-    int Width = 0, Height = 0;              // the printable area, in the printer's pixels
-    int DpiX = 0, DpiY = 0;                 // pixels an inch
-    int PaperWidth = 0, PaperHeight = 0;    // the whole sheet, in the same pixels
-    int OffsetX = 0, OffsetY = 0;           // where the printable area starts on the sheet
+    int Width = 0, Height = 0;           // the printable area, in the printer's pixels
+    int DpiX = 0, DpiY = 0;              // pixels an inch
+    int PaperWidth = 0, PaperHeight = 0; // the whole sheet, in the same pixels
+    int OffsetX = 0, OffsetY = 0;        // where the printable area starts on the sheet
 };
 
 // One document being printed. Pages arrive in order; Finish prints it, Abort drops it. A job destroyed without

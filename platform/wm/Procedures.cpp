@@ -77,8 +77,7 @@ LRESULT Procedures_Call(LONG_PTR value, HWND hwnd, UINT msg, WPARAM wParam, LPAR
     Procedures_ProcEntry* e = Procedures_Resolve(value);
     if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (e->kind) {
-    case Procedures_ProcKind::Plain:
-        return e->plain(hwnd, msg, wParam, lParam);
+    case Procedures_ProcKind::Plain: return e->plain(hwnd, msg, wParam, lParam);
     case Procedures_ProcKind::Bound: {
         Procedures_RunningCall running(*e);
         return e->bound(hwnd, msg, wParam, lParam);
@@ -138,12 +137,14 @@ void FreeObjectInstance(WNDPROC instance) {
     if (!e || e->kind == Procedures_ProcKind::Plain) return;
     // The value goes stale at once; the entry itself waits for the calls under way.
     Procedures_Procs().entries.Retire(static_cast<uint64_t>(static_cast<LONG_PTR>(instance)));
-    if (e->running > 0) e->freePending = true;
+    if (e->running > 0)
+        e->freePending = true;
     else
         Procedures_Release(*e);
 }
 
-// ---- utility windows -------------------------------------------------------------------------------------------------
+// ---- utility windows
+// -------------------------------------------------------------------------------------------------
 
 HWND AllocateHWnd(TWndMethod method) {
     static const char* const kClass = "TPUtilWindow";
@@ -153,8 +154,8 @@ HWND AllocateHWnd(TWndMethod method) {
         wc.lpszClassName = kClass;
         RegisterClass(wc);
     }
-    HWND wnd = CreateWindowEx(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                              nullptr);
+    HWND wnd =
+        CreateWindowEx(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     if (wnd && method) SetWindowLongPtr(wnd, GWL_WNDPROC, static_cast<LONG_PTR>(MakeObjectInstance(std::move(method))));
     return wnd;
 }

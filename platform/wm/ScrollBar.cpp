@@ -90,9 +90,9 @@ enum class ScrollBar_Part { None, ArrowBefore, PageBefore, Thumb, PageAfter, Arr
 struct ScrollBar_Layout {
     TRect rect; // the whole bar
     bool vertical = true;
-    int length = 0;    // along the bar
-    int arrow = 0;     // each arrow button's length
-    int thumbPos = 0;  // from the bar's start; 0 size: no thumb
+    int length = 0;   // along the bar
+    int arrow = 0;    // each arrow button's length
+    int thumbPos = 0; // from the bar's start; 0 size: no thumb
     int thumbSize = 0;
 
     int Along(TPoint p) const { return vertical ? p.Y - rect.Top : p.X - rect.Left; }
@@ -210,7 +210,8 @@ ScrollBar_Part ScrollBar_PressedPart(HWND hwnd, int bar);
 
 HBRUSH ScrollBar_ShaftBrushFor(Window* w, int bar, gdi::HDC dc) {
     if (bar == SB_CTL && w->parent && !IsRoot(w->parent)) {
-        LRESULT b = Send(w->parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(w->handle));
+        LRESULT b =
+            Send(w->parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(w->handle));
         if (b) return reinterpret_cast<HBRUSH>(b);
     }
     return DefaultScrollBrush();
@@ -249,9 +250,9 @@ class ScrollBar_ScrollTracking final : public InputMode {
 public:
     int bar = SB_VERT;
     ScrollBar_Part part = ScrollBar_Part::None;
-    bool on = true;      // the pointer is on the pressed arrow or page
-    TPoint last;         // screen
-    int grab = 0;        // where on the thumb it was taken
+    bool on = true; // the pointer is on the pressed arrow or page
+    TPoint last;    // screen
+    int grab = 0;   // where on the thumb it was taken
     UINT_PTR timer = 0;
     bool finished = false;
 
@@ -308,14 +309,10 @@ public:
 
     WORD Code() const {
         switch (part) {
-        case ScrollBar_Part::ArrowBefore:
-            return SB_LINEUP;
-        case ScrollBar_Part::ArrowAfter:
-            return SB_LINEDOWN;
-        case ScrollBar_Part::PageBefore:
-            return SB_PAGEUP;
-        case ScrollBar_Part::PageAfter:
-            return SB_PAGEDOWN;
+        case ScrollBar_Part::ArrowBefore: return SB_LINEUP;
+        case ScrollBar_Part::ArrowAfter: return SB_LINEDOWN;
+        case ScrollBar_Part::PageBefore: return SB_PAGEUP;
+        case ScrollBar_Part::PageAfter: return SB_PAGEDOWN;
         default: return SB_ENDSCROLL;
         }
     }
@@ -393,7 +390,8 @@ void ScrollBar_StartTracking(HWND hwnd, int bar, TPoint screen) {
     if (!t->finished) t->timer = SetTimer(nullptr, 0, ScrollBar_FirstDelay, &ScrollBar_ScrollTracking::TimerProc);
 }
 
-// ---- the "SCROLLBAR" control -----------------------------------------------------------------------------------------
+// ---- the "SCROLLBAR" control
+// -----------------------------------------------------------------------------------------
 
 LRESULT ScrollBar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
@@ -448,9 +446,7 @@ LRESULT ScrollBar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_ENABLE:
-        ScrollBar_Redraw(hwnd, SB_CTL);
-        return 0;
+    case WM_ENABLE: ScrollBar_Redraw(hwnd, SB_CTL); return 0;
     case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, static_cast<int>(wParam), lParam != 0);
     case SBM_GETPOS: return GetScrollPos(hwnd, SB_CTL);
     case SBM_SETRANGE:
@@ -473,7 +469,8 @@ LRESULT ScrollBar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-// ---- for the layer ---------------------------------------------------------------------------------------------------
+// ---- for the layer
+// ---------------------------------------------------------------------------------------------------
 
 namespace detail {
 
@@ -554,7 +551,8 @@ std::unique_ptr<gdi::DC> SurfaceDC(Window* w, bool client) {
 
 } // namespace detail
 
-// ---- the calls -------------------------------------------------------------------------------------------------------
+// ---- the calls
+// -------------------------------------------------------------------------------------------------------
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     Window* w = Lookup(hwnd);
@@ -580,8 +578,10 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     if (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) {
         const bool changed = s->min != before.min || s->max != before.max || s->page != before.page;
         if (ScrollBar_NothingToScroll(*s)) {
-            if (info->fMask & SIF_DISABLENOSCROLL) s->disabled = ESB_DISABLE_BOTH;
-            else if (bar != SB_CTL && changed) visibility = Hide;
+            if (info->fMask & SIF_DISABLENOSCROLL)
+                s->disabled = ESB_DISABLE_BOTH;
+            else if (bar != SB_CTL && changed)
+                visibility = Hide;
         } else if (info->fMask != SIF_PAGE) {
             s->disabled = ESB_ENABLE_BOTH;
             if (bar != SB_CTL && changed) visibility = Show;
@@ -589,7 +589,8 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     }
     const int pos = s->pos;
     const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-    if (visibility == Hide && (w->style & bit)) ShowScrollBar(hwnd, bar, false);
+    if (visibility == Hide && (w->style & bit))
+        ShowScrollBar(hwnd, bar, false);
     else if (bar != SB_CTL && !(w->style & bit) &&
              (visibility == Show || ((info->fMask & SIF_DISABLENOSCROLL) && ScrollBar_NothingToScroll(*s))))
         ShowScrollBar(hwnd, bar, true); // shown, and disabled when there is nothing to scroll
@@ -664,7 +665,10 @@ bool ShowScrollBar(HWND hwnd, int bar, bool show) {
         ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
         return true;
     }
-    DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : 0;
+    DWORD bits = bar == SB_HORZ   ? WS_HSCROLL
+                 : bar == SB_VERT ? WS_VSCROLL
+                 : bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL
+                                  : 0;
     if (!bits) return false;
     ScrollBar_StateOf(w, SB_HORZ, true);
     const DWORD style = show ? (w->style | bits) : (w->style & ~bits);

@@ -37,8 +37,10 @@ public:
     }
 
     bool Key(BYTE vk, bool down) override {
-        if (down && vk == VK_ESCAPE) Finish(true);
-        else if (down && vk == VK_RETURN) Finish(false);
+        if (down && vk == VK_ESCAPE)
+            Finish(true);
+        else if (down && vk == VK_RETURN)
+            Finish(false);
         return true;
     }
 
@@ -96,9 +98,9 @@ public:
         EndMode(this);
         Window* w = Lookup(window);
         if (!w || DefaultHitTest(window, screen) != hit) return;
-        WPARAM command = hit == HTCLOSE       ? SC_CLOSE
-                         : hit == HTMINBUTTON ? SC_MINIMIZE
-                         : hit == HTHELP      ? SC_CONTEXTHELP
+        WPARAM command = hit == HTCLOSE             ? SC_CLOSE
+                         : hit == HTMINBUTTON       ? SC_MINIMIZE
+                         : hit == HTHELP            ? SC_CONTEXTHELP
                          : (w->style & WS_MAXIMIZE) ? SC_RESTORE
                                                     : SC_MAXIMIZE;
         Send(w, WM_SYSCOMMAND, command, MAKELPARAM(screen.X, screen.Y));
@@ -122,7 +124,7 @@ namespace detail {
 void StartSizeMove(HWND hwnd, WPARAM command, TPoint screen) {
     Window* w = Lookup(hwnd);
     if (!w || (w->style & WS_MAXIMIZE)) return; // a maximised window stays where it is
-    if (GetKeyState(VK_LBUTTON) >= 0) return;     // only the mouse moves and sizes here
+    if (GetKeyState(VK_LBUTTON) >= 0) return;   // only the mouse moves and sizes here
     const bool sizing = (command & 0xFFF0) == SC_SIZE;
     const WPARAM edge = command & 0x000F;
     if (sizing && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)) return;

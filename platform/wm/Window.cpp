@@ -179,20 +179,13 @@ LONG_PTR GetClassLongPtr(HWND hwnd, int index) {
     if (!w) return 0;
     WindowClass* c = w->cls;
     switch (index) {
-    case GCL_STYLE:
-        return c->style;
-    case GCLP_WNDPROC:
-        return static_cast<LONG_PTR>(c->proc);
-    case GCLP_HBRBACKGROUND:
-        return reinterpret_cast<LONG_PTR>(c->background);
-    case GCLP_HCURSOR:
-        return reinterpret_cast<LONG_PTR>(c->cursor);
-    case GCLP_HICON:
-        return reinterpret_cast<LONG_PTR>(c->icon);
-    case GCL_CBWNDEXTRA:
-        return c->wndExtraBytes;
-    case GCL_CBCLSEXTRA:
-        return c->clsExtraBytes;
+    case GCL_STYLE: return c->style;
+    case GCLP_WNDPROC: return static_cast<LONG_PTR>(c->proc);
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<LONG_PTR>(c->background);
+    case GCLP_HCURSOR: return reinterpret_cast<LONG_PTR>(c->cursor);
+    case GCLP_HICON: return reinterpret_cast<LONG_PTR>(c->icon);
+    case GCL_CBWNDEXTRA: return c->wndExtraBytes;
+    case GCL_CBCLSEXTRA: return c->clsExtraBytes;
     default: {
         LONG_PTR v = 0;
         Window_ExtraAt<LONG_PTR>(c->extra, index, &v, nullptr);
@@ -207,25 +200,13 @@ LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
     WindowClass* c = w->cls;
     LONG_PTR old = GetClassLongPtr(hwnd, index);
     switch (index) {
-    case GCL_STYLE:
-        c->style = static_cast<UINT>(value);
-        break;
-    case GCLP_WNDPROC:
-        c->proc = WNDPROC(value);
-        break;
-    case GCLP_HBRBACKGROUND:
-        c->background = reinterpret_cast<HBRUSH>(value);
-        break;
-    case GCLP_HCURSOR:
-        c->cursor = reinterpret_cast<HCURSOR>(value);
-        break;
-    case GCLP_HICON:
-        c->icon = reinterpret_cast<HICON>(value);
-        break;
+    case GCL_STYLE: c->style = static_cast<UINT>(value); break;
+    case GCLP_WNDPROC: c->proc = WNDPROC(value); break;
+    case GCLP_HBRBACKGROUND: c->background = reinterpret_cast<HBRUSH>(value); break;
+    case GCLP_HCURSOR: c->cursor = reinterpret_cast<HCURSOR>(value); break;
+    case GCLP_HICON: c->icon = reinterpret_cast<HICON>(value); break;
     case GCL_CBWNDEXTRA:
-    case GCL_CBCLSEXTRA:
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0; // fixed at registration
+    case GCL_CBCLSEXTRA: SetLastError(ERROR_INVALID_INDEX); return 0; // fixed at registration
     default:
         if (!Window_ExtraAt<LONG_PTR>(c->extra, index, nullptr, &value)) return 0;
         break;
@@ -581,8 +562,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
     Window* w = Window_Live(hwnd);
     if (!w || IsRoot(w)) return nullptr;
     switch (flags) {
-    case GA_PARENT:
-        return w->parent ? w->parent->handle : nullptr;
+    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
     case GA_ROOT:
         while (w->parent && !IsRoot(w->parent)) w = w->parent;
         return w->handle;
@@ -591,9 +571,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
         while (w->owner) w = w->owner;
         return w->handle;
     }
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }
 
@@ -617,25 +595,17 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
         return i >= 0 && i < static_cast<std::ptrdiff_t>(s.size()) ? s[static_cast<size_t>(i)]->handle : nullptr;
     };
     switch (cmd) {
-    case GW_HWNDFIRST:
-        return w->parent && !w->parent->children.empty() ? w->parent->children.front()->handle : nullptr;
-    case GW_HWNDLAST:
-        return w->parent && !w->parent->children.empty() ? w->parent->children.back()->handle : nullptr;
-    case GW_HWNDNEXT:
-        return siblingAt(1);
-    case GW_HWNDPREV:
-        return siblingAt(-1);
-    case GW_OWNER:
-        return Window_HandleOf(w->owner);
-    case GW_CHILD:
-        return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_HWNDFIRST: return w->parent && !w->parent->children.empty() ? w->parent->children.front()->handle : nullptr;
+    case GW_HWNDLAST: return w->parent && !w->parent->children.empty() ? w->parent->children.back()->handle : nullptr;
+    case GW_HWNDNEXT: return siblingAt(1);
+    case GW_HWNDPREV: return siblingAt(-1);
+    case GW_OWNER: return Window_HandleOf(w->owner);
+    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
     case GW_ENABLEDPOPUP:
         for (Window* other : L().desktop->children)
             if (other->owner == w && other->Visible() && !(other->style & WS_DISABLED)) return other->handle;
         return hwnd;
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }
 
@@ -732,20 +702,14 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     Window* w = Window_Live(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC:
-        return static_cast<LONG_PTR>(w->proc);
-    case GWL_HINSTANCE:
-        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWL_WNDPROC: return static_cast<LONG_PTR>(w->proc);
+    case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
     case GWL_HWNDPARENT:
         return reinterpret_cast<LONG_PTR>(w->IsChildStyle() ? Window_HandleOf(w->parent) : Window_HandleOf(w->owner));
-    case GWL_ID:
-        return w->id;
-    case GWL_STYLE:
-        return w->style;
-    case GWL_EXSTYLE:
-        return w->exStyle;
-    case GWL_USERDATA:
-        return w->userData;
+    case GWL_ID: return w->id;
+    case GWL_STYLE: return w->style;
+    case GWL_EXSTYLE: return w->exStyle;
+    case GWL_USERDATA: return w->userData;
     default: {
         LONG_PTR v = 0;
         Window_ExtraAt<LONG_PTR>(w->extra, index, &v, nullptr);
@@ -763,21 +727,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     }
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-    case GWL_WNDPROC:
-        w->proc = WNDPROC(value);
-        return old;
-    case GWL_HINSTANCE:
-        w->instance = reinterpret_cast<HINSTANCE>(value);
-        return old;
-    case GWL_ID:
-        w->id = value;
-        return old;
-    case GWL_USERDATA:
-        w->userData = value;
-        return old;
+    case GWL_WNDPROC: w->proc = WNDPROC(value); return old;
+    case GWL_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return old;
+    case GWL_ID: w->id = value; return old;
+    case GWL_USERDATA: w->userData = value; return old;
     case GWL_STYLE:
-    case GWL_EXSTYLE:
-        return Window_ChangeStyle(hwnd, index, static_cast<DWORD>(value));
+    case GWL_EXSTYLE: return Window_ChangeStyle(hwnd, index, static_cast<DWORD>(value));
     case GWL_HWNDPARENT: {
         if (w->IsChildStyle() || !IsTopLevel(w)) return old; // a child's parent changes only through SetParent
         Window* owner = value ? TopLevelOf(Window_Live(reinterpret_cast<HWND>(value))) : nullptr;

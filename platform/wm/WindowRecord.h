@@ -63,7 +63,7 @@ struct Window {
     std::vector<uint8_t> extra; // the window's extra bytes (the class's cbWndExtra)
     std::string text;
 
-    bool destroying = false; // DestroyWindow has begun; no new children, no new parent
+    bool destroying = false;     // DestroyWindow has begun; no new children, no new parent
     bool inputMethodOff = false; // EnableWindowInputMethod(false): the desktop's input method does not serve it
     // An overlapped window hears WM_SIZE and WM_MOVE on its first showing, not at its creation.
     bool needsSizeMessages = false;
@@ -71,7 +71,7 @@ struct Window {
     // caption and paints its background; the menu's owner draws the items.
     HMENU menu = nullptr;
     int menuBarHeight = 0; // the bar's height the client area was last computed with
-    TRect normalRect;        // the restored rectangle while minimised or maximised
+    TRect normalRect;      // the restored rectangle while minimised or maximised
     bool hasNormalRect = false;
     bool restoreMaximized = false; // minimised from the maximised state: restoring maximises again
 
@@ -105,8 +105,8 @@ struct Timer {
     UINT_PTR id = 0;
     UINT elapse = 0;
     TIMERPROC proc = nullptr;
-    int64_t due = 0;   // clock time of the next tick
-    uint64_t seq = 0;  // creation order, for ties
+    int64_t due = 0;  // clock time of the next tick
+    uint64_t seq = 0; // creation order, for ties
 };
 
 struct Layer {
@@ -122,7 +122,7 @@ struct Layer {
     UINT_PTR nextThreadTimerId = 1;
     int paintPending = 0; // windows with needsPaint set
     DWORD lastError = 0;
-    TPoint cursorPos; // where the pointer was last seen (message positions)
+    TPoint cursorPos;                           // where the pointer was last seen (message positions)
     MenuBarHeightFunc menuBarMeasure = nullptr; // installed once by the menus' owner, kept across Shutdown
 };
 
@@ -131,7 +131,8 @@ Layer& L();
 // Requires an installed backend; raises an error that names the caller otherwise.
 Backend& B();
 
-// ---- handles ---------------------------------------------------------------------------------------------------------
+// ---- handles
+// ---------------------------------------------------------------------------------------------------------
 
 // The window behind a handle, or nullptr for a stale or foreign one (roots included).
 Window* Lookup(HWND hwnd);
@@ -140,10 +141,15 @@ void RemoveWindow(HWND hwnd);
 // Live windows (roots excluded), in no particular order.
 std::vector<HWND> AllWindows();
 
-// ---- helpers shared by the parts of the layer ------------------------------------------------------------------------
+// ---- helpers shared by the parts of the layer
+// ------------------------------------------------------------------------
 
-inline bool IsRoot(const Window* w) { return w == L().desktop || w == L().messageRoot; }
-inline bool IsTopLevel(const Window* w) { return w->parent == L().desktop; }
+inline bool IsRoot(const Window* w) {
+    return w == L().desktop || w == L().messageRoot;
+}
+inline bool IsTopLevel(const Window* w) {
+    return w->parent == L().desktop;
+}
 // The window's top-level ancestor (itself when top-level), or nullptr for message-only windows and roots.
 Window* TopLevelOf(Window* w);
 // The window's client area origin in screen coordinates.
@@ -192,11 +198,11 @@ bool ShapeContains(const Window* w, TPoint pointInParent);
 // The parts of a window's non-client area in the classic look, in window coordinates (empty when absent). Hit
 // testing and the scroll bars use the same layout that WM_NCPAINT draws.
 struct NonClientLayout {
-    TRect border;      // inside the frame (border, edges, sizing frame)
-    TRect caption;     // the caption bar, without the line below it
+    TRect border;  // inside the frame (border, edges, sizing frame)
+    TRect caption; // the caption bar, without the line below it
     TRect closeButton, maxButton, minButton, helpButton;
-    TRect menuBar;     // the menu bar below the caption (a window with a menu)
-    TRect clientEdge;  // the outside of the client edge
+    TRect menuBar;    // the menu bar below the caption (a window with a menu)
+    TRect clientEdge; // the outside of the client edge
     TRect vScroll, hScroll, sizeBox;
 };
 NonClientLayout LayoutNonClient(const Window* w);
@@ -228,7 +234,9 @@ TRect ClampClient(const TRect& answer, const TRect& window);
 // a menu bar MenuBarHeight high below the caption.
 TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle, int menuBarHeight = 0);
 // Whether the window shows a menu bar: a top-level (not child) window with a menu.
-inline bool HasMenuBar(const Window* w) { return w->menu && !(w->style & WS_CHILD); }
+inline bool HasMenuBar(const Window* w) {
+    return w->menu && !(w->style & WS_CHILD);
+}
 // How tall the window's menu bar is when the window has this rectangle (0 without a bar, or while minimised): the
 // rows the menu's owner says its items need at the bar's width.
 int MenuBarHeight(const Window* w, const TRect& windowRect);

@@ -21,8 +21,7 @@ protected:
     explicit ProgramXvfb_Fixture(bool onTheDesktop = true) {
         if (onTheDesktop) {
             EXPECT_EQ(backend::qttest::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-            EXPECT_TRUE(backend::qttest::WaitForWindowManager(5000))
-                << "and a window manager for the desktop's frames";
+            EXPECT_TRUE(backend::qttest::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
         }
         ResetShellGlobals();
         PrepareFirstStart(install);

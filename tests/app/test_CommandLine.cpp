@@ -91,7 +91,8 @@ TEST_F(PictureSwitch, TheNamedWindowIsSavedWithItsOwnPixelsOnceWhatWaitsIsPainte
 }
 
 TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsReported) {
-    HWND hidden = CreateWindowEx(0, "TfrmSta", "Statistics", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND hidden =
+        CreateWindowEx(0, "TfrmSta", "Statistics", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(FindWindowByName("Statistics"), child);
     ShowWindow(child, SW_HIDE);
     EXPECT_EQ(FindWindowByName("statistics"), hidden) << "among hidden ones, the first in z-order";

@@ -278,8 +278,8 @@ public:
             ::dup2(null, 1);
             ::dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                     "-fp", "built-ins", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-fp",
+                     "built-ins", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -312,7 +312,8 @@ TEST_F(ProgramRun, ALostDisplayEndsTheProgramCleanlyWithAFailureAndWholeFiles) {
     const std::string settings = ReadFile(install / "lottoset.ini");
     const pid_t program = ProgramRun_Start(OnInstallation(), {"DISPLAY=" + x.Display()}, outputs.Path());
     // Up when the main window's first show has written the game folder's settings.
-    EXPECT_TRUE(testing_support::WaitFor([&] { return std::filesystem::exists(install / "DemoRandomDraws649/mainset.ini"); }, 60));
+    EXPECT_TRUE(testing_support::WaitFor(
+        [&] { return std::filesystem::exists(install / "DemoRandomDraws649/mainset.ini"); }, 60));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // A write to the dead server's connection must not end the program by SIGPIPE: the program ignores it.
     EXPECT_TRUE(ProgramRun_IgnoresSignal(program, SIGPIPE));

@@ -42,9 +42,9 @@
 namespace {
 
 namespace qt = backend::qttest;
+using testing_support::ReadFile;
 using wm::TPoint;
 using wm::TRect;
-using testing_support::ReadFile;
 
 // The screen point of a point in a control's client area, and of a window's.
 TPoint ScreenPointOf(vcl::TControl* control, TPoint client) {
@@ -223,7 +223,9 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
                                   const qt::Geometry g = qt::DesktopGeometry(cdForm->Handle());
                                   EXPECT_NEAR(g.Frame.Left + g.Frame.Width() / 2, 512, 2);
                                   qt::When([] { return !cdForm->Visible(); },
-                                           [] { qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10})); });
+                                           [] {
+                                               qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10}));
+                                           });
                                   qt::Click(ScreenPointOf(cdForm->BitBtn1, {20, 10}));
                               });
                      qt::KeyClick(frmAbout->Handle(), "Y", qt::Control);
@@ -338,8 +340,10 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_main_window_maximised");
             } else {
                 // The desktop's icon: not withdrawn, so the desktop can bring it back.
-                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main); }))
-                    << "desktop state " << qt::DesktopWindowState(main);
+                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+                    return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main);
+                })) << "desktop state "
+                    << qt::DesktopWindowState(main);
                 EXPECT_EQ(qt::DesktopIconName(main), frmMain->Caption());
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
                                           std::string("program_main_window_minimised_by_") +
@@ -449,8 +453,8 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
         EXPECT_EQ(qt::DesktopGeometry(main).Client.Height(), height) << "the rows come out of the client area";
         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_narrow_menu_bar");
         const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {20, 60});
-        for (vcl::TMenuItem* menu : {frmMain->N1, frmMain->EditE1, frmMain->StatisticsA1, frmMain->Winnings1,
-                                     frmMain->Helph1}) {
+        for (vcl::TMenuItem* menu :
+             {frmMain->N1, frmMain->EditE1, frmMain->StatisticsA1, frmMain->Winnings1, frmMain->Helph1}) {
             const TPoint at = ctltest::BarItemPoint(frmMain->MainMenu1, menu);
             EXPECT_GE(at.Y, window.Top + bar.Top) << menu->Name();
             EXPECT_LT(at.Y, window.Top + bar.Bottom) << menu->Name();
@@ -563,7 +567,9 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
 }
 
 // Clicks and keys as the X server gets a person's (xdotool, through XTEST).
-bool Xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+bool Xdotool(const std::string& args) {
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string ClickArgs(vcl::TControl* control) {
     const TPoint p = control->ClientToScreen({control->Width() / 2, control->Height() / 2});

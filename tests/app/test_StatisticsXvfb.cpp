@@ -1,7 +1,7 @@
 // The statistics window in the real program on an X server of its own (Xvfb, with a window manager), driven as a
 // person drives it: the "Statistics" button, a click on the trend grid's next-draw row, the page tabs, the draw-range
-// bar's From box, a double click on a column and "Show Graph..." opening the graph window, "Close". Pictures of the pages and
-// of the graph are kept for a person to look at.
+// bar's From box, a double click on a column and "Show Graph..." opening the graph window, "Close". Pictures of the
+// pages and of the graph are kept for a person to look at.
 #include "app/ProgramWindows.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
@@ -68,8 +68,9 @@ void StatisticsXvfb_Xdotool(const std::string& args) {
 std::string StatisticsXvfb_ClipboardText(const std::string& folder) {
     const std::string out = folder + "xclip.out", done = folder + "xclip.done";
     std::remove(done.c_str());
-    EXPECT_EQ(std::system(("(xclip -o -selection clipboard > '" + out + "' 2>/dev/null; touch '" + done + "') &").c_str()),
-              0);
+    EXPECT_EQ(
+        std::system(("(xclip -o -selection clipboard > '" + out + "' 2>/dev/null; touch '" + done + "') &").c_str()),
+        0);
     EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return std::ifstream(done).good(); })) << "xclip did not end";
     return StatisticsXvfb_Marks(out);
 }
@@ -118,8 +119,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
             const std::string line = StatisticsXvfb_Marks(marks);
             return line.size() > 14 && line.substr(12, 2) == "07";
-        }))
-            << StatisticsXvfb_Marks(marks);
+        })) << StatisticsXvfb_Marks(marks);
         qt::RunFor(200);
         {
             const gdi::Bitmap picture = qt::GrabWindow(frmMain->Handle());
@@ -131,19 +131,21 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             for (int y = 0; y < mark.Height(); ++y)
                 for (int x = 0; x < mark.Width(); ++x) {
                     const gdi::COLORREF c = picture.GetPixel(topLeft.X + x, topLeft.Y + y);
-                    const int brightness = (gdi::GetRValue(c) * 299 + gdi::GetGValue(c) * 587 + gdi::GetBValue(c) * 114) / 1000;
+                    const int brightness =
+                        (gdi::GetRValue(c) * 299 + gdi::GetGValue(c) * 587 + gdi::GetBValue(c) * 114) / 1000;
                     maroon += brightness > 75 + 100 && gdi::GetRValue(c) > gdi::GetGValue(c) + 16;
                 }
             EXPECT_GT(maroon, 10) << "the mark's digits in maroon";
         }
         qt::Click(trend->ClientToScreen({markCentre.X + 1, markCentre.Y}));
-        EXPECT_TRUE(ProgramXvfb_WaitUntil(
-            [&] { return StatisticsXvfb_Marks(marks) == std::string(2 * MaxNumber, '=') + "\r\n"; }))
-            << StatisticsXvfb_Marks(marks);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+            return StatisticsXvfb_Marks(marks) == std::string(2 * MaxNumber, '=') + "\r\n";
+        })) << StatisticsXvfb_Marks(marks);
 
         // Each page's tab: the page shows its table.
-        const char* tables[] = {"Numberdistribute", "Baseanalyze", "ACanalyze", "Andnumberanalyze", "Unitsorder",
-                                "zone", "pastdraw", "hotcold", "prime", "divisor", "multiple"};
+        const char* tables[] = {
+            "Numberdistribute", "Baseanalyze", "ACanalyze", "Andnumberanalyze", "Unitsorder", "zone",
+            "pastdraw",         "hotcold",     "prime",     "divisor",          "multiple"};
         TLMDPageControl* pages = frmSta->PageControl;
         for (int page = 1; page < StatisticsPageCount; ++page) {
             const wm::TRect tab = pages->TabRects()[static_cast<size_t>(page)];
@@ -151,8 +153,10 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmSta->ActivePage() == page; })) << page;
             qt::RunFor(100);
             EXPECT_EQ(StatisticsXvfb_ShownTable(), tables[page]) << page;
-            if (page == HotColdPage) gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_hotcold");
-            if (page == DivisorPage) gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_divisor");
+            if (page == HotColdPage)
+                gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_hotcold");
+            if (page == DivisorPage)
+                gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_divisor");
         }
 
         // The Base page, then the From box one draw earlier (the list dropped down, Up, Enter): 51 draws.
@@ -254,7 +258,8 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         const std::string typed = StatisticsXvfb_ClipboardText(install / "");
         db::TQuery& table = *DaModule->staQuery;
         EXPECT_NE(typed.find(table.Fields(0)->AsString()), std::string::npos) << typed;
-        EXPECT_EQ(std::count(typed.begin(), typed.end(), '\n'), 3) << "the title and three draws, a line each: " << typed;
+        EXPECT_EQ(std::count(typed.begin(), typed.end(), '\n'), 3)
+            << "the title and three draws, a line each: " << typed;
         frmMain->CopySelected1Click();
         qt::RunFor(100);
         EXPECT_EQ(StatisticsXvfb_ClipboardText(install / ""), typed);

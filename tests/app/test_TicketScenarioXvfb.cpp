@@ -110,8 +110,7 @@ Scenario_Screen Scenario_TakeScreen() {
             const auto* b =
                 reinterpret_cast<const unsigned char*>(data.data() + start + size_t{y} * bytesPerLine + step * x);
             uint32_t v = 0;
-            for (uint32_t i = 0; i < step; ++i)
-                v |= uint32_t{b[i]} << (8 * (byteOrder == 0 ? i : step - 1 - i));
+            for (uint32_t i = 0; i < step; ++i) v |= uint32_t{b[i]} << (8 * (byteOrder == 0 ? i : step - 1 - i));
             screen.Pixels[size_t{y} * width + x] = ((v & red) >> Scenario_Shift(red)) << 16 |
                                                    ((v & green) >> Scenario_Shift(green)) << 8 |
                                                    ((v & blue) >> Scenario_Shift(blue));
@@ -262,8 +261,7 @@ protected:
         if (!qt::WaitShown(frmMain->Handle())) return nullptr;
         qt::ActivateFromDesktop(frmMain->Handle());
         qt::RunFor(200);
-        Scenario_Xdotool(Scenario_ClickArgs(frmMain->ClientToScreen({frmMain->ClientWidth() / 2, 2})) +
-                         "key F5");
+        Scenario_Xdotool(Scenario_ClickArgs(frmMain->ClientToScreen({frmMain->ClientWidth() / 2, 2})) + "key F5");
         {
             Scenario_Timer time("F5: the ticket window");
             if (!Scenario_WaitUntil([] { return frmTicket && frmTicket->Visible(); })) return nullptr;
@@ -340,8 +338,9 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
         ASSERT_EQ(DaModule->ctTable->RecNo(), 1);
         TDBGridEh* grid = w->ctDBGridEh;
         const wm::TRect cell = grid->CellRect(grid->DataToRawColumn(0), grid->TopRow());
-        Scenario_Xdotool(Scenario_ClickArgs(grid->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2})) +
-                         "key ctrl+End");
+        Scenario_Xdotool(
+            Scenario_ClickArgs(grid->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2})) +
+            "key ctrl+End");
         {
             Scenario_Timer time("Ctrl+End: the last of 13,983,816 rows");
             ASSERT_TRUE(Scenario_WaitUntil([] { return DaModule->ctTable->RecNo() == kScenario_AllSixOf49; }));

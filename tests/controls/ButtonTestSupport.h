@@ -10,20 +10,16 @@
 
 #include <algorithm>
 
-
 namespace choice_test {
 
 // W highlight, . face, S shadow, D dark shadow, K black, f the face inverted by the platform's focus rectangle,
 // g grey text, r red, b blue.
-inline const gdi::testing::Legend kFaceLegend{{gdi::clBtnHighlight, 'W'},
-                                              {gdi::clBtnFace, '.'},
-                                              {gdi::clBtnShadow, 'S'},
-                                              {gdi::cl3DDkShadow, 'D'},
-                                              {gdi::clBlack, 'K'},
-                                              {static_cast<gdi::TColor>(gdi::ColorToRGB(gdi::clBtnFace) ^ 0xFFFFFF), 'f'},
-                                              {gdi::clGrayText, 'g'},
-                                              {gdi::clRed, 'r'},
-                                              {gdi::clBlue, 'b'}};
+inline const gdi::testing::Legend kFaceLegend{
+    {gdi::clBtnHighlight, 'W'}, {gdi::clBtnFace, '.'},
+    {gdi::clBtnShadow, 'S'},    {gdi::cl3DDkShadow, 'D'},
+    {gdi::clBlack, 'K'},        {static_cast<gdi::TColor>(gdi::ColorToRGB(gdi::clBtnFace) ^ 0xFFFFFF), 'f'},
+    {gdi::clGrayText, 'g'},     {gdi::clRed, 'r'},
+    {gdi::clBlue, 'b'}};
 
 class ButtonTest : public ChoiceTest {
 public:

@@ -74,7 +74,6 @@ public:
     gdi::COLORREF PixelAt(TWinControl* Control, wm::TPoint Point);
     // Which cell of a strip made by MakeStrip the control shows in the middle of its glyph (-1: none of them).
     int ShownCell(TLMDButtonControl* Control);
-
 };
 
 } // namespace choice_test

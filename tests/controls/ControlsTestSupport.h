@@ -33,8 +33,10 @@ public:
     ~TempAppDir() {
         LMDApplication.Reset();
         rtl::SetApplicationDir(previous_);
-        if (previousRuntime_) setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
-        else unsetenv("XDG_RUNTIME_DIR");
+        if (previousRuntime_)
+            setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
     }
     const std::string& Path() const { return dir_.Path(); }
     std::string operator/(std::string_view name) const { return dir_ / name; }

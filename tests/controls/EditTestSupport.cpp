@@ -8,9 +8,10 @@
 namespace bases_test {
 
 void TTestEdit::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Bevel", "Font", "ParentFont", "Enabled", "TabOrder", "TabStop", "Text", "MaxLength", "ReadOnly",
-                "HideSelection", "AutoSelect", "TabOnEnter", "CharCase", "Caret", "HighlightBack", "HighlightText",
-                "FocusOnMouseAbove", "Flat", "OnChange", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnEnter", "OnExit"});
+    Publish(p, {"Bevel",    "Font",      "ParentFont",    "Enabled",       "TabOrder",          "TabStop",
+                "Text",     "MaxLength", "ReadOnly",      "HideSelection", "AutoSelect",        "TabOnEnter",
+                "CharCase", "Caret",     "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Flat",
+                "OnChange", "OnKeyDown", "OnKeyPress",    "OnKeyUp",       "OnEnter",           "OnExit"});
 }
 
 void TTestEdit::DrawText(int) {
@@ -116,7 +117,9 @@ void Edit_Wire(TTestEdit* e) {
     e->OnChange = [n](TObject*) { Log().push_back("change " + n); };
     e->OnTextChangedAt = [n](TObject*, int at) { Log().push_back("at " + n + " " + std::to_string(at)); };
     e->OnModified = [n](TObject*) { Log().push_back("modified " + n); };
-    e->OnKeyDown = [n](TObject*, uint16_t& key, TShiftState) { Log().push_back("keydown " + n + " " + Edit_KeyName(key)); };
+    e->OnKeyDown = [n](TObject*, uint16_t& key, TShiftState) {
+        Log().push_back("keydown " + n + " " + Edit_KeyName(key));
+    };
     e->OnKeyPress = [n, e](TObject*, char32_t& key) {
         Log().push_back("keypress " + n + " " + LMDEditChar(key) + " " + e->Model().Text());
     };

@@ -16,7 +16,8 @@ inline std::string CellText(const TLMDCell* cell) {
     std::string s;
     for (int p = 0; p < cell->GetCount(); ++p) {
         auto* paragraph = static_cast<const TLMDParsedTextList*>(cell->GetSubItem(p));
-        for (int i = 0; i < paragraph->GetCount(); ++i) s += static_cast<const TLMDText*>(paragraph->GetSubItem(i))->Text;
+        for (int i = 0; i < paragraph->GetCount(); ++i)
+            s += static_cast<const TLMDText*>(paragraph->GetSubItem(i))->Text;
     }
     return s;
 }
@@ -34,8 +35,8 @@ inline std::string TableText(const TLMDParsedTextList& root) {
     return s;
 }
 
-template <class Parser> std::unique_ptr<TLMDParsedTextList> ParseWith(const std::string& bytes,
-                                                                      const TLMDGetVariableEvent& variables = {}) {
+template <class Parser>
+std::unique_ptr<TLMDParsedTextList> ParseWith(const std::string& bytes, const TLMDGetVariableEvent& variables = {}) {
     rtl::TStringStream stream(bytes);
     Parser parser;
     return std::unique_ptr<TLMDParsedTextList>(parser.Parse(stream, {}, variables, {}, {}));

@@ -33,8 +33,8 @@ public:
             return const_cast<std::string*>(&*Classes().insert(ClassList).first);
         };
         CloseThemeData = +[](HTHEME) -> int32_t { return 0; };
-        DrawThemeBackground = +[](HTHEME Theme, gdi::HDC Dc, int Part, int State, const gdi::TRect* Rect,
-                                  const gdi::TRect*) -> int32_t {
+        DrawThemeBackground =
+            +[](HTHEME Theme, gdi::HDC Dc, int Part, int State, const gdi::TRect* Rect, const gdi::TRect*) -> int32_t {
             const std::string& themeClass = *static_cast<std::string*>(Theme);
             Calls().push_back({themeClass, Part, State, *Rect});
             if (themeClass == "SCROLLBAR") DrawScrollBarPart(Dc, Part, State, *Rect);
@@ -58,7 +58,9 @@ public:
 
     // The colours the parts are drawn in. State 1 normal, 2 hot, 3 pressed, 4 disabled (arrow buttons: the state
     // within each group of four).
-    static gdi::COLORREF TrackColour(int State) { return State == 4 ? gdi::RGB(244, 244, 244) : gdi::RGB(236, 240, 250); }
+    static gdi::COLORREF TrackColour(int State) {
+        return State == 4 ? gdi::RGB(244, 244, 244) : gdi::RGB(236, 240, 250);
+    }
     static gdi::COLORREF FaceColour(int State) {
         switch ((State - 1) % 4) {
         case 1: return gdi::RGB(196, 214, 255);

@@ -66,7 +66,6 @@ public:
     void ClickAt(TControl* Control, gdi::TPoint Client);
     // A point of the form far from every button.
     void MoveAway();
-
 };
 
 } // namespace buttons_test

@@ -39,8 +39,8 @@ inline std::string NumberPickerDescription(const std::string& FormClass) {
     }
     text += button("OkButton", width - kMargin - 2 * 75 - kGap, okTop, 75, "Ok",
                    "    Default = True\n    ModalResult = 1\n");
-    text += button("CancelButton", width - kMargin - 75, okTop, 75, "Cancel",
-                   "    Cancel = True\n    ModalResult = 2\n");
+    text +=
+        button("CancelButton", width - kMargin - 75, okTop, 75, "Cancel", "    Cancel = True\n    ModalResult = 2\n");
     return text + "end\n";
 }
 

@@ -13,11 +13,11 @@ std::string Outline(const TLMDBaseText* node) {
     if (auto* hidden = dynamic_cast<const TLMDHiddenText*>(node)) return "{" + hidden->Text + "}";
     auto* list = dynamic_cast<const TLMDParsedTextList*>(node);
     if (!list) return node->ClassName();
-    std::string tag = dynamic_cast<const TLMDParagraph*>(node)  ? "P"
-                      : dynamic_cast<const TLMDList*>(node)     ? "L"
+    std::string tag = dynamic_cast<const TLMDParagraph*>(node)           ? "P"
+                      : dynamic_cast<const TLMDList*>(node)              ? "L"
                       : dynamic_cast<const lmdtext::TLMDListItem*>(node) ? "I"
-                      : dynamic_cast<const TLMDRepeat*>(node)   ? "R"
-                                                                : node->ClassName();
+                      : dynamic_cast<const TLMDRepeat*>(node)            ? "R"
+                                                                         : node->ClassName();
     std::string s;
     for (int i = 0; i < list->GetCount(); ++i) s += (i ? " " : "") + Outline(list->GetSubItem(i));
     if (!node->Parent && tag == "TLMDParsedTextList") return s; // a document root: its children only
@@ -26,11 +26,14 @@ std::string Outline(const TLMDBaseText* node) {
 
 std::string TextPage::Row(int y, int x0, int x1) {
     if (x1 < 0) x1 = bmp().Width();
-    std::string row = gdi::testing::RenderGrid(
-        pixels(), {x0, y, x1, y + 1},
-        gdi::testing::Legend{{gdi::clWhite, '.'}, {gdi::clBlack, 'K'}, {gdi::clNavy, 'n'}, {gdi::clRed, 'r'},
-                             {gdi::clGray, 'g'},
-                             {gdi::clBlue, 'b'}, {gdi::clLime, 'l'}});
+    std::string row = gdi::testing::RenderGrid(pixels(), {x0, y, x1, y + 1},
+                                               gdi::testing::Legend{{gdi::clWhite, '.'},
+                                                                    {gdi::clBlack, 'K'},
+                                                                    {gdi::clNavy, 'n'},
+                                                                    {gdi::clRed, 'r'},
+                                                                    {gdi::clGray, 'g'},
+                                                                    {gdi::clBlue, 'b'},
+                                                                    {gdi::clLime, 'l'}});
     if (!row.empty() && row.back() == '\n') row.pop_back();
     return row;
 }

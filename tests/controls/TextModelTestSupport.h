@@ -46,8 +46,8 @@ public:
     void WriteOpenLink(const std::string& link) override { Calls.push_back("OpenLink(" + link + ")"); }
     void WriteCloseLink() override { Calls.push_back("CloseLink"); }
     void WriteText(const std::string& text, bool isLink, const std::string& link, const std::string& fontName,
-                   const std::string& fontSize, gdi::TColor color, vcl::TFontStyles style, int sub, int ts,
-                   gdi::TColor, int, gdi::TColor, int) override {
+                   const std::string& fontSize, gdi::TColor color, vcl::TFontStyles style, int sub, int ts, gdi::TColor,
+                   int, gdi::TColor, int) override {
         Calls.push_back("Text('" + text + "'" + (isLink ? " link=" + link : "") +
                         (fontName.empty() ? "" : " font=" + fontName) + (fontSize.empty() ? "" : " size=" + fontSize) +
                         (color == gdi::clDefault ? "" : " color=" + std::to_string(color)) +

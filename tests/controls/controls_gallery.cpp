@@ -54,8 +54,8 @@ struct Sheet {
 
 void Frames(const std::string& dir) {
     Sheet s(560, 300);
-    const char* names[] = {"lsNone",        "lsSingle",       "lsLowered",      "lsRaised",     "lsRaisedspb",
-                           "lsLoweredspb",  "lsRaisedExt",    "lsLoweredExt",   "lsFrameInset", "lsFrameOffset",
+    const char* names[] = {"lsNone",         "lsSingle",       "lsLowered",       "lsRaised",       "lsRaisedspb",
+                           "lsLoweredspb",   "lsRaisedExt",    "lsLoweredExt",    "lsFrameInset",   "lsFrameOffset",
                            "lsWindowBorder", "lsSingleRaised", "lsSingleLowered", "lsDoubleRaised", "lsDoubleLowered"};
     for (int i = 0; i < 15; ++i) {
         int x = 10 + (i % 5) * 110, y = 10 + (i / 5) * 60;
@@ -97,9 +97,10 @@ void WideFrames(const std::string& dir) {
 }
 
 void Faces(const std::string& dir) {
-    const char* styles[] = {"Win31",    "Win40",       "Delphi",  "DelphiFlat", "Flat",        "FlatUnColored", "Navigator",
-                            "Explorer", "ExplorerCol", "Integr.", "Combo",      "Office",      "OfficeTransp",  "Win40Ext"};
-    const char* states[] = {"Up", "DisUp", "Over", "OptSet", "Down", "Drag", "DropDn", "DisDown", "Default", "hot", "active"};
+    const char* styles[] = {"Win31",    "Win40",       "Delphi",  "DelphiFlat", "Flat",   "FlatUnColored", "Navigator",
+                            "Explorer", "ExplorerCol", "Integr.", "Combo",      "Office", "OfficeTransp",  "Win40Ext"};
+    const char* states[] = {"Up",     "DisUp",   "Over",    "OptSet", "Down",  "Drag",
+                            "DropDn", "DisDown", "Default", "hot",    "active"};
     Sheet s(90 + 11 * 84, 20 + 14 * 32);
     for (int j = 0; j < 11; ++j) s.Label(90 + j * 84, 4, states[j]);
     for (int i = 0; i < 14; ++i) {
@@ -134,25 +135,30 @@ void Bevels(const std::string& dir) {
              b.SetBorderWidth(2);
              b.SetColor(0, clTeal);
          }},
-        {"custom frame raised 2", [](TLMDBevel& b) {
+        {"custom frame raised 2",
+         [](TLMDBevel& b) {
              b.SetBevelStyleOuter(bvFrameRaised);
              b.SetBevelWidthOuter(2);
          }},
-        {"shadow 1/4", [](TLMDBevel& b) {
+        {"shadow 1/4",
+         [](TLMDBevel& b) {
              b.SetBevelStyleInner(bvShadow);
              b.SetBevelWidthOuter(4);
              b.SetColor(1, clBlack);
              b.SetColor(2, clGray);
          }},
-        {"standard lsWindowBorder", [](TLMDBevel& b) {
+        {"standard lsWindowBorder",
+         [](TLMDBevel& b) {
              b.SetMode(bmStandard);
              b.SetStyle(lsWindowBorder);
          }},
-        {"edge etched bottom+left", [](TLMDBevel& b) {
+        {"edge etched bottom+left",
+         [](TLMDBevel& b) {
              b.SetMode(bmEdge);
              b.SetBorderSides({fsBottom, fsLeft});
          }},
-        {"windows, inner ring 3", [](TLMDBevel& b) {
+        {"windows, inner ring 3",
+         [](TLMDBevel& b) {
              b.SetMode(bmWindows);
              b.SetBorderSpace(3);
              b.SetColor(0, clYellow);
@@ -185,8 +191,9 @@ void Gradients(const std::string& dir) {
 }
 
 void Effects(const std::string& dir, const char* font, int size, const std::string& file) {
-    const char* names[] = {"tdNone",        "tdSunken",       "tdRaised", "tdSunkenShadow", "tdRaisedShadow", "tdPColorSunken",
-                           "tdPColorRaised", "tdShadow",       "tdOutline", "tdExtrude",     "tdExtrudeEnh"};
+    const char* names[] = {"tdNone",         "tdSunken",       "tdRaised",       "tdSunkenShadow",
+                           "tdRaisedShadow", "tdPColorSunken", "tdPColorRaised", "tdShadow",
+                           "tdOutline",      "tdExtrude",      "tdExtrudeEnh"};
     Sheet s(620, 11 * 40 + 220);
     s.c()->Font()->SetName(font);
     s.c()->Font()->SetSize(size);
@@ -196,8 +203,8 @@ void Effects(const std::string& dir, const char* font, int size, const std::stri
         e.SetDepth(1, i >= 8 ? 3 : 2);
         s.c()->Font()->SetColor(clNavy);
         s.c()->Brush()->SetColor(clYellow);
-        LMDDrawTextExt(s.c(), names[i], &e, {10, 10 + i * 40, 300, 50 + i * 40}, DT_LEFT | DT_SINGLELINE,
-                       {dtEnabled}, nullptr);
+        LMDDrawTextExt(s.c(), names[i], &e, {10, 10 + i * 40, 300, 50 + i * 40}, DT_LEFT | DT_SINGLELINE, {dtEnabled},
+                       nullptr);
         s.c()->Font()->SetColor(clNavy);
         LMDDrawTextExt(s.c(), std::string(names[i]) + " off", &e, {310, 10 + i * 40, 610, 50 + i * 40},
                        DT_LEFT | DT_SINGLELINE, {dt3DDisabled}, nullptr);
@@ -225,8 +232,8 @@ void Layouts(const std::string& dir) {
     glyph.Canvas()->FillRect({0, 0, 16, 16});
     glyph.Canvas()->Brush()->SetColor(clRed);
     glyph.Canvas()->Ellipse(2, 2, 14, 14);
-    const char* arranges[] = {"taLeft", "taLeftTop", "taRight", "taRightTop", "taTop", "taTopLeft", "taBottom",
-                              "taBottomLeft"};
+    const char* arranges[] = {"taLeft", "taLeftTop", "taRight",  "taRightTop",
+                              "taTop",  "taTopLeft", "taBottom", "taBottomLeft"};
     for (int i = 0; i < 8; ++i) {
         int x = 10 + (i % 4) * 160, y = 10 + (i / 4) * 80;
         TRect r{x, y, x + 150, y + 70};
@@ -236,8 +243,8 @@ void Layouts(const std::string& dir) {
         layout.SetAlignText2Glyph(static_cast<TLMDTextArrange>(i));
         layout.SetArrow(i % 2 == 0);
         s.c()->Font()->SetColor(clBlack);
-        LMDDrawTextAndGlyph(s.c(), arranges[i], nullptr, face, &glyph, nullptr, &layout, false, true, true,
-                            {dtEnabled}, 0);
+        LMDDrawTextAndGlyph(s.c(), arranges[i], nullptr, face, &glyph, nullptr, &layout, false, true, true, {dtEnabled},
+                            0);
     }
     TRect html{10, 180, 330, 290};
     s.c()->Brush()->SetColor(clWindow);

@@ -65,7 +65,7 @@ TEST(TLMD3DCaption, AssignCopiesAllButTheOrientationWithOneNotice) {
 }
 
 TEST(TLMD3DCaption, SummaryNamesTheStyle) {
-    const char* const expected[] = {"{Disabled}",      "{sunken}",        "{raised}", "{sunken shadow}",
+    const char* const expected[] = {"{Disabled}",      "{sunken}",        "{raised}",        "{sunken shadow}",
                                     "{raised shadow}", "{PColor sunken}", "{PColor raised}", "{shadow}",
                                     "{outline}",       "{extrude}",       "{extrude enh}"};
     for (int s = tdNone; s <= tdExtrudeEnh; ++s) {

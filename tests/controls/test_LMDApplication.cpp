@@ -242,8 +242,7 @@ TEST(TLMDApplication, ThemeChangesReachTheVisibleFormsAndTheirControls) {
     framework.wm.pump();
 
     LMDApplication->DoThemeChange();
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"cm panel", "cm second", "wm panel", "wm inner", "wm second", "wm form"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"cm panel", "cm second", "wm panel", "wm inner", "wm second", "wm form"}));
     log.clear();
     LMDApplication->SetXPThemeSupport(false);
     LMDApplication->SetXPLMDOnly(true); // the library's controls only: the form itself is not told

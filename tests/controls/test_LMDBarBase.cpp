@@ -102,7 +102,7 @@ TEST(LMDBarDrawStdFrame, ShrinksTheRectangleByTheFrame) {
         TLMDBarBorderStyle style;
         gdi::TRect inside;
     } const cases[] = {
-        {lsNone, {10, 10, 50, 40}},         {lsLowered, {12, 12, 48, 38}},  {lsSingleRaised, {11, 11, 49, 39}},
+        {lsNone, {10, 10, 50, 40}},          {lsLowered, {12, 12, 48, 38}},    {lsSingleRaised, {11, 11, 49, 39}},
         {lsDoubleLowered, {12, 12, 48, 38}}, {lsLoweredExt, {12, 12, 48, 38}}, {lsRaisedExt, {12, 12, 48, 38}},
     };
     for (const Case& c : cases) {
@@ -171,7 +171,9 @@ class BarBaseListener : public TLMDBarCustomControl {
 public:
     using TLMDBarCustomControl::TLMDBarCustomControl;
     static void DescribeClass(TClassBuilder& p) { p.Message(LMDBAR_UPDATELINK, &BarBaseListener::Heard); }
-    void Heard(TMessage& m) { log->push_back(Name() + ":" + std::to_string(m.WParam) + ":" + std::to_string(m.LParam != 0)); }
+    void Heard(TMessage& m) {
+        log->push_back(Name() + ":" + std::to_string(m.WParam) + ":" + std::to_string(m.LParam != 0));
+    }
     std::vector<std::string>* log = nullptr;
     int invalidates = 0;
     void Invalidate() override {

@@ -68,7 +68,8 @@ TEST(LMDCheckForSameClass, RefusesWrongOwnersAndSecondInstances) {
 TEST(LMDEOneInstError, MessagesByKind) {
     EXPECT_EQ(LMDEOneInstError("TFormShape", 0).Message,
               "TFormShape:\rInvalid owner (<>TForm) or second instance on a form");
-    EXPECT_EQ(LMDEOneInstError("TFormShape", 1).Message, "TFormShape:\rAlready one TFormShape control in this project!");
+    EXPECT_EQ(LMDEOneInstError("TFormShape", 1).Message,
+              "TFormShape:\rAlready one TFormShape control in this project!");
     EXPECT_EQ(LMDEOneInstError("TFormShape", 2).Message, "");
 }
 

@@ -44,15 +44,13 @@ TEST_F(EditCommandTest, TheKeyTable) {
     auto ctrl = [](wm::BYTE key) { return [key](EditTest& t) { t.Chord({VK_CONTROL, key}); }; };
     const Case cases[] = {
         {"Shift+Right three times", "abcde", 1, shifted(VK_RIGHT, 3), "abcde|4|1|3"},
-        {"then Shift+Left shrinks",
-         "abcde", 1,
+        {"then Shift+Left shrinks", "abcde", 1,
          [&](EditTest& t) {
              shifted(VK_RIGHT, 3)(t);
              shifted(VK_LEFT, 1)(t);
          },
          "abcde|3|1|2"},
-        {"Right without Shift at the end drops the selection",
-         "abc", 1,
+        {"Right without Shift at the end drops the selection", "abc", 1,
          [&](EditTest& t) {
              shifted(VK_RIGHT, 3)(t);
              t.Tap(VK_RIGHT);
@@ -61,8 +59,7 @@ TEST_F(EditCommandTest, TheKeyTable) {
         {"Left at the start does nothing", "abc", 1, taps({VK_LEFT}), "abc|1|1|0"},
         {"Up and Down are not the engine's", "abc", 2, taps({VK_UP}), "abc|2|2|0"},
         {"Ctrl+Right stops before the blank", "ab cd", 1, ctrl(VK_RIGHT), "ab cd|3|3|0"},
-        {"Ctrl+Right twice reaches the end",
-         "ab cd", 1,
+        {"Ctrl+Right twice reaches the end", "ab cd", 1,
          [&](EditTest& t) {
              ctrl(VK_RIGHT)(t);
              ctrl(VK_RIGHT)(t);
@@ -79,8 +76,7 @@ TEST_F(EditCommandTest, TheKeyTable) {
         {"Backspace", "abc", 3, taps({VK_BACK}), "ac|2|2|0"},
         {"Backspace at the start", "abc", 1, taps({VK_BACK}), "abc|1|1|0"},
         {"Backspace takes a line break whole", "ab\r\ncd", 5, taps({VK_BACK}), "abcd|3|3|0"},
-        {"Backspace deletes a selection only",
-         "abcd", 2,
+        {"Backspace deletes a selection only", "abcd", 2,
          [&](EditTest& t) {
              shifted(VK_RIGHT, 2)(t);
              t.Tap(VK_BACK);
@@ -89,15 +85,13 @@ TEST_F(EditCommandTest, TheKeyTable) {
         {"Delete", "abc", 2, taps({VK_DELETE}), "ac|2|2|0"},
         {"Delete at the end", "abc", 4, taps({VK_DELETE}), "abc|4|4|0"},
         {"Delete takes a line break whole", "ab\r\ncd", 3, taps({VK_DELETE}), "abcd|3|3|0"},
-        {"Escape drops the selection",
-         "abc", 1,
+        {"Escape drops the selection", "abc", 1,
          [&](EditTest& t) {
              shifted(VK_RIGHT, 2)(t);
              t.Tap(VK_ESCAPE);
          },
          "abc|3|1|0"},
-        {"Insert toggles overwrite",
-         "abc", 1,
+        {"Insert toggles overwrite", "abc", 1,
          [](EditTest& t) {
              t.Tap(VK_INSERT);
              t.Type("xy");
@@ -105,8 +99,7 @@ TEST_F(EditCommandTest, TheKeyTable) {
              t.Type("z");
          },
          "xyzc|4|4|0"},
-        {"a capital typed with Shift over a selection replaces it",
-         "abc", 1,
+        {"a capital typed with Shift over a selection replaces it", "abc", 1,
          [&](EditTest& t) {
              shifted(VK_RIGHT, 2)(t);
              t.Type("Q");

@@ -116,8 +116,8 @@ TEST_F(EditControlTest, ACharacterGoesIntoTheEditThatReceivedItWhenTheKeyPressHa
     EXPECT_EQ(a->GetText(), "12");
     EXPECT_EQ(b->GetText(), "3");
     EXPECT_EQ(Log(), (Lines{"keydown A 49", "keypress A ", "modified A", "at A 1", "change A", "keydown A 50",
-                            "keypress A 1", "exit A", "enter B", "at A 2", "change A", "keydown B 51",
-                            "keypress B 3 ", "modified B", "at B 1", "change B"}));
+                            "keypress A 1", "exit A", "enter B", "at A 2", "change A", "keydown B 51", "keypress B 3 ",
+                            "modified B", "at B 1", "change B"}));
 }
 
 TEST_F(EditControlTest, AKeyPressHandlerDecidesWhatGoesIn) {
@@ -256,8 +256,8 @@ TEST_F(EditControlTest, PicturesOfAnEditWithSelectionAndCaretAndOfADisabledEdit)
     Chord({wm::VK_SHIFT, wm::VK_RIGHT});
     Chord({wm::VK_SHIFT, wm::VK_RIGHT});
     app.pump();
-    const gdi::testing::Legend legend{{gdi::clWindow, '.'},     {gdi::clWindowText, '#'}, {gdi::clHighlight, 'n'},
-                                      {gdi::clBtnShadow, 'g'}, {gdi::cl3DDkShadow, 'k'},  {gdi::clGrayText, 'x'}};
+    const gdi::testing::Legend legend{{gdi::clWindow, '.'},    {gdi::clWindowText, '#'}, {gdi::clHighlight, 'n'},
+                                      {gdi::clBtnShadow, 'g'}, {gdi::cl3DDkShadow, 'k'}, {gdi::clGrayText, 'x'}};
     const gdi::TRect band{0, 3, 30, 14};
     SavePng(a, "edit_selection_caret", 4);
     // Client edge of 2 pixels, text from x 4 (window); characters cover columns 1..4 of their 6-pixel cells, rows

@@ -69,7 +69,12 @@ TEST_F(GraphicButtonTest, PressAndReleaseTable) {
         TLMDButtonState state;
     };
     const Case cases[] = {
-        {"hovering makes it hot", [](GraphicButtonTest& t) { t.MoveTo(t.a, {5, 5}); }, {}, bsMouseOver},
+        {"hovering makes it hot",
+         [](GraphicButtonTest& t) {
+             t.MoveTo(t.a, {5, 5});
+         },
+         {},
+         bsMouseOver},
         {"leaving cools it",
          [](GraphicButtonTest& t) {
              t.MoveTo(t.a, {5, 5});
@@ -78,11 +83,15 @@ TEST_F(GraphicButtonTest, PressAndReleaseTable) {
          {},
          bsUp},
         {"held down",
-         [](GraphicButtonTest& t) { t.PressAt(t.a, {5, 5}); },
+         [](GraphicButtonTest& t) {
+             t.PressAt(t.a, {5, 5});
+         },
          {},
          bsDown},
         {"released inside clicks and stays hot",
-         [](GraphicButtonTest& t) { t.ClickAt(t.a, {5, 5}); },
+         [](GraphicButtonTest& t) {
+             t.ClickAt(t.a, {5, 5});
+         },
          {"click A"},
          bsMouseOver},
         {"released outside does not click",
@@ -157,7 +166,13 @@ TEST_F(GraphicButtonTest, GroupButtonsStayDownAndReleaseEachOther) {
         std::array<bool, 3> pressed;
     };
     const Case cases[] = {
-        {"a click presses", false, [](GraphicButtonTest& t) { t.ClickAt(t.a, {5, 5}); }, {"click A"}, {true, false, false}},
+        {"a click presses",
+         false,
+         [](GraphicButtonTest& t) {
+             t.ClickAt(t.a, {5, 5});
+         },
+         {"click A"},
+         {true, false, false}},
         {"pressing another releases the first",
          false,
          [](GraphicButtonTest& t) {

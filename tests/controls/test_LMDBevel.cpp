@@ -39,7 +39,9 @@ TEST(TLMDBevel, ExtentsAndClientRectangleByMode) {
              b.SetBevelWidthOuter(2);
              b.SetBorderWidth(1);
          },
-         4, 4, {4, 4, 96, 46}},
+         4,
+         4,
+         {4, 4, 96, 46}},
         {"raised 2, ring 3, lowered 1, inner ring 1",
          [](TLMDBevel& b) {
              b.SetBevelStyleOuter(bvRaised);
@@ -48,44 +50,62 @@ TEST(TLMDBevel, ExtentsAndClientRectangleByMode) {
              b.SetBorderWidth(3);
              b.SetBorderSpace(1);
          },
-         7, 7, {7, 7, 93, 43}},
-        {"a ring alone counts without frames",
-         [](TLMDBevel& b) { b.SetBorderWidth(2); }, 2, 2, {2, 2, 98, 48}},
+         7,
+         7,
+         {7, 7, 93, 43}},
+        {"a ring alone counts without frames", [](TLMDBevel& b) { b.SetBorderWidth(2); }, 2, 2, {2, 2, 98, 48}},
         {"shadow: frame lines on the left and top, the shadow too on the right and bottom",
          [](TLMDBevel& b) {
              b.SetBevelStyleInner(bvShadow);
              b.SetBevelWidthInner(1);
              b.SetBevelWidthOuter(3);
          },
-         1, 4, {1, 1, 96, 46}},
-        {"standard single", [](TLMDBevel& b) {
+         1,
+         4,
+         {1, 1, 96, 46}},
+        {"standard single",
+         [](TLMDBevel& b) {
              b.SetMode(bmStandard);
              b.SetStyle(lsSingle);
          },
-         1, 1, {1, 1, 99, 49}},
-        {"standard window border with an inner ring of 2", [](TLMDBevel& b) {
+         1,
+         1,
+         {1, 1, 99, 49}},
+        {"standard window border with an inner ring of 2",
+         [](TLMDBevel& b) {
              b.SetMode(bmStandard);
              b.SetStyle(lsWindowBorder);
              b.SetBorderSpace(2);
          },
-         4, 4, {4, 4, 96, 46}},
-        {"edge on one side", [](TLMDBevel& b) {
+         4,
+         4,
+         {4, 4, 96, 46}},
+        {"edge on one side",
+         [](TLMDBevel& b) {
              b.SetMode(bmEdge);
              b.SetBorderSides({fsBottom});
          },
-         2, 2, {2, 2, 98, 48}},
-        {"edge on no side", [](TLMDBevel& b) {
+         2,
+         2,
+         {2, 2, 98, 48}},
+        {"edge on no side",
+         [](TLMDBevel& b) {
              b.SetMode(bmEdge);
              b.SetBorderSides({});
              b.SetBorderSpace(1);
          },
-         1, 1, {1, 1, 99, 49}},
+         1,
+         1,
+         {1, 1, 99, 49}},
         {"windows look drawn by the bevel", [](TLMDBevel& b) { b.SetMode(bmWindows); }, 2, 2, {2, 2, 98, 48}},
-        {"windows look drawn by the host", [](TLMDBevel& b) {
+        {"windows look drawn by the host",
+         [](TLMDBevel& b) {
              b.HostDrawsWindowsBorder = true;
              b.SetMode(bmWindows);
          },
-         0, 0, {0, 0, 100, 50}},
+         0,
+         0,
+         {0, 0, 100, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +223,8 @@ TEST(TLMDBevel, PaintsFramesRingsAndShadow) {
              b.SetBorderWidth(1);
              b.SetColor(0, clYellow);
          },
-         false, {3, 3, 5, 5},
+         false,
+         {3, 3, 5, 5},
          "WWWWWWWS\n"
          "WyyyyyyS\n"
          "WySSSWyS\n"
@@ -219,7 +240,8 @@ TEST(TLMDBevel, PaintsFramesRingsAndShadow) {
              b.SetBorderWidth(1);
              b.SetColor(0, clYellow);
          },
-         true, {3, 3, 5, 5},
+         true,
+         {3, 3, 5, 5},
          "WWWWWWWS\n"
          "WrrrrrrS\n"
          "WrSSSWrS\n"
@@ -236,7 +258,8 @@ TEST(TLMDBevel, PaintsFramesRingsAndShadow) {
              b.SetColor(1, clBlack);
              b.SetColor(2, clBlue);
          },
-         false, {1, 1, 5, 5},
+         false,
+         {1, 1, 5, 5},
          "KKKKKKyy\n"
          "KrrrrKyy\n"
          "Kr...Kbb\n"
@@ -251,7 +274,8 @@ TEST(TLMDBevel, PaintsFramesRingsAndShadow) {
              b.SetBorderSpace(1);
              b.SetColor(0, clYellow);
          },
-         false, {3, 3, 5, 5},
+         false,
+         {3, 3, 5, 5},
          "SSSSSSSW\n"
          "SDDDDDDW\n"
          "SDyyyyrW\n"

@@ -155,11 +155,13 @@ TEST(TLMDBufferStream, OtherStreamsAreIgnoredAndCutOrHostileOnesAreReadErrors) {
     } cases[] = {
         {"another header text", Buffer_Le32(5) + "hello", false, -1},
         {"a header without its zero byte but the same text", Buffer_Le32(22) + "@LMDBufferStream-V0.1@", false, 0},
-        {"a header text cut at an early zero", Buffer_Le32(23) + std::string("@LMD\0ufferStream-V0.1@\0", 23), false, -1},
+        {"a header text cut at an early zero", Buffer_Le32(23) + std::string("@LMD\0ufferStream-V0.1@\0", 23), false,
+         -1},
         {"shorter than the header length field", "\x17\x00", true, -1},
         {"a header length beyond the stream", Buffer_Le32(0x7FFFFFFF) + "@LMD", true, -1},
         {"a negative item size", kHeader + Buffer_Le32(0xFFFFFFFF), true, 0},
-        {"an item size beyond the stream", kHeader + Buffer_Le32(4) + Buffer_Le32(1) + Buffer_Le32(0x10000000) + "abc", true, 1},
+        {"an item size beyond the stream", kHeader + Buffer_Le32(4) + Buffer_Le32(1) + Buffer_Le32(0x10000000) + "abc",
+         true, 1},
         {"a stream cut inside a size field", kHeader + "\x04\x00", true, 0},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,17 @@ TEST(TLMDDynLIFOBuffer, ReleasesEveryNodeWhetherEmptiedClearedOrDestroyed) {
         void (*end)(TLMDDynLIFOBuffer*& b);
     };
     const Case cases[] = {
-        {"destroyed with its items, without a destroy event", [](TLMDDynLIFOBuffer*& b) { delete b; b = nullptr; }},
-        {"cleared, then destroyed", [](TLMDDynLIFOBuffer*& b) { b->Clear(); delete b; b = nullptr; }},
+        {"destroyed with its items, without a destroy event",
+         [](TLMDDynLIFOBuffer*& b) {
+             delete b;
+             b = nullptr;
+         }},
+        {"cleared, then destroyed",
+         [](TLMDDynLIFOBuffer*& b) {
+             b->Clear();
+             delete b;
+             b = nullptr;
+         }},
         {"emptied by Get, then destroyed",
          [](TLMDDynLIFOBuffer*& b) {
              while (!b->isEmpty()) std::free(b->Get());

@@ -98,7 +98,9 @@ TEST_F(ButtonPanelTest, OnButtonClickReportsTheButtonsTagInsteadOfTheItemsClick)
     TLMDButtonPanel* p = Panel(100, 3);
     Log().clear();
     for (int i = 0; i < 3; ++i)
-        p->Buttons()->GetItem(i)->OnClick = [](TObject*, int index) { Log().push_back("item " + std::to_string(index)); };
+        p->Buttons()->GetItem(i)->OnClick = [](TObject*, int index) {
+            Log().push_back("item " + std::to_string(index));
+        };
     input.click(p->Handle(), {30, 10});
     app.pump();
     EXPECT_EQ(Log(), (Lines{"item 1"})) << "no panel handler: the item's own";

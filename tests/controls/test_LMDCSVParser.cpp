@@ -57,12 +57,8 @@ TEST(LMDCSVParser, LinesBecomeRowsAndFieldsCells) {
         const char* table; // rows "/", cells "|", a cell the table added to a short row "#"
     };
     const Case cases[] = {
-        {"", ""},
-        {"a;b\r\nc", "a|b/c|#"},
-        {"a;b\r\n\r\n\r\nc;d\r\n", "a|b/c|d"},
-        {"a;;c;", "a||c|"},
-        {";b\nx", "|b/x|#"},
-        {"\"quoted\";\"\"", "\"quoted\"|\"\""},
+        {"", ""},           {"a;b\r\nc", "a|b/c|#"}, {"a;b\r\n\r\n\r\nc;d\r\n", "a|b/c|d"},
+        {"a;;c;", "a||c|"}, {";b\nx", "|b/x|#"},     {"\"quoted\";\"\"", "\"quoted\"|\"\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -92,7 +88,7 @@ TEST(LMDCSVParser, ATabInAFieldDrawsAsABlank) {
         auto* table = static_cast<TLMDTable*>(root->GetSubItem(0));
         controls_test::TextPage page(30, 14);
         table->Cell(0, 0)->GetSubItem(0)->Render(page.c(), {0, 0, 30, 14}, {0, 0}, &page.font, gdi::clWhite, false,
-                                                  true, false);
+                                                 true, false);
         rows[i++] = page.Row(5);
     }
     EXPECT_EQ(rows[0], ".KKKK........KKKK.............");

@@ -107,7 +107,11 @@ struct FaceState {
 
 const FaceState kFaceStates[] = {
     {"up", [](LMDButtonTest&, TLMDButton*) {}, bsUp},
-    {"hot", [](LMDButtonTest& t, TLMDButton* s) { t.input.moveTo(s->Handle(), {5, 5}); }, bsMouseOver},
+    {"hot",
+     [](LMDButtonTest& t, TLMDButton* s) {
+         t.input.moveTo(s->Handle(), {5, 5});
+     },
+     bsMouseOver},
     {"down",
      [](LMDButtonTest& t, TLMDButton* s) {
          t.input.moveTo(s->Handle(), {5, 5});
@@ -314,7 +318,11 @@ TEST_F(LMDButtonTest, SpaceEnterEscapeAndTheAccessKeyClickTheirButtons) {
          },
          {"click B"}},
         {"escape clicks the cancel button", [](LMDButtonTest& t) { t.input.tap(wm::VK_ESCAPE); }, {"click C"}},
-        {"the access key", [](LMDButtonTest& t) { t.input.chord({wm::VK_MENU, 'L'}); }, {"click B"}},
+        {"the access key",
+         [](LMDButtonTest& t) {
+             t.input.chord({wm::VK_MENU, 'L'});
+         },
+         {"click B"}},
         {"a disabled button takes no key",
          [](LMDButtonTest& t) {
              t.Find<TLMDButton>("D")->SetEnabled(false);
@@ -451,9 +459,7 @@ TEST_F(LMDButtonTest, HidingARepeatingButtonStopsTheRepeats) {
 class RecordingMenu : public vcl::TPopupMenu {
 public:
     using vcl::TPopupMenu::TPopupMenu;
-    void Popup(int X, int Y) override {
-        Log().push_back("popup " + std::to_string(X) + "," + std::to_string(Y));
-    }
+    void Popup(int X, int Y) override { Log().push_back("popup " + std::to_string(X) + "," + std::to_string(Y)); }
 };
 
 TEST_F(LMDButtonTest, WithADropDownMenuAClickRunsOnClickThenOpensTheMenuWithoutTheModalResult) {
@@ -637,12 +643,9 @@ TEST_F(LMDButtonTest, OlderStoredStylesReadAsTheirLooks) {
         bool ctlXP;
     };
     const Case cases[] = {
-        {"Style = nbsAutoDetect", ubsWin40, false},
-        {"Style = nbsWin31", ubsWin40, false},
-        {"Style = nbsWin40", ubsDelphi, false},
-        {"ExtStyle = ubsWinXPTool", ubsExplorer, true},
-        {"ExtStyle = ubsFlat", ubsFlat, false},
-        {"ButtonStyle = ubsDelphi", ubsDelphi, false},
+        {"Style = nbsAutoDetect", ubsWin40, false}, {"Style = nbsWin31", ubsWin40, false},
+        {"Style = nbsWin40", ubsDelphi, false},     {"ExtStyle = ubsWinXPTool", ubsExplorer, true},
+        {"ExtStyle = ubsFlat", ubsFlat, false},     {"ButtonStyle = ubsDelphi", ubsDelphi, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -24,12 +24,14 @@ protected:
 
     // A form with edits E1 .. En (Extra lines go into every edit), 120 pixels wide, in a row.
     void ShowForm(int Count, const std::string& Extra = "", int Width = 120) {
-        std::string d = "object F: TBasesForm\n  Left = 40\n  Top = 40\n  Width = " +
-                        std::to_string(Count * (Width + 10) + 20) + "\n  Height = 80\n  Font.Name = 'Test Box'\n";
+        std::string d =
+            "object F: TBasesForm\n  Left = 40\n  Top = 40\n  Width = " + std::to_string(Count * (Width + 10) + 20) +
+            "\n  Height = 80\n  Font.Name = 'Test Box'\n";
         for (int i = 1; i <= Count; ++i) {
-            d += "  object E" + std::to_string(i) + ": TLMDEdit\n    Left = " + std::to_string(8 + (i - 1) * (Width + 10)) +
-                 "\n    Top = 8\n    Width = " + std::to_string(Width) + "\n    Height = 21\n    TabOrder = " +
-                 std::to_string(i - 1) + "\n" + Extra + "  end\n";
+            d += "  object E" + std::to_string(i) +
+                 ": TLMDEdit\n    Left = " + std::to_string(8 + (i - 1) * (Width + 10)) +
+                 "\n    Top = 8\n    Width = " + std::to_string(Width) +
+                 "\n    Height = 21\n    TabOrder = " + std::to_string(i - 1) + "\n" + Extra + "  end\n";
         }
         d += "end\n";
         Show(d);

@@ -65,29 +65,14 @@ class EuroLocale : public SystemInfoSource {
 public:
     bool LocaleInfo(int Index, std::string& Text) override {
         switch (Index) {
-        case 13:
-            Text = "\xE2\x82\xAC";
-            return true;
-        case 8:
-            Text = "8";
-            return true;
-        case 2:
-            Text = "3";
-            return true;
-        case 20:
-            Text = "3;0";
-            return true;
-        case 1:
-            Text = "2";
-            return true;
-        case 15:
-            Text = ",";
-            return true;
-        case 21:
-            Text = ".";
-            return true;
-        default:
-            return false;
+        case 13: Text = "\xE2\x82\xAC"; return true;
+        case 8: Text = "8"; return true;
+        case 2: Text = "3"; return true;
+        case 20: Text = "3;0"; return true;
+        case 1: Text = "2"; return true;
+        case 15: Text = ","; return true;
+        case 21: Text = "."; return true;
+        default: return false;
         }
     }
 };
@@ -437,23 +422,12 @@ TEST_F(MaskEditTest, TypedKeysPerNumberType) {
         EXPECT_EQ(TypeOver(c.keys), c.text) << c.extra << c.keys;
         double value = 0;
         switch (m->MaskType()) {
-        case meInteger:
-            value = m->AsInteger();
-            break;
-        case meWord:
-            value = m->AsCardinal();
-            break;
-        case meCurrency:
-            value = m->AsCurrency().ToDouble();
-            break;
-        case meTime:
-            value = std::round(m->AsTime() * 86400);
-            break;
-        case meNone:
-            break;
-        default:
-            value = m->AsFloat();
-            break;
+        case meInteger: value = m->AsInteger(); break;
+        case meWord: value = m->AsCardinal(); break;
+        case meCurrency: value = m->AsCurrency().ToDouble(); break;
+        case meTime: value = std::round(m->AsTime() * 86400); break;
+        case meNone: break;
+        default: value = m->AsFloat(); break;
         }
         EXPECT_EQ(value, c.value) << c.extra << c.keys;
     }

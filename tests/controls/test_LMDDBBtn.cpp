@@ -103,8 +103,15 @@ public:
     }
     std::string MoveButtons() { return Enabled({{nbFirst, 'F'}, {nbPrior, 'P'}, {nbNext, 'N'}, {nbLast, 'L'}}); }
     std::string EditButtons() {
-        return Enabled({{nbInsert, 'I'}, {nbDelete, 'D'}, {nbEdit, 'E'}, {nbPost, 'S'}, {nbCancel, 'C'},
-                        {nbRefresh, 'R'}, {nbClear, 'X'}, {nbOpen, 'O'}, {nbClose, 'Q'}});
+        return Enabled({{nbInsert, 'I'},
+                        {nbDelete, 'D'},
+                        {nbEdit, 'E'},
+                        {nbPost, 'S'},
+                        {nbCancel, 'C'},
+                        {nbRefresh, 'R'},
+                        {nbClear, 'X'},
+                        {nbOpen, 'O'},
+                        {nbClose, 'Q'}});
     }
     std::string Current() { return table->Fields(0)->AsString(); }
 
@@ -181,8 +188,11 @@ TEST_F(NavigatorTest, EachClickMovesTheCursor) {
         const char* current;
         const char* moves;
     };
-    const Step steps[] = {{nbNext, "G2", "FPNL"}, {nbLast, "G4", "FPnl"}, {nbPrior, "G3", "FPNL"},
-                          {nbFirst, "G1", "fpNL"}, {nbNext, "G2", "FPNL"}};
+    const Step steps[] = {{nbNext, "G2", "FPNL"},
+                          {nbLast, "G4", "FPnl"},
+                          {nbPrior, "G3", "FPNL"},
+                          {nbFirst, "G1", "fpNL"},
+                          {nbNext, "G2", "FPNL"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.button));
         ClickAt(nav->Button(s.button), {35, 13});
@@ -266,11 +276,26 @@ TEST_F(NavigatorTest, PlacementInOneRowAndInRows) {
     };
     const TLMDNavButtons ten{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
     const Case cases[] = {
-        {"the game selection window's", true, {nbFirst, nbPrior, nbNext, nbLast}, 280, 26, 280, 26, {70, 0, 140, 26}, {}},
+        {"the game selection window's",
+         true,
+         {nbFirst, nbPrior, nbNext, nbLast},
+         280,
+         26,
+         280,
+         26,
+         {70, 0, 140, 26},
+         {}},
         {"ten in rows of five", false, ten, 100, 40, 100, 37, {20, 0, 40, 18}, {0, 18, 20, 36}},
         {"ten in one row", true, ten, 300, 20, 300, 20, {30, 0, 60, 20}, {150, 0, 180, 20}},
-        {"one row too narrow for the minimum", true, {nbFirst, nbPrior, nbNext, nbLast}, 50, 10, 80, 18,
-         {20, 0, 40, 18}, {}},
+        {"one row too narrow for the minimum",
+         true,
+         {nbFirst, nbPrior, nbNext, nbLast},
+         50,
+         10,
+         80,
+         18,
+         {20, 0, 40, 18},
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -543,8 +568,8 @@ TEST_F(NavigatorTest, TheGameSelectionNavigatorInColouredFlatSingleLineLook) {
     app.pump();
     SavePng(nav, "navigator_colored_flat", 3);
     // Each button is 70 x 26, the glyph's normal image on the enabled ones and its disabled image on the others.
-    const Legend legend{{gdi::clBtnFace, '.'},          {gdi::clBtnHighlight, 'w'}, {gdi::clBtnShadow, 's'},
-                        {gdi::cl3DDkShadow, 'd'},       {gdi::clNavy, 'n'},         {gdi::clBlack, '#'}};
+    const Legend legend{{gdi::clBtnFace, '.'},    {gdi::clBtnHighlight, 'w'}, {gdi::clBtnShadow, 's'},
+                        {gdi::cl3DDkShadow, 'd'}, {gdi::clNavy, 'n'},         {gdi::clBlack, '#'}};
     const gdi::TRect row{0, 12, 280, 13};
     const std::string middle = Grid(nav, legend, &row);
     EXPECT_NE(middle.find('n'), std::string::npos) << "coloured glyphs on enabled buttons";

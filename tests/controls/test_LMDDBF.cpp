@@ -69,8 +69,8 @@ struct DbfFile {
 // Two records of every field type.
 DbfFile EveryType() {
     DbfFile f;
-    f.fields = {{"NAME", 'C', 6}, {"PRICE", 'N', 7, 2}, {"OK", 'L', 1},   {"DAY", 'D', 8},
-                {"RATE", 'F', 5, 1}, {"NOTE", 'M', 10},   {"PIC", 'P', 4}, {"ODD", 'X', 2}};
+    f.fields = {{"NAME", 'C', 6},    {"PRICE", 'N', 7, 2}, {"OK", 'L', 1},  {"DAY", 'D', 8},
+                {"RATE", 'F', 5, 1}, {"NOTE", 'M', 10},    {"PIC", 'P', 4}, {"ODD", 'X', 2}};
     f.records = {std::string("Ann Le") + "  12.50" + "T" + "20240307" + "  1.5" + "         7" + "   1" + "zz",
                  std::string("Bo    ") + "  -3.25" + "f" + "19991231" + "-12.0" + "0000000012" + "0007" + "xy"};
     return f;
@@ -102,8 +102,9 @@ TEST(LMDDBF, ReadsTheHeaderAndItsDescriptors) {
         TLMDDBFFieldType type;
         int offset, length, decimals;
     };
-    const Expected expected[] = {{"NAME", ftChar, 1, 6, 0},  {"PRICE", ftNumber, 7, 7, 2}, {"OK", ftBoolean, 14, 1, 0},
-                                 {"DAY", ftDate, 15, 8, 0},  {"RATE", ftFloat, 23, 5, 1},  {"NOTE", ftMemo, 28, 10, 0},
+    const Expected expected[] = {{"NAME", ftChar, 1, 6, 0},    {"PRICE", ftNumber, 7, 7, 2},
+                                 {"OK", ftBoolean, 14, 1, 0},  {"DAY", ftDate, 15, 8, 0},
+                                 {"RATE", ftFloat, 23, 5, 1},  {"NOTE", ftMemo, 28, 10, 0},
                                  {"PIC", ftPattern, 38, 4, 0}, {"ODD", ftChar, 42, 2, 0}};
     for (int i = 0; i < 8; ++i) {
         const TLMDDBFFieldDef* d = h.FieldDefs()->GetItem(i);
@@ -284,7 +285,8 @@ TEST(LMDDBFParser, RefusesADamagedHeaderWithAClearError) {
     const Case cases[] = {
         {"header longer than the file", with([](DbfFile& f) { f.headerLength = 4000; }),
          "The dBASE file ends inside its header"},
-        {"file cut inside the descriptors", EveryType().Bytes().substr(0, 100), "The dBASE file ends inside its header"},
+        {"file cut inside the descriptors", EveryType().Bytes().substr(0, 100),
+         "The dBASE file ends inside its header"},
         {"no terminator after the descriptors", noTerminator, "The field descriptors of the dBASE file are damaged"},
         {"header length inside a descriptor", with([](DbfFile& f) { f.headerLength = 80; }),
          "The field descriptors of the dBASE file are damaged"},

@@ -102,11 +102,11 @@ TEST_F(GrammarTest, IteratorsMatchAsOftenAsTheyMay) {
         bool matched;
         int taken;
     } cases[] = {
-        {iONCE, 0, false, 0},         {iONCE, 1, true, 1},         {iONCE, 2, true, 1},
-        {iONE, 0, false, 0},          {iONE, 1, true, 1},          {iONE, 2, false, 0},
-        {iZero_or_One, 0, true, 0},   {iZero_or_One, 1, true, 1},  {iZero_or_One, 2, false, 0},
-        {iZero_or_More, 0, true, 0},  {iZero_or_More, 2, true, 2}, {iOne_or_More, 0, false, 0},
-        {iOne_or_More, 1, true, 1},   {iOne_or_More, 3, true, 3},
+        {iONCE, 0, false, 0},        {iONCE, 1, true, 1},         {iONCE, 2, true, 1},
+        {iONE, 0, false, 0},         {iONE, 1, true, 1},          {iONE, 2, false, 0},
+        {iZero_or_One, 0, true, 0},  {iZero_or_One, 1, true, 1},  {iZero_or_One, 2, false, 0},
+        {iZero_or_More, 0, true, 0}, {iZero_or_More, 2, true, 2}, {iOne_or_More, 0, false, 0},
+        {iOne_or_More, 1, true, 1},  {iOne_or_More, 3, true, 3},
     };
     Element("A", true, false, nullptr);
     dtd.BuildEntryTable();
@@ -135,9 +135,8 @@ TEST_F(GrammarTest, AnOptionalItemThatMatchesTwiceFailsItsSequence) {
     EXPECT_EQ(log.back(), "S:ok");
     log.clear();
     EXPECT_TRUE(Check("<s><a><a><b></s>"));
-    EXPECT_EQ(log, (std::vector<std::string>{"S:open", "A:open", "A:ok", "A:open", "A:ok", "A:rollback",
-                                             "A:rollback", "!a", "S:cancel", "A:open", "A:ok", "B:open", "B:ok",
-                                             "S:close", "S:ok"}))
+    EXPECT_EQ(log, (std::vector<std::string>{"S:open", "A:open", "A:ok", "A:open", "A:ok", "A:rollback", "A:rollback",
+                                             "!a", "S:cancel", "A:open", "A:ok", "B:open", "B:ok", "S:close", "S:ok"}))
         << "the pass that saw A twice is undone and its first token handed over; the next pass takes <a><b>";
 }
 
@@ -214,11 +213,12 @@ TEST_F(GrammarTest, TheTableKeptBetweenMatchesFollowsTheDefinitions) {
     dtd.Definitions()->DTD_ENTITY("DOC", Model({{"X", iONCE}, {"|", iONCE}, {"Y", iONCE}}));
     auto* excl = new rtl::TStringList;
     excl->Add("Y");
-    dtd.Definitions()->DTD_ELEMENT("X", true, true, nullptr, Model({{"#PCDATA", iONCE}}), excl,
-                                   [this](TLMDParsedTextList*&, TLMDEntryStage s) {
-                                       if (s == esData && parser.TokenText() == "boom") throw std::runtime_error("boom");
-                                   },
-                                   Skipper());
+    dtd.Definitions()->DTD_ELEMENT(
+        "X", true, true, nullptr, Model({{"#PCDATA", iONCE}}), excl,
+        [this](TLMDParsedTextList*&, TLMDEntryStage s) {
+            if (s == esData && parser.TokenText() == "boom") throw std::runtime_error("boom");
+        },
+        Skipper());
     EXPECT_FALSE(Check("<y>")) << "no Y defined yet";
     Element("Y", true, false, nullptr);
     EXPECT_TRUE(Check("<y>")) << "Y, defined after the first match";

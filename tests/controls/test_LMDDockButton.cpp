@@ -48,9 +48,8 @@ TEST_F(DockTest, TheButtonGoesBesideItsControl) {
         gdi::TRect bounds;
     };
     const Case cases[] = {
-        {dpRight, true, {111, 20, 133, 41}},  {dpRight, false, {111, 20, 133, 42}},
-        {dpLeft, true, {-13, 20, 9, 41}},     {dpBottom, true, {10, 42, 110, 64}},
-        {dpBottom, false, {10, 42, 32, 64}},  {dpTop, true, {10, -3, 110, 19}},
+        {dpRight, true, {111, 20, 133, 41}}, {dpRight, false, {111, 20, 133, 42}}, {dpLeft, true, {-13, 20, 9, 41}},
+        {dpBottom, true, {10, 42, 110, 64}}, {dpBottom, false, {10, 42, 32, 64}},  {dpTop, true, {10, -3, 110, 19}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.position) * 10 + k.adjustSize);

@@ -44,9 +44,10 @@ std::string EditsXvfb_Description() {
                                 "Text = 'right aligned'\n    Alignment = taRightJustify",
                                 "Text = ''"};
     for (int i = 0; i < 6; ++i)
-        d += "  object Condition" + std::to_string(i + 1) + ": TLMDEdit\n    Left = 12\n    Top = " +
-             std::to_string(104 + i * 30) + "\n    Width = 360\n    Height = 21\n    MaxLength = 102400\n    " +
-             conditions[i] + "\n    TabOrder = " + std::to_string(24 + i) + "\n  end\n";
+        d += "  object Condition" + std::to_string(i + 1) +
+             ": TLMDEdit\n    Left = 12\n    Top = " + std::to_string(104 + i * 30) +
+             "\n    Width = 360\n    Height = 21\n    MaxLength = 102400\n    " + conditions[i] +
+             "\n    TabOrder = " + std::to_string(24 + i) + "\n  end\n";
     return d + "end\n";
 }
 
@@ -212,7 +213,7 @@ TEST_F(XvfbEditsTest, EditsLinkedToAFaceControllerShowEachStatesColours) {
     struct Case {
         const char* edit;
         gdi::TColor back;
-    } cases[] = {{"Normal", gdi::clWhite},   {"Hot", gdi::clYellow},    {"Focus", gdi::clAqua},
+    } cases[] = {{"Normal", gdi::clWhite},    {"Hot", gdi::clYellow},    {"Focus", gdi::clAqua},
                  {"ReadOnly", gdi::clSilver}, {"Modified", gdi::clLime}, {"Disabled", gdi::clBtnFace}};
     for (const Case& c : cases) {
         auto* e = Find<TLMDEdit>(c.edit);

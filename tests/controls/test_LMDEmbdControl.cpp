@@ -54,7 +54,7 @@ TEST_F(EmbdControlTest, SizesTheControlByItsClassWhenTheTextsAreEmpty) {
         const char* h;
         int width, height;
     } cases[] = {
-        {"TEdit", "", "", 100, 13},    {"TCheckBox", "", "", 13, 20}, {"TButton", "", "", 50, 20},
+        {"TEdit", "", "", 100, 13},       {"TCheckBox", "", "", 13, 20}, {"TButton", "", "", 50, 20},
         {"TRadioButton", "", "", 13, 20}, {"TEdit", "60", "30", 60, 30}, {"TEdit", "abc", "-5", 100, 13},
     };
     for (const Case& c : cases) {
@@ -76,12 +76,12 @@ TEST_F(EmbdControlTest, TellsTheHostAndGivesAButtonItsCaption) {
     vcl::TObject* sender = nullptr;
     vcl::TControl* told = nullptr;
     std::string name;
-    auto* piece = new TLMDEmbdControl(paragraph, "TButton", "ok", "", "", [&](vcl::TObject* s, vcl::TControl* c,
-                                                                               const std::string& n) {
-        sender = s;
-        told = c;
-        name = n;
-    });
+    auto* piece = new TLMDEmbdControl(paragraph, "TButton", "ok", "", "",
+                                      [&](vcl::TObject* s, vcl::TControl* c, const std::string& n) {
+                                          sender = s;
+                                          told = c;
+                                          name = n;
+                                      });
     piece->Caption = "Submit";
     paragraph->AddSubitem(piece);
     Layout(piece);

@@ -136,7 +136,8 @@ TEST(TokenBand, ManyChangesAnywhereKeepTheOrder) {
             ASSERT_EQ(taken, expected[static_cast<size_t>(at)]) << "step " << step;
             expected.erase(expected.begin() + at);
             delete taken;
-            ASSERT_EQ(band.GetCurrent(), at < count - 1 ? expected[static_cast<size_t>(at)] : nullptr) << "step " << step;
+            ASSERT_EQ(band.GetCurrent(), at < count - 1 ? expected[static_cast<size_t>(at)] : nullptr)
+                << "step " << step;
         }
         ASSERT_EQ(band.Count(), static_cast<int>(expected.size()));
         const int probe = static_cast<int>(random() % static_cast<unsigned>(band.Count() + 1));
@@ -185,8 +186,8 @@ TEST(ExtParserRepeat, CopiesTheBodyAndTellsEachPassBeforeItsVariables) {
     };
     EXPECT_EQ(p.Load("a<REPEAT COUNT=3><~~n><img src=~~s></repeat>b"),
               "'a' 'N0' <img src=S0> 'N1' <img src=S1> 'N2' <img src=S2> 'b' $");
-    EXPECT_EQ(log, (std::vector<std::string>{"pass 0", "var N", "var S", "pass 1", "var N", "var S", "pass 2",
-                                             "var N", "var S"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"pass 0", "var N", "var S", "pass 1", "var N", "var S", "pass 2", "var N",
+                                             "var S"}));
 }
 
 TEST(ExtParserRepeat, ExpandsNestedBlocksAndReadsCountsLikeTheRules) {

@@ -308,8 +308,8 @@ TEST(LMDCFCSettingObjects, RemovesFindsAndCopiesItsObjects) {
 }
 
 TEST(LMDCFCSettingObjects, KindsMapToTheirExactClasses) {
-    const TLMDCFCSettingObjectKind kinds[] = {cfcFont,   cfcFont3D, cfcFontFX,        cfcFillObject,
-                                              cfcBitmapEffect, cfcBevel, cfcColor, cfcCtlSettings};
+    const TLMDCFCSettingObjectKind kinds[] = {cfcFont,         cfcFont3D, cfcFontFX, cfcFillObject,
+                                              cfcBitmapEffect, cfcBevel,  cfcColor,  cfcCtlSettings};
     for (TLMDCFCSettingObjectKind kind : kinds) {
         SCOPED_TRACE(kind);
         vcl::TClass cls = LMDCFCGetSettingsClass(kind);
@@ -362,7 +362,8 @@ namespace {
 
 // A temporary file name that is removed at the end of the test.
 struct FaceTest_File {
-    FaceTest_File() : name(::testing::TempDir() + "face_" + std::to_string(::getpid()) + "_" + std::to_string(++count)) {}
+    FaceTest_File()
+        : name(::testing::TempDir() + "face_" + std::to_string(::getpid()) + "_" + std::to_string(++count)) {}
     ~FaceTest_File() { std::remove(name.c_str()); }
     std::string name;
     static inline int count = 0;

@@ -19,11 +19,12 @@ protected:
         const gdi::TRect r = InSurface(control);
         const gdi::Bitmap& s = surface();
         auto at = [&](int x, int y) { return s.GetPixel(x, y); };
-        return Name(at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)) + "/" + Name(at(r.Left, (r.Top + r.Bottom) / 2));
+        return Name(at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)) + "/" +
+               Name(at(r.Left, (r.Top + r.Bottom) / 2));
     }
     static std::string Name(gdi::COLORREF c) {
-        const std::pair<gdi::TColor, const char*> names[] = {{gdi::clLime, "lime"}, {gdi::clRed, "red"},
-                                                             {gdi::clAqua, "aqua"}, {gdi::clYellow, "yellow"},
+        const std::pair<gdi::TColor, const char*> names[] = {{gdi::clLime, "lime"},   {gdi::clRed, "red"},
+                                                             {gdi::clAqua, "aqua"},   {gdi::clYellow, "yellow"},
                                                              {gdi::clBlack, "black"}, {gdi::clBtnFace, "face"}};
         for (const auto& [color, name] : names)
             if (gdi::ColorToRGB(color) == c) return name;

@@ -180,8 +180,9 @@ TEST(TLMDShapeFill, QueriesByStyle) {
         EXPECT_EQ(fill.GetEmpty(), c.empty);
         EXPECT_EQ(fill.GetMustRedraw(), c.mustRedraw);
         EXPECT_EQ(fill.GetSetStr(), c.summary);
-        const vcl::TBitmap* expected =
-            c.style == sfBitmap ? fill.Bitmap() : c.style == sfBitmapList ? fill.ListBitmap() : nullptr;
+        const vcl::TBitmap* expected = c.style == sfBitmap       ? fill.Bitmap()
+                                       : c.style == sfBitmapList ? fill.ListBitmap()
+                                                                 : nullptr;
         EXPECT_EQ(fill.GetBitmap(), expected);
     }
     TLMDShapeFill gradient;
@@ -231,9 +232,9 @@ TEST(TLMDFillObject, TransparencyByStyleAndOptions) {
         bool transparent;
     };
     const Case cases[] = {
-        {sfBrush, vcl::bsSolid, tmTile, false, false},    {sfBrush, vcl::bsCross, tmTile, false, true},
-        {sfBrush, vcl::bsCross, tmTile, true, false},     {sfBitmap, vcl::bsSolid, tmTile, false, false},
-        {sfBitmap, vcl::bsSolid, tmStretch, false, false}, {sfBitmap, vcl::bsSolid, tmNone, false, true},
+        {sfBrush, vcl::bsSolid, tmTile, false, false},       {sfBrush, vcl::bsCross, tmTile, false, true},
+        {sfBrush, vcl::bsCross, tmTile, true, false},        {sfBitmap, vcl::bsSolid, tmTile, false, false},
+        {sfBitmap, vcl::bsSolid, tmStretch, false, false},   {sfBitmap, vcl::bsSolid, tmNone, false, true},
         {sfBitmapList, vcl::bsSolid, tmCenter, true, false}, {sfGradient, vcl::bsSolid, tmTile, false, false},
         {sfBrushBitmap, vcl::bsSolid, tmTile, false, false},
     };

@@ -88,7 +88,8 @@ TEST_F(FormShapeTest, AShadowAddsTheMovedShapeToTheWindowRegion) {
 
 TEST_F(FormShapeTest, AMinimizedFormGetsOnlyTheCaptionSizedRegion) {
     TLMDFormShape* s = Shaped(vcl::bsSingle, rsStar);
-    wm::SetWindowLong(form->Handle(), wm::GWL_STYLE, wm::GetWindowLong(form->Handle(), wm::GWL_STYLE) | wm::WS_MINIMIZE);
+    wm::SetWindowLong(form->Handle(), wm::GWL_STYLE,
+                      wm::GetWindowLong(form->Handle(), wm::GWL_STYLE) | wm::WS_MINIMIZE);
     s->ReRegion();
     const int f = Frame(gdi::SM_CXDLGFRAME), c = Frame(gdi::SM_CYCAPTION);
     EXPECT_TRUE(WindowRegion() == gdi::Region(TRect{0, 0, form->Width(), c + f}));
@@ -110,7 +111,8 @@ TEST_F(FormShapeTest, ABitmapShapeSizesTheFormToItsBitmap) {
 TEST_F(FormShapeTest, TheClientAreaDragsTheFormUnlessSwitchedOff) {
     TLMDFormShape* s = Shaped(vcl::bsNone, rsRoundRect);
     auto hit = [&](int x, int y) {
-        return wm::SendMessage(form->Handle(), wm::WM_NCHITTEST, 0, static_cast<wm::LPARAM>(((80 + y) << 16) | (100 + x)));
+        return wm::SendMessage(form->Handle(), wm::WM_NCHITTEST, 0,
+                               static_cast<wm::LPARAM>(((80 + y) << 16) | (100 + x)));
     };
     EXPECT_EQ(hit(120, 90), wm::HTCAPTION);
     // A graphic control under the point keeps its clicks.

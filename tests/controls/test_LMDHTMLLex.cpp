@@ -75,7 +75,7 @@ TEST(HTMLLex, CutsTextBlanksAndTags) {
         {"<", "$"},
         {"a<", "'a' $"},
         {"</>", "</> $"},
-        {"< p>", "<> $"},                                  // the blank after "<" is taken, "p" is an attribute
+        {"< p>", "<> $"}, // the blank after "<" is taken, "p" is an attribute
         {"<a \"q", "<a> $"},
     };
     for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
@@ -89,10 +89,10 @@ TEST(HTMLLex, ReadsCommentsAsOneTag) {
         const char* tokens;
     } cases[] = {
         {"<!-- note -->x", "<!--     note --> 'x' $"},
-        {"<!--x-->y", "<!--> 'y' $"},         // the name holds "--" and ">" follows: no text
+        {"<!--x-->y", "<!--> 'y' $"}, // the name holds "--" and ">" follows: no text
         {"<!---->", "<!--> $"},
-        {"<!-- open", "<!--     ope> $"},     // runs to the end of the input, its last byte dropped
-        {"<!--<b>-->", "<!--    >--> $"},     // the rest of the name is not kept
+        {"<!-- open", "<!--     ope> $"}, // runs to the end of the input, its last byte dropped
+        {"<!--<b>-->", "<!--    >--> $"}, // the rest of the name is not kept
     };
     for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
 }

@@ -74,8 +74,7 @@ TEST(HTMLParser, BuildsTheModelOfFixtureDocuments) {
         {"<h1>H</h1>x", "[P: 'H'] [P: 'x']"},
         {"<b>bold", "[P: 'bold']"}, // B fails without its end tag; its text stays
         {"<script>x y</script>z", "{<script >} {x y} {</script >} [P: 'z']"},
-        {"<html><head><title>T</title></head><body><p>b</body></html>",
-         "{<title >} {T} {</title >} [P: 'b']"},
+        {"<html><head><title>T</title></head><body><p>b</body></html>", "{<title >} {T} {</title >} [P: 'b']"},
         {"<!DOCTYPE html><html><body>x</body></html>", "{<!DOCTYPE >} [P: 'x']"},
         // Blanks and comments between the document's first tags leave the head a head.
         {"<!DOCTYPE html>\n<html>\n  <head>\n  <!-- c -->\n  <title>T</title>\n  <style>p {color:red}</style>\n"
@@ -98,7 +97,7 @@ TEST(HTMLParser, EndsElementsWithoutTheirEndTags) {
         const char* html;
         const char* outline;
     } cases[] = {
-        {"<p>a<p>b", "[P: 'a'] [P: 'b']"},                             // a second P ends the first
+        {"<p>a<p>b", "[P: 'a'] [P: 'b']"}, // a second P ends the first
         {"<ul><li>a<li>b<li>c</ul>", "[L: [I: [P: 'a']] [I: [P: 'b']] [I: [P: 'c']]]"},
         {"<table><tr><td>a<td>b<tr><td>c</table>",
          "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'a']] [TLMDCell: [P: 'b']]] [TLMDTableRow: [TLMDCell: [P: 'c']] "
@@ -139,21 +138,21 @@ TEST(HTMLParser, ReplacesCharacterReferences) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"&amp;lt;", "<"},           // two passes of the table
+        {"&amp;lt;", "<"}, // two passes of the table
         {"&gt;&lt;&quot;", "><\""},
         {"a&nbsp;b", "a b"},
-        {"&amp;amp;amp;", "&"},      // each "&amp;" made is read again
-        {"&amp;quot;", "&quot;"},    // "quot" comes before "amp" in the table
+        {"&amp;amp;amp;", "&"},                                 // each "&amp;" made is read again
+        {"&amp;quot;", "&quot;"},                               // "quot" comes before "amp" in the table
         {"&amp;amp;lt; &amp;nbsp; &amp;eacute;", "< &nbsp; é"}, // an "&" made anew starts any later entity
         {"&lt&gt;; &l&amp;t; &;", "&lt>; &l&t; &;"},
         {"&copy; &iexcl; &uacute; &Agrave; &THORN; &euro;", "© ¡ ú À Þ €"},
         {"&ucirc;&yuml;&AMP;", "&ucirc;&yuml;&AMP;"}, // not in the table, or not in its case
         {"&#65;&#x42;&#X43;", "ABC"},
         {"&#233;&#x20AC;", "é€"},
-        {"x&#66", "xB"},             // no ";": the reference runs to the end
-        {"&#38;#65;", "A"},          // a reference that makes "&" is read again with what follows
+        {"x&#66", "xB"},    // no ";": the reference runs to the end
+        {"&#38;#65;", "A"}, // a reference that makes "&" is read again with what follows
         {"[&#;][&#x;][&#0;][&#1114112;][&#xD800;][&#12a;]", "[][][][][][]"},
-        {"&#38;amp;", "&amp;"},      // named references are replaced before numeric ones
+        {"&#38;amp;", "&amp;"}, // named references are replaced before numeric ones
         {"no references", "no references"},
     };
     for (const Case& c : cases) EXPECT_EQ(TLMDHTMLParser::ReplaceSpecialChars(c.text), c.expected) << c.text;
@@ -165,10 +164,12 @@ TEST(HTMLParser, ReadsColoursSizesAndLengths) {
         bool ok;
         gdi::TColor colour;
     } colours[] = {
-        {"", true, gdi::clDefault},         {"#FF0000", true, 0x0000FF},   {"#102030", true, 0x302010},
-        {"red", true, gdi::clRed},          {"Red", true, gdi::clRed},     {"btnface", true, gdi::clBtnFace},
-        {"nosuch", true, gdi::clDefault},   {"#GG", false, gdi::clDefault}, {"#", false, gdi::clDefault},
-        {"#FFFFFFFFF", false, gdi::clDefault}, {"#FF102030", true, 0x302010}, // only the RGB bytes count
+        {"", true, gdi::clDefault},       {"#FF0000", true, 0x0000FF},
+        {"#102030", true, 0x302010},      {"red", true, gdi::clRed},
+        {"Red", true, gdi::clRed},        {"btnface", true, gdi::clBtnFace},
+        {"nosuch", true, gdi::clDefault}, {"#GG", false, gdi::clDefault},
+        {"#", false, gdi::clDefault},     {"#FFFFFFFFF", false, gdi::clDefault},
+        {"#FF102030", true, 0x302010}, // only the RGB bytes count
     };
     for (const ColourCase& c : colours) {
         gdi::TColor colour = 0;
@@ -181,9 +182,9 @@ TEST(HTMLParser, ReadsColoursSizesAndLengths) {
         bool ok;
         int value;
     } lengths[] = {
-        {"50", true, 50},   {"50%", true, -50},  {"0%", true, -1},    {"150%", true, -100}, {"3*", true, -103},
-        {"", true, -100},   {"5px", true, -100}, {"abc", true, -100}, {"%", false, 0},      {"*", false, 0},
-        {"99999", false, 0},
+        {"50", true, 50},   {"50%", true, -50}, {"0%", true, -1},    {"150%", true, -100},
+        {"3*", true, -103}, {"", true, -100},   {"5px", true, -100}, {"abc", true, -100},
+        {"%", false, 0},    {"*", false, 0},    {"99999", false, 0},
     };
     for (const LengthCase& c : lengths) {
         int value = 0;
@@ -197,7 +198,7 @@ TEST(HTMLParser, ReadsColoursSizesAndLengths) {
     struct SizeCase {
         const char* text;
         const char* points;
-    // clang-format off
+        // clang-format off
     } sizes[] = {{"1", "10"}, {"3", "14"}, {"7", "28"},  {"9", "28"},  {"0", "10"},         {"+1", "12"},
                  {"-1", "10"}, {"+9", "28"}, {"x", "10"}, {"+x", "10"}, {"+99999999999", "10"}, {"~~V", "16"}};
     // clang-format on
@@ -233,8 +234,7 @@ TEST(HTMLParser, StampsTextWithTheStyleInForce) {
         {"<font color=#zz>x</font>", "Text('x' size=10)"}, // an unreadable colour counts as absent
         {"<font face=A>x<font size=3>y</font>z</font>",
          "Text('x' font=A size=10) Text('y' font=A size=14) Text('z' font=A size=10)"},
-        {"<basefont size=4 color=green face=B>x</basefont>y",
-         "Text('x' font=B size=16 color=32768) Text('y' size=10)"},
+        {"<basefont size=4 color=green face=B>x</basefont>y", "Text('x' font=B size=16 color=32768) Text('y' size=10)"},
         {"<basefont size=4><font size=+1>x</font></basefont>", "Text('x' size=18 color=0)"}, // the base colour: black
         {"<sub>x</sub><sup>y</sup>", "Text('x' size=10 sub=1) Text('y' size=10 sub=2)"},
         {"<a href=there>x</a>y", "Text('x' link=there size=10) Text('y' size=10)"},
@@ -273,10 +273,9 @@ TEST(HTMLParser, TakesThe3DTextAttributes) {
 
 TEST(HTMLParser, SetsTheAttributesOfTablesRowsAndCells) {
     TLMDHTMLParser parser;
-    auto doc = HTMLParse(parser,
-                         "<table width=3* border=2 cellspacing=4 cellpadding=5 bgcolor=#0000FF align=right "
-                         "valign=bottom><tr height=20 valign=top><td colspan=2 rowspan=2 width=50% bgcolor=red "
-                         "align=center height=7>a<th>b<tr><td>c</table>");
+    auto doc = HTMLParse(parser, "<table width=3* border=2 cellspacing=4 cellpadding=5 bgcolor=#0000FF align=right "
+                                 "valign=bottom><tr height=20 valign=top><td colspan=2 rowspan=2 width=50% bgcolor=red "
+                                 "align=center height=7>a<th>b<tr><td>c</table>");
     auto* table = HTMLFind<TLMDTable>(doc.get());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->WidthSpec, -100) << "a relative table width is cut to -100";

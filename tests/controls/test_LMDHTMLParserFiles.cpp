@@ -1,8 +1,8 @@
 // The HTML parser on pages like those found in installed documentation (tests/data/controls/html): a generated
 // manual with style and script blocks, an old hand-written page with upper-case tags, unquoted attributes and left
 // out end tags, a reference page of nested blocks, tables with spans and inline pictures, and a damaged page cut off
-// inside a tag. Each parses to a sound model, and the text of a sound page runs on to its last words. (A walk over every HTML
-// file of the machine's documentation is a benchmark: bench/bench_html.cpp.)
+// inside a tag. Each parses to a sound model, and the text of a sound page runs on to its last words. (A walk over
+// every HTML file of the machine's documentation is a benchmark: bench/bench_html.cpp.)
 #include "controls/LMDHTMLParser.h"
 #include "controls/LMDTable.h"
 #include "controls/LMDText.h"

@@ -23,8 +23,8 @@ struct Page : Paper {
     }
     // Row Y as letters: K black, . white, and the other colours the legend knows.
     std::string Row(int y) {
-        std::string row = gdi::testing::RenderGrid(pixels(), {0, y, bmp().Width(), y + 1},
-                                                   gdi::testing::Legend CLASSIC_LEGEND);
+        std::string row =
+            gdi::testing::RenderGrid(pixels(), {0, y, bmp().Width(), y + 1}, gdi::testing::Legend CLASSIC_LEGEND);
         for (char& ch : row)
             if (ch == 'W') ch = '.';
         return row.substr(0, row.size() - 1);
@@ -71,9 +71,8 @@ TEST(LMDHTMLGetTag, TextAndTagTokens) {
         int next;
     };
     const Case cases[] = {
-        {"ab<B>cd", 1, 0, "ab", 3}, {"ab<B>cd", 3, 1, "<B>", 6}, {"ab<B>cd", 6, 0, "cd", 8},
-        {"ab<B>cd", 8, -1, "", 8},  {"<B", 1, 1, "<B", 3},      {"abc", 2, 0, "bc", 4},
-        {"", 1, -1, "", 1},
+        {"ab<B>cd", 1, 0, "ab", 3}, {"ab<B>cd", 3, 1, "<B>", 6}, {"ab<B>cd", 6, 0, "cd", 8}, {"ab<B>cd", 8, -1, "", 8},
+        {"<B", 1, 1, "<B", 3},      {"abc", 2, 0, "bc", 4},      {"", 1, -1, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.text << " at " << c.pos);
@@ -105,12 +104,11 @@ TEST(LMDHTMLDrawText, EntitiesBecomeTheirCharacters) {
         const char* cells; // the first line
     };
     const Case cases[] = {
-        {"a&quot;b", "xxx"},
-        {"a&nbsp;b", "x x"},      // a plain blank
-        {"caf&eacute;", "xxxx"},  // one character for the accented letter
-        {"&amp;amp;", "x"},       // decoded again and again: one ampersand
-        {"&lt;X&gt;ab", "xx"},    // an encoded tag is a tag (unknown, so invisible)
-        {"a&bogus;", "xxxxxxxx"}, // not an entity: kept as written
+        {"a&quot;b", "xxx"},      {"a&nbsp;b", "x x"}, // a plain blank
+        {"caf&eacute;", "xxxx"},                       // one character for the accented letter
+        {"&amp;amp;", "x"},                            // decoded again and again: one ampersand
+        {"&lt;X&gt;ab", "xx"},                         // an encoded tag is a tag (unknown, so invisible)
+        {"a&bogus;", "xxxxxxxx"},                      // not an entity: kept as written
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -138,7 +138,8 @@ TEST(LMDImageListConnector, CopiesImagesWithTransparentPixelsWhite) {
         SCOPED_TRACE(k.name);
         TBitmap copy;
         l.connector->GetBitmapItem(k.L, k.I, &copy);
-        EXPECT_EQ(gdi::testing::RenderGrid(*copy.Handle(), {0, 0, copy.Width(), copy.Height()}, Connector_Letters()), k.picture);
+        EXPECT_EQ(gdi::testing::RenderGrid(*copy.Handle(), {0, 0, copy.Width(), copy.Height()}, Connector_Letters()),
+                  k.picture);
         EXPECT_EQ(ColorToRGB(l.connector->TransparentColor(k.L, k.I)), ColorToRGB(k.transparent));
     }
     // An image the list does not have, or an entry without a list, leaves the bitmap as it was.

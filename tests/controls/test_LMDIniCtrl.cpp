@@ -146,7 +146,9 @@ TEST_F(IniFixture, EveryValueKindRoundTripsInEveryModeAndTarget) {
         const char* name;
         bool encoded;
         TLMDIniCryptMode crypt;
-    } modes[] = {{"plain", false, icmKey}, {"icmTextKey", true, icmTextKey}, {"icmCustom", true, icmCustom},
+    } modes[] = {{"plain", false, icmKey},
+                 {"icmTextKey", true, icmTextKey},
+                 {"icmCustom", true, icmCustom},
                  {"icmKey", true, icmKey}};
     ini.OnEncodeString = [](vcl::TObject*, std::string& data) { data = "<" + data + ">"; };
     ini.OnDecodeString = [](vcl::TObject*, std::string& data) { data = data.substr(1, data.size() - 2); };
@@ -154,8 +156,10 @@ TEST_F(IniFixture, EveryValueKindRoundTripsInEveryModeAndTarget) {
         for (const Mode& m : modes) {
             // A scrambled value with a line break cannot live in an INI file line (see the next test).
             if (iniFile && m.crypt == icmKey && m.encoded) continue;
-            if (iniFile) UseIniFile();
-            else ini.Target = itRegistry;
+            if (iniFile)
+                UseIniFile();
+            else
+                ini.Target = itRegistry;
             ini.Encoded = m.encoded;
             ini.CryptMode = m.crypt;
             ini.EraseSection("Values");

@@ -87,13 +87,18 @@ TEST_F(ListComboTest, F4AltDownAndAClickOpenTheListWithoutTakingTheActivation) {
     };
     const Case cases[] = {
         {"F4", [&] { Tap(wm::VK_F4); }},
-        {"Alt+Down", [&] { Chord({wm::VK_MENU, wm::VK_DOWN}); }},
+        {"Alt+Down",
+         [&] {
+             Chord({wm::VK_MENU, wm::VK_DOWN});
+         }},
         {"Down", [&] { Tap(wm::VK_DOWN); }},
-        {"click", [&] {
+        {"click",
+         [&] {
              input.click(box->Handle(), {10, 10});
              app.pump();
          }},
-        {"arrow", [&] {
+        {"arrow",
+         [&] {
              TControl* arrow = box->CustomButtons()->GetItem(0)->Button();
              input.click(box->Handle(), {arrow->Left() + 4, arrow->Top() + 4});
              app.pump();
@@ -207,14 +212,18 @@ TEST_F(ListComboTest, EscapeAPressElsewhereAndLeavingTheFieldPutTheTextBack) {
     };
     const Case cases[] = {
         {"Escape", [&] { Tap(wm::VK_ESCAPE); }, false},
-        {"press on the form", [&] {
+        {"press on the form",
+         [&] {
              input.click(form()->Handle(), {140, 60});
              app.pump();
-         }, false},
-        {"press on another field", [&] {
+         },
+         false},
+        {"press on another field",
+         [&] {
              input.click(edit->Handle(), {5, 5});
              app.pump();
-         }, true},
+         },
+         true},
         {"Tab", [&] { Tap(wm::VK_TAB); }, true},
     };
     for (const Case& c : cases) {
@@ -286,8 +295,11 @@ TEST_F(ListComboTest, PicturesOfAnOpenListAndOfAFocusedChoiceOnlyBox) {
     ShowBox();
     Focus(edit); // the form gave the box, its first control, the focus as it showed
     box->SetText("5");
-    const Legend legend{{gdi::clWindow, '.'}, {gdi::RGB(192, 192, 192), 'v'}, {gdi::clBlack, '#'},
-                        {gdi::clHighlight, 'h'}, {gdi::clHighlightText, 'w'}};
+    const Legend legend{{gdi::clWindow, '.'},
+                        {gdi::RGB(192, 192, 192), 'v'},
+                        {gdi::clBlack, '#'},
+                        {gdi::clHighlight, 'h'},
+                        {gdi::clHighlightText, 'w'}};
     // Unfocused: the text on the window colour. Focused: on silver, inside a focus rectangle.
     auto textRow = [&] {
         const gdi::TRect r = WindowInSurface(box);

@@ -85,10 +85,21 @@ TEST_F(MMButtonTest, EachStateShowsItsFaceOrTheFallback) {
     };
     const Case cases[] = {
         {"up", false, nullptr, kUpColour},
-        {"hot without a hot face shows the up face", false, [](MMButtonTest& t) { t.MoveTo(t.m, {15, 10}); },
+        {"hot without a hot face shows the up face", false,
+         [](MMButtonTest& t) {
+             t.MoveTo(t.m, {15, 10});
+         },
          kUpColour},
-        {"hot with a hot face", true, [](MMButtonTest& t) { t.MoveTo(t.m, {15, 10}); }, kHotColour},
-        {"pressed", false, [](MMButtonTest& t) { t.PressAt(t.m, {15, 10}); }, kDownColour},
+        {"hot with a hot face", true,
+         [](MMButtonTest& t) {
+             t.MoveTo(t.m, {15, 10});
+         },
+         kHotColour},
+        {"pressed", false,
+         [](MMButtonTest& t) {
+             t.PressAt(t.m, {15, 10});
+         },
+         kDownColour},
         {"disabled shows the up face", false, [](MMButtonTest& t) { t.m->SetEnabled(false); }, kUpColour},
         {"option-set shows the down face", false,
          [](MMButtonTest& t) {
@@ -194,7 +205,8 @@ TEST_F(MMButtonTest, AButtonHandingItsListToAControllerLeavesNoLinkBehind) {
 
     Free(m);
     EXPECT_EQ(faces->ClientCount(), 0);
-    EXPECT_EQ(theirs->ClientCount(), theirClients - 1) << "the freed button and the freed controller are gone from every list";
+    EXPECT_EQ(theirs->ClientCount(), theirClients - 1)
+        << "the freed button and the freed controller are gone from every list";
     faces->Change();
     theirs->Change();
 }

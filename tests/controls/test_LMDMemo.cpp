@@ -125,12 +125,12 @@ TEST_F(MemoTest, EditsKeepTheRowCountAFullCountGives) {
         int at, remove;
         const char* insert;
     } steps[] = {
-        {5, 0, "x"},                      // inside a wrapped paragraph
+        {5, 0, "x"},                          // inside a wrapped paragraph
         {1, 0, "long words here and there "}, // more rows at the start
-        {20, 10, ""},                     // across a line end
-        {3, 0, "\r\n\r\n"},               // new paragraphs
+        {20, 10, ""},                         // across a line end
+        {3, 0, "\r\n\r\n"},                   // new paragraphs
         {1, 8, ""},
-        {0, 0, "tail tail tail tail"},    // at the end
+        {0, 0, "tail tail tail tail"}, // at the end
     };
     for (const Step& s : steps) {
         const int at = s.at == 0 ? memo->GetLength() + 1 : s.at;
@@ -228,11 +228,13 @@ TEST_F(MemoTest, EditMessages) {
     EXPECT_EQ(memo->Perform(wm::EM_GETLINE, 1, reinterpret_cast<wm::LPARAM>(buffer)), 4);
     EXPECT_EQ(std::string(buffer, 4), "abcd");
     // Multi-byte characters: no more bytes than the buffer's size, cut at a whole character.
-    memo->Lines()->SetTextStr("\xC3\xA4" "bcdef\r\nxyz");
+    memo->Lines()->SetTextStr("\xC3\xA4"
+                              "bcdef\r\nxyz");
     std::memset(buffer, 'Z', sizeof buffer);
     std::memcpy(buffer, &size, sizeof size);
     EXPECT_EQ(memo->Perform(wm::EM_GETLINE, 1, reinterpret_cast<wm::LPARAM>(buffer)), 4);
-    EXPECT_EQ(std::string(buffer, 5), "\xC3\xA4" "bcZ");
+    EXPECT_EQ(std::string(buffer, 5), "\xC3\xA4"
+                                      "bcZ");
     memo->Lines()->SetTextStr("abcdef\r\nxyz");
     EXPECT_EQ(memo->Perform(wm::EM_GETLINECOUNT, 0, 0), 2);
     EXPECT_EQ(memo->Perform(wm::EM_LINEFROMCHAR, 10, 0), 2);
@@ -353,7 +355,8 @@ TEST_F(MemoTest, PictureWithASelectionAndAScrollBar) {
     gdi::Bitmap* shot = framework.wm.surface(form->Handle());
     ASSERT_TRUE(shot);
     // The selection "memo wrap" is painted in the highlight colour on the first row.
-    const wm::TPoint at = input.screenPoint(memo->Handle(), {memo->MemoTextRect().Left + 6 * 5, memo->MemoTextRect().Top + 3});
+    const wm::TPoint at =
+        input.screenPoint(memo->Handle(), {memo->MemoTextRect().Left + 6 * 5, memo->MemoTextRect().Top + 3});
     gdi::TRect w;
     wm::GetWindowRect(form->Handle(), &w);
     EXPECT_EQ(shot->GetPixel(at.X - w.Left, at.Y - w.Top), gdi::ColorToRGB(gdi::clHighlight));

@@ -13,9 +13,9 @@
 namespace {
 
 using controls_test::FakeThemeDrawing;
+using qt_test::QtFormTest;
 using vcl::TPoint;
 using vcl::TWinControl;
-using qt_test::QtFormTest;
 namespace qt = backend::qttest;
 
 class QtMemo : public QtFormTest {};

@@ -166,9 +166,9 @@ TEST(TLMDCustomComponent, FollowsTheChangeProtocol) {
 
 TEST(LMDGraph, AlignFlagsAreTheTextOutputFlagsOfEachAlignment) {
     const unsigned expected[] = {
-        gdi::DT_TOP | gdi::DT_LEFT,        gdi::DT_TOP | gdi::DT_CENTER,        gdi::DT_TOP | gdi::DT_RIGHT,
-        gdi::DT_VCENTER | gdi::DT_LEFT,    gdi::DT_VCENTER | gdi::DT_CENTER,    gdi::DT_VCENTER | gdi::DT_RIGHT,
-        gdi::DT_BOTTOM | gdi::DT_LEFT,     gdi::DT_BOTTOM | gdi::DT_CENTER,     gdi::DT_BOTTOM | gdi::DT_RIGHT,
+        gdi::DT_TOP | gdi::DT_LEFT,     gdi::DT_TOP | gdi::DT_CENTER,     gdi::DT_TOP | gdi::DT_RIGHT,
+        gdi::DT_VCENTER | gdi::DT_LEFT, gdi::DT_VCENTER | gdi::DT_CENTER, gdi::DT_VCENTER | gdi::DT_RIGHT,
+        gdi::DT_BOTTOM | gdi::DT_LEFT,  gdi::DT_BOTTOM | gdi::DT_CENTER,  gdi::DT_BOTTOM | gdi::DT_RIGHT,
     };
     for (int a = agTopLeft; a <= agBottomRight; ++a) EXPECT_EQ(TLMDALIGNFLAGS[a], expected[a]) << a;
 }
@@ -184,8 +184,12 @@ TEST(LMDGraph, FocusStylesAndLightColors) {
         TLMDLightColor color;
         gdi::TColor light, dark;
     } cases[] = {
-        {lcNone, gdi::clBtnFace, gdi::clBtnFace}, {lcBlue, 0xFF0000, 0x800000},   {lcRed, 0x0000FF, 0x000080},
-        {lcGreen, 0x00FF00, 0x008000},           {lcYellow, 0x00FFFF, 0x008080}, {lcMarine, 0xFFFF00, 0x808000},
+        {lcNone, gdi::clBtnFace, gdi::clBtnFace},
+        {lcBlue, 0xFF0000, 0x800000},
+        {lcRed, 0x0000FF, 0x000080},
+        {lcGreen, 0x00FF00, 0x008000},
+        {lcYellow, 0x00FFFF, 0x008080},
+        {lcMarine, 0xFFFF00, 0x808000},
         {lcPurple, 0xFF00FF, 0x800080},
     };
     for (const Case& c : cases) {
@@ -430,8 +434,8 @@ TEST_F(AppearanceStreaming, DefaultObjectsWriteOnlyTheirAlwaysStoredValues) {
     EXPECT_NE(text.find("Layout.Alignment = agTopLeft"), std::string::npos);
     EXPECT_EQ(text.find("Font3D."), std::string::npos);
     EXPECT_EQ(text.find("ButtonLayout.Alignment"), std::string::npos); // its default is agCenter
-    EXPECT_EQ(text.find("FillObject.Style"), std::string::npos);      // its default is sfNone
-    EXPECT_EQ(text.find("ColorList"), std::string::npos);             // no user colours
+    EXPECT_EQ(text.find("FillObject.Style"), std::string::npos);       // its default is sfNone
+    EXPECT_EQ(text.find("ColorList"), std::string::npos);              // no user colours
 }
 
 TEST_F(AppearanceStreaming, AColourListReadIntoAGradientIsAnnouncedOnce) {

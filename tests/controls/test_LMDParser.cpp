@@ -73,11 +73,8 @@ TEST(LMDPlainTextParser, TextsBecomeParagraphsOfPieces) {
         const char* outline;
     };
     const Case cases[] = {
-        {"ab cd\r\nef", "[P: 'ab ' 'cd'] [P: 'ef']"},
-        {"a\r\rb", "[P: 'a'] [P] [P: 'b']"},
-        {"", "[P]"},
-        {"Goto Drawings(&G)", "[P: 'Goto ' 'Drawings(&G)']"},
-        {"a\nb c", "[P: 'ab ' 'c']"},
+        {"ab cd\r\nef", "[P: 'ab ' 'cd'] [P: 'ef']"},         {"a\r\rb", "[P: 'a'] [P] [P: 'b']"}, {"", "[P]"},
+        {"Goto Drawings(&G)", "[P: 'Goto ' 'Drawings(&G)']"}, {"a\nb c", "[P: 'ab ' 'c']"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,10 +103,18 @@ TEST(LMDLex, GetWordAndGetStringStopAtDelimitersAndQuotes) {
         int position; // after the call
     };
     const Case cases[] = {
-        {"abc", false, "abc", 3},        {"abc def", false, "abc", 3},   {"ab=cd", false, "ab", 2},
-        {"ab=", false, "ab", 2},         {"a", false, "a", 1},           {"", false, "", 0},
-        {"\"a b\" c", true, "a b", 5},   {"'x'", true, "x", 3},          {"abc def", true, "abc", 3},
-        {"\"open", true, "open", 5},      {"\"line\r\nx", true, "line", 6}, {"\"\"", true, "", 2},
+        {"abc", false, "abc", 3},
+        {"abc def", false, "abc", 3},
+        {"ab=cd", false, "ab", 2},
+        {"ab=", false, "ab", 2},
+        {"a", false, "a", 1},
+        {"", false, "", 0},
+        {"\"a b\" c", true, "a b", 5},
+        {"'x'", true, "x", 3},
+        {"abc def", true, "abc", 3},
+        {"\"open", true, "open", 5},
+        {"\"line\r\nx", true, "line", 6},
+        {"\"\"", true, "", 2},
     };
     TLMDPlainTextLex lex;
     const TCharSet delims{'='};

@@ -71,7 +71,7 @@ TEST(LMDProcs, RotatedBoundingBoxes) {
 
 TEST(LMDProcs, AlignsRectanglesInARowByGroupAndKey) {
     std::vector<TLMDAlignRect> rects = {
-        {raRight, 2, {0, 0, 10, 5}}, {raLeft, 1, {0, 0, 20, 5}}, {raLeft, 0, {0, 0, 5, 5}},
+        {raRight, 2, {0, 0, 10, 5}}, {raLeft, 1, {0, 0, 20, 5}},   {raLeft, 0, {0, 0, 5, 5}},
         {raRight, 1, {0, 0, 15, 5}}, {raCenter, 0, {0, 0, 30, 5}},
     };
     LMDAlignRects({100, 0, 200, 20}, rects);

@@ -45,14 +45,10 @@ TEST(LMDRegionGeometry, PolygonVerticesFollowTheRectangle) {
          {0, 0, 100, 100},
          {{50, 0}, {65, 38}, {100, 38}, {70, 60}, {85, 100}, {50, 75}, {15, 100}, {30, 60}, {0, 38}, {35, 38}}},
         {rsDiamond, {10, 20, 110, 80}, {{60, 20}, {10, 50}, {60, 80}, {110, 50}}},
-        {rsOctagon,
-         {0, 0, 90, 60},
-         {{60, 0}, {30, 0}, {0, 20}, {0, 40}, {30, 60}, {60, 60}, {90, 40}, {90, 20}}},
+        {rsOctagon, {0, 0, 90, 60}, {{60, 0}, {30, 0}, {0, 20}, {0, 40}, {30, 60}, {60, 60}, {90, 40}, {90, 20}}},
         {rsComb, {0, 0, 100, 100}, {{50, 0}, {0, 25}, {0, 75}, {50, 100}, {100, 75}, {100, 25}}},
         // Halves go to the even neighbour: 0.65 * 10 = 6.5 -> 6, 0.15 * 10 = 1.5 -> 2.
-        {rsStar,
-         {0, 0, 10, 10},
-         {{5, 0}, {6, 4}, {10, 4}, {7, 6}, {8, 10}, {5, 8}, {2, 10}, {3, 6}, {0, 4}, {4, 4}}},
+        {rsStar, {0, 0, 10, 10}, {{5, 0}, {6, 4}, {10, 4}, {7, 6}, {8, 10}, {5, 8}, {2, 10}, {3, 6}, {0, 4}, {4, 4}}},
         {rsRect, {0, 0, 10, 10}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(LMDRegionVertices(c.shape, c.r), c.expected) << c.shape;
@@ -85,9 +81,10 @@ TEST(LMDRegionGeometry, NoseTipStaysAtTheCornerOfTheRectangle) {
 TEST(LMDRegionGeometry, BubblesRunFromTheCornerToTheBodyGrowing) {
     const TRect R{0, 0, 120, 120};
     const std::vector<TRect> c = LMDThinkBubbleCircles(R, 20, 4, epLeftTop);
-    ASSERT_EQ(c.size(), 7u); // 0, 18, 36, 54, 72, 90 and 108 degrees
-    EXPECT_EQ(c[0], (TRect{0, 0, 0, 0}));   // at R's corner, empty
-    EXPECT_EQ((TPoint{(c[5].Left + c[5].Right) / 2, (c[5].Top + c[5].Bottom) / 2}), (TPoint{20, 20})); // 90 degrees: the body's corner
+    ASSERT_EQ(c.size(), 7u);              // 0, 18, 36, 54, 72, 90 and 108 degrees
+    EXPECT_EQ(c[0], (TRect{0, 0, 0, 0})); // at R's corner, empty
+    EXPECT_EQ((TPoint{(c[5].Left + c[5].Right) / 2, (c[5].Top + c[5].Bottom) / 2}),
+              (TPoint{20, 20})); // 90 degrees: the body's corner
     for (size_t k = 1; k < c.size(); ++k) EXPECT_GE(c[k].Width(), c[k - 1].Width());
     // 18 degrees: (20 - round(20 cos 18), 0 + round(20 sin 18)) = (1, 6), diameter round(1 * 20 * 2pi / 64) = 2.
     EXPECT_EQ(c[1], (TRect{0, 5, 2, 7}));
@@ -102,11 +99,11 @@ TEST(LMDRegionShapes, EveryShapeHoldsItsInsideAndNotItsOutside) {
     } cases[] = {
         {rsRect, {0, 0}, {100, 50}},
         {rsRoundRect, {50, 1}, {1, 1}},
-        {rsNoseRect, {7, 15}, {5, 50}},              // the nose beside the body's corner; the strip below it
+        {rsNoseRect, {7, 15}, {5, 50}}, // the nose beside the body's corner; the strip below it
         {rsRoundNoseRect, {8, 30}, {5, 60}},
         {rsElliptic, {50, 50}, {5, 5}},
-        {rsStar, {50, 50}, {50, 90}},                // between the two lower points
-        {rsRoundShield, {50, 95}, {2, 2}},           // the top-left notch is cut
+        {rsStar, {50, 50}, {50, 90}},      // between the two lower points
+        {rsRoundShield, {50, 95}, {2, 2}}, // the top-left notch is cut
         {rsSharpShield, {50, 90}, {5, 95}},
         {rsDiamond, {50, 50}, {10, 10}},
         {rsOctagon, {50, 50}, {3, 3}},
@@ -177,8 +174,8 @@ TEST(LMDRegionShapes, UserPolygonAndPointListUseEveryPoint) {
     EXPECT_EQ(rgn.Points().Count(), 5);
     auto r = Region_Built(rgn, {0, 0, 100, 100});
     ASSERT_TRUE(r);
-    EXPECT_TRUE(r->Contains(30, 50));  // inside the fourth point's tip
-    EXPECT_FALSE(r->Contains(5, 55));  // cut off by the last edge
+    EXPECT_TRUE(r->Contains(30, 50)); // inside the fourth point's tip
+    EXPECT_FALSE(r->Contains(5, 55)); // cut off by the last edge
     EXPECT_FALSE(r->Contains(58, 58));
 
     TLMDRegion list;
@@ -306,8 +303,8 @@ TEST(LMDRegionBorders, LoweredEllipseIsDarkAtTheUpperLeft) {
     Paper p(40, 40);
     p.c()->Pen()->SetWidth(1);
     LMDFrameEllipticRgn(p.c(), {0, 0, 40, 40}, clWhite, clRed, clBlue, rbLowered);
-    EXPECT_EQ(p.at(20, 0), ColorToRGB(clRed));  // top
-    EXPECT_EQ(p.at(0, 20), ColorToRGB(clRed));  // left
+    EXPECT_EQ(p.at(20, 0), ColorToRGB(clRed));    // top
+    EXPECT_EQ(p.at(0, 20), ColorToRGB(clRed));    // left
     EXPECT_EQ(p.at(20, 39), ColorToRGB(clWhite)); // bottom
     EXPECT_EQ(p.at(39, 20), ColorToRGB(clWhite)); // right
 }

@@ -63,7 +63,8 @@ struct ScrollBarTest : ::testing::Test {
     // Paints the form and the bars at once; the theme's record is cleared first unless Keep.
     void Repaint(bool Keep = false) {
         if (!Keep) controls_test::FakeThemeDrawing::Calls().clear();
-        wm::RedrawWindow(form->Handle(), nullptr, nullptr, wm::RDW_INVALIDATE | wm::RDW_ALLCHILDREN | wm::RDW_UPDATENOW);
+        wm::RedrawWindow(form->Handle(), nullptr, nullptr,
+                         wm::RDW_INVALIDATE | wm::RDW_ALLCHILDREN | wm::RDW_UPDATENOW);
     }
 
     controls_test::FrameworkApp framework;
@@ -84,9 +85,7 @@ TEST_F(ScrollBarTest, NumbersAreKeptInOrder) {
         {2, 50, 0, 100, 50},   // Position within the range
         {2, 140, 0, 100, 100}, // clamped to Max
         {1, -5, 0, 0, 0},      // Max below Min becomes Min, the position follows
-        {1, 60, 0, 60, 0},
-        {2, 40, 0, 60, 40},
-        {0, 80, 60, 60, 60},   // Min above Max becomes Max
+        {1, 60, 0, 60, 0},     {2, 40, 0, 60, 40}, {0, 80, 60, 60, 60}, // Min above Max becomes Max
         {0, -10, -10, 60, 60},
     };
     for (const Case& c : cases) {
@@ -311,7 +310,8 @@ TEST_F(ScrollBarTest, PictureOfAVerticalAndAHorizontalBar) {
     gdi::testing::SaveTestPng(part, "scroll_bars");
 }
 
-// ---- the system look -------------------------------------------------------------------------------------------------
+// ---- the system look
+// -------------------------------------------------------------------------------------------------
 
 TEST_F(ScrollBarTest, TheSystemLookDrawsTrackThumbGripperAndArrowsThroughTheThemeOfEitherKind) {
     using controls_test::FakeThemeDrawing;
@@ -440,11 +440,9 @@ TEST(ScrollBarGripper, GrowsAlongAnAxisWithRoomToSpare) {
         int w, h;
         gdi::TRect grip;
     } cases[] = {
-        {16, 16, {4, 4, 12, 12}},
-        {8, 16, {2, 4, 6, 12}},  // the shortest automatic thumb: no room along it
-        {9, 16, {0, 4, 8, 12}},  // 5 to spare
-        {40, 12, {16, 2, 24, 10}},
-        {4, 4, {0, 0, 4, 4}},
+        {16, 16, {4, 4, 12, 12}},  {8, 16, {2, 4, 6, 12}}, // the shortest automatic thumb: no room along it
+        {9, 16, {0, 4, 8, 12}},                            // 5 to spare
+        {40, 12, {16, 2, 24, 10}}, {4, 4, {0, 0, 4, 4}},
     };
     for (const Case& c : cases) EXPECT_EQ(TLMDScrollBar::GripperRect(c.w, c.h), c.grip) << c.w << "x" << c.h;
 }

@@ -43,8 +43,8 @@ TEST_F(SectionBarControlTest, ButtonsStackAroundTheOpenSection) {
     EXPECT_FALSE(bar->Sections()->GetSection(1)->Panel()->Visible());
     struct Case {
         int x, y, section;
-    } const hits[] = {{5, 10, 0}, {5, 100, -1}, {5, 160, 1}, {5, 190, 2}, {100, 10, -1}, {100, 160, -1},
-                      {100, 190, 2}, {5, 199, -1}, {-1, 10, -1}};
+    } const hits[] = {{5, 10, 0},     {5, 100, -1},  {5, 160, 1},  {5, 190, 2}, {100, 10, -1},
+                      {100, 160, -1}, {100, 190, 2}, {5, 199, -1}, {-1, 10, -1}};
     for (const Case& c : hits) EXPECT_EQ(bar->GetSectionAt(c.x, c.y), c.section) << c.x << "," << c.y;
 
     // Opening the last section stacks all buttons at the top and shows the strip at the bottom.
@@ -357,11 +357,14 @@ TEST_F(SectionBarControlTest, PictureOfAnOpenSectionWithAHotItemAndADropMark) {
     // The buttons: raised faces with their captions (the test font draws boxes), the gap colour between the bottom
     // buttons.
     const gdi::TRect part{0, 155, 8, 181};
-    const std::string picture = bases_test::WindowGrid(
-        surface(), bar,
-        {{gdi::clWhite, 'W'}, {gdi::clBtnFace, '.'}, {gdi::clBtnShadow, 's'}, {gdi::cl3DDkShadow, 'd'},
-         {gdi::clSilver, 'g'}, {gdi::clBlack, 'K'}},
-        &part);
+    const std::string picture = bases_test::WindowGrid(surface(), bar,
+                                                       {{gdi::clWhite, 'W'},
+                                                        {gdi::clBtnFace, '.'},
+                                                        {gdi::clBtnShadow, 's'},
+                                                        {gdi::cl3DDkShadow, 'd'},
+                                                        {gdi::clSilver, 'g'},
+                                                        {gdi::clBlack, 'K'}},
+                                                       &part);
     EXPECT_EQ(picture, "........\n"
                        "........\n"
                        "........\n"
@@ -415,10 +418,34 @@ TEST_F(SectionBarControlTest, TheBevelAndBorderTakeTheirRoomOutsideTheClientArea
         TBevelEdges edges;
         gdi::TRect client;
     } const cases[] = {
-        {bkNone, TPanelBevel::bvRaised, TPanelBevel::bvLowered, 1, 0, {beLeft, beTop, beRight, beBottom}, {0, 0, 120, 200}},
-        {bkTile, TPanelBevel::bvRaised, TPanelBevel::bvLowered, 1, 0, {beLeft, beTop, beRight, beBottom}, {0, 0, 116, 196}},
-        {bkSoft, TPanelBevel::bvRaised, TPanelBevel::bvSpace, 3, 0, {beLeft, beTop, beRight, beBottom}, {0, 0, 108, 188}},
-        {bkFlat, TPanelBevel::bvNone, TPanelBevel::bvLowered, 1, 2, {beLeft, beTop, beRight, beBottom}, {0, 0, 114, 194}},
+        {bkNone,
+         TPanelBevel::bvRaised,
+         TPanelBevel::bvLowered,
+         1,
+         0,
+         {beLeft, beTop, beRight, beBottom},
+         {0, 0, 120, 200}},
+        {bkTile,
+         TPanelBevel::bvRaised,
+         TPanelBevel::bvLowered,
+         1,
+         0,
+         {beLeft, beTop, beRight, beBottom},
+         {0, 0, 116, 196}},
+        {bkSoft,
+         TPanelBevel::bvRaised,
+         TPanelBevel::bvSpace,
+         3,
+         0,
+         {beLeft, beTop, beRight, beBottom},
+         {0, 0, 108, 188}},
+        {bkFlat,
+         TPanelBevel::bvNone,
+         TPanelBevel::bvLowered,
+         1,
+         2,
+         {beLeft, beTop, beRight, beBottom},
+         {0, 0, 114, 194}},
         {bkTile, TPanelBevel::bvNone, TPanelBevel::bvLowered, 1, 0, {beTop}, {0, 0, 120, 199}},
         {bkNone, TPanelBevel::bvNone, TPanelBevel::bvLowered, 1, 3, {}, {0, 0, 114, 194}},
     };

@@ -151,7 +151,7 @@ TEST_F(SectionBarModelTest, TheThemeAnswersByIndexAndCopiesEverything) {
     int changes = 0;
     source.OnChange = [&](TObject*) { ++changes; };
     source.SetColor(TLMDSectionBarTheme::ButtonHighlightTextColor, 0xFF0000); // same value: no change
-    source.SetColor(99, 1);                                                  // unknown index: a change only
+    source.SetColor(99, 1);                                                   // unknown index: a change only
     EXPECT_EQ(changes, 1);
     for (int i = 0; i < TLMDSectionBarTheme::ColorCount; ++i) source.SetColor(i, 0x010101 * (i + 1));
     for (int i = 0; i < TLMDSectionBarTheme::IntegerCount; ++i) source.SetInteger(i, 10 + i);

@@ -105,8 +105,8 @@ TEST_F(SectionViewTest, TheAutoScrollStepLinesRowsUpWithTheEdge) {
         int change;
     } const cases[] = {
         {0, false, 25 - (0 + 158 - 8 - 1) % 25}, // 1
-        {30, true, -14},                          // (-8 - 30 - 1) mod 25
-        {16, true, -25},                          // remainder 0: a whole row
+        {30, true, -14},                         // (-8 - 30 - 1) mod 25
+        {16, true, -25},                         // remainder 0: a whole row
         {17, true, -1},
     };
     for (const Case& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(SectionViewTest, DropPositionsAreRowsBelowTheLastOneCountsAsTheLastAndThe
     EXPECT_EQ(r, (gdi::TRect{0, 50, 119, 75}));
     EXPECT_TRUE(view->GetDropPosition(30, 120, r, index)); // below the last item
     EXPECT_EQ(index, 2);
-    EXPECT_FALSE(view->GetDropPosition(30, 5, r, index)); // its own place
+    EXPECT_FALSE(view->GetDropPosition(30, 5, r, index));  // its own place
     EXPECT_FALSE(view->GetDropPosition(-3, 60, r, index)); // outside
     input.release();
     app.pump();

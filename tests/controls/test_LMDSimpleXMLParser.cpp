@@ -34,7 +34,8 @@ std::string XMLOutline(const TLMDBaseText* node) {
             continue;
         }
         auto* paragraph = static_cast<const TLMDParsedTextList*>(child);
-        for (int j = 0; j < paragraph->GetCount(); ++j) s += static_cast<const TLMDText*>(paragraph->GetSubItem(j))->Text;
+        for (int j = 0; j < paragraph->GetCount(); ++j)
+            s += static_cast<const TLMDText*>(paragraph->GetSubItem(j))->Text;
     }
     return s;
 }
@@ -86,9 +87,9 @@ TEST(LMDSimpleXMLParser, BuildsTheOutlineOfTheDocument) {
     };
     const Case cases[] = {
         {"empty", "", "T[]"},
-        {"declaration and comment only", "<?xml version=\"1.0\"?>\r\n<!-- c -->", "T[<?xml version=\"1.0\"?> <!-- c -->]"},
-        {"two leaves", "<r><a>1</a><b x=\"2\">two words</b></r>",
-         "T[<r> [<a>1</a> <b x=\"2\">two words</b>] </r>]"},
+        {"declaration and comment only", "<?xml version=\"1.0\"?>\r\n<!-- c -->",
+         "T[<?xml version=\"1.0\"?> <!-- c -->]"},
+        {"two leaves", "<r><a>1</a><b x=\"2\">two words</b></r>", "T[<r> [<a>1</a> <b x=\"2\">two words</b>] </r>]"},
         {"nested", "<r><a><b>x</b></a></r>", "T[<r> [<a> [<b>x</b>] </a>] </r>]"},
         {"empty element in a branch", "<r><e/><a>1</a></r>", "T[<r> [<e/> <a>1</a>] </r>]"},
         {"element without content", "<r></r>", "T[<r> [] </r>]"},

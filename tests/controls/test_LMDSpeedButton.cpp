@@ -148,9 +148,8 @@ TEST_F(SpeedButtonTest, APushedButtonsContentMovesOnePixelInsideItsBevel) {
     }
 }
 
-const Legend kFace{{gdi::clBtnFace, '.'},   {gdi::clBtnHighlight, 'w'}, {gdi::clBtnShadow, 's'},
-                   {gdi::cl3DDkShadow, 'd'}, {gdi::clBlack, '#'},       {gdi::clRed, 'r'},
-                   {gdi::cl3DLight, 'l'}};
+const Legend kFace{{gdi::clBtnFace, '.'}, {gdi::clBtnHighlight, 'w'}, {gdi::clBtnShadow, 's'}, {gdi::cl3DDkShadow, 'd'},
+                   {gdi::clBlack, '#'},   {gdi::clRed, 'r'},          {gdi::cl3DLight, 'l'}};
 
 TEST_F(SpeedButtonTest, Win40FacesUpAndDown) {
     ShowOne();
@@ -205,7 +204,8 @@ TEST_F(SpeedButtonTest, TheOlderStoredStyleIsReadIntoButtonStyle) {
         TLMDUserButtonStyle style;
         bool xp;
     };
-    const Case cases[] = {{"ubsFlat", ubsFlat, false}, {"ubsWinXPTool", ubsExplorer, true}, {"nonsense", ubsWin40, false}};
+    const Case cases[] = {
+        {"ubsFlat", ubsFlat, false}, {"ubsWinXPTool", ubsExplorer, true}, {"nonsense", ubsWin40, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.ident);
         const std::string description = std::string(R"(object F: TButtonsForm

@@ -40,9 +40,7 @@ protected:
         app.pump();
     }
     std::string Picture(const Legend& L) { return AreaGrid(surface(), InSurface(button), L); }
-    void SavePng(std::string_view Name, int Scale) {
-        SaveAreaPng(surface(), InSurface(button), Name, Scale);
-    }
+    void SavePng(std::string_view Name, int Scale) { SaveAreaPng(surface(), InSurface(button), Name, Scale); }
 
     TLMDSpinButton* button = nullptr;
     std::string log;
@@ -56,7 +54,7 @@ TEST_F(SpinButtonTest, TheRegionsSplitThePairAlongTheDiagonalOrIntoHalves) {
     };
     // Skew on: the up part is the upper-left triangle. Skew off: the upper half is 17 div 2 + 1 = 9 rows high.
     const Case cases[] = {
-        {true, 0, 0, "u"},  {true, 14, 1, "u"}, {true, 1, 14, "u"}, {true, 16, 16, "d"},
+        {true, 0, 0, "u"},  {true, 14, 1, "u"}, {true, 1, 14, "u"},  {true, 16, 16, "d"},
         {true, 15, 3, "d"}, {true, 3, 15, "d"}, {false, 16, 8, "u"}, {false, 0, 9, "d"},
     };
     for (const Case& c : cases) {
@@ -125,8 +123,9 @@ TEST_F(SpinButtonTest, TwoQuickPressesWithoutMovingStepTwiceAndAReleaseOutsideEn
 }
 
 TEST_F(SpinButtonTest, ADisabledButtonShowsTheDisabledCellsAndIgnoresPresses) {
-    const Legend legend{{gdi::clBtnFace, '.'}, {gdi::clBlack, '#'}, {gdi::clWhite, 'w'}, {gdi::clGray, 's'},
-                        {gdi::RGB(192, 192, 192), 'v'}, {gdi::RGB(0, 128, 128), 't'}};
+    const Legend legend{
+        {gdi::clBtnFace, '.'},          {gdi::clBlack, '#'},         {gdi::clWhite, 'w'}, {gdi::clGray, 's'},
+        {gdi::RGB(192, 192, 192), 'v'}, {gdi::RGB(0, 128, 128), 't'}};
     const std::string enabled = Picture(legend);
     SavePng("spin_button_normal", 8);
     EXPECT_NE(enabled.find('#'), std::string::npos) << enabled;

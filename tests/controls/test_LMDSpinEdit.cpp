@@ -41,7 +41,8 @@ protected:
     // A point of the spin button's up (Up) or down part, in the edit's client coordinates.
     wm::TPoint ButtonPoint(bool Up) {
         TLMDSpinButton* b = spin->SpinButton();
-        return Up ? wm::TPoint{b->Left() + 2, b->Top() + 2} : wm::TPoint{b->Left() + b->Width() - 3, b->Top() + b->Height() - 3};
+        return Up ? wm::TPoint{b->Left() + 2, b->Top() + 2}
+                  : wm::TPoint{b->Left() + b->Width() - 3, b->Top() + b->Height() - 3};
     }
     void Leave() {
         next->SetFocus();
@@ -61,11 +62,20 @@ TEST_F(SpinEditTest, KeysWheelAndButtonStepWithinTheRangeAndReachItsEndsExactly)
         const char* result;
     };
     const Case cases[] = {
-        {"5", "Up", "6"},           {"5", "Down", "4"},           {"95", "PageUp", "99"},
-        {"99", "PageUp", "99"},     {"99", "Up", "99"},           {"5", "PageDown", "0"},
-        {"0", "Down", "0"},         {"20", "PageDown", "10"},     {"5", "wheel up", "6"},
-        {"5", "wheel down", "4"},   {"0", "wheel down", "0"},     {"5", "button up", "6"},
-        {"5", "button down", "4"},  {"99", "button up", "99"},
+        {"5", "Up", "6"},
+        {"5", "Down", "4"},
+        {"95", "PageUp", "99"},
+        {"99", "PageUp", "99"},
+        {"99", "Up", "99"},
+        {"5", "PageDown", "0"},
+        {"0", "Down", "0"},
+        {"20", "PageDown", "10"},
+        {"5", "wheel up", "6"},
+        {"5", "wheel down", "4"},
+        {"0", "wheel down", "0"},
+        {"5", "button up", "6"},
+        {"5", "button down", "4"},
+        {"99", "button up", "99"},
         // A value typed outside the range first goes to the bound it passed, as with the float types.
         {"-5", "Up", "1"},
         {"150", "Down", "98"},
@@ -223,8 +233,9 @@ TEST_F(SpinEditTest, PictureOfASpinEdit) {
     ShowSpin();
     spin->SetText("42");
     app.pump();
-    const Legend legend{{gdi::clWindow, '.'}, {gdi::clBlack, '#'}, {gdi::clBtnFace, '-'}, {gdi::clWhite, 'w'},
-                        {gdi::clGray, 's'}, {gdi::RGB(192, 192, 192), 'v'}, {gdi::clHighlight, 'h'}};
+    const Legend legend{{gdi::clWindow, '.'},   {gdi::clBlack, '#'}, {gdi::clBtnFace, '-'},
+                        {gdi::clWhite, 'w'},    {gdi::clGray, 's'},  {gdi::RGB(192, 192, 192), 'v'},
+                        {gdi::clHighlight, 'h'}};
     const std::string picture = Grid(spin, legend);
     // The text, then the button's face and its two arrows on the right.
     EXPECT_NE(picture.find('-'), std::string::npos) << picture;

@@ -12,7 +12,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Of(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes Compress(const Bytes& source) {
     Bytes block(source.size() + 1);
@@ -76,7 +78,8 @@ TEST(LMDLZRW, RunsOfMoreThan4095BytesTakeOneItemEach) {
 
 TEST(LMDLZRW, RoundTripsTextAndNoiseOfEverySize) {
     for (size_t size : {1, 2, 3, 17, 18, 19, 100, 4095, 4096, 4097, 32767, 32768, 32781}) {
-        for (const Bytes& source : {MixedText(size, static_cast<unsigned>(size)), Noise(size, static_cast<unsigned>(size))}) {
+        for (const Bytes& source :
+             {MixedText(size, static_cast<unsigned>(size)), Noise(size, static_cast<unsigned>(size))}) {
             Bytes block = Compress(source);
             ASSERT_LE(block.size(), source.size() + 1) << size;
             ASSERT_EQ(Decompress(block), source) << size;
@@ -105,12 +108,12 @@ TEST(LMDLZRW, CorruptBlocksRaiseTheReadErrorInsteadOfReadingOrWritingOutside) {
         {"a copy before the output's start", {0x40, 0x80, 0x00, 0x00, 0x10}},
         {"a copy cut after its first byte", {0x40, 0x80, 0x00, 0x01}},
         {"a run cut short", {0x40, 0x80, 0x00, 0x00, 0x01, 0x02}},
-        {"a run beyond the chunk", {0x40, 0xFF, 0xFF, 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0,
-                                    0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0,
-                                    0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a'}},
+        {"a run beyond the chunk",
+         {0x40, 0xFF, 0xFF, 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0,
+          0x0F, 0xEF, 'a',  0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a', 0, 0x0F, 0xEF, 'a'}},
         {"a stored block longer than the chunk", Bytes(kLMDChunkSize + 2, 0x80)},
-        {"a control word at the very end", {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k',
-                                            'l', 'm', 'n', 'o', 'p', 0x00}},
+        {"a control word at the very end",
+         {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0x00}},
     };
     for (const Case& c : cases) EXPECT_THROW(Decompress(c.block), rtl::EReadError) << c.name;
 }
@@ -199,7 +202,8 @@ TEST(TypedStreams, LayOutValuesLittleEndian) {
     EXPECT_EQ(stReadString(s), "hi");
     EXPECT_THROW(stReadByte(s), rtl::EReadError);
     EXPECT_THROW(stReadInteger(s), rtl::EReadError);
-    rtl::TStringStream cut("\x05" "abc");
+    rtl::TStringStream cut("\x05"
+                           "abc");
     EXPECT_THROW(stReadString(cut), rtl::EReadError);
 }
 

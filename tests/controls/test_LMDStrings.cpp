@@ -62,8 +62,8 @@ TEST(LMDStrings, CodedStrings) {
         int index;
         const char* result;
     } cases[] = {
-        {"a;b", 3, "a;b;;X"}, {"a;b", 0, "X;b"}, {"", 0, "X"},       {"a;b;c", 1, "a;X;c"},
-        {"a;;c", 1, "a;X;c"}, {"a;", 1, "a;X"},  {"", 2, ";;X"},     {"a;b;c", 2, "a;b;X"},
+        {"a;b", 3, "a;b;;X"}, {"a;b", 0, "X;b"}, {"", 0, "X"},   {"a;b;c", 1, "a;X;c"},
+        {"a;;c", 1, "a;X;c"}, {"a;", 1, "a;X"},  {"", 2, ";;X"}, {"a;b;c", 2, "a;b;X"},
     };
     for (const Case& c : cases) {
         std::string s = c.text;
@@ -96,12 +96,10 @@ TEST(LMDEncode64, WritesTheLengthAndPrintableGroups) {
         const char* encoded;
         std::string decoded;
     } cases[] = {
-        {"3:HF9S", "abc"},
-        {"0:8200", ""},
-        {"1:HF9S", "a"},
-        {"10:HF9S", "abc"},   // a length beyond the decoded bytes gives only the decoded bytes
-        {"-3:HF9S", ""},      // a negative length gives nothing
-        {"3:HF9SHF", "abc"},  // a group cut short is not read
+        {"3:HF9S", "abc"},   {"0:8200", ""},
+        {"1:HF9S", "a"},     {"10:HF9S", "abc"}, // a length beyond the decoded bytes gives only the decoded bytes
+        {"-3:HF9S", ""},                         // a negative length gives nothing
+        {"3:HF9SHF", "abc"},                     // a group cut short is not read
         {"3:", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(LMDDecode64(c.encoded), c.decoded) << c.encoded;

@@ -76,8 +76,8 @@ TEST(GetSystemInfoString, CaptionsComeFromTheLibraryTexts) {
         TLMDInfoType info;
         const char* caption;
     } cases[] = {
-        {itUser, "Username"},         {itVersion, "Version"},   {itColorDepth, "Colordepth (in bits)"},
-        {itPlatform32, "Platform"},   {itScroll, "ScrollLock"}, {itFileVersionBuild, "Version"},
+        {itUser, "Username"},         {itVersion, "Version"},    {itColorDepth, "Colordepth (in bits)"},
+        {itPlatform32, "Platform"},   {itScroll, "ScrollLock"},  {itFileVersionBuild, "Version"},
         {itProgComments, "Comments"}, {itCPUSpeed, "CPU Speed"}, {static_cast<TLMDInfoType>(63), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(LMDSIInfoToString(c.info), c.caption) << c.info;
@@ -147,11 +147,17 @@ TEST(LMDSysInfo, VersionNumbersAndNames) {
         sys.Os.Minor = c.minor;
         EXPECT_DOUBLE_EQ(LMDSIVersionNr(), c.number) << c.major << "." << c.minor;
     }
-    for (auto [type, text] : {std::pair{0u, "(Unknown)"}, {7u, "(Unknown)"}, {1u, "no root directory"},
-                              {3u, "fixed drive"}, {6u, "ramdisk"}})
+    for (auto [type, text] : {std::pair{0u, "(Unknown)"},
+                              {7u, "(Unknown)"},
+                              {1u, "no root directory"},
+                              {3u, "fixed drive"},
+                              {6u, "ramdisk"}})
         EXPECT_EQ(LMDSIDriveTypeStr(type), text) << type;
-    for (auto [kind, text] : {std::pair{386, "Intel 386"}, {486, "Intel 486"}, {3000, "Mips R3000"},
-                              {21064, "Alpha 21064"}, {8664, "8664"}}) {
+    for (auto [kind, text] : {std::pair{386, "Intel 386"},
+                              {486, "Intel 486"},
+                              {3000, "Mips R3000"},
+                              {21064, "Alpha 21064"},
+                              {8664, "8664"}}) {
         sys.ProcessorKind = kind;
         EXPECT_EQ(LMDSIProcessorTypeStr(), text);
     }
@@ -197,8 +203,8 @@ TEST(LMDSysInfo, LocaleItemsAndTheMeasuredClock) {
 
 TEST(LMDSysInfo, FrameMetricsFollowNewStyleControls) {
     FakeSystemInfo sys;
-    sys.Metrics = {{gdi::SM_CXSIZE, 18}, {gdi::SM_CXSMSIZE, 12}, {gdi::SM_CYCAPTION, 19}, {gdi::SM_CYSMCAPTION, 15},
-                   {gdi::SM_CXBORDER, 1},  {gdi::SM_CXFRAME, 4},   {gdi::SM_CXSMICON, 16}};
+    sys.Metrics = {{gdi::SM_CXSIZE, 18},  {gdi::SM_CXSMSIZE, 12}, {gdi::SM_CYCAPTION, 19}, {gdi::SM_CYSMCAPTION, 15},
+                   {gdi::SM_CXBORDER, 1}, {gdi::SM_CXFRAME, 4},   {gdi::SM_CXSMICON, 16}};
     EXPECT_EQ(LMDNCSMALLBITMAPWIDTH(), 12);
     EXPECT_EQ(LMDNCSMALLCAPTIONHEIGHT(), 15);
     EXPECT_EQ(LMDNCCAPTIONICONWIDTH(), 16);
@@ -248,9 +254,9 @@ namespace {
 
 TEST(LMDNCCalcDrawingArea, LeavesTheCaptionTextBesideIconAndButtons) {
     controls_test::FakeSystemInfo sys;
-    sys.Metrics = {{gdi::SM_CXBORDER, 1}, {gdi::SM_CYBORDER, 1}, {gdi::SM_CXSIZE, 18},  {gdi::SM_CXSMSIZE, 12},
-                   {gdi::SM_CYCAPTION, 19}, {gdi::SM_CYSMCAPTION, 15}, {gdi::SM_CXFRAME, 4}, {gdi::SM_CYFRAME, 4},
-                   {gdi::SM_CXSMICON, 16}};
+    sys.Metrics = {{gdi::SM_CXBORDER, 1},  {gdi::SM_CYBORDER, 1},   {gdi::SM_CXSIZE, 18},
+                   {gdi::SM_CXSMSIZE, 12}, {gdi::SM_CYCAPTION, 19}, {gdi::SM_CYSMCAPTION, 15},
+                   {gdi::SM_CXFRAME, 4},   {gdi::SM_CYFRAME, 4},    {gdi::SM_CXSMICON, 16}};
     const uint32_t sizingWithButtons = wm::WS_THICKFRAME | wm::WS_SYSMENU | wm::WS_MINIMIZEBOX | wm::WS_MAXIMIZEBOX;
     struct Case {
         const char* name;
@@ -259,14 +265,30 @@ TEST(LMDNCCalcDrawingArea, LeavesTheCaptionTextBesideIconAndButtons) {
         gdi::TRect caption, drawing;
         unsigned flagsOut;
     } cases[] = {
-        {"a sizable window with icon, minimise, maximise and close", {true, true, false, 300, sizingWithButtons, 0}, 0,
-         {4, 4, 296, 22}, {25, 4, 239, 22}, 8},
-        {"the caption ends and starts with the text", {true, true, false, 300, sizingWithButtons, 0}, 3,
-         {25, 4, 239, 22}, {27, 4, 239, 22}, 11},
-        {"minimised: no icon area, the caption's bottom lifted", {true, true, true, 160, sizingWithButtons, 0}, 0,
-         {4, 4, 156, 21}, {6, 4, 120, 21}, 0x18},
+        {"a sizable window with icon, minimise, maximise and close",
+         {true, true, false, 300, sizingWithButtons, 0},
+         0,
+         {4, 4, 296, 22},
+         {25, 4, 239, 22},
+         8},
+        {"the caption ends and starts with the text",
+         {true, true, false, 300, sizingWithButtons, 0},
+         3,
+         {25, 4, 239, 22},
+         {27, 4, 239, 22},
+         11},
+        {"minimised: no icon area, the caption's bottom lifted",
+         {true, true, true, 160, sizingWithButtons, 0},
+         0,
+         {4, 4, 156, 21},
+         {6, 4, 120, 21},
+         0x18},
         {"a tool window without system menu: the text starts from the caption before the frame",
-         {true, true, false, 100, 0, wm::WS_EX_TOOLWINDOW}, 0, {3, 3, 97, 17}, {2, 0, 100, 17}, 4},
+         {true, true, false, 100, 0, wm::WS_EX_TOOLWINDOW},
+         0,
+         {3, 3, 97, 17},
+         {2, 0, 100, 17},
+         4},
     };
     for (const Case& c : cases) {
         gdi::TRect caption, drawing;

@@ -37,10 +37,14 @@ struct TableDoc {
             for (int c = 0; c < table->GetColumnCount(); ++c) {
                 TLMDCell* cell = table->Cell(r, c);
                 if (c) s += " ";
-                if (!cell) s += "?";
-                else if (cell->GroupOwner()) s += "^";
-                else if (cell->GetCount() == 0) s += ".";
-                else s += static_cast<TLMDText*>(static_cast<TLMDParagraph*>(cell->GetSubItem(0))->GetSubItem(0))->Text;
+                if (!cell)
+                    s += "?";
+                else if (cell->GroupOwner())
+                    s += "^";
+                else if (cell->GetCount() == 0)
+                    s += ".";
+                else
+                    s += static_cast<TLMDText*>(static_cast<TLMDParagraph*>(cell->GetSubItem(0))->GetSubItem(0))->Text;
             }
         }
         return s;
@@ -211,9 +215,7 @@ TEST(LMDTable, ColumnsAndSpansAtSeveralWidths) {
         int cLeft; // where "cd" is drawn
     };
     const Case cases[] = {
-        {101, 34, 66, 100, 34},
-        {41, 18, 22, 40, 18},
-        {21, 18, 15, 33, 18}, // narrower than the minimum: the minimum
+        {101, 34, 66, 100, 34}, {41, 18, 22, 40, 18}, {21, 18, 15, 33, 18}, // narrower than the minimum: the minimum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rectWidth);
@@ -251,7 +253,10 @@ TEST(LMDTable, RowHeightsTakeTheContentsFrameAndPadding) {
     };
     // A cell of one line needs 15 (13 + 2).
     const Case cases[] = {
-        {0, 0, 10, 15 + 2}, {2, 0, 10, 15 + 2 + 4 + 9}, {0, 1, 10, 15 + 4}, {0, 0, 40, 40 + 2},
+        {0, 0, 10, 15 + 2},
+        {2, 0, 10, 15 + 2 + 4 + 9},
+        {0, 1, 10, 15 + 4},
+        {0, 0, 40, 40 + 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.padding << " " << c.border << " " << c.heightSpec);
@@ -344,14 +349,29 @@ TEST(LMDTable, ClonesKeepTheGroupsAndStoreWritesTheGrid) {
 
     RecordingWriter w;
     doc.table->Store(&w);
-    EXPECT_EQ(w.Calls, (std::vector<std::string>{
-                           "OpenTable(-100,2,3,2,0,0,255)", "OpenTableRow", "OpenTableData(0,10,1,2,0,1,536870912)",
-                           "OpenParagraph", "Text('title')", "CloseParagraph", "CloseTableData",
-                           "OpenTableData(0,10,1,1,0,1,536870912)", "CloseTableData", "CloseTableRow", "OpenTableRow",
-                           "OpenTableData(-30,10,1,1,0,1,536870912)", "OpenParagraph", "Text('ab')",
-                           "CloseParagraph", "CloseTableData", "OpenTableData(0,10,1,1,0,1,536870912)",
-                           "OpenParagraph", "Text('cd')", "CloseParagraph", "CloseTableData", "CloseTableRow",
-                           "CloseTable"}));
+    EXPECT_EQ(w.Calls, (std::vector<std::string>{"OpenTable(-100,2,3,2,0,0,255)",
+                                                 "OpenTableRow",
+                                                 "OpenTableData(0,10,1,2,0,1,536870912)",
+                                                 "OpenParagraph",
+                                                 "Text('title')",
+                                                 "CloseParagraph",
+                                                 "CloseTableData",
+                                                 "OpenTableData(0,10,1,1,0,1,536870912)",
+                                                 "CloseTableData",
+                                                 "CloseTableRow",
+                                                 "OpenTableRow",
+                                                 "OpenTableData(-30,10,1,1,0,1,536870912)",
+                                                 "OpenParagraph",
+                                                 "Text('ab')",
+                                                 "CloseParagraph",
+                                                 "CloseTableData",
+                                                 "OpenTableData(0,10,1,1,0,1,536870912)",
+                                                 "OpenParagraph",
+                                                 "Text('cd')",
+                                                 "CloseParagraph",
+                                                 "CloseTableData",
+                                                 "CloseTableRow",
+                                                 "CloseTable"}));
 }
 
 TEST(LMDTable, APictureForAPerson) {

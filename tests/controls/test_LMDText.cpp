@@ -54,8 +54,8 @@ TEST(LMDParagraph, BreaksLinesWhereAPieceDoesNotFit) {
     struct Case {
         int width;
         bool singleLine, wordWrap;
-        int w, h;       // measured
-        int cdX, cdY;   // where 'cd' is drawn
+        int w, h;     // measured
+        int cdX, cdY; // where 'cd' is drawn
     };
     // 'ab ' is 18 pixels wide, 'cd' 12.
     const Case cases[] = {
@@ -64,8 +64,8 @@ TEST(LMDParagraph, BreaksLinesWhereAPieceDoesNotFit) {
         {10, false, true, 19, 26, 0, 13},  {18, false, true, 19, 26, 0, 13},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "width " << c.width << (c.singleLine ? " single" : "")
-                                          << (c.wordWrap ? " wrap" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "width " << c.width << (c.singleLine ? " single" : "") << (c.wordWrap ? " wrap" : ""));
         Doc doc({"ab ", "cd"});
         TextPage page(120, 60);
         const gdi::TRect rect{0, 0, c.width, 60};
@@ -115,8 +115,8 @@ TEST(LMDParagraph, AlignmentMovesLinesAndWidensTheMeasure) {
         int abX;
     };
     // One line of 30 pixels in 100.
-    const Case cases[] = {{"", 31, 0}, {"left", 31, 0}, {"JUSTIFY", 31, 0}, {"Right", 101, 70}, {"center", 66, 35},
-                          {"middle", 31, 0}};
+    const Case cases[] = {{"", 31, 0},        {"left", 31, 0},    {"JUSTIFY", 31, 0},
+                          {"Right", 101, 70}, {"center", 66, 35}, {"middle", 31, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.align);
         Doc doc({"ab ", "cd"}, c.align);
@@ -326,8 +326,8 @@ TEST(LMDParsedTextList, HitTestsFindTheLeafUnderThePoint) {
         const char* hit; // the piece's text, or "" for none
     };
     const Case cases[] = {
-        {0, 0, "ab "}, {18, 0, "ab "}, {19, 5, "cd"}, {30, 13, "cd"}, {31, 5, ""},
-        {5, 14, ""},   {5, 20, "ef"},  {12, 28, "ef"}, {200, 5, ""},  {-1, 0, ""},
+        {0, 0, "ab "}, {18, 0, "ab "}, {19, 5, "cd"},  {30, 13, "cd"}, {31, 5, ""},
+        {5, 14, ""},   {5, 20, "ef"},  {12, 28, "ef"}, {200, 5, ""},   {-1, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -342,8 +342,8 @@ TEST(LMDText, VariablesAreReplacedByTheEventsValues) {
     EXPECT_FALSE(IsVariable("~x"));
     EXPECT_FALSE(IsVariable(""));
 
-    std::map<std::string, std::string> values{{"ALIGN", "right"}, {"WORD", "hello"}, {"URL", "x.htm"}, {"F", "Arial"},
-                                              {"SIZE", "12"}};
+    std::map<std::string, std::string> values{
+        {"ALIGN", "right"}, {"WORD", "hello"}, {"URL", "x.htm"}, {"F", "Arial"}, {"SIZE", "12"}};
     std::vector<std::string> asked;
     TLMDGetVariableEvent event = [&](vcl::TObject*, const std::string& name) {
         asked.push_back(name);
@@ -490,10 +490,10 @@ TEST(LMDParsedTextList, StoreWritesTheDocumentInOrder) {
     rtl::TStringStream out;
     RecordingWriter w(&out);
     doc.root.Store(&w);
-    EXPECT_EQ(w.Calls, (std::vector<std::string>{"DocumentStart", "OpenParagraph", "Text('ab' style=1)", "OpenLink(top)",
-                                                  "HLine", "CloseLink", "LineBreak", "CloseParagraph", "OpenParagraph",
-                                                  "Text('go' link=x.htm color=255)", "CloseParagraph",
-                                                  "DocumentEnd"}));
+    EXPECT_EQ(w.Calls,
+              (std::vector<std::string>{"DocumentStart", "OpenParagraph", "Text('ab' style=1)", "OpenLink(top)",
+                                        "HLine", "CloseLink", "LineBreak", "CloseParagraph", "OpenParagraph",
+                                        "Text('go' link=x.htm color=255)", "CloseParagraph", "DocumentEnd"}));
     EXPECT_EQ(out.DataString(), " <script>"); // a blank piece as one space, hidden markup as it is
 
     // A list with a parent writes only its children.

@@ -1,6 +1,6 @@
-// The text object and the text button: parsing the caption (an empty one, access-key ampersands, a variable the plain-text
-// parser leaves alone), the parser chosen by class name, the layout of caption, glyph and arrow, drawing enabled and
-// disabled, links under the mouse, and the memory stream parsing reads.
+// The text object and the text button: parsing the caption (an empty one, access-key ampersands, a variable the
+// plain-text parser leaves alone), the parser chosen by class name, the layout of caption, glyph and arrow, drawing
+// enabled and disabled, links under the mouse, and the memory stream parsing reads.
 #include "ButtonTestSupport.h"
 
 #include "controls/LMDButtonLayout.h"
@@ -96,16 +96,12 @@ TEST_F(TextButtonTest, AmpersandsMarkTheUnderlinedKeyAndTwoOfThemDrawOne) {
     ShowTextButtons();
     struct Case {
         const char* caption;
-        const char* pieces;   // "|" between pieces
+        const char* pieces;     // "|" between pieces
         const char* underlined; // 'u' for an underlined piece, '-' for a plain one
     };
     const Case cases[] = {
-        {"Ok(&Y)", "Ok(|Y|)", "-u-"},
-        {"&Select", "S|elect", "u-"},
-        {"Save && Close", "Save |& |Close", "---"},
-        {"a&&&b", "a&|b", "-u"},
-        {"Tail&", "Tail&", "-"},
-        {"&\xc3\xa9t\xc3\xa9", "\xc3\xa9|t\xc3\xa9", "u-"},
+        {"Ok(&Y)", "Ok(|Y|)", "-u-"}, {"&Select", "S|elect", "u-"}, {"Save && Close", "Save |& |Close", "---"},
+        {"a&&&b", "a&|b", "-u"},      {"Tail&", "Tail&", "-"},      {"&\xc3\xa9t\xc3\xa9", "\xc3\xa9|t\xc3\xa9", "u-"},
         {"No key", "No |key", "--"},
     };
     for (const Case& c : cases) {
@@ -368,8 +364,8 @@ TEST_F(TextButtonTest, TheCaptionEffectDrawsItsLightAndShadowCopiesWhereTheStyle
         int light, shadow; // offset of the copy's pixels from the face's, 0 for none
     };
     const Case cases[] = {
-        {tdNone, 0, 0},         {tdSunken, 1, 0},        {tdRaised, -1, 0},
-        {tdShadow, 0, 2},       {tdSunkenShadow, 1, -2}, {tdRaisedShadow, -1, 2},
+        {tdNone, 0, 0},   {tdSunken, 1, 0},        {tdRaised, -1, 0},
+        {tdShadow, 0, 2}, {tdSunkenShadow, 1, -2}, {tdRaisedShadow, -1, 2},
     };
     // The offset of one colour's pixels from the face's: from the right edges when they lie right of the face, else
     // from the left edges (a copy drawn first is partly covered by the face).

@@ -27,9 +27,10 @@ protected:
 TEST_F(XvfbNumberPickerTest, TheNumberPickerShowsItsSixtyNumbersAndAnswersClicksThroughQt) {
     std::string text = number_picker::NumberPickerDescription("TChoiceForm");
     form = TChoiceForm::Make(text);
-    for (int n = 1; n <= number_picker::kNumbers; ++n) Number(n)->OnClick = [](vcl::TObject* Sender) {
-        Log().push_back("click " + dynamic_cast<TComponent*>(Sender)->Name());
-    };
+    for (int n = 1; n <= number_picker::kNumbers; ++n)
+        Number(n)->OnClick = [](vcl::TObject* Sender) {
+            Log().push_back("click " + dynamic_cast<TComponent*>(Sender)->Name());
+        };
     form->Show();
     ASSERT_TRUE(qt::WaitShown(form->Handle()));
     qt::Pump();
@@ -39,8 +40,9 @@ TEST_F(XvfbNumberPickerTest, TheNumberPickerShowsItsSixtyNumbersAndAnswersClicks
 
     // A picked button shows its green face, an enabled one the button face, a disabled one its grey number.
     auto faceAt = [&](int n) {
-        return qt::Surface(form->Handle())->GetPixel(ClientInWindow(form).Left + Number(n)->Left() + 4,
-                                                     ClientInWindow(form).Top + Number(n)->Top() + 4);
+        return qt::Surface(form->Handle())
+            ->GetPixel(ClientInWindow(form).Left + Number(n)->Left() + 4,
+                       ClientInWindow(form).Top + Number(n)->Top() + 4);
     };
     EXPECT_EQ(faceAt(3), gdi::ColorToRGB(gdi::clGreen));
     EXPECT_EQ(faceAt(4), gdi::ColorToRGB(gdi::clBtnFace));

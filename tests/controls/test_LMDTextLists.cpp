@@ -25,7 +25,8 @@ namespace {
 // A list of items, each a paragraph of the text.
 TLMDList* AddList(TLMDParsedTextList* parent, TLMDListType type, std::initializer_list<const char*> items) {
     auto* list = static_cast<TLMDList*>(parent->AddSubitem(new TLMDList(parent, type)));
-    for (const char* text : items) AddParagraph(static_cast<TLMDParsedTextList*>(list->AddSubitem(new lmdtext::TLMDListItem(list))), text);
+    for (const char* text : items)
+        AddParagraph(static_cast<TLMDParsedTextList*>(list->AddSubitem(new lmdtext::TLMDListItem(list))), text);
     return list;
 }
 
@@ -70,8 +71,8 @@ TEST(LMDList, AnItemThatStartsWithATablePutsItsBulletOnALineOfItsOwn) {
     TLMDParsedTextList root(nullptr);
     TLMDList* list = AddList(&root, ltUnordered, {});
     auto* first = static_cast<lmdtext::TLMDListItem*>(list->AddSubitem(new lmdtext::TLMDListItem(list)));
-    first->AddSubitem(new TLMDHiddenText(first, "<!-- -->"));  // skipped
-    first->AddSubitem(new TLMDParagraph(first));               // empty: skipped
+    first->AddSubitem(new TLMDHiddenText(first, "<!-- -->")); // skipped
+    first->AddSubitem(new TLMDParagraph(first));              // empty: skipped
     auto* table = static_cast<TLMDTable*>(first->AddSubitem(new TLMDTable(first)));
     auto* row = static_cast<TLMDTableRow*>(table->AddSubitem(new TLMDTableRow(table)));
     AddParagraph(static_cast<TLMDCell*>(row->AddSubitem(new TLMDCell(row))), "t");
@@ -123,8 +124,7 @@ TEST(LMDImage, PicturesFromFilesAndThePlaceholder) {
         EXPECT_EQ(image.Picture->Graphic() != nullptr, c.loaded);
         EXPECT_EQ(!image.LoadError().empty(), c.error) << image.LoadError();
         TextPage page(40, 40);
-        EXPECT_EQ(image.GetClientRect(page.c(), {0, 0, 40, 40}, &page.font, false, true),
-                  (gdi::TRect{0, 0, c.w, c.h}));
+        EXPECT_EQ(image.GetClientRect(page.c(), {0, 0, 40, 40}, &page.font, false, true), (gdi::TRect{0, 0, c.w, c.h}));
         image.Render(page.c(), {0, 0, 40, 40}, {1, 1}, &page.font, gdi::clWhite, false, true, false);
         if (c.loaded) {
             EXPECT_EQ(page.Row(2, 0, 3), ".bb");
@@ -199,8 +199,8 @@ TEST(LMDRepeat, ExpandsIntoCopiesOfItsChildren) {
         AddParagraph(&root, "before");
         std::vector<int> passes;
         int pass = -1;
-        auto* repeat = static_cast<TLMDRepeat*>(root.AddSubitem(
-            new TLMDRepeat(&root, c.count, [&](vcl::TObject*, int n) { passes.push_back(pass = n); })));
+        auto* repeat = static_cast<TLMDRepeat*>(
+            root.AddSubitem(new TLMDRepeat(&root, c.count, [&](vcl::TObject*, int n) { passes.push_back(pass = n); })));
         AddParagraph(repeat, "~~k");
         AddParagraph(&root, "after");
         root.ApplyVariables([&](vcl::TObject*, const std::string& name) {
@@ -215,8 +215,8 @@ TEST(LMDRepeat, ExpandsIntoCopiesOfItsChildren) {
 TEST(LMDRepeat, ARepeatNestedInARepeatExpandsInsideEachCopy) {
     TLMDParsedTextList root(nullptr);
     std::vector<std::string> passes;
-    auto* outer = static_cast<TLMDRepeat*>(root.AddSubitem(new TLMDRepeat(
-        &root, "2", [&](vcl::TObject*, int n) { passes.push_back("outer" + std::to_string(n)); })));
+    auto* outer = static_cast<TLMDRepeat*>(root.AddSubitem(
+        new TLMDRepeat(&root, "2", [&](vcl::TObject*, int n) { passes.push_back("outer" + std::to_string(n)); })));
     AddParagraph(outer, "a");
     auto* inner = static_cast<TLMDRepeat*>(outer->AddSubitem(new TLMDRepeat(
         outer, "~~INNER", [&](vcl::TObject*, int n) { passes.push_back("inner" + std::to_string(n)); })));

@@ -52,8 +52,10 @@ TEST_F(TimerPoolTest, ItemsFireOnEveryKthTickOfTheFiftyMillisecondRhythm) {
 
 TEST_F(TimerPoolTest, AGlobalTimerRunsAtItsIntervalRoundedUpToTheRhythm) {
     int at120 = 0, at100 = 0;
-    TLMDTimer slow(120, [&](vcl::TObject*) { ++at120; }, true, true);
-    TLMDTimer fast(100, [&](vcl::TObject*) { ++at100; }, true, true);
+    TLMDTimer slow(
+        120, [&](vcl::TObject*) { ++at120; }, true, true);
+    TLMDTimer fast(
+        100, [&](vcl::TObject*) { ++at100; }, true, true);
     EXPECT_EQ(LMDApplication->GetTimer(slow.Ident())->Interval(), 150);
     idle(149);
     EXPECT_EQ(at120, 0);
@@ -72,7 +74,8 @@ TEST_F(TimerPoolTest, AGlobalTimerRunsAtItsIntervalRoundedUpToTheRhythm) {
 
 TEST_F(TimerPoolTest, TimerSendsItselfAsSenderAndStopsWhenDisabled) {
     std::vector<vcl::TObject*> senders;
-    TLMDTimer timer(50, [&](vcl::TObject* sender) { senders.push_back(sender); }, false, true);
+    TLMDTimer timer(
+        50, [&](vcl::TObject* sender) { senders.push_back(sender); }, false, true);
     idle(100);
     EXPECT_TRUE(senders.empty()) << "made disabled";
     timer.SetEnabled(true);
@@ -319,7 +322,8 @@ TEST_F(TimerPoolTest, TheStepIsSetOnlyByADescription) {
 
 TEST_F(TimerPoolTest, ATimerOfItsOwnFollowsItsIntervalAndCanMoveToThePool) {
     int calls = 0;
-    TLMDTimer timer(30, [&](vcl::TObject*) { ++calls; }, true, false);
+    TLMDTimer timer(
+        30, [&](vcl::TObject*) { ++calls; }, true, false);
     idle(90);
     EXPECT_EQ(calls, 3) << "no 50 ms rhythm";
     EXPECT_EQ(pool().GetCount(), 0);
@@ -362,7 +366,8 @@ TEST_F(TimerPoolTest, ATimerThePlatformRefusesLeavesNothingInThePool) {
     ASSERT_TRUE(wm::RegisterClass(refusing));
     int failedCalls = 0;
     try {
-        TLMDTimer failed(50, [&](vcl::TObject*) { ++failedCalls; }, true, true);
+        TLMDTimer failed(
+            50, [&](vcl::TObject*) { ++failedCalls; }, true, true);
         ADD_FAILURE() << "the pool had no window for its timer";
     } catch (const gdi::EOutOfResources& e) {
         EXPECT_STREQ(e.what(), "Not enough timers available");

@@ -11,9 +11,9 @@ using controls_test::TextPage;
 TEST(LMDTree, StacksChildrenAndIndentsNestedTrees) {
     TLMDParsedTextList root(nullptr);
     auto* tree = static_cast<TLMDTree*>(root.AddSubitem(new TLMDTree(&root, true)));
-    AddParagraph(tree, "top");                                              // 18 + 1 wide
+    AddParagraph(tree, "top");                                                 // 18 + 1 wide
     auto* item = static_cast<TLMDTree*>(tree->AddSubitem(new TLMDTree(tree))); // an item
-    AddParagraph(item, "child words");                                      // 66 + 1 wide
+    AddParagraph(item, "child words");                                         // 66 + 1 wide
     auto* nested = static_cast<TLMDTree*>(item->AddSubitem(new TLMDTree(item)));
     nested->Indent = 4;
     AddParagraph(nested, "x");
@@ -21,9 +21,9 @@ TEST(LMDTree, StacksChildrenAndIndentsNestedTrees) {
     TextPage page(120, 80);
     const gdi::TRect rect{0, 0, 120, 80};
     tree->GetClientRect(page.c(), rect, &page.font, false, true);
-    EXPECT_EQ(item->Height, 15 + 17);         // two children (the nested tree 13 + 2), 2 after each
+    EXPECT_EQ(item->Height, 15 + 17); // two children (the nested tree 13 + 2), 2 after each
     EXPECT_EQ(tree->Height, 15 + item->Height + 2);
-    EXPECT_EQ(tree->Width, 10 + 67);          // the item's widest child, indented
+    EXPECT_EQ(tree->Width, 10 + 67); // the item's widest child, indented
     root.Render(page.c(), rect, {0, 0}, &page.font, gdi::clWhite, false, true, false);
     EXPECT_EQ(item->Left, 10);
     EXPECT_EQ(item->Top, 15);
@@ -50,7 +50,7 @@ TEST(LMDTree, StacksChildrenAndIndentsNestedTrees) {
     RecordingWriter w;
     tree->Store(&w);
     EXPECT_EQ(w.Calls, (std::vector<std::string>{"OpenTree", "OpenParagraph", "Text('top')", "CloseParagraph",
-                                                  "OpenTreeItem", "OpenParagraph", "Text('child ')", "Text('words')",
-                                                  "CloseParagraph", "OpenTreeItem", "OpenParagraph", "Text('x')",
-                                                  "CloseParagraph", "CloseTreeItem", "CloseTreeItem", "CloseTree"}));
+                                                 "OpenTreeItem", "OpenParagraph", "Text('child ')", "Text('words')",
+                                                 "CloseParagraph", "OpenTreeItem", "OpenParagraph", "Text('x')",
+                                                 "CloseParagraph", "CloseTreeItem", "CloseTreeItem", "CloseTree"}));
 }

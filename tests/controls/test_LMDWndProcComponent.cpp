@@ -147,8 +147,10 @@ TEST_F(HookTest, AfterTheWindowsDestructionOnlyItsLastMessageIsPassedOn) {
         const wm::HWND old = owner->Handle();
         THook* hook = NewHook();
         hook->probeOnDestroy = old;
-        if (byTheLayer) wm::DestroyWindow(old);
-        else owner->DestroyHandle();
+        if (byTheLayer)
+            wm::DestroyWindow(old);
+        else
+            owner->DestroyHandle();
         EXPECT_FALSE(wm::IsWindow(old));
         ASSERT_FALSE(hook->seen.empty());
         EXPECT_EQ(hook->seen.front(), wm::WM_DESTROY);

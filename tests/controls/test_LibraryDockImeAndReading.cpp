@@ -47,9 +47,9 @@ public:
 class LibraryDockImeTest : public ::testing::Test {
 public:
     LibraryDockImeTest() {
-        RegisterClasses<TDockImeForm, TLMDScrollBox, TLMDSimplePanel, TLMDButtonPanel, TLMDDBNavigator,
-                        TLMDComboBox, TLMDLabel, TLMDSimpleLabel, TLMDProgressFill, TLMDSpeedButton, TLMDCheckBox,
-                        TLMDRadioButton, TLMDSectionBar>();
+        RegisterClasses<TDockImeForm, TLMDScrollBox, TLMDSimplePanel, TLMDButtonPanel, TLMDDBNavigator, TLMDComboBox,
+                        TLMDLabel, TLMDSimpleLabel, TLMDProgressFill, TLMDSpeedButton, TLMDCheckBox, TLMDRadioButton,
+                        TLMDSectionBar>();
         application = new TApplication(nullptr);
     }
     ~LibraryDockImeTest() override {
@@ -69,10 +69,9 @@ public:
 };
 
 const std::vector<std::string> kDragDock = {"DragKind = dkDock", "OnEndDock = DockEnded", "OnStartDock = DockStarted"};
-const std::vector<std::string> kSite = {"DockSite = True",           "OnDockDrop = DockDropped",
-                                        "OnDockOver = DockedOver",   "OnGetSiteInfo = SiteInfo",
-                                        "OnUnDock = Undocked",       "OnEndDock = DockEnded",
-                                        "OnStartDock = DockStarted", "DragKind = dkDock"};
+const std::vector<std::string> kSite = {
+    "DockSite = True",     "OnDockDrop = DockDropped", "OnDockOver = DockedOver",   "OnGetSiteInfo = SiteInfo",
+    "OnUnDock = Undocked", "OnEndDock = DockEnded",    "OnStartDock = DockStarted", "DragKind = dkDock"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -91,12 +90,10 @@ TEST_F(LibraryDockImeTest, DockImeAndReadingPropertiesAreReadAndWrittenBack) {
         {"TLMDSimplePanel", Join(kSite, {"UseDockManager = True", "BiDiMode = bdRightToLeftNoAlign"})},
         {"TLMDDBNavigator", Join(kSite, {"UseDockManager = True", "BiDiMode = bdRightToLeft"})},
         {"TLMDSectionBar", Join(kSite, {"UseDockManager = True"})},
-        {"TLMDButtonPanel",
-         Join(kDragDock, {"OnDockDrop = DockDropped", "OnDockOver = DockedOver", "OnGetSiteInfo = SiteInfo",
-                          "OnUnDock = Undocked"})},
-        {"TLMDComboBox",
-         Join(kDragDock, {"ImeMode = imDisable", "ImeName = 'Chinese (Simplified) - Pinyin'",
-                          "BiDiMode = bdRightToLeftReadingOnly"})},
+        {"TLMDButtonPanel", Join(kDragDock, {"OnDockDrop = DockDropped", "OnDockOver = DockedOver",
+                                             "OnGetSiteInfo = SiteInfo", "OnUnDock = Undocked"})},
+        {"TLMDComboBox", Join(kDragDock, {"ImeMode = imDisable", "ImeName = 'Chinese (Simplified) - Pinyin'",
+                                          "BiDiMode = bdRightToLeftReadingOnly"})},
         {"TLMDLabel", Join(kDragDock, {"BiDiMode = bdRightToLeft"})},
         {"TLMDSimpleLabel", Join(kDragDock, {"BiDiMode = bdRightToLeft"})},
         {"TLMDProgressFill", Join(kDragDock, {"BiDiMode = bdRightToLeft"})},
@@ -127,7 +124,6 @@ TEST_F(LibraryDockImeTest, TheComboBoxTakesItsInputMethodAndThePanelItsDockSite)
     EXPECT_TRUE(site->DockSite);
     EXPECT_TRUE(site->UseDockManager);
 }
-
 
 // The leftmost column of text ink in the control, its edges (frames) left out; -1 without any.
 int FirstInk(gdi::Bitmap& surface, const TRect& bounds) {

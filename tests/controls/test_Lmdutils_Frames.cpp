@@ -11,7 +11,9 @@ using controls_test::Paper;
 
 namespace {
 
-std::string Grid(Paper& p) { return gdi::testing::RenderGrid(p.pixels(), p.all(), gdi::testing::Legend CLASSIC_LEGEND); }
+std::string Grid(Paper& p) {
+    return gdi::testing::RenderGrid(p.pixels(), p.all(), gdi::testing::Legend CLASSIC_LEGEND);
+}
 
 } // namespace
 
@@ -22,105 +24,120 @@ TEST(LMDDrawStdFrame, EachStyleDrawsItsEdgesAndShrinksTheRectangle) {
         const char* pixels;
     };
     const Case cases[] = {
-        {lsNone, {0, 0, 8, 6},
+        {lsNone,
+         {0, 0, 8, 6},
          "........\n"
          "........\n"
          "........\n"
          "........\n"
          "........\n"
          "........\n"},
-        {lsSingle, {1, 1, 8, 6},
+        {lsSingle,
+         {1, 1, 8, 6},
          "DDDDDDDD\n"
          "D......D\n"
          "D......D\n"
          "D......D\n"
          "D......D\n"
          "DDDDDDDD\n"},
-        {lsLowered, {2, 2, 6, 4},
+        {lsLowered,
+         {2, 2, 6, 4},
          "DDDDDDDW\n"
          "DSSSSS.W\n"
          "DS.....W\n"
          "DS.....W\n"
          "D......W\n"
          "WWWWWWWW\n"},
-        {lsRaised, {2, 2, 6, 4},
+        {lsRaised,
+         {2, 2, 6, 4},
          "WWWWWWWD\n"
          "W.....SD\n"
          "W.....SD\n"
          "W.....SD\n"
          "WSSSSSSD\n"
          "DDDDDDDD\n"},
-        {lsRaisedspb, {1, 1, 6, 4},
+        {lsRaisedspb,
+         {1, 1, 6, 4},
          "WWWWWWWD\n"
          "W.....SD\n"
          "W.....SD\n"
          "W.....SD\n"
          "WSSSSSSD\n"
          "DDDDDDDD\n"},
-        {lsLoweredspb, {2, 2, 7, 5},
+        {lsLoweredspb,
+         {2, 2, 7, 5},
          "SSSSSSSW\n"
          "SDDDDDDW\n"
          "SD.....W\n"
          "SD.....W\n"
          "SD.....W\n"
          "WWWWWWWW\n"},
-        {lsRaisedExt, {2, 2, 6, 4},
+        {lsRaisedExt,
+         {2, 2, 6, 4},
          "WWWWWWWD\n"
          "W.....SD\n"
          "W.....SD\n"
          "W.....SD\n"
          "WSSSSSSD\n"
          "DDDDDDDD\n"},
-        {lsLoweredExt, {2, 2, 6, 4},
+        {lsLoweredExt,
+         {2, 2, 6, 4},
          "SSSSSSSW\n"
          "SDDDDDDW\n"
          "SD.....W\n"
          "SD.....W\n"
          "SD.....W\n"
          "WWWWWWWW\n"},
-        {lsFrameInset, {2, 2, 6, 4},
+        {lsFrameInset,
+         {2, 2, 6, 4},
          "SSSSSSSW\n"
          "SWWWWWSW\n"
          "SW....SW\n"
          "SW....SW\n"
          "SSSSSSSW\n"
          "WWWWWWWW\n"},
-        {lsFrameOffset, {2, 2, 6, 4},
+        {lsFrameOffset,
+         {2, 2, 6, 4},
          "WWWWWWWS\n"
          "WSSSSSWS\n"
          "WS....WS\n"
          "WS....WS\n"
          "WWWWWWWS\n"
          "SSSSSSSS\n"},
-        {lsWindowBorder, {2, 2, 6, 4},
+        {lsWindowBorder,
+         {2, 2, 6, 4},
          ".......D\n"
          ".WWWWWSD\n"
          ".W....SD\n"
          ".W....SD\n"
          ".SSSSSSD\n"
          "DDDDDDDD\n"},
-        {lsSingleRaised, {1, 1, 7, 5},
+        {lsSingleRaised,
+         {1, 1, 7, 5},
          "WWWWWWWS\n"
          "W......S\n"
          "W......S\n"
          "W......S\n"
          "W......S\n"
          "SSSSSSSS\n"},
-        {lsSingleLowered, {1, 1, 7, 5},
+        {lsSingleLowered,
+         {1, 1, 7, 5},
          "SSSSSSSW\n"
          "S......W\n"
          "S......W\n"
          "S......W\n"
          "S......W\n"
          "WWWWWWWW\n"},
-        {lsDoubleRaised, {2, 2, 6, 4},
+        {lsDoubleRaised,
+         {2, 2, 6, 4},
          "WWWWWWWS\n"
          "WWWWWWSS\n"
          "WW....SS\n"
          "WW....SS\n"
          "WSSSSSSS\n"
          "SSSSSSSS\n"},
-        {lsDoubleLowered, {2, 2, 6, 4},
+        {lsDoubleLowered,
+         {2, 2, 6, 4},
          "SSSSSSSW\n"
          "SSSSSSWW\n"
          "SS....WW\n"
@@ -136,10 +153,9 @@ TEST(LMDDrawStdFrame, EachStyleDrawsItsEdgesAndShrinksTheRectangle) {
         EXPECT_EQ(r, c.inside);
         EXPECT_PIXELS(p.pixels(), p.all(), CLASSIC_LEGEND, c.pixels);
         // The bevel counts 1 for the single-line styles and 2 for the others.
-        const int counted = c.style == lsNone ? 0 : c.style == lsSingle || c.style == lsSingleRaised ||
-                                                            c.style == lsSingleLowered
-                                                        ? 1
-                                                        : 2;
+        const int counted = c.style == lsNone                                                                ? 0
+                            : c.style == lsSingle || c.style == lsSingleRaised || c.style == lsSingleLowered ? 1
+                                                                                                             : 2;
         EXPECT_EQ(LMDDrawStdFrameExt(c.style), counted);
     }
 }
@@ -165,7 +181,9 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
     };
     // Light colour yellow, shadow colour blue.
     const Case cases[] = {
-        {bvLowered, 1, {1, 1, 7, 6},
+        {bvLowered,
+         1,
+         {1, 1, 7, 6},
          "bbbbbbby\n"
          "b......y\n"
          "b......y\n"
@@ -173,7 +191,9 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
          "b......y\n"
          "b......y\n"
          "byyyyyyy\n"},
-        {bvRaised, 2, {2, 2, 6, 5},
+        {bvRaised,
+         2,
+         {2, 2, 6, 5},
          "yyyyyyyb\n"
          "yyyyyybb\n"
          "yy....bb\n"
@@ -182,7 +202,9 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
          "ybbbbbbb\n"
          "bbbbbbbb\n"},
         // The sides meet on the diagonals; the steps along them belong to the bottom and right sides.
-        {bvLowered, 3, {3, 3, 5, 4},
+        {bvLowered,
+         3,
+         {3, 3, 5, 4},
          "bbbbbbby\n"
          "bbbbbbyy\n"
          "bbbbbyyy\n"
@@ -190,7 +212,9 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
          "bbyyyyyy\n"
          "byyyyyyy\n"
          "yyyyyyyy\n"},
-        {bvFrameLowered, 1, {2, 2, 6, 5},
+        {bvFrameLowered,
+         1,
+         {2, 2, 6, 5},
          "bbbbbbb.\n"
          "byyyyyby\n"
          "by....by\n"
@@ -198,7 +222,9 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
          "by....by\n"
          "bbbbbbby\n"
          ".yyyyyyy\n"},
-        {bvNormal, 1, {1, 1, 7, 6},
+        {bvNormal,
+         1,
+         {1, 1, 7, 6},
          "KKKKKKKK\n"
          "K......K\n"
          "K......K\n"
@@ -227,7 +253,7 @@ TEST(LMDDrawFrame3D, WideFramesCoverTheirRingExactly) {
         int width, height, w;
     };
     const Case cases[] = {{bvLowered, 8, 7, 2}, {bvRaised, 12, 9, 3}, {bvNormal, 20, 16, 6}, {bvLowered, 9, 30, 4},
-                          {bvRaised, 30, 9, 4},  {bvLowered, 6, 6, 3}, {bvRaised, 7, 8, 3}};
+                          {bvRaised, 30, 9, 4}, {bvLowered, 6, 6, 3}, {bvRaised, 7, 8, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", width " << c.w);
         Paper p(c.width + 2, c.height + 2, clRed);
@@ -379,7 +405,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
     };
     // Faces of 10 x 8 on red (the explorer styles leave the background alone).
     const Case cases[] = {
-        {ubsWin31, bsUp, false, 0, {4, 4, 6, 4},
+        {ubsWin31,
+         bsUp,
+         false,
+         0,
+         {4, 4, 6, 4},
          "DDDDDDDDDD\n"
          "DWWWWWWWSD\n"
          "DWWWWWWSSD\n"
@@ -388,7 +418,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "DWSSSSSSSD\n"
          "DSSSSSSSSD\n"
          "DDDDDDDDDD\n"},
-        {ubsWin31, bsDown, false, LMD_FACE_WIN31CORNERS, {5, 5, 7, 5},
+        {ubsWin31,
+         bsDown,
+         false,
+         LMD_FACE_WIN31CORNERS,
+         {5, 5, 7, 5},
          ".DDDDDDDD.\n"
          "DDDDDDDDDD\n"
          "DD.......D\n"
@@ -397,7 +431,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "DD.......D\n"
          "DD.......D\n"
          ".DDDDDDDD.\n"},
-        {ubsWin40, bsUp, false, 0, {3, 3, 7, 5},
+        {ubsWin40,
+         bsUp,
+         false,
+         0,
+         {3, 3, 7, 5},
          "WWWWWWWWWD\n"
          "W.......SD\n"
          "W.......SD\n"
@@ -406,7 +444,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "W.......SD\n"
          "WSSSSSSSSD\n"
          "DDDDDDDDDD\n"},
-        {ubsWin40, bsDown, false, 0, {4, 4, 8, 6},
+        {ubsWin40,
+         bsDown,
+         false,
+         0,
+         {4, 4, 8, 6},
          "KKKKKKKKKK\n"
          "KSSSSSSSSK\n"
          "KS......SK\n"
@@ -415,7 +457,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "KS......SK\n"
          "KSSSSSSSSK\n"
          "KKKKKKKKKK\n"},
-        {ubsWin40, bsUp, false, LMD_FACE_WIN40SPB, {3, 3, 7, 5},
+        {ubsWin40,
+         bsUp,
+         false,
+         LMD_FACE_WIN40SPB,
+         {3, 3, 7, 5},
          "WWWWWWWWWD\n"
          "W.......SD\n"
          "W.......SD\n"
@@ -424,7 +470,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "W.......SD\n"
          "WSSSSSSSSD\n"
          "DDDDDDDDDD\n"},
-        {ubsWin40, bsDown, false, LMD_FACE_WIN40SPB, {4, 4, 8, 6},
+        {ubsWin40,
+         bsDown,
+         false,
+         LMD_FACE_WIN40SPB,
+         {4, 4, 8, 6},
          "DDDDDDDDDW\n"
          "DSSSSSSS.W\n"
          "DS.......W\n"
@@ -433,7 +483,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "DS.......W\n"
          "D........W\n"
          "WWWWWWWWWW\n"},
-        {ubsWin40, bsDown, false, LMD_FACE_WIN40SPB | LMD_FACE_SUNKENEDGE, {4, 4, 8, 6},
+        {ubsWin40,
+         bsDown,
+         false,
+         LMD_FACE_WIN40SPB | LMD_FACE_SUNKENEDGE,
+         {4, 4, 8, 6},
          "SSSSSSSSSW\n"
          "SDDDDDDD.W\n"
          "SD.......W\n"
@@ -442,7 +496,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "SD.......W\n"
          "S........W\n"
          "WWWWWWWWWW\n"},
-        {ubsDelphi, bsUp, false, 0, {3, 3, 7, 5},
+        {ubsDelphi,
+         bsUp,
+         false,
+         0,
+         {3, 3, 7, 5},
          "KKKKKKKKKK\n"
          "KWWWWWWWSK\n"
          "KW......SK\n"
@@ -451,7 +509,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "KW......SK\n"
          "KSSSSSSSSK\n"
          "KKKKKKKKKK\n"},
-        {ubsDelphi, bsDown, false, 0, {4, 4, 8, 6},
+        {ubsDelphi,
+         bsDown,
+         false,
+         0,
+         {4, 4, 8, 6},
          "KKKKKKKKKK\n"
          "KSSSSSSSSK\n"
          "KS.......K\n"
@@ -460,7 +522,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "KS.......K\n"
          "KS.......K\n"
          "KKKKKKKKKK\n"},
-        {ubsFlat, bsUp, false, 0, {3, 3, 7, 5},
+        {ubsFlat,
+         bsUp,
+         false,
+         0,
+         {3, 3, 7, 5},
          "..........\n"
          "..........\n"
          "..........\n"
@@ -469,7 +535,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "..........\n"
          "..........\n"
          "..........\n"},
-        {ubsFlat, bsUp, true, 0, {3, 3, 7, 5},
+        {ubsFlat,
+         bsUp,
+         true,
+         0,
+         {3, 3, 7, 5},
          "WWWWWWWWWS\n"
          "W........S\n"
          "W........S\n"
@@ -478,7 +548,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "W........S\n"
          "W........S\n"
          "SSSSSSSSSS\n"},
-        {ubsFlat, bsDown, false, 0, {4, 4, 8, 6},
+        {ubsFlat,
+         bsDown,
+         false,
+         0,
+         {4, 4, 8, 6},
          "SSSSSSSSSW\n"
          "S........W\n"
          "S........W\n"
@@ -487,7 +561,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "S........W\n"
          "S........W\n"
          "WWWWWWWWWW\n"},
-        {ubsNavigator, bsMouseOver, true, 0, {3, 3, 7, 5},
+        {ubsNavigator,
+         bsMouseOver,
+         true,
+         0,
+         {3, 3, 7, 5},
          "KKKKKKKKKK\n"
          "KWWWWWWWSK\n"
          "KW......SK\n"
@@ -496,7 +574,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "KW......SK\n"
          "KSSSSSSSSK\n"
          "KKKKKKKKKK\n"},
-        {ubsNavigator, bsDown, false, 0, {4, 4, 8, 6},
+        {ubsNavigator,
+         bsDown,
+         false,
+         0,
+         {4, 4, 8, 6},
          "KKKKKKKKKK\n"
          "KSSSSSSSWK\n"
          "KS......WK\n"
@@ -505,7 +587,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "KS......WK\n"
          "KWWWWWWWWK\n"
          "KKKKKKKKKK\n"},
-        {ubsExplorer, bsUp, false, 0, {3, 3, 7, 5},
+        {ubsExplorer,
+         bsUp,
+         false,
+         0,
+         {3, 3, 7, 5},
          "rrrrrrrrrr\n"
          "rrrrrrrrrr\n"
          "rrrrrrrrrr\n"
@@ -514,7 +600,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "rrrrrrrrrr\n"
          "rrrrrrrrrr\n"
          "rrrrrrrrrr\n"},
-        {ubsCombo, bsUp, false, 0, {3, 3, 7, 5},
+        {ubsCombo,
+         bsUp,
+         false,
+         0,
+         {3, 3, 7, 5},
          ".........K\n"
          ".WWWWWWWSK\n"
          ".W......SK\n"
@@ -523,7 +613,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          ".W......SK\n"
          ".SSSSSSSSK\n"
          "KKKKKKKKKK\n"},
-        {ubsCombo, bsDown, false, 0, {4, 4, 8, 6},
+        {ubsCombo,
+         bsDown,
+         false,
+         0,
+         {4, 4, 8, 6},
          "SSSSSSSSSS\n"
          "S........S\n"
          "S........S\n"
@@ -532,7 +626,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "S........S\n"
          "S........S\n"
          "SSSSSSSSSS\n"},
-        {ubsWin40Ext, bsUp, false, 0, {3, 3, 7, 5},
+        {ubsWin40Ext,
+         bsUp,
+         false,
+         0,
+         {3, 3, 7, 5},
          "WWWWWWWWWS\n"
          "W........S\n"
          "W........S\n"
@@ -541,7 +639,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "W........S\n"
          "W........S\n"
          "SSSSSSSSSS\n"},
-        {ubsWin40Ext, bsUp, true, 0, {3, 3, 7, 5},
+        {ubsWin40Ext,
+         bsUp,
+         true,
+         0,
+         {3, 3, 7, 5},
          "WWWWWWWWWD\n"
          "W.......SD\n"
          "W.......SD\n"
@@ -550,7 +652,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "W.......SD\n"
          "WSSSSSSSSD\n"
          "DDDDDDDDDD\n"},
-        {ubsWin40Ext, bsDown, false, 0, {4, 4, 8, 6},
+        {ubsWin40Ext,
+         bsDown,
+         false,
+         0,
+         {4, 4, 8, 6},
          "SSSSSSSSSW\n"
          "SDDDDDDD.W\n"
          "SD.......W\n"
@@ -559,7 +665,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "SD.......W\n"
          "S........W\n"
          "WWWWWWWWWW\n"},
-        {ubsWin40, bsOptionSet, false, 0, {4, 4, 8, 6},
+        {ubsWin40,
+         bsOptionSet,
+         false,
+         0,
+         {4, 4, 8, 6},
          "KKKKKKKKKK\n"
          "KSSSSSSSSK\n"
          "KSW.W.W.SK\n"
@@ -568,7 +678,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "KS.W.W.WSK\n"
          "KSSSSSSSSK\n"
          "KKKKKKKKKK\n"},
-        {ubsFlat, bsOptionSet, true, 0, {4, 4, 8, 6},
+        {ubsFlat,
+         bsOptionSet,
+         true,
+         0,
+         {4, 4, 8, 6},
          "SSSSSSSSSW\n"
          "S........W\n"
          "S........W\n"
@@ -577,7 +691,11 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "S........W\n"
          "S........W\n"
          "WWWWWWWWWW\n"},
-        {ubsWin40, bsUp, false, LMD_FACE_ACTIVE, {4, 4, 6, 4},
+        {ubsWin40,
+         bsUp,
+         false,
+         LMD_FACE_ACTIVE,
+         {4, 4, 6, 4},
          "DDDDDDDDDD\n"
          "DWWWWWWWDD\n"
          "DW.....SDD\n"
@@ -588,8 +706,8 @@ TEST(LMDDrawBtnFace, EachDrawingCaseInItsStates) {
          "DDDDDDDDDD\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "style " << c.style << " state " << c.state << " hot " << c.hot
-                                        << " flags " << c.flags);
+        SCOPED_TRACE(::testing::Message()
+                     << "style " << c.style << " state " << c.state << " hot " << c.hot << " flags " << c.flags);
         Paper p(10, 8, clRed);
         TRect r = p.all();
         EXPECT_TRUE(LMDDrawBtnFace(p.c(), c.hot, r, c.style, c.state, c.flags, clBtnFace));
@@ -623,8 +741,8 @@ TEST(LMDDrawBtnFaceExt, OfficeFacesFillWithTheirBluesAndReturnFalse) {
         TLMDUserButtonStyle style;
         TLMDButtonState state;
         bool hot;
-        TColor fill;   // clNone: nothing drawn
-        bool framed;   // the dark blue frame
+        TColor fill; // clNone: nothing drawn
+        bool framed; // the dark blue frame
         TRect content;
     };
     const TColor face = clBtnFace;

@@ -55,12 +55,9 @@ TEST(LMDGradientGetColor, TruncatesEachRawChannel) {
         TColor expected;
     };
     const Case cases[] = {
-        {0x000000, 0xFFFFFF, 1, 2, 0x7F7F7F},
-        {0xFFFFFF, 0x000000, 1, 3, 0xAAAAAA},
-        {0x102030, 0x102030, 5, 7, 0x102030},
-        {0x0000FF, 0xFF0000, 0, 4, 0x0000FF},
-        {0x0000FF, 0xFF0000, 4, 4, 0xFF0000},
-        {0x0000FF, 0xFF0000, 3, 0, 0x0000FF}, // no steps: the first colour
+        {0x000000, 0xFFFFFF, 1, 2, 0x7F7F7F}, {0xFFFFFF, 0x000000, 1, 3, 0xAAAAAA},
+        {0x102030, 0x102030, 5, 7, 0x102030}, {0x0000FF, 0xFF0000, 0, 4, 0x0000FF},
+        {0x0000FF, 0xFF0000, 4, 4, 0xFF0000}, {0x0000FF, 0xFF0000, 3, 0, 0x0000FF}, // no steps: the first colour
     };
     for (const Case& c : cases)
         EXPECT_EQ(LMDGradientGetColor(c.c1, c.c2, c.step, c.count), c.expected) << c.step << "/" << c.count;

@@ -49,9 +49,9 @@ TEST(LMDAlignRect, PlacesTheSizeInTheTarget) {
     };
     // A 4 x 3 size in (10,20,21,30): free space 7 across (3 to the middle) and 7 down (3).
     const Case cases[] = {
-        {agTopLeft, {10, 20, 14, 23}},      {agTopCenter, {13, 20, 17, 23}},   {agTopRight, {17, 20, 21, 23}},
-        {agCenterLeft, {10, 23, 14, 26}},   {agCenter, {13, 23, 17, 26}},      {agCenterRight, {17, 23, 21, 26}},
-        {agBottomLeft, {10, 27, 14, 30}},   {agBottomCenter, {13, 27, 17, 30}}, {agBottomRight, {17, 27, 21, 30}},
+        {agTopLeft, {10, 20, 14, 23}},    {agTopCenter, {13, 20, 17, 23}},    {agTopRight, {17, 20, 21, 23}},
+        {agCenterLeft, {10, 23, 14, 26}}, {agCenter, {13, 23, 17, 26}},       {agCenterRight, {17, 23, 21, 26}},
+        {agBottomLeft, {10, 27, 14, 30}}, {agBottomCenter, {13, 27, 17, 30}}, {agBottomRight, {17, 27, 21, 30}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LMDAlignRect(c.alignment, {5, 5, 9, 8}, {10, 20, 21, 30}), c.expected) << c.alignment;
@@ -114,7 +114,7 @@ TEST(LMDDrawTextExt, EnhancedExtrudeBlendsBetweenTheResolvedColours) {
     e.SetStyle(tdExtrudeEnh);
     e.SetDepth(1, 2); // shadow clBtnShadow (128,128,128) to light clBtnHighlight (255,255,255)
     LMDDrawTextExt(p.c(), "A", &e, p.all(), kLine, {dtEnabled}, nullptr);
-    EXPECT_EQ(p.at(2, 3), RGB(191, 191, 191)); // step 1 of 2, at (1,1)
+    EXPECT_EQ(p.at(2, 3), RGB(191, 191, 191));  // step 1 of 2, at (1,1)
     EXPECT_EQ(p.at(3, 4), ColorToRGB(clBlack)); // the face at (2,2)
 }
 
@@ -126,11 +126,8 @@ TEST(LMDDrawTextExt, ExtrudeOrientationsAndDepthZero) {
         TPoint shadow; // a pixel only the shadow copies cover
     };
     const Case cases[] = {
-        {toTopLeft, 2, {3, 4}, {2, 3}},
-        {toBottomRight, 2, {2, 3}, {6, 11}},
-        {toBottomLeft, 2, {3, 3}, {2, 11}},
-        {toTopRight, 2, {2, 4}, {6, 3}},
-        {toTopLeft, 0, {1, 2}, {-1, -1}},
+        {toTopLeft, 2, {3, 4}, {2, 3}},  {toBottomRight, 2, {2, 3}, {6, 11}}, {toBottomLeft, 2, {3, 3}, {2, 11}},
+        {toTopRight, 2, {2, 4}, {6, 3}}, {toTopLeft, 0, {1, 2}, {-1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.orientation << " depth " << c.depth);
@@ -174,12 +171,9 @@ TEST(LMDDrawTextExt, DisabledStyles) {
         TColor face;
     };
     const Case cases[] = {
-        {dsAuto, {}, tdShadow, clGrayText},
-        {dsAuto, {dt3DDisabled}, tdSunken, clGrayText},
-        {ds3d, {}, tdSunken, clGrayText},
-        {dsStandard, {dt3DDisabled}, tdShadow, clGrayText},
-        {dsNone, {}, tdShadow, clBlack},
-        {dsAuto, {dtEnabled, dt3DDisabled}, tdShadow, clBlack},
+        {dsAuto, {}, tdShadow, clGrayText}, {dsAuto, {dt3DDisabled}, tdSunken, clGrayText},
+        {ds3d, {}, tdSunken, clGrayText},   {dsStandard, {dt3DDisabled}, tdShadow, clGrayText},
+        {dsNone, {}, tdShadow, clBlack},    {dsAuto, {dtEnabled, dt3DDisabled}, tdShadow, clBlack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.disabled << " " << c.styles.Bits());
@@ -470,8 +464,8 @@ TEST(LMDDrawTextAndGlyphExt, ArrowBesideTheTextOrTheGlyph) {
                                    false, true, false, {dtGhostGlyph, dtEnabled}, 0);
         EXPECT_EQ(rects.TextRect, c.text);
         EXPECT_EQ(rects.GlyphRect, c.glyph);
-        EXPECT_PIXELS(p.pixels(), Rect(c.arrowTop.X, c.arrowTop.Y, c.arrowTop.X + 5, c.arrowTop.Y + 3),
-                      CLASSIC_LEGEND, "KKKKK\n.KKK.\n..K..\n");
+        EXPECT_PIXELS(p.pixels(), Rect(c.arrowTop.X, c.arrowTop.Y, c.arrowTop.X + 5, c.arrowTop.Y + 3), CLASSIC_LEGEND,
+                      "KKKKK\n.KKK.\n..K..\n");
     }
 }
 

@@ -207,8 +207,10 @@ protected:
         wm::PostMessage(Handle(), WM_FINISH, 0, 0);
     }
     void WndProc(vcl::TMessage& Message) override {
-        if (Message.Msg == WM_FINISH) SetModalResult(vcl::mrOk);
-        else vcl::TForm::WndProc(Message);
+        if (Message.Msg == WM_FINISH)
+            SetModalResult(vcl::mrOk);
+        else
+            vcl::TForm::WndProc(Message);
     }
 };
 
@@ -351,8 +353,8 @@ TEST(LMDActivatePrevInstance, TheOtherInstancesWindowIsRestoredOrBroughtForward)
     wm::RegisterClass(wc);
     const wm::HWND elsewhere = wm::CreateWindowEx(0, "TApplication", "Lotto", wm::WS_POPUP | wm::WS_VISIBLE, 0, 0, 50,
                                                   20, nullptr, nullptr, nullptr, nullptr);
-    const wm::HWND focusThief = wm::CreateWindowEx(0, "TApplication", "Draws", wm::WS_POPUP | wm::WS_VISIBLE, 0, 0,
-                                                   50, 20, nullptr, nullptr, nullptr, nullptr);
+    const wm::HWND focusThief = wm::CreateWindowEx(0, "TApplication", "Draws", wm::WS_POPUP | wm::WS_VISIBLE, 0, 0, 50,
+                                                   20, nullptr, nullptr, nullptr, nullptr);
     for (bool minimized : {true, false}) {
         if (minimized) wm::ShowWindow(elsewhere, wm::SW_MINIMIZE);
         wm::SetForegroundWindow(focusThief);

@@ -216,8 +216,8 @@ TEST_F(DefaultRanges, EveryDrawOfTheRangePassesEachSimpleFiltersDefaultCondition
             state.MaxNumber = 49;
             PrepareFilterTest(state);
             for (size_t d = 0; d < numbers.size(); ++d)
-                EXPECT_TRUE(TestTicket(numbers[d], state))
-                    << "filter " << k << " \"" << condition << "\", draw " << d << ", " << positions.size() << " positions";
+                EXPECT_TRUE(TestTicket(numbers[d], state)) << "filter " << k << " \"" << condition << "\", draw " << d
+                                                           << ", " << positions.size() << " positions";
         }
     }
 }

@@ -207,13 +207,13 @@ TEST(AlignDropDownWindowRect, OpensBelowOrAboveAndStaysOnTheWorkArea) {
         gdi::TPoint at;
         int heightAfter, widthAfter;
     } cases[] = {
-        {{100, 100, 200, 120}, 150, 80, daLeft, {100, 120}, 80, 150},                     // below
-        {{100, 100, 200, 120}, 150, 80, daRight, {50, 120}, 80, 150},                     // right-aligned
-        {{100, 100, 200, 120}, 150, 80, daCenter, {75, 120}, 80, 150},                    // centred
+        {{100, 100, 200, 120}, 150, 80, daLeft, {100, 120}, 80, 150},  // below
+        {{100, 100, 200, 120}, 150, 80, daRight, {50, 120}, 80, 150},  // right-aligned
+        {{100, 100, 200, 120}, 150, 80, daCenter, {75, 120}, 80, 150}, // centred
         {{100, work.Bottom - 30, 200, work.Bottom - 10}, 150, 80, daLeft, {100, work.Bottom - 110}, 80, 150}, // above
         {{work.Right - 50, 100, work.Right - 10, 120}, 150, 80, daLeft, {work.Right - 150, 120}, 80, 150}, // pushed in
-        {{100, 100, 200, 120}, 150, work.Height() * 2, daLeft, {100, 120}, work.Bottom - 120, 150}, // cut below
-        {{100, 100, 200, 120}, work.Width() + 40, 80, daLeft, {work.Left, 120}, 80, work.Width()},  // narrowed
+        {{100, 100, 200, 120}, 150, work.Height() * 2, daLeft, {100, 120}, work.Bottom - 120, 150},        // cut below
+        {{100, 100, 200, 120}, work.Width() + 40, 80, daLeft, {work.Left, 120}, 80, work.Width()},         // narrowed
     };
     for (const Case& c : cases) {
         drop->SetBounds(0, 0, c.width, c.height);

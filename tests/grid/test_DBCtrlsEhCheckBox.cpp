@@ -60,8 +60,7 @@ TEST_F(DBCheckBoxTest, ReadsItsStateFromTheField) {
     for (const Case& c : cases) {
         box->SetDataField(c.field);
         q.First();
-        for (int row = 0; row < 4; ++row, q.Next())
-            EXPECT_EQ(box->State(), c.states[row]) << c.field << " row " << row;
+        for (int row = 0; row < 4; ++row, q.Next()) EXPECT_EQ(box->State(), c.states[row]) << c.field << " row " << row;
     }
 }
 

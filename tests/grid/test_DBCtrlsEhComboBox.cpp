@@ -95,8 +95,7 @@ TEST_F(DBComboBoxTest, TextModeCompletesAndPostsTheTextOfABoundField) {
     combo->SetDataField("Fruit");
     EXPECT_EQ(combo->ItemIndex(), 2);
     std::string notInList;
-    combo->OnNotInList = TNotInListEventEh(
-        [&](vcl::TObject*, const std::string& text, bool&) { notInList = text; });
+    combo->OnNotInList = TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool&) { notInList = text; });
     ShowAndFocus();
     combo->SelectAll();
     injector->type("ch");
@@ -165,7 +164,7 @@ TEST_F(DBComboBoxTest, TheDropDownListIsChosenFromAndRemembersItsSize) {
     injector->chord({wm::VK_MENU, wm::VK_DOWN});
     ASSERT_TRUE(combo->ListVisible());
     TPopupListboxEh* list = combo->GetPopupListbox();
-    EXPECT_EQ(list->RowCount(), 4); // fewer items than rows
+    EXPECT_EQ(list->RowCount(), 4);                             // fewer items than rows
     EXPECT_EQ(list->ClientHeight(), 4 * list->GetTextHeight()); // whole rows, no scroll bar
     EXPECT_EQ(list->Width(), combo->Width());
     EXPECT_EQ(wm::GetFocus(), combo->Handle());
@@ -245,7 +244,6 @@ TEST_F(DBComboBoxTest, KeyModeKeepsTheMouseFromTheTextButStillGivesTheContextMen
     EXPECT_FALSE(combo->ListVisible());
 }
 
-
 // The open list is only looked through: Escape closes it with the edit's item as it was, Enter takes the list's.
 TEST_F(DBComboBoxTest, EscapeLeavesTheItemTheListWasMovedAwayFrom) {
     Fruits();
@@ -279,7 +277,6 @@ TEST_F(DBComboBoxTest, AClickOnTheTextOpensTheListAndTheNextClosesIt) {
     }
     EXPECT_EQ(rtl::VarToStr(combo->Value()), "2");
 }
-
 
 // Bound to a text field, a text-mode combo takes no more characters than the field holds; key mode has no limit of
 // its own (it shows items, the field holds their keys).
@@ -321,8 +318,11 @@ TEST_F(DBComboBoxTest, APaintedCopyShowsItsRecordsTextInTheEditsCharCase) {
         vcl::TEditCharCase charCase;
         bool keyMode;
         const char* text;
-    } cases[] = {{vcl::ecNormal, true, "Banana"}, {vcl::ecUpperCase, true, "BANANA"},
-                 {vcl::ecLowerCase, true, "banana"}, {vcl::ecNormal, false, "B"}, {vcl::ecLowerCase, false, "b"}};
+    } cases[] = {{vcl::ecNormal, true, "Banana"},
+                 {vcl::ecUpperCase, true, "BANANA"},
+                 {vcl::ecLowerCase, true, "banana"},
+                 {vcl::ecNormal, false, "B"},
+                 {vcl::ecLowerCase, false, "b"}};
     for (const Case& c : cases) {
         copy->KeyItems()->Clear();
         if (c.keyMode)

@@ -498,8 +498,7 @@ TEST_F(DBEditTest, AnUnfocusedNumberIsPaintedRightAlignedAndEditedLeftAligned) {
     const gdi::TPoint origin = edit->ClientToScreen({0, 0});
     wm::TRect window{};
     wm::GetWindowRect(form->Handle(), &window);
-    const TRect r = gdi::Bounds(origin.X - window.Left - 2, origin.Y - window.Top - 2, edit->Width(),
-                                edit->Height());
+    const TRect r = gdi::Bounds(origin.X - window.Left - 2, origin.Y - window.Top - 2, edit->Width(), edit->Height());
     gdi::Bitmap part(r.Width() * 2, r.Height() * 2, 32);
     for (int y = 0; y < part.Height(); ++y)
         for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, surface.GetPixel(r.Left + x / 2, r.Top + y / 2));

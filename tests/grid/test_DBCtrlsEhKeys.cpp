@@ -301,7 +301,7 @@ TEST_F(DBEditKeysTest, ThePublishedPropertiesOfTheEditsTheBoxAndTheCalculatorRea
   end
 end
 )",
-                                "published edits");
+                                  "published edits");
     auto* edit = static_cast<TDBEditEh*>(edits->FindComponent("Edit1"));
     auto* number = static_cast<TDBNumberEditEh*>(edits->FindComponent("Number1"));
     auto* box = static_cast<TDBCheckBoxEh*>(edits->FindComponent("Box1"));

@@ -271,9 +271,9 @@ TEST_F(DBDateEditMRUTest, ADateEditsListIgnoresTheBlanksOfItsMask) {
     date->SetParent(form);
     date->SetBounds(8, 8, 180, 24);
     const char sep = rtl::FormatSettings().DateSeparator;
-    for (const std::string& text : {std::string("06") + sep + "15" + sep + "2026",
-                                    std::string("06") + sep + "20" + sep + "2025",
-                                    std::string("07") + sep + "01" + sep + "2026"})
+    for (const std::string& text :
+         {std::string("06") + sep + "15" + sep + "2026", std::string("06") + sep + "20" + sep + "2025",
+          std::string("07") + sep + "01" + sep + "2026"})
         date->MRUList()->Add(text);
     date->MRUList()->SetActive(true);
     ShowForm(date);

@@ -210,7 +210,9 @@ TEST_F(DBNumberEditTest, ACalculatorDescribedForAnotherTextHeightIsScaledToItsFo
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 15, "TextHeight = 10");
     struct Restore {
-        ~Restore() { vcl::RegisterComponentDescription("TCalculatorEh", CalculatorDescriptionEh(), "CalculatorEh.form"); }
+        ~Restore() {
+            vcl::RegisterComponentDescription("TCalculatorEh", CalculatorDescriptionEh(), "CalculatorEh.form");
+        }
     } restore;
     vcl::RegisterComponentDescription("TCalculatorEh", text, "scaled calculator");
     ShowAndFocus();

@@ -69,8 +69,8 @@ protected:
     std::unique_ptr<InputInjector> input;
 };
 
-const TDBGridOptions kFilterEditOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
-                                        dgTabs};
+const TDBGridOptions kFilterEditOptions{dgEditing,  dgTitles,   dgIndicator, dgColumnResize,
+                                        dgColLines, dgRowLines, dgTabs};
 
 } // namespace
 

@@ -213,12 +213,12 @@ TEST_F(GridFooter, FilterRowConditionsBecomeFilterAndWhereTexts) {
         grid->ClearFilter();
         grid->SetFilterValue(Col(c.column)->Index(), c.text);
         EXPECT_EQ(Col(c.column)->STFilter()->ExpressionStr(), c.text);
-        EXPECT_EQ(rtl::Trim(GetExpressionAsFilterString(grid.get(), GetOneExpressionAsLocalFilterString, nullptr,
-                                                        false, false)),
-                  c.local);
-        EXPECT_EQ(rtl::Trim(GetExpressionAsFilterString(grid.get(), GetOneExpressionAsSQLWhereString, nullptr, true,
+        EXPECT_EQ(rtl::Trim(GetExpressionAsFilterString(grid.get(), GetOneExpressionAsLocalFilterString, nullptr, false,
                                                         false)),
-                  c.sql);
+                  c.local);
+        EXPECT_EQ(
+            rtl::Trim(GetExpressionAsFilterString(grid.get(), GetOneExpressionAsSQLWhereString, nullptr, true, false)),
+            c.sql);
     }
     // Conditions of two columns are joined by AND.
     grid->ClearFilter();
@@ -387,7 +387,7 @@ TEST_F(GridFooterPaint, FootersAndTheFilterRowArePainted) {
     const gdi::TColor filterColor = LightenColorByDivisor(grid->FixedColor(), 8);
     // The filter cell: the lightened fixed colour with the condition in blue, one pixel in from the left.
     EXPECT_EQ(PixelAt(filter.Right - 3, filter.Top + 2), gdi::ColorToRGB(filterColor));
-    const gdi::testing::Legend legend{{filterColor, '.'}, {gdi::clBlue, 'b'}, {gdi::clWindow, ' '},
+    const gdi::testing::Legend legend{{filterColor, '.'},  {gdi::clBlue, 'b'},    {gdi::clWindow, ' '},
                                       {gdi::clBlack, '#'}, {gdi::clBtnFace, '-'}, {gdi::clBtnShadow, 's'},
                                       {gdi::clWhite, 'w'}, {gdi::clSilver, ':'}};
     // No 3D frame, unlike the titles: the whole cell in the lightened colour, "> 4" (the test font draws a

@@ -205,9 +205,9 @@ TEST_F(GridGeometryTest, AFrozenColumnIsSizedFromItsTitleEdge) {
         TDBGridEhState State;
         int Index;
     } cases[] = {
-        {62, 5, dgsColSizing, 1},  // on the frozen column's right edge
-        {59, 5, dgsColSizing, 1},  // three pixels inside: still the zone
-        {57, 5, dgsNormal, -1},    // too far
+        {62, 5, dgsColSizing, 1},           // on the frozen column's right edge
+        {59, 5, dgsColSizing, 1},           // three pixels inside: still the zone
+        {57, 5, dgsNormal, -1},             // too far
         {62, RowTop(0) + 3, dgsNormal, -1}, // record rows do not size
     };
     for (const Case& c : cases) {
@@ -298,8 +298,8 @@ TEST_F(GridGeometryTest, OptimizedWidthsCountFooterTextsAndEachKindOfTitle) {
     grid->OptimizeColsWidth({b});
     EXPECT_EQ(b->Width(), TextWidth(b->Footers()->GetFooter(1)->Font(), wide) + 5);
     // OnGetFooterParams has the last word on the text.
-    grid->OnGetFooterParams = [](vcl::TObject*, int, int Row, TColumnEh*, vcl::TFont*, gdi::TColor&,
-                                 vcl::TAlignment&, vcl::TGridDrawState, std::string& Text) {
+    grid->OnGetFooterParams = [](vcl::TObject*, int, int Row, TColumnEh*, vcl::TFont*, gdi::TColor&, vcl::TAlignment&,
+                                 vcl::TGridDrawState, std::string& Text) {
         if (Row == 1) Text = "x";
     };
     grid->OptimizeColsWidth({b});

@@ -138,8 +138,10 @@ TEST_F(ImpExpTest, SelectionKindsChooseRecordsAndNothingSelectedWritesNothing) {
 
 TEST_F(ImpExpTest, RectangleAndColumnSelectionsExportTheirCellsAndDeleteClearsThem) {
     db::TQuery& q = OpenTable("ldData", "Rect", "A char(2), B char(2), C char(2), D char(2), E char(2)",
-                              {{"a1", "b1", "c1", "d1", "e1"}, {"a2", "b2", "c2", "d2", "e2"},
-                               {"a3", "b3", "c3", "d3", "e3"}, {"a4", "b4", "c4", "d4", "e4"}});
+                              {{"a1", "b1", "c1", "d1", "e1"},
+                               {"a2", "b2", "c2", "d2", "e2"},
+                               {"a3", "b3", "c3", "d3", "e3"},
+                               {"a4", "b4", "c4", "d4", "e4"}});
     grid->SetOptions({dgTitles, dgMultiSelect});
     auto bookmark = [&](int recNo) {
         q.SetRecNo(recNo);
@@ -199,18 +201,27 @@ TEST_F(ImpExpTest, HtmlDocumentHasExactLinesEscapesAndColours) {
     c->Font()->SetSize(10);
     c->SetColor(gdi::clWhite);
     const std::string titleFont = "<FONT STYLE=\"font-family: " + c->Title()->Font()->Name() +
-                                  "; font-size: " + std::to_string(c->Title()->Font()->Size()) + "pt; color: #000000\">";
+                                  "; font-size: " + std::to_string(c->Title()->Font()->Size()) +
+                                  "pt; color: #000000\">";
     const std::string cell = "  <TD WIDTH=80 ALIGN=\"LEFT\" BGCOLOR=#FFFFFF><FONT STYLE=\"font-family: Arial; "
                              "font-size: 10pt; color: #000000\">";
     EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true),
               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML>\r\n<HEAD>\r\n<TITLE>\r\nGrid1\r\n"
               "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
               "<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=1 BGCOLOR=#FFFFD9>\r\n\r\n"
-              "<TR>\r\n  <TD WIDTH=80 ALIGN=\"LEFT\">" + titleFont + "<B><I>Name</B></I></FONT></TD>\r\n</TR>\r\n"
-              "<TR>\r\n" + cell + "a&ltb &amp &quotc&quot</FONT></TD>\r\n</TR>\r\n"
-              "<TR>\r\n" + cell + "&nbsp</FONT></TD>\r\n</TR>\r\n"
-              "<TR>\r\n" + cell + "&#233;</FONT></TD>\r\n</TR>\r\n"
-              "</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
+              "<TR>\r\n  <TD WIDTH=80 ALIGN=\"LEFT\">" +
+                  titleFont +
+                  "<B><I>Name</B></I></FONT></TD>\r\n</TR>\r\n"
+                  "<TR>\r\n" +
+                  cell +
+                  "a&ltb &amp &quotc&quot</FONT></TD>\r\n</TR>\r\n"
+                  "<TR>\r\n" +
+                  cell +
+                  "&nbsp</FONT></TD>\r\n</TR>\r\n"
+                  "<TR>\r\n" +
+                  cell +
+                  "&#233;</FONT></TD>\r\n</TR>\r\n"
+                  "</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
 
     grid->SetOptions({dgTitles});
     grid->SetFlat(false);
@@ -242,8 +253,9 @@ TEST_F(ImpExpTest, MultiLevelTitleSpansSharedCaptionsInHtmlAndRtf) {
     const std::string rtf = ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true);
     const size_t row1 = rtf.find("\\trowd");
     const std::string def = rtf.substr(row1, rtf.find("{\\trrh0", row1) - row1);
-    EXPECT_NE(def.find("\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n\\clshdng"),
-              std::string::npos)
+    EXPECT_NE(
+        def.find("\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n\\clshdng"),
+        std::string::npos)
         << def;
 }
 
@@ -263,12 +275,14 @@ TEST_F(ImpExpTest, RtfHasTablesTwipsEscapesAndAnEmptyDocumentWithoutSelection) {
     const std::string faceEntry = "\\red" + std::to_string(face & 0xFF) + "\\green" +
                                   std::to_string((face >> 8) & 0xFF) + "\\blue" + std::to_string((face >> 16) & 0xFF) +
                                   ";";
-    const std::string row = "\\trowd\\trgaph40\r\n\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n"
-                            "\\clbrdrb\\brdrs\\brdrcf0\r\n\\clbrdrr\\brdrs\\brdrcf0\r\n\\clshdng10000\\clcfpat1\\cellx1440"
-                            "\r\n{\\trrh0\r\n\\pard\\intbl{\\ql\\sb24\\sa24\\fs20\\b\\i\\f0\\cf0\\cb1 ";
+    const std::string row =
+        "\\trowd\\trgaph40\r\n\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n"
+        "\\clbrdrb\\brdrs\\brdrcf0\r\n\\clbrdrr\\brdrs\\brdrcf0\r\n\\clshdng10000\\clcfpat1\\cellx1440"
+        "\r\n{\\trrh0\r\n\\pard\\intbl{\\ql\\sb24\\sa24\\fs20\\b\\i\\f0\\cf0\\cb1 ";
     EXPECT_EQ(rtf, "{\\rtf0\\ansi\r\n{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;" + faceEntry +
-                       "}\r\n{\\fonttbl\\f0\\fnil Arial;}\r\n" + row + "\\{a\\}\\\\b\\cell}\r\n\\pard\\intbl\\row}\r\n" +
-                       row + "\\u233?\\cell}\r\n\\pard\\intbl\\row}\r\n}");
+                       "}\r\n{\\fonttbl\\f0\\fnil Arial;}\r\n" + row +
+                       "\\{a\\}\\\\b\\cell}\r\n\\pard\\intbl\\row}\r\n" + row +
+                       "\\u233?\\cell}\r\n\\pard\\intbl\\row}\r\n}");
 
     grid->SetFlat(true);
     EXPECT_NE(ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true).find("\\sb12\\sa12"),
@@ -290,12 +304,11 @@ TEST_F(ImpExpTest, SpreadsheetWritesTypedCellRecords) {
     auto label = [&](int row, int col, const std::string& text) {
         return cell(0x0204, row, col, U16(static_cast<int>(text.size())) + text);
     };
-    const std::string expected = U16(0x0809) + U16(8) + U16(0) + U16(0x10) + U16(0) + U16(0) +
-                                 label(0, 0, "Name") + label(0, 1, "Num") + label(0, 2, "Price") +
-                                 label(0, 3, "Dates") + label(1, 0, "a") + cell(0x027E, 1, 1, I32(14)) +
-                                 cell(0x0203, 1, 2, F64(1.5)) + label(1, 3, "3/7/2024") + label(2, 0, "b") +
-                                 cell(0x0201, 2, 1, "") + cell(0x0201, 2, 2, "") + cell(0x0201, 2, 3, "") + U16(0x000A) +
-                                 U16(0);
+    const std::string expected = U16(0x0809) + U16(8) + U16(0) + U16(0x10) + U16(0) + U16(0) + label(0, 0, "Name") +
+                                 label(0, 1, "Num") + label(0, 2, "Price") + label(0, 3, "Dates") + label(1, 0, "a") +
+                                 cell(0x027E, 1, 1, I32(14)) + cell(0x0203, 1, 2, F64(1.5)) + label(1, 3, "3/7/2024") +
+                                 label(2, 0, "b") + cell(0x0201, 2, 1, "") + cell(0x0201, 2, 2, "") +
+                                 cell(0x0201, 2, 3, "") + U16(0x000A) + U16(0);
     EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), true), expected);
 }
 
@@ -404,9 +417,9 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
     SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), file, true);
     EXPECT_EQ(rtl::ReadWholeFile(file), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
 
-    EXPECT_THROW(SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(),
-                                          dir / "missing/grid.txt", true),
-                 rtl::EFCreateError);
+    EXPECT_THROW(
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), dir / "missing/grid.txt", true),
+        rtl::EFCreateError);
 
     // A folder the user may not write: an error, and the old file untouched.
     const std::string locked = dir / "locked";
@@ -414,9 +427,9 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
     rtl::WriteWholeFile(locked + "/grid.txt", "old");
     ::chmod(locked.c_str(), 0555);
     if (::access(locked.c_str(), W_OK) != 0) {
-        EXPECT_THROW(SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(),
-                                              locked + "/grid.txt", true),
-                     rtl::Exception);
+        EXPECT_THROW(
+            SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), locked + "/grid.txt", true),
+            rtl::Exception);
         EXPECT_EQ(rtl::ReadWholeFile(locked + "/grid.txt"), "old");
         EXPECT_EQ(rtl::ListFiles(locked, "*").size(), 1u);
     }
@@ -759,7 +772,8 @@ TEST_F(ImpExpTest, DeleteAsksFirstAndCancelKeepsTheData) {
 // ---- text import -----------------------------------------------------------------------------------------------
 
 TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
-    db::TQuery& q = OpenTable("ldData", "Paste", "A char(4), B char(4), C char(4)", {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
+    db::TQuery& q =
+        OpenTable("ldData", "Paste", "A char(4), B char(4), C char(4)", {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
     auto paste = [&](const std::string& text) {
         rtl::TStringStream stream(text);
         ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);

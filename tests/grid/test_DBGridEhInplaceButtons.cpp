@@ -581,7 +581,8 @@ TEST_F(GridLookupKeys, TheSpecialRowKeepsItsTextsInTheOrderOfTheMovedListColumns
         ASSERT_TRUE(editor->ListVisible());
         ASSERT_EQ(list->Columns()->Count(), 2);
         // The list shows the texts under the fields they were written for.
-        EXPECT_EQ(list->SpecRow()->GetCellText(0), list->Columns()->GetColumn(0)->FieldName() == "Label" ? "(none)" : "0");
+        EXPECT_EQ(list->SpecRow()->GetCellText(0),
+                  list->Columns()->GetColumn(0)->FieldName() == "Label" ? "(none)" : "0");
         if (c.move) list->MoveColumn(list->IndicatorOffset(), list->IndicatorOffset() + 1);
         editor->CloseUp(c.accept);
         app->pump();

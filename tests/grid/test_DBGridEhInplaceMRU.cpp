@@ -18,7 +18,8 @@ class GridEditorMRU : public gridtest::GridAppTest {
 protected:
     // A table of cities in a grid whose first column keeps recent texts; the grid has the focus.
     db::TQuery& Cities() {
-        db::TQuery& q = OpenTable("ldData", "Cities", "Name char(20), Pop integer", {{"Oslo", "700"}, {"Bergen", "280"}});
+        db::TQuery& q =
+            OpenTable("ldData", "Cities", "Name char(20), Pop integer", {{"Oslo", "700"}, {"Bergen", "280"}});
         grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
         PlaceGrid(300, 160);
         grid->Columns()->GetColumn(0)->SetWidth(120);
@@ -184,7 +185,8 @@ TEST_F(GridEditorMRU, TheCellWithItsListOpenAsItLooks) {
     ASSERT_NE(surface, nullptr);
     int highlighted = 0;
     for (int y = 0; y < surface->Height(); ++y)
-        for (int x = 0; x < surface->Width(); ++x) highlighted += surface->GetPixel(x, y) == gdi::ColorToRGB(gdi::clHighlight);
+        for (int x = 0; x < surface->Width(); ++x)
+            highlighted += surface->GetPixel(x, y) == gdi::ColorToRGB(gdi::clHighlight);
     EXPECT_GT(highlighted, list->ItemHeight() * list->ClientWidth() / 2) << "the chosen row";
 
     const wm::HWND form = host->Handle();

@@ -61,7 +61,8 @@ TEST_F(GridEditorPaint, TheDateEditorShowsItsButtonAndTheCalendarDropsDownUnderI
         }
     EXPECT_GE(black, 4) << "the arrow";
     EXPECT_GT(face, button.Width() * button.Height() / 2) << "the button's face";
-    const gdi::COLORREF middle = ScreenPixel(form, {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+    const gdi::COLORREF middle =
+        ScreenPixel(form, {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
     EXPECT_EQ(middle, gdi::ColorToRGB(gdi::clBlack)) << "the arrow sits in the middle";
     // The text stays left of the button.
     int textRight = -1;
@@ -108,8 +109,7 @@ TEST_F(GridEditorPaint, TheDateEditorShowsItsButtonAndTheCalendarDropsDownUnderI
         {"inner edge, right", {right - 1, midY}, gdi::COLOR_BTNSHADOW},
         {"inner edge, bottom", {midX, bottom - 1}, gdi::COLOR_BTNSHADOW},
     };
-    for (const auto& r : ring)
-        EXPECT_EQ(surface->GetPixel(r.at.X, r.at.Y), gdi::GetSysColor(r.color)) << r.what;
+    for (const auto& r : ring) EXPECT_EQ(surface->GetPixel(r.at.X, r.at.Y), gdi::GetSysColor(r.color)) << r.what;
 
     // The picture a person looks at: the form with the calendar over it, twice the size.
     const gdi::TRect formRect = ScreenRect(form);

@@ -397,8 +397,8 @@ TEST_F(GridInputTest, DraggingOverCellsSelectsARectangleAndTheTitleBandSelectsCo
     ShowDraws({dgMultiSelect});
     const wm::HWND h = grid->Handle();
     const int top = grid->TopDataOffset();
-    input->drag(InputInjector::screenPoint(h, CellCenter(1, top)), InputInjector::screenPoint(h, CellCenter(2, top + 2)),
-                4);
+    input->drag(InputInjector::screenPoint(h, CellCenter(1, top)),
+                InputInjector::screenPoint(h, CellCenter(2, top + 2)), 4);
     ASSERT_EQ(grid->Selection()->SelectionType(), gstRectangle);
     const vcl::TGridRect r = grid->Selection()->Rect()->SelectionToGridRect();
     EXPECT_EQ(r.Left, 1);
@@ -469,11 +469,11 @@ TEST_F(GridInputTest, APressOnTheSelectionDragsItAndOtherPressesSelect) {
 
     struct Case {
         const char* what;
-        int row;            // the record row pressed (0 is the first)
-        wm::BYTE key;       // held during the press, or 0
-        bool move;          // the pointer moves a row down before the release
-        int selected;       // records selected afterwards (-1: as the extension makes it)
-        bool rowSelected;   // the pressed record among them
+        int row;          // the record row pressed (0 is the first)
+        wm::BYTE key;     // held during the press, or 0
+        bool move;        // the pointer moves a row down before the release
+        int selected;     // records selected afterwards (-1: as the extension makes it)
+        bool rowSelected; // the pressed record among them
     };
     const Case cases[] = {
         {"a click on the selection ends it", 2, 0, false, 0, false},
@@ -685,7 +685,7 @@ TEST_F(GridInputTest, UpdatesAreAllowedWhenTheOperationsAndTheRecordsLetThem) {
     } cases[] = {
         {all, false, false, true},
         {{alopInsertEh, alopDeleteEh, alopAppendEh}, false, false, false},
-        {{alopInsertEh}, false, true, true}, // a new record may be filled in
+        {{alopInsertEh}, false, true, true},  // a new record may be filled in
         {{alopUpdateEh}, true, false, false}, // nothing to change, nothing may come
         {{alopUpdateEh, alopAppendEh}, true, false, true},
     };
@@ -962,13 +962,10 @@ TEST_F(GridInputTest, TypingInAListCellCompletesToItsLines) {
         std::string selected;
         std::string stored; // N1 of the first draw once the row is left
     } cases[] = {
-        {true, "tw", "twelve", "elve", "12"},
-        {true, "E", "eleven", "leven", "11"},
+        {true, "tw", "twelve", "elve", "12"}, {true, "E", "eleven", "leven", "11"},
         {true, "x", "ten", "ten", "10"}, // refused: the cell keeps its value
-        {true, "tx", "ten", "en", "10"},
-        {false, "1", "10", "0", "10"},
-        {false, "12", "12", "", "12"},
-        {false, "5", "5", "", "5"}, // a plain pick list takes other texts too
+        {true, "tx", "ten", "en", "10"},      {false, "1", "10", "0", "10"},
+        {false, "12", "12", "", "12"},        {false, "5", "5", "", "5"}, // a plain pick list takes other texts too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + (c.keyList ? " (key list)" : ""));
@@ -1189,17 +1186,21 @@ TEST_F(GridInputTest, TheInputMethodFollowsTheCellEditorFromColumnToColumn) {
         {"the date column follows the grid", [&] { grid->SetSelectedIndex(0); }, "on", imDontCare},
         {"into N1, switched off", [&] { Tap(wm::VK_TAB); }, "off", imDisable},
         {"typing there opens the editor, still off", [&] { input->type("4"); }, "off", imDisable},
-        {"on to N2, which has its own", [&] {
+        {"on to N2, which has its own",
+         [&] {
              Tap(wm::VK_ESCAPE);
              Tap(wm::VK_TAB);
-         }, "on", imOpen},
+         },
+         "on", imOpen},
         {"the grid switched off: N2 keeps its own", [&] { grid->SetImeMode(imDisable); }, "on", imOpen},
         {"back to the date column: the grid's", [&] { Tap(wm::VK_HOME); }, "off", imDisable},
         {"the grid's own back on", [&] { grid->SetImeMode(imDontCare); }, "on", imDontCare},
-        {"N1 given the desktop's again", [&] {
+        {"N1 given the desktop's again",
+         [&] {
              grid->SetSelectedIndex(1);
              grid->Columns()->GetColumn(1)->SetImeMode(imClose);
-         }, "on", imClose},
+         },
+         "on", imClose},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -71,8 +71,8 @@ TEST_F(LayoutTest, RestoresOnlyTheChosenAspects) {
     EXPECT_EQ(Col(0)->Title()->SortMarker(), smNoneEh);
 
     Col(2)->SetWidth(width2);
-    grid->RestoreColumnsLayoutIni(ini, "S", {crpColIndexEh, crpColVisibleEh, crpSortMarkerEh, crpDropDownRowsEh,
-                                             crpDropDownWidthEh});
+    grid->RestoreColumnsLayoutIni(
+        ini, "S", {crpColIndexEh, crpColVisibleEh, crpSortMarkerEh, crpDropDownRowsEh, crpDropDownWidthEh});
     EXPECT_EQ(Order(), (std::vector<std::string>{"PK2", "PK3", "PK1"}));
     TColumnEh* pk1 = Col(2);
     EXPECT_FALSE(pk1->Visible());

@@ -82,8 +82,8 @@ protected:
         wm::TRect window{}, grid_window{};
         wm::GetWindowRect(form->Handle(), &window);
         wm::GetWindowRect(grid->Handle(), &grid_window);
-        const TRect r = gdi::Bounds(grid_window.Left - window.Left, grid_window.Top - window.Top, grid->Width(),
-                                    grid->Height());
+        const TRect r =
+            gdi::Bounds(grid_window.Left - window.Left, grid_window.Top - window.Top, grid->Width(), grid->Height());
         gdi::Bitmap part(r.Width() * 2, r.Height() * 2, 32);
         for (int y = 0; y < part.Height(); ++y)
             for (int x = 0; x < part.Width(); ++x)
@@ -369,8 +369,8 @@ TEST_F(GridPaint, ARightToLeftCellEdgeActsOnItsMirroredSides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.rightToLeft ? "right to left" : "left to right")
-                                        << (c.flat ? ", flat" : "") << ", right side " << c.rightSide
-                                        << ", left side " << c.leftSide);
+                                        << (c.flat ? ", flat" : "") << ", right side " << c.rightSide << ", left side "
+                                        << c.leftSide);
         grid->SetUseRightToLeftAlignment(c.rightToLeft);
         grid->SetFlat(c.flat);
         vcl::TBitmap bitmap(12, 12);
@@ -460,7 +460,8 @@ TEST_F(GridPaint, AHeldTitleButtonLooksPressed) {
     EXPECT_EQ(down.Y, up.Y + 1);
     EXPECT_EQ(PixelAt(title.Left + 3, title.Bottom - 3), Rgb(gdi::clLime)) << "the handler's background";
     // The handler's sort marker: a glyph at the title's right end, though the column has none.
-    const std::string marker = Pixels({title.Right - 16, title.Top + 2, title.Right - 2, title.Bottom - 2}, kGridColors);
+    const std::string marker =
+        Pixels({title.Right - 16, title.Top + 2, title.Right - 2, title.Bottom - 2}, kGridColors);
     EXPECT_NE(marker.find_first_not_of("l\n"), std::string::npos) << marker;
     EXPECT_EQ(dates->Title()->SortMarker(), smNoneEh);
     input.release();

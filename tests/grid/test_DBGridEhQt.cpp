@@ -143,7 +143,8 @@ TEST_F(QtDBGrid, ASelectionOfDrawsIsDraggedThroughQt) {
     qt_test::TTestForm* form = nullptr;
     TDBGridEh* grid = ShowDrawsGrid("Drag", form);
     grid->SetColor(14286847);
-    grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgMultiSelect});
+    grid->SetOptions(
+        {dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgMultiSelect});
     grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghClearSelection});
     grid->TitleFont()->SetStyle({fsBold});
     grid->SetDragMode(dmAutomatic);
@@ -245,7 +246,8 @@ TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
 }
 
 TEST_F(QtDBGrid, TheFilterRowsListDropsDownThroughQt) {
-    qt_test::TTestForm* form = showForm("FilterList", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    qt_test::TTestForm* form =
+        showForm("FilterList", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
     query.DatabaseName = "ldData";
     query.SQL().Add("select * from DemoRandomDraws649");
     query.Open();
@@ -323,8 +325,8 @@ TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
     grid->SetParent(form);
     grid->SetBounds(0, 0, 460, 300);
     grid->SetColor(14286847);
-    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                      dgConfirmDelete, dgCancelOnExit});
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
+                      dgCancelOnExit});
     grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghEnterAsTab});
     grid->TitleFont()->SetStyle({fsBold});
     grid->SetDataSource(&source);

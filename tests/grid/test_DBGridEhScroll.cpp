@@ -58,7 +58,8 @@ protected:
     std::string Combination(int64_t recNo) {
         gridtest::GeneratedTicketStore store(kAllSixOf49);
         std::string text;
-        for (int n : store.Numbers(recNo - 1)) text += (text.empty() ? "" : " ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
+        for (int n : store.Numbers(recNo - 1))
+            text += (text.empty() ? "" : " ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
         return text;
     }
     std::unique_ptr<TGeneratedTicketTable> table;

@@ -21,8 +21,9 @@ protected:
             rows.push_back({});
             for (int c = 0; c < 8; ++c) rows.back().push_back(std::to_string(r));
         }
-        OpenTable("txtData", "Sel", "A char(2), B char(2), C char(2), D char(2), E char(2), F char(2), G char(2), "
-                                    "H char(2)",
+        OpenTable("txtData", "Sel",
+                  "A char(2), B char(2), C char(2), D char(2), E char(2), F char(2), G char(2), "
+                  "H char(2)",
                   rows);
         PlaceGrid(600, 400);
         grid->SetOptions(grid->Options() + dgMultiSelect);
@@ -51,7 +52,12 @@ TEST_F(GridTest, TheAllowedKindsDependOnMultiSelectRowSelectAndTheAllowedSet) {
         bool Records, Rectangle, Columns, All;
     } cases[] = {
         {{dgMultiSelect}, {gstRecordBookmarks, gstRectangle, gstColumns, gstAll}, true, true, true, true},
-        {{dgMultiSelect, dgRowSelect}, {gstRecordBookmarks, gstRectangle, gstColumns, gstAll}, true, false, false, true},
+        {{dgMultiSelect, dgRowSelect},
+         {gstRecordBookmarks, gstRectangle, gstColumns, gstAll},
+         true,
+         false,
+         false,
+         true},
         {{}, {gstRecordBookmarks, gstRectangle, gstColumns, gstAll}, false, false, false, false},
         {{dgMultiSelect}, {gstRectangle}, false, true, false, false},
     };
@@ -139,8 +145,7 @@ TEST_F(GridSelectionTest, ARectangleCoversItsColumnsAndRecordsWhicheverCornerItS
     struct Case {
         int Col, RecNo;
         bool Selected;
-    } cases[] = {{2, 3, true}, {4, 9, true}, {3, 6, true}, {1, 6, false},
-                 {5, 6, false}, {3, 2, false}, {3, 10, false}};
+    } cases[] = {{2, 3, true}, {4, 9, true}, {3, 6, true}, {1, 6, false}, {5, 6, false}, {3, 2, false}, {3, 10, false}};
     for (const Case& c : cases)
         EXPECT_EQ(grid->Selection()->DataCellSelected(c.Col, BookmarkOf(c.RecNo)), c.Selected)
             << c.Col << "," << c.RecNo;

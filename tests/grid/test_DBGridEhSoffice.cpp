@@ -1,6 +1,7 @@
 // The grid's spreadsheet, HTML and RTF exports as an office suite reads them: one headless soffice call converts the
 // files of a grid (text, numbers, dates, blanks, markup characters and non-ASCII text) without footers and with one
-// and two footer rows to HTML, and every cell of the tables it writes must hold what the grid shows. Takes seconds: it runs under its own CTest label.
+// and two footer rows to HTML, and every cell of the tables it writes must hold what the grid shows. Takes seconds: it
+// runs under its own CTest label.
 #include "grid/DBGridEhImpExp.h"
 
 #include "platform/rtl/Files.h"
@@ -34,17 +35,24 @@ std::string Soffice_CellText(const std::string& html) {
             if (semi != std::string::npos && semi - i < 10) {
                 const std::string name = text.substr(i + 1, semi - i - 1);
                 std::string value;
-                if (name == "amp") value = "&";
-                else if (name == "lt") value = "<";
-                else if (name == "gt") value = ">";
-                else if (name == "quot") value = "\"";
-                else if (name == "nbsp") value = " ";
+                if (name == "amp")
+                    value = "&";
+                else if (name == "lt")
+                    value = "<";
+                else if (name == "gt")
+                    value = ">";
+                else if (name == "quot")
+                    value = "\"";
+                else if (name == "nbsp")
+                    value = " ";
                 else if (!name.empty() && name[0] == '#') {
                     const unsigned long cp = name.size() > 1 && (name[1] == 'x' || name[1] == 'X')
                                                  ? std::strtoul(name.c_str() + 2, nullptr, 16)
                                                  : std::strtoul(name.c_str() + 1, nullptr, 10);
-                    if (cp < 0x80) value = static_cast<char>(cp);
-                    else if (cp < 0x800) value = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+                    if (cp < 0x80)
+                        value = static_cast<char>(cp);
+                    else if (cp < 0x800)
+                        value = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
                     else
                         value = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
                                  static_cast<char>(0x80 | (cp & 0x3F))};
@@ -113,7 +121,8 @@ TEST_F(SofficeTest, SpreadsheetHtmlAndRtfExportsOpenWithEveryCell) {
                      std::vector<std::string> numbers) {
         Variant v{name, records, std::move(numbers)};
         v.expected.insert(v.expected.end(), footers.begin(), footers.end());
-        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), in + "/sheet" + name + ".xls", true);
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), in + "/sheet" + name + ".xls",
+                                 true);
         SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), in + "/page" + name + ".html",
                                  true);
         SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), in + "/text" + name + ".rtf", true);

@@ -259,7 +259,8 @@ TEST_F(GridTest, ThreeDFramesFollowTheOptions) {
     };
     for (const Case& c : filterRow) {
         grid->SetOptionsEh(c.Options);
-        EXPECT_EQ(grid->CellHave3DRect(c.Col, c.Row, {}, c.State), c.Expected) << "filter row " << c.Col << "," << c.Row;
+        EXPECT_EQ(grid->CellHave3DRect(c.Col, c.Row, {}, c.State), c.Expected)
+            << "filter row " << c.Col << "," << c.Row;
     }
 }
 

@@ -372,7 +372,7 @@ TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDr
     EXPECT_EQ(grid->Width(), width + 60);
     EXPECT_EQ(grid->ListRowCount(), rows + 2);
     EXPECT_EQ(grip->Left(), grid->ClientWidth() - grip->Width()); // the grip went along
-    EXPECT_TRUE(combo->ListVisible()); // the drag did not close it
+    EXPECT_TRUE(combo->ListVisible());                            // the drag did not close it
     injector->tap(wm::VK_ESCAPE);
     EXPECT_EQ(combo->DropDownBox()->Width, width + 60);
     EXPECT_EQ(combo->DropDownBox()->Rows, rows + 2);
@@ -706,7 +706,7 @@ TEST_F(DBLookupComboTest, APaintedCopyShowsTheListTextOfItsRecordsKey) {
     EXPECT_EQ(copy->PaintCopyText(), "Banana");
     games->First();
     picks.Next();
-    EXPECT_EQ(copy->PaintCopyText(), ""); // 9 is in no row of the list
+    EXPECT_EQ(copy->PaintCopyText(), "");                       // 9 is in no row of the list
     EXPECT_EQ(games->FieldByName("Name")->AsString(), "Apple"); // the list's cursor stays
 }
 
@@ -722,10 +722,8 @@ TEST_F(DBLookupComboTest, FreeTypingKeyFollowsDeleteCutAndPaste) {
         const char* text;
         int key; // 0: Null
     } steps[] = {
-        {0, 6, {wm::VK_DELETE}, "", 0},
-        {0, 0, {}, "Apricot", 2}, // typed, see below
-        {0, 7, {wm::VK_CONTROL, 'X'}, "", 0},
-        {0, 0, {wm::VK_CONTROL, 'V'}, "Apricot", 2},
+        {0, 6, {wm::VK_DELETE}, "", 0},          {0, 0, {}, "Apricot", 2}, // typed, see below
+        {0, 7, {wm::VK_CONTROL, 'X'}, "", 0},    {0, 0, {wm::VK_CONTROL, 'V'}, "Apricot", 2},
         {3, 4, {wm::VK_CONTROL, 'X'}, "Apr", 0},
     };
     for (const Step& s : steps) {
@@ -864,7 +862,7 @@ TEST_F(DBLookupComboTest, TheEditorsLoadFromAFormDescriptionAndWriteOnlyWhatIsTh
   end
 end
 )",
-                                "editors form");
+                                  "editors form");
     auto* lookup = static_cast<TDBLookupComboboxEh*>(editors->FindComponent("Lookup1"));
     auto* combo1 = static_cast<TDBComboBoxEh*>(editors->FindComponent("Combo1"));
     auto* date1 = static_cast<TDBDateTimeEditEh*>(editors->FindComponent("Date1"));
@@ -919,7 +917,6 @@ end
     EXPECT_EQ(text.find("Kind = dtkCustomEh"), std::string::npos) << text;
 }
 
-
 // The drop-down box's own columns (the drop-down grid's) load from a form description and are written back only when
 // they are customised.
 TEST_F(DBLookupComboTest, TheDropDownColumnsLoadFromAFormDescription) {
@@ -940,7 +937,7 @@ TEST_F(DBLookupComboTest, TheDropDownColumnsLoadFromAFormDescription) {
   end
 end
 )",
-                                "editors form");
+                                  "editors form");
     auto* lookup = static_cast<TDBLookupComboboxEh*>(editors->FindComponent("Lookup1"));
     ASSERT_NE(lookup, nullptr);
     TDBGridColumnsEh* columns = lookup->GetLookupGrid()->Columns();
@@ -954,7 +951,6 @@ end
     EXPECT_NE(text.find("FieldName = 'Name'"), std::string::npos) << text;
 }
 
-
 // The drop-down grid's events are the combo box's to set (and a form's to name): the grid has them when it drops down.
 TEST_F(DBLookupComboTest, TheDropDownGridsEventsAreSetOnTheComboBox) {
     for (const char* name : {"OnDropDownBoxCheckButton", "OnDropDownBoxDrawColumnCell", "OnDropDownBoxGetCellParams",
@@ -962,9 +958,8 @@ TEST_F(DBLookupComboTest, TheDropDownGridsEventsAreSetOnTheComboBox) {
         EXPECT_NE(vcl::GetPropInfo(*combo, name), nullptr) << name;
     BindToPicks();
     std::vector<std::string> painted;
-    combo->OnDropDownBoxGetCellParams =
-        TGetCellEhParamsEvent([&](vcl::TObject* sender, TColumnEh* column, vcl::TFont*, gdi::TColor&,
-                                  vcl::TGridDrawState) {
+    combo->OnDropDownBoxGetCellParams = TGetCellEhParamsEvent(
+        [&](vcl::TObject* sender, TColumnEh* column, vcl::TFont*, gdi::TColor&, vcl::TGridDrawState) {
             EXPECT_EQ(sender, combo->GetLookupGrid());
             painted.push_back(column->Field() ? column->Field()->AsString() : std::string());
         });

@@ -72,8 +72,7 @@ protected:
 };
 
 TEST_F(QtDropDownEditors, EachDropDownShowsOpenBesideItsEdit) {
-    qt_test::TTestForm* form =
-        showForm("Editors", 60, 40, 420, 150, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    qt_test::TTestForm* form = showForm("Editors", 60, 40, 420, 150, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
     auto* lookup = new TDBLookupComboboxEh(form);
     lookup->SetParent(form);
     lookup->SetBounds(10, 10, 180, 24);
@@ -188,7 +187,9 @@ TEST_F(QtDropDownEditors, TheCalculatorGrowsWithALargerTextHeight) {
     normal->SetParent(form);
     normal->SetBounds(10, 10, normal->Width(), normal->Height());
     struct Restore {
-        ~Restore() { vcl::RegisterComponentDescription("TCalculatorEh", CalculatorDescriptionEh(), "CalculatorEh.form"); }
+        ~Restore() {
+            vcl::RegisterComponentDescription("TCalculatorEh", CalculatorDescriptionEh(), "CalculatorEh.form");
+        }
     } restore;
     vcl::RegisterComponentDescription("TCalculatorEh", text, "larger calculator");
     auto* larger = new TCalculatorEh(form);

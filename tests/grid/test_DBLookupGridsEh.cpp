@@ -59,8 +59,8 @@ protected:
         wm::SetActiveWindow(form->Handle());
         app->pump();
     }
-    const dbtest::Rows kSix{{"1", "Apple"}, {"2", "Apricot"}, {"3", "Banana"},
-                            {"4", "Cherry"}, {"5", "Damson"}, {"6", "Elder"}};
+    const dbtest::Rows kSix{{"1", "Apple"},  {"2", "Apricot"}, {"3", "Banana"},
+                            {"4", "Cherry"}, {"5", "Damson"},  {"6", "Elder"}};
     int Key() { return list->KeyValue().AsInteger(); }
     void Press(uint16_t key) {
         uint16_t k = key;
@@ -131,7 +131,7 @@ TEST_F(DBLookupGridTest, AKeyOutsideTheListShowsTheSpecialRowOnlyWhenAskedTo) {
     list->SpecRow()->SetShowIfNotInKeyList(false);
     list->SetKeyValue(rtl::Variant(98));
     EXPECT_FALSE(list->SpecRow()->Selected);
-    EXPECT_EQ(fruits->RecNo(), 1); // the list shows its first record ...
+    EXPECT_EQ(fruits->RecNo(), 1);      // the list shows its first record ...
     EXPECT_EQ(list->GetKeyIndex(), -1); // ... and no row is the chosen one
     EXPECT_FALSE(list->CanDrawFocusRow());
 }
@@ -360,7 +360,6 @@ TEST_F(DBLookupGridTest, AHundredThousandRowsScrollByKeysAndTheThumbWithoutWalki
     Press(wm::VK_HOME);
     EXPECT_EQ(Key(), 1);
 }
-
 
 // A list without record numbers: whether it stands at its start is known only from a move that could not go back.
 // Up on its first record still chooses the special row at once, and the scroll bar stands for start, middle and end.

@@ -28,10 +28,11 @@ protected:
 TEST_F(DBRightToLeftTest, TheGridsReadingOrderIsReadFromAndWrittenToDescriptions) {
     vcl::RegisterClasses<TDBGridEh>();
     vcl::TForm* described = vcl::New<vcl::TForm>(nullptr);
-    vcl::ReadComponentDescription(described,
-                                  "object F: TForm\n  BiDiMode = bdRightToLeft\n  object Follows: TDBGridEh\n  end\n"
-                                  "  object Own: TDBGridEh\n    BiDiMode = bdLeftToRight\n    ParentBiDiMode = False\n  end\nend\n",
-                                  "test form");
+    vcl::ReadComponentDescription(
+        described,
+        "object F: TForm\n  BiDiMode = bdRightToLeft\n  object Follows: TDBGridEh\n  end\n"
+        "  object Own: TDBGridEh\n    BiDiMode = bdLeftToRight\n    ParentBiDiMode = False\n  end\nend\n",
+        "test form");
     auto* follows = dynamic_cast<TDBGridEh*>(described->FindComponent("Follows"));
     auto* own = dynamic_cast<TDBGridEh*>(described->FindComponent("Own"));
     ASSERT_TRUE(follows && own);
@@ -59,8 +60,10 @@ TEST_F(DBRightToLeftTest, AFrozenColumnIsSizedAtItsMirroredBorder) {
         bool sizing;
     };
     const Case cases[] = {
-        {false, frozen.Right, true},      {false, w - frozen.Right, false},
-        {true, w - frozen.Right, true},   {true, frozen.Right, false},
+        {false, frozen.Right, true},
+        {false, w - frozen.Right, false},
+        {true, w - frozen.Right, true},
+        {true, frozen.Right, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.rightToLeft ? "right to left at " : "left to right at ") << c.x);

@@ -43,9 +43,7 @@ protected:
         item->SetFieldName(field);
         return item;
     }
-    void Go(const std::string& name) {
-        ASSERT_TRUE(q->Locate("Name", std::vector<std::string>{name}, 0)) << name;
-    }
+    void Go(const std::string& name) { ASSERT_TRUE(q->Locate("Name", std::vector<std::string>{name}, 0)) << name; }
     // Sum, average and count as the results' texts.
     std::string Results() const {
         return rtl::CurrToStr(sum->SumValue) + " " + rtl::CurrToStr(avg->SumValue) + " " +

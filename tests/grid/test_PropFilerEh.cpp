@@ -89,7 +89,8 @@ TEST_F(PropFilerTest, ItemPathsAddressOneOrEveryColumnOfAChild) {
     EXPECT_NE(one.find("Columns.__Item2.Width = 33"), std::string::npos) << one;
     EXPECT_EQ(one.find("__Item1"), std::string::npos) << one;
 
-    const std::string bytes = Write({"Grid1.<P>.Columns.<ForAllItems>.Width", "Grid1.<P>.Columns.<Item0>.Title.Caption"});
+    const std::string bytes =
+        Write({"Grid1.<P>.Columns.<ForAllItems>.Width", "Grid1.<P>.Columns.<Item0>.Title.Caption"});
     const std::string all = Text(bytes);
     for (const char* line : {"Columns.__Item0.Width = 31", "Columns.__Item1.Width = 32", "Columns.__Item2.Width = 33",
                              "Columns.__Item0.Title.Caption = 'Title A'"})
@@ -275,7 +276,6 @@ TEST_F(PropFilerTest, PersistentColumnsTravelInFormDescriptions) {
     EXPECT_EQ(plainText.find("Columns ="), std::string::npos) << plainText;
 }
 
-
 // Each published column property through the filer: written on its path, read back into a column that lost it.
 TEST_F(PropFilerTest, TheFilerTakesEveryPublishedColumnProperty) {
     struct Case {
@@ -288,7 +288,8 @@ TEST_F(PropFilerTest, TheFilerTakesEveryPublishedColumnProperty) {
     const Case cases[] = {
         {"AlwaysShowEditButton", [](TColumnEh* c) { c->SetAlwaysShowEditButton(true); },
          [](TColumnEh* c) { c->SetAlwaysShowEditButton(false); }},
-        {"AutoDropDown", [](TColumnEh* c) { c->SetAutoDropDown(true); }, [](TColumnEh* c) { c->SetAutoDropDown(false); }},
+        {"AutoDropDown", [](TColumnEh* c) { c->SetAutoDropDown(true); },
+         [](TColumnEh* c) { c->SetAutoDropDown(false); }},
         {"Checkboxes", [](TColumnEh* c) { c->SetCheckboxes(true); }, [](TColumnEh* c) { c->SetCheckboxes(false); }},
         {"DblClickNextVal", [](TColumnEh* c) { c->SetDblClickNextVal(true); },
          [](TColumnEh* c) { c->SetDblClickNextVal(false); }},
@@ -415,12 +416,12 @@ TEST_F(PropFilerTest, PublishedGridAndColumnPropertiesTravelThroughAFormDescript
     EXPECT_TRUE(grid1->OnColumnMoved);
     EXPECT_TRUE(grid1->STFilter()->Visible());
     const std::string written = vcl::WriteComponentDescription(first.get());
-    for (const char* line : {"AlwaysShowEditButton = True", "Checkboxes = False", "DblClickNextVal = True",
-                             "EndEllipsis = True", "Increment = 2.5", "ImageList = Images1", "PopupMenu = Menu1",
-                             "ToolTips = True", "WordWrap = True", "LookupDisplayFields = 'Name'",
-                             "OnNotInList = ColumnNotInList", "OnDropDownBoxTitleBtnClick = ColumnDropDownTitleBtnClick",
-                             "TitleImages = Images1", "OnGetBtnParams = GridGetBtnParams", "DragMode = dmAutomatic",
-                             "OnColumnMoved = GridColumnMoved"})
+    for (const char* line :
+         {"AlwaysShowEditButton = True", "Checkboxes = False", "DblClickNextVal = True", "EndEllipsis = True",
+          "Increment = 2.5", "ImageList = Images1", "PopupMenu = Menu1", "ToolTips = True", "WordWrap = True",
+          "LookupDisplayFields = 'Name'", "OnNotInList = ColumnNotInList",
+          "OnDropDownBoxTitleBtnClick = ColumnDropDownTitleBtnClick", "TitleImages = Images1",
+          "OnGetBtnParams = GridGetBtnParams", "DragMode = dmAutomatic", "OnColumnMoved = GridColumnMoved"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
     first.reset();
     // The form writes its controls; the list and the menu the columns name are made as the form's code would.
@@ -438,8 +439,8 @@ TEST_F(PropFilerTest, ALookupGridsColumnsPublishTheirOwnSet) {
     for (const char* name : {"Checkboxes", "EndEllipsis", "ImageList", "ImeMode", "ImeName", "KeyList", "PickList",
                              "PopupMenu", "ToolTips", "OnGetCellParams", "SpecCell", "Width", "Title"})
         EXPECT_NE(vcl::GetPropInfo(*column, name), nullptr) << name;
-    for (const char* name : {"ButtonStyle", "DisplayFormat", "DropDownRows", "EditMask", "ReadOnly", "MRUList",
-                             "EditButtons", "Footer"})
+    for (const char* name :
+         {"ButtonStyle", "DisplayFormat", "DropDownRows", "EditMask", "ReadOnly", "MRUList", "EditButtons", "Footer"})
         EXPECT_EQ(vcl::GetPropInfo(*column, name), nullptr) << name;
 }
 
@@ -525,9 +526,9 @@ TEST_F(PropFilerTest, DockAndInputMethodSettingsTravelThroughAFormDescription) {
         TImeMode mode;
         const char* imeName;
         bool served;
-    } controls[] = {{"Grid1", imClose, "Pinyin", false},    {"Edit1", imOpen, "Kana", true},
-                    {"Number1", imDisable, "", false},      {"Date1", imDisable, "", false},
-                    {"Combo1", imClose, "Hangul", true},    {"Lookup1", imOpen, "", true},
+    } controls[] = {{"Grid1", imClose, "Pinyin", false}, {"Edit1", imOpen, "Kana", true},
+                    {"Number1", imDisable, "", false},   {"Date1", imDisable, "", false},
+                    {"Combo1", imClose, "Hangul", true}, {"Lookup1", imOpen, "", true},
                     {"Check1", imDontCare, "", true}};
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
@@ -554,7 +555,8 @@ TEST_F(PropFilerTest, DockAndInputMethodSettingsTravelThroughAFormDescription) {
     const size_t columnB = written.find("FieldName = 'B'");
     ASSERT_NE(columnB, std::string::npos) << written;
     EXPECT_EQ(written.substr(columnB, written.find("end>", columnB) - columnB).find("ImeMode"), std::string::npos)
-        << "the grid's mode is not written into the column that follows it\n" << written;
+        << "the grid's mode is not written into the column that follows it\n"
+        << written;
     first.reset();
     vcl::TObjectPtr<TDockForm> second(new TDockForm(nullptr));
     vcl::ReadComponentDescription(second.get(), written, "written");
@@ -580,7 +582,8 @@ TEST_F(PropFilerTest, TheColumnsSaveAndLoadThemselvesThroughAStreamAndAFile) {
         const char* how;
         std::function<void()> load;
     } cases[] = {
-        {"stream", [&] {
+        {"stream",
+         [&] {
              stream.SetPosition(0);
              owned->Columns()->LoadFromStream(stream);
          }},

@@ -82,8 +82,8 @@ TEST_F(PopupListboxTest, TypingSelectsTheFirstItemBeginningWithTheTypedLetters) 
     } steps[] = {
         {U"ap", 0, "ap", 0},
         {U"r", 0, "apr", 1},
-        {U"b", 2100, "b", 2}, // a pause of more than two seconds starts again
-        {U"\u00E9", 2100, "\xC3\xA9", 4},  // letters beyond ASCII are searched as typed
+        {U"b", 2100, "b", 2},             // a pause of more than two seconds starts again
+        {U"\u00E9", 2100, "\xC3\xA9", 4}, // letters beyond ASCII are searched as typed
         {U"\u00C9l", 2100, "\xC3\x89l", 3},
         {U"\u00C9x", 2100, "\xC3\x89x", 3}, // no item begins so: the selection stays
     };
@@ -144,8 +144,7 @@ TEST_F(PopupListboxTest, WithAnImageListEachItemShowsTheImageOfItsIndexBeforeIts
     auto pixel = [&](int x, int y) { return surface->GetPixel(origin.X - screen.X + x, origin.Y - screen.Y + y); };
     // The image cell is 8 + 4 pixels wide with the image centred; item 3 has no image, its cell is empty.
     const gdi::TColor colors[] = {gdi::clRed, gdi::clLime, gdi::clBlue};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(pixel(6, i * rowHeight + rowHeight / 2), gdi::ColorToRGB(colors[i])) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pixel(6, i * rowHeight + rowHeight / 2), gdi::ColorToRGB(colors[i])) << i;
     EXPECT_EQ(pixel(6, 3 * rowHeight + rowHeight / 2), gdi::ColorToRGB(gdi::clWindow));
     // The chosen item: the cell around its image and its text are highlighted.
     EXPECT_EQ(pixel(1, rowHeight + 1), gdi::ColorToRGB(gdi::clHighlight));

@@ -39,7 +39,10 @@ TEST(MRUListAdd, BlankTextsAreRefusedAndAKnownTextMovesToTheEnd) {
         std::vector<std::string> After;
     } cases[] = {
         {"new text goes to the end", {"A", "B"}, false, "C", {"A", "B", "C"}},
-        {"known text in other case moves, keeping its spelling", {"Alpha", "Beta", "Gamma"}, false, "beta",
+        {"known text in other case moves, keeping its spelling",
+         {"Alpha", "Beta", "Gamma"},
+         false,
+         "beta",
          {"Alpha", "Gamma", "Beta"}},
         {"case-sensitive list keeps both spellings", {"Alpha", "Beta"}, true, "beta", {"Alpha", "Beta", "beta"}},
         {"blanks only", {"A"}, false, "   ", {"A"}},
@@ -131,7 +134,8 @@ TEST_F(GridTest, MRUListFilterGivesWayToAWaitingKeyPress) {
     EXPECT_TRUE(list.FilterItemsTo(target, "item"));
     EXPECT_EQ(target.Count(), 250);
     wm::MSG msg;
-    EXPECT_TRUE(wm::PeekMessage(&msg, nullptr, wm::WM_KEYDOWN, wm::WM_KEYDOWN, wm::PM_REMOVE)) << "the key stays queued";
+    EXPECT_TRUE(wm::PeekMessage(&msg, nullptr, wm::WM_KEYDOWN, wm::WM_KEYDOWN, wm::PM_REMOVE))
+        << "the key stays queued";
 }
 
 TEST(MRUListCopy, AssignCopiesAllButAutoAdd) {

@@ -40,13 +40,14 @@ protected:
         wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &work, 0);
         return work;
     }
-    gdi::TRect FormRect() { return {form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()}; }
+    gdi::TRect FormRect() {
+        return {form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()};
+    }
     // Presses on the grip near its corner (inside the triangle) and moves the pointer by (DX, DY) on the screen.
     void Drag(int DX, int DY) {
         const bool right = grip->Position() == sgpTopRight || grip->Position() == sgpBottomRight;
         const bool top = grip->Position() == sgpTopLeft || grip->Position() == sgpTopRight;
-        const gdi::TPoint start =
-            grip->ClientToScreen({right ? grip->Width() - 3 : 2, top ? 2 : grip->Height() - 3});
+        const gdi::TPoint start = grip->ClientToScreen({right ? grip->Width() - 3 : 2, top ? 2 : grip->Height() - 3});
         injector->moveTo(start);
         injector->press();
         injector->moveTo({start.X + DX, start.Y + DY});
@@ -79,13 +80,19 @@ TEST_F(SizeGripTest, SitsInItsCornerAndChangesCornerByTheTable) {
         TSizeGripChangePosition Change;
         TSizeGripPostion To;
     } cases[] = {
-        {sgpTopRight, sgcpToLeft, sgpTopLeft},        {sgpBottomRight, sgcpToLeft, sgpBottomLeft},
-        {sgpTopLeft, sgcpToRight, sgpTopRight},       {sgpBottomLeft, sgcpToRight, sgpBottomRight},
-        {sgpBottomRight, sgcpToTop, sgpTopRight},     {sgpBottomLeft, sgcpToTop, sgpTopLeft},
-        {sgpTopRight, sgcpToBottom, sgpBottomRight},  {sgpTopLeft, sgcpToBottom, sgpBottomLeft},
+        {sgpTopRight, sgcpToLeft, sgpTopLeft},
+        {sgpBottomRight, sgcpToLeft, sgpBottomLeft},
+        {sgpTopLeft, sgcpToRight, sgpTopRight},
+        {sgpBottomLeft, sgcpToRight, sgpBottomRight},
+        {sgpBottomRight, sgcpToTop, sgpTopRight},
+        {sgpBottomLeft, sgcpToTop, sgpTopLeft},
+        {sgpTopRight, sgcpToBottom, sgpBottomRight},
+        {sgpTopLeft, sgcpToBottom, sgpBottomLeft},
         // Already on that side: no change.
-        {sgpTopLeft, sgcpToLeft, sgpTopLeft},         {sgpBottomRight, sgcpToRight, sgpBottomRight},
-        {sgpTopLeft, sgcpToTop, sgpTopLeft},          {sgpBottomLeft, sgcpToBottom, sgpBottomLeft},
+        {sgpTopLeft, sgcpToLeft, sgpTopLeft},
+        {sgpBottomRight, sgcpToRight, sgpBottomRight},
+        {sgpTopLeft, sgcpToTop, sgpTopLeft},
+        {sgpBottomLeft, sgcpToBottom, sgpBottomLeft},
     };
     for (const Case& c : cases) {
         grip->SetPosition(c.From);
@@ -139,8 +146,7 @@ TEST_F(SizeGripTest, RidgesRunParallelToTheLongSideInTheirColourOrder) {
     // Along the right edge, line k crosses at y = k + 1: highlight, shadow, shadow, face, then again.
     const gdi::TColor order[] = {gdi::clBtnHighlight, gdi::clBtnShadow, gdi::clBtnShadow, gdi::clBtnFace,
                                  gdi::clBtnHighlight};
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(surface->GetPixel(x, y0 + k + 1), gdi::ColorToRGB(order[k])) << k;
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(surface->GetPixel(x, y0 + k + 1), gdi::ColorToRGB(order[k])) << k;
 }
 
 TEST_F(SizeGripTest, ADragMovesTheEdgesAtItsCornerOnly) {
@@ -148,11 +154,8 @@ TEST_F(SizeGripTest, ADragMovesTheEdgesAtItsCornerOnly) {
         TSizeGripPostion Position;
         int DX, DY;
     } cases[] = {
-        {sgpBottomRight, 30, 20},
-        {sgpBottomLeft, -30, 20},
-        {sgpTopLeft, -30, -20},
-        {sgpTopRight, 30, -20},
-        {sgpBottomRight, -40, -25}, // smaller works the same way
+        {sgpBottomRight, 30, 20}, {sgpBottomLeft, -30, 20},   {sgpTopLeft, -30, -20},
+        {sgpTopRight, 30, -20},   {sgpBottomRight, -40, -25}, // smaller works the same way
     };
     for (const Case& c : cases) {
         form->SetBounds(200, 150, 200, 120);

@@ -50,8 +50,8 @@ TEST(ComposeRuleText, JoinsTrimmedLinesAndTheTail) {
         {"1=5\r\n", true, "1", "1=5;:1 0|1"},           // a line break at the end adds no line
         {"  5 6  \r\n\r\n7", false, "", "5 6;7;:**"},   // a blank line is left out
         {"  5 6  \r\n   \r\n7", true, "1", "5 6;7;:2 1|1"},
-        {"1=5;2=6", false, "", "1=5;2=6;:**"}, // a ";" typed in a line makes two lines
-        {"1=5;2=6", true, "0", "1=5;2=6;:2|0"}, // ... and L counts both
+        {"1=5;2=6", false, "", "1=5;2=6;:**"},      // a ";" typed in a line makes two lines
+        {"1=5;2=6", true, "0", "1=5;2=6;:2|0"},     // ... and L counts both
         {"1=5;\r\n2=6;", false, "", "1=5;2=6;:**"}, // a typed line end is not an empty line
         {" 1=5 ; ;2=6 ;", true, "1", "1=5;2=6;:2 1|1"},
         {"x\ny\rz", false, "", "x;y;z;:**"},

@@ -414,10 +414,19 @@ TEST(PropertyTests, FindTheValueAtEveryPlaceOfListsOfEveryLength) {
 // searched: the answer is the search's for lists that are no range, or a range with gaps, turns or repeats.
 TEST(PropertyTests, JudgeListsThatAreNoPlainRangeAsASearchWould) {
     const int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
-    const Numbers lists[] = {
-        ParseNumberList("70-230"), ParseNumberList("10-20 30-40"), ParseNumberList("5 5 6 7 8"),
-        ParseNumberList("10 12 11 13"), {9, 8, 7, 6, 5}, {3, 3, 3}, {0, 2, 1}, {low, high}, {high, low, 0},
-        {high - 2, high - 1, high}, {low, low + 1}, {1, 100, 3}, {}};
+    const Numbers lists[] = {ParseNumberList("70-230"),
+                             ParseNumberList("10-20 30-40"),
+                             ParseNumberList("5 5 6 7 8"),
+                             ParseNumberList("10 12 11 13"),
+                             {9, 8, 7, 6, 5},
+                             {3, 3, 3},
+                             {0, 2, 1},
+                             {low, high},
+                             {high, low, 0},
+                             {high - 2, high - 1, high},
+                             {low, low + 1},
+                             {1, 100, 3},
+                             {}};
     for (const Numbers& list : lists) {
         SCOPED_TRACE(::testing::PrintToString(list));
         Numbers probes = {0, 1, -1, low, high, 15, 25, 35};
@@ -583,9 +592,7 @@ TEST(RuleTests, JudgeTheExampleTicket) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         switch (c.kind) {
-        case Groups:
-            EXPECT_EQ(CheckNumberGroups(ticket, ParsePairedSpec(c.text)), c.holds);
-            break;
+        case Groups: EXPECT_EQ(CheckNumberGroups(ticket, ParsePairedSpec(c.text)), c.holds); break;
         case Must:
             EXPECT_EQ(CheckMustContain(ticket, ParseListSpec(c.text)), c.holds);
             EXPECT_EQ(TestAnswerB, c.holds);

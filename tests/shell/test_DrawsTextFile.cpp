@@ -116,7 +116,9 @@ TEST(DrawsTextFile, ABadTokenShowsItsControlBytes) {
     } cases[] = {
         {std::string("3/7/2024 01 0\0 03\r\n", 19), "'0\\x00' is not a number from 1 to 39"},
         {std::string("3/7/2024 01 0\x1b[2J\r\n"), "'0\\x1B[2J' is not a number from 1 to 39"},
-        {std::string("3/7/2\x7f" "024 01\r\n"), "'3/7/2\\x7F024' is not a valid date"},
+        {std::string("3/7/2\x7f"
+                     "024 01\r\n"),
+         "'3/7/2\\x7F024' is not a valid date"},
     };
     for (const auto& c : cases) {
         std::vector<TDrawLine> draws;

@@ -178,8 +178,10 @@ TEST_F(DrawingsEditorWindow, PopupItemsClickTheMainWindowsEditItems) {
     editor->SaveSelectedGridToExcelE1->Click();
     editor->CopySelectedS1->Click();
     using E = std::tuple<vcl::TWinControl*, bool, int>;
-    EXPECT_EQ(exports, (std::vector<E>{{grid, true, 3}, {grid, false, 3}, {grid, true, 1}, {grid, false, 1},
-                                       {grid, true, 2}, {grid, false, 2}}));
+    EXPECT_EQ(
+        exports,
+        (std::vector<E>{
+            {grid, true, 3}, {grid, false, 3}, {grid, true, 1}, {grid, false, 1}, {grid, true, 2}, {grid, false, 2}}));
     EXPECT_EQ(copies, 1);
 }
 
@@ -221,8 +223,8 @@ TEST_F(DrawingsEditorWindow, GridExportsWriteTheFileTheDialogNames) {
     SaveGridToFile(grid, false, GridExportText);
     EXPECT_EQ(app.backend().Shown().size(), dialogs) << "no save dialog";
     ASSERT_EQ(messages.Shown.size(), questions + 1);
-    EXPECT_EQ(messages.Shown.back(), (rtl::UserMessage{"Tip!", "Nothing selected.", rtl::MessageButtons::Ok,
-                                                       rtl::MessageIcon::Information}));
+    EXPECT_EQ(messages.Shown.back(),
+              (rtl::UserMessage{"Tip!", "Nothing selected.", rtl::MessageButtons::Ok, rtl::MessageIcon::Information}));
     EXPECT_EQ(ReadFile(install / "list.txt"), "old");
     // With records selected, a Yes replaces the file with them.
     grid->Selection()->SelectAll();
@@ -370,7 +372,8 @@ TEST_F(DrawingsEditorOnAnEmptyGame, LoadFromTxtListsTheNewDrawsWithTheLast50AsTh
 
     std::string text;
     const rtl::TDateTime first = rtl::EncodeDate(2020, 1, 1);
-    for (int i = 0; i < 120; ++i) text += rtl::DateToStr(first + i * 3) + " 01 02 03 04 05 06 " + rtl::IntToStr(10 + i % 40) + " \r\n";
+    for (int i = 0; i < 120; ++i)
+        text += rtl::DateToStr(first + i * 3) + " 01 02 03 04 05 06 " + rtl::IntToStr(10 + i % 40) + " \r\n";
     WriteFile(install / "draws.Txt", text);
     app.backend().ExpectOpenFile({install / "draws.Txt"});
     messages.Answer(MessageAnswer::Yes);

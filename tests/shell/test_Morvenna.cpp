@@ -282,8 +282,7 @@ TEST_F(StartUp, CtrlYOnTheAboutBoxShowsTheContactBoxWhateverHasTheFocus) {
                 frmAbout->BitBtn1->Click();
                 wm::PostMessage(frmAbout->Handle(), wm::WM_NULL, 0, 0);
                 return true;
-            default:
-                return false;
+            default: return false;
             }
         });
         frmMain->About1Click(nullptr);

@@ -436,8 +436,10 @@ TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgramOnly
         {false, true, {}, "is not installed"},
     };
     for (const Case& c : cases) {
-        if (c.installed) WriteFile(program, "#!/bin/sh\n");
-        else rtl::DeleteFile(program);
+        if (c.installed)
+            WriteFile(program, "#!/bin/sh\n");
+        else
+            rtl::DeleteFile(program);
         testing_support::FakeDesktop desktop;
         desktop.Answer = c.starts;
         std::vector<std::string> steps;

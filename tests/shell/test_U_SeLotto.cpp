@@ -516,8 +516,12 @@ TEST_F(SelectionWindow, NewLotteryOpenedModallyOverTheSelectionTakesTheClicksOnE
             wm::GetWindowRect(dialog->Handle(), &r);
             const gdi::TPoint middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
             const wm::HWND hit = wm::WindowFromPoint(middle);
-            seen.push_back(std::string("hit ") + (hit && wm::GetAncestor(hit, wm::GA_ROOT) == dialog->Handle() ? "New Lottery" : "another window"));
-            seen.push_back(std::string("topmost ") + ((wm::GetWindowLongPtr(dialog->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST) ? "yes" : "no"));
+            seen.push_back(std::string("hit ") + (hit && wm::GetAncestor(hit, wm::GA_ROOT) == dialog->Handle()
+                                                      ? "New Lottery"
+                                                      : "another window"));
+            seen.push_back(
+                std::string("topmost ") +
+                ((wm::GetWindowLongPtr(dialog->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST) ? "yes" : "no"));
             click(dialog->Edit1);
             return true;
         }
@@ -530,11 +534,13 @@ TEST_F(SelectionWindow, NewLotteryOpenedModallyOverTheSelectionTakesTheClicksOnE
             click(dialog->RadioButton2);
             return true;
         case 3:
-            seen.push_back(std::string("with bonus ") + (dialog->RadioButton2->Checked() && dialog->ComboBox4->Visible() ? "yes" : "no"));
+            seen.push_back(std::string("with bonus ") +
+                           (dialog->RadioButton2->Checked() && dialog->ComboBox4->Visible() ? "yes" : "no"));
             click(dialog->RadioButton1);
             return true;
         case 4:
-            seen.push_back(std::string("no bonus ") + (dialog->RadioButton1->Checked() && !dialog->ComboBox4->Visible() ? "yes" : "no"));
+            seen.push_back(std::string("no bonus ") +
+                           (dialog->RadioButton1->Checked() && !dialog->ComboBox4->Visible() ? "yes" : "no"));
             click(dialog->LMDTextButton4); // Ok with nothing typed: the country edit gets the focus
             return true;
         case 5:

@@ -80,7 +80,8 @@ TEST_F(DrawingsEditor, LoadingStoresTheDrawsWithTheControlsOffAndCountsThemAsPro
         std::vector<Step> Seen;
     };
     std::string text;
-    for (int d = 1; d <= 300; ++d) text += rtl::DateToStr(rtl::EncodeDate(2001, 1, 1) + d) + " 01 02 03 04 05 06 07 \r\n";
+    for (int d = 1; d <= 300; ++d)
+        text += rtl::DateToStr(rtl::EncodeDate(2001, 1, 1) + d) + " 01 02 03 04 05 06 07 \r\n";
     WriteFile(install / "many.txt", text);
     Watch watch(Draws());
     messages.Answer(MessageAnswer::Yes);

@@ -436,9 +436,9 @@ TEST_F(Builders, PastDrawsListLargeNumbersAndUnreadableTextsInOrder) {
     TStatisticsSource s = Source();
     s.Positions = {1, 2};
     BuildPastDraws(s, 2);
-    EXPECT_THAT(Built(), ElementsAre(ElementsAre("3/1/2004", "75 06", "", "0"),
-                                     ElementsAre("3/4/2004", "xx 64", "06 75 ", "0"),
-                                     ElementsAre("3/8/2004", "06 75", "00 06 64 75 ", "2")));
+    EXPECT_THAT(Built(),
+                ElementsAre(ElementsAre("3/1/2004", "75 06", "", "0"), ElementsAre("3/4/2004", "xx 64", "06 75 ", "0"),
+                            ElementsAre("3/8/2004", "06 75", "00 06 64 75 ", "2")));
 }
 
 // ---- Hot-Cold --------------------------------------------------------------------------------------------------

@@ -104,9 +104,9 @@ TEST(StatisticsWindow, ValueColoursGoByTheCellsValueFromZeroToSix) {
     const struct {
         const char* text;
         TStatColor color;
-    } cases[] = {{"0", 0x000080}, {"1", 0x008000}, {"2", 0x800000}, {"3", 0x808000}, {"4", 0xFF00FF},
-                 {"5", 0x800080}, {"6", 0x008080}, {"7", StatKeepColor}, {"-1", StatKeepColor},
-                 {"12", StatKeepColor}, {"x", 0x000080}, {"", 0x000080}};
+    } cases[] = {{"0", 0x000080},       {"1", 0x008000},       {"2", 0x800000}, {"3", 0x808000},
+                 {"4", 0xFF00FF},       {"5", 0x800080},       {"6", 0x008080}, {"7", StatKeepColor},
+                 {"-1", StatKeepColor}, {"12", StatKeepColor}, {"x", 0x000080}, {"", 0x000080}};
     for (const auto& c : cases) EXPECT_EQ(StatValueColor(c.text), c.color) << '"' << c.text << '"';
 }
 
@@ -640,7 +640,7 @@ TEST_F(StatisticsWindowOnTheGame, ThePopupMenuRunsTheMainWindowsEditItemsOnTheGr
     Window()->SaveSelectedGridToExcelE1->Click();
     vcl::TWinControl* grid = Window()->ACDBGridEh;
     const std::vector<std::pair<vcl::TWinControl*, std::string>> expected = {
-        {grid, "copy"},    {grid, "all 3"}, {grid, "selected 3"}, {grid, "all 1"},
+        {grid, "copy"},       {grid, "all 3"}, {grid, "selected 3"}, {grid, "all 1"},
         {grid, "selected 1"}, {grid, "all 2"}, {grid, "selected 2"}};
     EXPECT_EQ(done, expected);
     EXPECT_EQ(Window()->CopyC1->ImageIndex(), 12);
@@ -665,8 +665,7 @@ TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
     data->staQuery->Prior();
     app.pump();
     bool red_found = false;
-    for (int col = 2; col <= 50 && !red_found; ++col)
-        red_found = CellColors(trend, col, trend->Row()).contains(red);
+    for (int col = 2; col <= 50 && !red_found; ++col) red_found = CellColors(trend, col, trend->Row()).contains(red);
     EXPECT_TRUE(red_found);
     gdi::testing::SaveTestPng(*app.surface(main->Handle()), "statistics_trend_headless");
 
@@ -697,16 +696,19 @@ TEST(StatisticsWindow, TextColoursTooNearTheirBackgroundGetLighterOrDarker) {
     const struct {
         TStatColor text, background;
         bool kept;
-    } cases[] = {{black, white, true}, {white, navy, true}, {red, white, true},
-                 {green, green, false}, {red, navy, false}, {white, white, false}, {0x00FFFF, white, false}};
-    auto brightness = [](TStatColor c) { return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c >> 16) * 114) / 1000; };
+    } cases[] = {{black, white, true}, {white, navy, true},   {red, white, true},      {green, green, false},
+                 {red, navy, false},   {white, white, false}, {0x00FFFF, white, false}};
+    auto brightness = [](TStatColor c) {
+        return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c >> 16) * 114) / 1000;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.text) + " on " + std::to_string(c.background));
         const TStatColor shown = StatReadableTextColor(c.text, c.background);
         EXPECT_EQ(shown == c.text, c.kept);
         EXPECT_GE(std::abs(brightness(shown) - brightness(c.background)), 125);
     }
-    // The hue stays: a hot number on the selection is still reddest in red, value 1 on the focus still greenest in green.
+    // The hue stays: a hot number on the selection is still reddest in red, value 1 on the focus still greenest in
+    // green.
     const TStatColor hot = StatReadableTextColor(red, navy), one = StatReadableTextColor(green, green);
     EXPECT_GT(hot & 0xFF, (hot >> 8) & 0xFF);
     EXPECT_GT((one >> 8) & 0xFF, one & 0xFF);
@@ -768,9 +770,9 @@ TEST_F(StatisticsWindowOnTheGame, EveryTitleStandsWholeInItsColumnFromTheFirstSh
     struct Page {
         void (TfrmMain::*Open)(vcl::TObject*);
         int Index;
-    } pages[] = {{&TfrmMain::BaseAnalyze1Click, BasePage},     {&TfrmMain::NumberSumAnalyze1Click, SumPage},
-                 {&TfrmMain::ACAnalyze1Click, ACPage},         {&TfrmMain::TheZoneAnalyze1Click, GroupsPage},
-                 {&TfrmMain::PrimeAnalyze1Click, PrimePage},   {&TfrmMain::MultipeAnalyze1Click, MultiplePage}};
+    } pages[] = {{&TfrmMain::BaseAnalyze1Click, BasePage},   {&TfrmMain::NumberSumAnalyze1Click, SumPage},
+                 {&TfrmMain::ACAnalyze1Click, ACPage},       {&TfrmMain::TheZoneAnalyze1Click, GroupsPage},
+                 {&TfrmMain::PrimeAnalyze1Click, PrimePage}, {&TfrmMain::MultipeAnalyze1Click, MultiplePage}};
     for (const Page& page : pages) {
         (main.get()->*page.Open)(nullptr);
         app.pump();
@@ -830,8 +832,8 @@ TEST_F(StatisticsWindowOnTheGame, APageShownAgainKeepsItsTitlesColoursAndWidths)
         return look;
     };
     void (TfrmMain::*const openers[])(vcl::TObject*) = {
-        &TfrmMain::BaseAnalyze1Click,   &TfrmMain::NumberSumAnalyze1Click, &TfrmMain::ACAnalyze1Click,
-        &TfrmMain::TheZoneAnalyze1Click, &TfrmMain::PrimeAnalyze1Click,    &TfrmMain::MultipeAnalyze1Click};
+        &TfrmMain::BaseAnalyze1Click,    &TfrmMain::NumberSumAnalyze1Click, &TfrmMain::ACAnalyze1Click,
+        &TfrmMain::TheZoneAnalyze1Click, &TfrmMain::PrimeAnalyze1Click,     &TfrmMain::MultipeAnalyze1Click};
     const int pages[] = {BasePage, SumPage, ACPage, GroupsPage, PrimePage, MultiplePage};
     std::vector<std::vector<ColumnLook>> first;
     for (size_t i = 0; i < std::size(openers); ++i) {

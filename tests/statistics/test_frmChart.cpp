@@ -59,9 +59,9 @@ TEST_F(GraphWindow, IsHiddenUntilTheFirstGraphThenShowsItsPointsTitleAndTotals) 
     ASSERT_EQ(frmChart->Series31->Count(), 4);
     EXPECT_EQ(frmChart->Series31->Points(1).Y, 5);
     EXPECT_EQ(frmChart->Series31->Points(1).Label, "1/2/2020");
-    EXPECT_EQ(Rows("graphtotal"), (std::vector<std::string>{"3|2|50.00%", "4|1|25.00%", "5|1|25.00%", "Total|4|100%",
-                                                            "Max Frequency|2|", "Min Frequency|1|", "Max|5|",
-                                                            "Min|3|", "Average|4.00|"}));
+    EXPECT_EQ(Rows("graphtotal"),
+              (std::vector<std::string>{"3|2|50.00%", "4|1|25.00%", "5|1|25.00%", "Total|4|100%", "Max Frequency|2|",
+                                        "Min Frequency|1|", "Max|5|", "Min|3|", "Average|4.00|"}));
     TColumnEh& first = *frmChart->DBGridEh->Columns()->GetColumn(0);
     EXPECT_EQ(first.Title()->Caption(), "PK1");
     EXPECT_EQ(first.Width(), 50);
@@ -171,8 +171,10 @@ TEST_F(GraphWindow, PrintsIntoThePagesRectangleAndDropsAFailedJob) {
     for (int y = 0; y < h; y += 4)
         for (int x = 0; x < w; x += 4) {
             const bool ink = page.GetPixel(x, y) != gdi::RGB(255, 255, 255);
-            if (y < h / 3 - 1) above += ink;
-            else if (x >= w / 5 && x < w - w / 5 && y < h - h / 5) inside += ink;
+            if (y < h / 3 - 1)
+                above += ink;
+            else if (x >= w / 5 && x < w - w / 5 && y < h - h / 5)
+                inside += ink;
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(above, 0);
@@ -199,8 +201,10 @@ TEST_F(GraphWindow, ATicketPrintAfterAGraphPrintIsBlackOnWhite) {
         for (int x = 0; x < page.Width(); ++x) {
             const gdi::COLORREF c = page.GetPixel(x, y);
             const int r = gdi::GetRValue(c), g = gdi::GetGValue(c), b = gdi::GetBValue(c);
-            if (r != g || g != b) ++coloured;
-            else if (r < 128) ++ink;
+            if (r != g || g != b)
+                ++coloured;
+            else if (r < 128)
+                ++ink;
         }
     EXPECT_GT(ink, 0) << "the tickets are printed";
     EXPECT_EQ(coloured, 0) << "in black on white only";

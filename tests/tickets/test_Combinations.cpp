@@ -54,10 +54,17 @@ TEST(CountCombinations, IsTheBinomialCoefficient) {
         int64_t count;
     };
     const Case cases[] = {
-        {5, 6, 0},         {6, 6, 1},           {50, 6, 15890700},       {49, 6, 13983816},
-        {4, 3, 4},         {24, 16, 735471},    {10, 0, 1},              {3, -1, 0},
+        {5, 6, 0},
+        {6, 6, 1},
+        {50, 6, 15890700},
+        {49, 6, 13983816},
+        {4, 3, 4},
+        {24, 16, 735471},
+        {10, 0, 1},
+        {3, -1, 0},
         {60, 30, 118264581564861424}, // beyond where a product of the factors would overflow
-        {58, 11, 227692286640},         {100, 50, INT64_MAX},              // saturates
+        {58, 11, 227692286640},
+        {100, 50, INT64_MAX}, // saturates
     };
     for (const Case& c : cases) EXPECT_EQ(CountCombinations(c.n, c.k), c.count) << c.n << " " << c.k;
     EXPECT_EQ(CombinationsFileSize(49, 6), 307643952);

@@ -160,7 +160,7 @@ TEST_F(ProgramForms, EveryFormGivesTheLibraryControlsTheirSettings) {
 
     // How many of each the windows hold.
     const std::map<std::string, int> expected = {
-        {"TLMDDockButton", 22}, {"TLMDButton", 2},      {"TLMDDBNavigator", 1}, {"TLMDCheckBox", 42},
+        {"TLMDDockButton", 22}, {"TLMDButton", 2},     {"TLMDDBNavigator", 1}, {"TLMDCheckBox", 42},
         {"TLMDRadioButton", 2}, {"TLMDScrollBox", 16}, {"TDBGridEh", 19},
     };
     for (const auto& [kind, count] : expected) EXPECT_EQ(kinds[kind], count) << kind;

@@ -148,8 +148,9 @@ TEST(DiskSizeText, SaysBytesKilobytesOrMegabytes) {
     const struct {
         int64_t bytes;
         const char* text;
-    } cases[] = {{0, "0 bytes"},          {1, "1 byte"},           {1023, "1,023 bytes"},
-                 {1024, "1.0 KB"},        {1536, "1.5 KB"},        {1024 * 1024 - 1, "1,024.0 KB"},
+    } cases[] = {{0, "0 bytes"},          {1, "1 byte"},
+                 {1023, "1,023 bytes"},   {1024, "1.0 KB"},
+                 {1536, "1.5 KB"},        {1024 * 1024 - 1, "1,024.0 KB"},
                  {1024 * 1024, "1.0 MB"}, {int64_t{5} << 30, "5,120.0 MB"}};
     for (const auto& c : cases) EXPECT_EQ(DiskSizeText(c.bytes), c.text) << c.bytes;
 }
@@ -376,8 +377,12 @@ TEST_F(TicketFiles, ATableThatDisagreesWithItsFileIsBuiltAgainFromTheFile) {
     } cases[] = {
         {"fewer tickets", Lines({{1, 2, 3}}), {{"01", "02", "03"}}},
         {"no tickets", "", {}},
-        {"another first ticket", Lines({{7, 8, 9}, {4, 5, 6}, {1, 2, 3}}), {{"07", "08", "09"}, {"04", "05", "06"}, {"01", "02", "03"}}},
-        {"another later ticket", Lines({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}), {{"01", "02", "03"}, {"04", "05", "06"}, {"07", "08", "10"}}},
+        {"another first ticket",
+         Lines({{7, 8, 9}, {4, 5, 6}, {1, 2, 3}}),
+         {{"07", "08", "09"}, {"04", "05", "06"}, {"01", "02", "03"}}},
+        {"another later ticket",
+         Lines({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}),
+         {{"01", "02", "03"}, {"04", "05", "06"}, {"07", "08", "10"}}},
         {"more numbers", Lines({{1, 2, 3, 4}}), {{"01", "02", "03", "04"}}},
     };
     for (const Case& c : cases) {
@@ -432,8 +437,8 @@ TEST_F(TicketFiles, ImportWritesTheRowsADatasetWritesAndTellsItsSourceOnce) {
         {Lines({{1, 2}, {99, 0}}) + "07 08", 2},
         {ManyTickets(50000), 6},
         {Lines({{1, 2, 3, 4, 5, 6, 45}, {7, 8, 9, 10, 11, 12, 13}}) + "10 20 30 40 41 42 43  ", 7},
-        {Lines({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {99, 98, 97, 96, 95, 94, 93, 92, 91, 90, 89, 88,
-                                                                       87, 86, 85}}),
+        {Lines({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                {99, 98, 97, 96, 95, 94, 93, 92, 91, 90, 89, 88, 87, 86, 85}}),
          15},
     };
     db::TDataSource source;

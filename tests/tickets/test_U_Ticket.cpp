@@ -188,8 +188,10 @@ TEST_F(TicketWindowTest, TheFunctionKeysOpenTheirOwnPageWhateverPageWasKept) {
         void (TfrmMain::*command)(vcl::TObject*);
         int page;
     };
-    const Case cases[] = {{&TfrmMain::FullWheel1Click, 0},    {&TfrmMain::RotateMatrix1Click, 1},
-                          {&TfrmMain::HotColdPrior1Click, 2}, {&TfrmMain::Filters1Click, 3},
+    const Case cases[] = {{&TfrmMain::FullWheel1Click, 0},
+                          {&TfrmMain::RotateMatrix1Click, 1},
+                          {&TfrmMain::HotColdPrior1Click, 2},
+                          {&TfrmMain::Filters1Click, 3},
                           {&TfrmMain::CheckforWinningTickets1Click, 4}};
     for (const Case& c : cases) {
         OpenTickets();
@@ -380,7 +382,8 @@ TEST_F(TicketWindowTest, AWheelIsWrittenInItsOrderTheFileSortedAndTheGuaranteeSh
     app.pump();
     const Lines lines = FileLines(Dir() + "Wheels_Tickets.Txt");
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(w->LMDLabel5->Caption(), "Through the Wheeling only need " + rtl::IntToStr(int(lines.size())) + " lines.");
+    EXPECT_EQ(w->LMDLabel5->Caption(),
+              "Through the Wheeling only need " + rtl::IntToStr(int(lines.size())) + " lines.");
     EXPECT_EQ(w->count2Label->Caption(), "Tickets Count : " + rtl::IntToStr(int(lines.size())));
     for (const auto& line : lines) {
         Lines numbers;

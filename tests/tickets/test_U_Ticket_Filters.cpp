@@ -58,10 +58,9 @@ const std::vector<DrawRow> FilterPage_Draws = {
 
 // Ten tickets: the first three sum to 21, 22 and 23, the others to 200 or more.
 const Lines FilterPage_Tickets = {
-    Ticket("01 02 03 04 05 06"), Ticket("01 02 03 04 05 07"), Ticket("01 02 03 04 05 08"),
-    Ticket("30 31 32 33 34 40"), Ticket("30 31 32 33 34 41"), Ticket("30 31 32 33 34 42"),
-    Ticket("30 31 32 33 34 43"), Ticket("30 31 32 33 34 44"), Ticket("30 31 32 33 34 45"),
-    Ticket("30 31 32 33 34 46"),
+    Ticket("01 02 03 04 05 06"), Ticket("01 02 03 04 05 07"), Ticket("01 02 03 04 05 08"), Ticket("30 31 32 33 34 40"),
+    Ticket("30 31 32 33 34 41"), Ticket("30 31 32 33 34 42"), Ticket("30 31 32 33 34 43"), Ticket("30 31 32 33 34 44"),
+    Ticket("30 31 32 33 34 45"), Ticket("30 31 32 33 34 46"),
 };
 
 // Looks at the page when a message shows, then lets the scripted messages answer.
@@ -151,12 +150,12 @@ TEST_F(FilterPageTest, EachDefaultButtonFillsItsEditFromTheRangeWithoutTickingTh
     };
     // Draws 01..06, 10 20 30 40 45 49 and 07 14 21 28 35 42 over positions 1 to 6.
     const Case cases[] = {
-        {"LMDDockButton1", 1, "2-3"},    // odd numbers
-        {"LMDDockButton2", 2, "3-4"},    // even numbers
-        {"LMDDockButton3", 3, "0-3"},    // odd numbers of 1-24
-        {"LMDDockButton4", 4, "0-2"},    // odd numbers of 25-49
-        {"LMDDockButton5", 5, "6-49"},   // largest
-        {"LMDDockButton6", 6, "1-10"},   // smallest
+        {"LMDDockButton1", 1, "2-3"},      // odd numbers
+        {"LMDDockButton2", 2, "3-4"},      // even numbers
+        {"LMDDockButton3", 3, "0-3"},      // odd numbers of 1-24
+        {"LMDDockButton4", 4, "0-2"},      // odd numbers of 25-49
+        {"LMDDockButton5", 5, "6-49"},     // largest
+        {"LMDDockButton6", 6, "1-10"},     // smallest
         {"LMDDockButton11", 11, "21-194"}, // sum
         {"LMDDockButton19", 18, "14-27"},  // sum of the units digits
         {"LMDDockButton20", 19, "3-6"},    // distinct units digits
@@ -266,7 +265,8 @@ TEST_F(FilterPageTest, AOneTicketFileWithoutItsLineEndIsTestedByItsNumbers) {
     messages.Shown.clear();
     w->LMDTextButton17->Click();
     app.pump();
-    EXPECT_EQ(Shown(0), "No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
+    EXPECT_EQ(Shown(0),
+              "No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
     EXPECT_EQ(DaModule->filterTable->RecordCount(), 1);
     EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 1");
 }

@@ -132,8 +132,8 @@ TEST_F(TicketPagesTest, F7ShowsTheListsRankedOverTheRangeWithARandomChoiceChecke
               (PageLines{"04(1)", "05(1)", "06(1)", "10(1)", "11(1)", "07(0)", "08(0)", "09(0)"}));
     // The numbers of the last three draws, in rank order.
     EXPECT_EQ(TicketPages_Items(w->priorCheckListBox),
-              (PageLines{"01(4)", "02(3)", "03(3)", "12(2)", "33(2)", "17(1)", "20(1)", "21(1)", "22(1)", "23(1)", "28(1)",
-                     "30(1)", "31(1)", "32(1)", "34(1)", "45(1)"}));
+              (PageLines{"01(4)", "02(3)", "03(3)", "12(2)", "33(2)", "17(1)", "20(1)", "21(1)", "22(1)", "23(1)",
+                         "28(1)", "30(1)", "31(1)", "32(1)", "34(1)", "45(1)"}));
     const PageLines cold = TicketPages_Items(w->coldCheckListBox);
     ASSERT_EQ(cold.size(), 25u);
     EXPECT_EQ(cold.front(), "13(0)");
@@ -179,7 +179,7 @@ TEST_F(TicketPagesTest, SmartTicketsTakeThreeHotTwoColdAndOnePriorNumberFromAllI
     ASSERT_EQ(lines.size(), 100u);
     const PageLines hot = {"04", "05", "06", "07", "08", "09", "10", "11"};
     const PageLines prior = {"01", "02", "03", "12", "17", "20", "21", "22",
-                         "23", "28", "30", "31", "32", "33", "34", "45"};
+                             "23", "28", "30", "31", "32", "33", "34", "45"};
     for (const std::string& line : lines) {
         PageLines numbers;
         for (size_t i = 0; i + 2 <= line.size() && line[i] != ' '; i += 3) numbers.push_back(line.substr(i, 2));
@@ -408,7 +408,7 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
     ASSERT_TRUE(ok);
     EXPECT_EQ(TicketPages_FileLines(Dir() + CustomTicketsFile),
               (PageLines{"01 02 03 04 05 06 01   ", "01 02 03 04 05 06 05   ", "01 02 03 04 05 06 09   ",
-                     "07 08 09 10 11 12 01   ", "07 08 09 10 11 12 05   ", "07 08 09 10 11 12 09   "}));
+                         "07 08 09 10 11 12 01   ", "07 08 09 10 11 12 05   ", "07 08 09 10 11 12 09   "}));
     EXPECT_EQ(DaModule->ctTable->RecordCount(), 6);
     EXPECT_EQ(DaModule->ctTable->FieldCount(), 7);
     EXPECT_EQ(w->CountLabel->Caption(), "Tickets Count: 6");
@@ -483,10 +483,10 @@ TEST_F(TicketPagesTest, PrintsLaysTheTicketsOutPreviewsAndPrintsThemAndEveryUseS
             d->Edit1->SetText("My tickets");
             d->BitBtn4->Click();
             EXPECT_EQ(desktop.Opened, (PageLines{Dir() + "print.txt"}));
-            EXPECT_EQ(
-                TicketPages_FileLines(Dir() + "print.txt"),
-                (PageLines{"", "           My tickets", "", "", "    1. 01 02 03 04 05 06       2. 07 08 09 10 11 12   ",
-                       "", "    3. 13 14 15 16 17 18   ", ""}));
+            EXPECT_EQ(TicketPages_FileLines(Dir() + "print.txt"),
+                      (PageLines{"", "           My tickets", "", "",
+                                 "    1. 01 02 03 04 05 06       2. 07 08 09 10 11 12   ", "",
+                                 "    3. 13 14 15 16 17 18   ", ""}));
             d->BitBtn1->Click();
             EXPECT_TRUE(d->Visible());
             d->BitBtn2->Click();

@@ -24,16 +24,11 @@ struct GridPictures_GridPicture {
 
 TColor GridPictures_Ink(char c, TColor ground) {
     switch (c) {
-    case 'X':
-        return clBlack;
-    case 'W':
-        return clWhite;
-    case 'G':
-        return clGray;
-    case 'S':
-        return clSilver;
-    default:
-        return ground;
+    case 'X': return clBlack;
+    case 'W': return clWhite;
+    case 'G': return clGray;
+    case 'S': return clSilver;
+    default: return ground;
     }
 }
 
@@ -132,7 +127,8 @@ std::unique_ptr<Bitmap> GridPicturePreview() {
     int x0 = gap;
     for (const auto& b : all) {
         for (int y = 0; y < b->Height() * factor; ++y)
-            for (int x = 0; x < b->Width() * factor; ++x) out->SetPixel(x0 + x, gap + y, b->GetPixel(x / factor, y / factor));
+            for (int x = 0; x < b->Width() * factor; ++x)
+                out->SetPixel(x0 + x, gap + y, b->GetPixel(x / factor, y / factor));
         x0 += b->Width() * factor + gap;
     }
     return out;

@@ -59,7 +59,8 @@ std::unique_ptr<gdi::Bitmap> PictureFiles_GlyphKindPreview(const gdi::Bitmap& st
         for (int y = 0; y < GlyphKindHeight * factor; ++y)
             for (int x = 0; x < GlyphKindWidth * factor; ++x) {
                 gdi::COLORREF c = strip.GetPixel(index * GlyphKindWidth + x / factor, y / factor);
-                out->SetPixel(x0 + x, y0 + y, c == gdi::ColorToRGB(GlyphTransparentColor) ? gdi::ColorToRGB(gdi::clSilver) : c);
+                out->SetPixel(x0 + x, y0 + y,
+                              c == gdi::ColorToRGB(GlyphTransparentColor) ? gdi::ColorToRGB(gdi::clSilver) : c);
             }
     };
     for (int i = 0; i < count; ++i) {

@@ -171,7 +171,8 @@ std::unique_ptr<wm::PrintJob> NullBackend::StartPrintJob(const std::string& prin
     const PrintFailure failure = printFailure_;
     printFailure_ = PrintFailure::None;
     if (failure == PrintFailure::AtStart) return nullptr;
-    if (std::find(options_.Printers.begin(), options_.Printers.end(), printer) == options_.Printers.end()) return nullptr;
+    if (std::find(options_.Printers.begin(), options_.Printers.end(), printer) == options_.Printers.end())
+        return nullptr;
     PrintedDocument document;
     document.Printer = printer;
     document.Info = info;
@@ -202,8 +203,10 @@ void NullBackend::ExpectPrintDialog(std::optional<wm::PrintDialog> choice) {
 }
 
 void NullBackend::Unexpected(const std::string& description) {
-    if (unexpected_) unexpected_(description);
-    else std::cerr << "Unexpected dialog: " << description << "\n";
+    if (unexpected_)
+        unexpected_(description);
+    else
+        std::cerr << "Unexpected dialog: " << description << "\n";
 }
 
 std::optional<NullBackend::Scripted> NullBackend::TakeAnswer(DialogKind kind, const std::string& description,

@@ -122,14 +122,14 @@ public:
     enum class DialogKind { MessageBox, OpenFile, SaveFile, Print };
     struct ShownDialog {
         DialogKind Kind = DialogKind::MessageBox;
-        std::string Caption; // message box caption, or file dialog title
-        std::string Text;    // message box text
-        UINT Type = 0;       // message box MB_* type (a question box: its MB_ICON* icon)
+        std::string Caption;      // message box caption, or file dialog title
+        std::string Text;         // message box text
+        UINT Type = 0;            // message box MB_* type (a question box: its MB_ICON* icon)
         std::vector<int> Answers; // message box: the answers its buttons offer, in order (IDOK ...)
         int DefaultAnswer = 0;    // message box: the answer Enter chooses
-        wm::FileDialog File; // the file dialog as the caller asked for it
-        wm::PrintDialog Print; // the print dialog as the caller asked for it
-        int Answer = 0;      // message box answer (IDOK ...); file dialogs: 1 accepted, 0 cancelled
+        wm::FileDialog File;      // the file dialog as the caller asked for it
+        wm::PrintDialog Print;    // the print dialog as the caller asked for it
+        int Answer = 0;           // message box answer (IDOK ...); file dialogs: 1 accepted, 0 cancelled
         bool Expected = true;
     };
     // The next message box (or question box) gets Answer; with TextContains its text must contain that. Without an
@@ -156,7 +156,9 @@ public:
     size_t PendingAnswers() const { return script_.size(); }
     // Receives a description of every dialog the script did not expect (the test helper fails the test with it);
     // without one the description goes to standard error.
-    void SetUnexpectedDialogHandler(std::function<void(const std::string&)> handler) { unexpected_ = std::move(handler); }
+    void SetUnexpectedDialogHandler(std::function<void(const std::string&)> handler) {
+        unexpected_ = std::move(handler);
+    }
 
 private:
     class Window;

@@ -81,7 +81,9 @@ QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Im
 
 QtApplication::~QtApplication() = default;
 
-std::string QtApplication::Platform() const { return QGuiApplication::platformName().toStdString(); }
+std::string QtApplication::Platform() const {
+    return QGuiApplication::platformName().toStdString();
+}
 
 // ---- the backend's state -------------------------------------------------------------------------------------------
 
@@ -95,9 +97,13 @@ QtBackend::Impl::Impl() {
         idleHook = QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this] { PumpLayer(); });
 }
 
-QtBackend::Impl::~Impl() { QObject::disconnect(idleHook); }
+QtBackend::Impl::~Impl() {
+    QObject::disconnect(idleHook);
+}
 
-void QtBackend::Impl::Defer(std::function<void()> action) { deferred.push_back(std::move(action)); }
+void QtBackend::Impl::Defer(std::function<void()> action) {
+    deferred.push_back(std::move(action));
+}
 
 bool QtBackend::Impl::RunDeferred() {
     bool any = false;
@@ -219,7 +225,9 @@ QtBackend::~QtBackend() {
     if (wm::CurrentBackend() == this) wm::Shutdown();
 }
 
-wm::Clock& QtBackend::GetClock() { return impl_->clock; }
+wm::Clock& QtBackend::GetClock() {
+    return impl_->clock;
+}
 
 wm::TRect QtBackend::ScreenRect() {
     QScreen* s = QGuiApplication::primaryScreen();

@@ -48,8 +48,8 @@ QByteArray QtClipboard_WithoutTerminator(const std::string& data) {
 QString QtClipboard_FromUnits(const std::string& data) {
     QString text;
     for (size_t i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
-                                                    (static_cast<unsigned char>(data[i + 1]) << 8));
+        const char16_t unit =
+            static_cast<char16_t>(static_cast<unsigned char>(data[i]) | (static_cast<unsigned char>(data[i + 1]) << 8));
         if (unit == 0) break;
         text.append(QChar(unit));
     }

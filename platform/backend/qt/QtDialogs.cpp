@@ -31,16 +31,20 @@ QAbstractButton* QtDialogs_AddAnswerButton(QMessageBox& box, int answer) {
         const char* caption;
     };
     static const std::map<int, Kind> kKinds = {
-        {wm::IDOK, {B::Ok, "OK"}},           {wm::IDCANCEL, {B::Cancel, "Cancel"}},
-        {wm::IDABORT, {B::Abort, "&Abort"}}, {wm::IDRETRY, {B::Retry, "&Retry"}},
-        {wm::IDIGNORE, {B::Ignore, "&Ignore"}}, {wm::IDYES, {B::Yes, "&Yes"}},
-        {wm::IDNO, {B::No, "&No"}},          {wm::IDALL, {B::NoButton, "&All"}},
-        {wm::IDNOTOALL, {B::NoToAll, "N&o to All"}}, {wm::IDYESTOALL, {B::YesToAll, "Yes to &All"}},
+        {wm::IDOK, {B::Ok, "OK"}},
+        {wm::IDCANCEL, {B::Cancel, "Cancel"}},
+        {wm::IDABORT, {B::Abort, "&Abort"}},
+        {wm::IDRETRY, {B::Retry, "&Retry"}},
+        {wm::IDIGNORE, {B::Ignore, "&Ignore"}},
+        {wm::IDYES, {B::Yes, "&Yes"}},
+        {wm::IDNO, {B::No, "&No"}},
+        {wm::IDALL, {B::NoButton, "&All"}},
+        {wm::IDNOTOALL, {B::NoToAll, "N&o to All"}},
+        {wm::IDYESTOALL, {B::YesToAll, "Yes to &All"}},
     };
     const Kind kind = kKinds.at(answer);
-    QAbstractButton* button = kind.standard != B::NoButton
-                                  ? static_cast<QAbstractButton*>(box.addButton(kind.standard))
-                                  : box.addButton(QString(), B::YesRole);
+    QAbstractButton* button = kind.standard != B::NoButton ? static_cast<QAbstractButton*>(box.addButton(kind.standard))
+                                                           : box.addButton(QString(), B::YesRole);
     button->setText(QString::fromUtf8(kind.caption));
     button->setProperty(kAnswerProperty, answer);
     return button;
@@ -92,7 +96,8 @@ void QtDialogs_AddPreview(QFileDialog& dialog) {
             preview->setText(QStringLiteral("(None)"));
             return;
         }
-        preview->setPixmap(picture.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        preview->setPixmap(
+            picture.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     });
 }
 
@@ -102,7 +107,8 @@ int QtBackend::Impl::RunModal(QDialog& dialog, wm::HWND owner) {
     dialog.setWindowModality(Qt::ApplicationModal);
     if (QWidget* parent = DialogOwner(owner)) {
         dialog.winId();
-        if (dialog.windowHandle() && parent->windowHandle()) dialog.windowHandle()->setTransientParent(parent->windowHandle());
+        if (dialog.windowHandle() && parent->windowHandle())
+            dialog.windowHandle()->setTransientParent(parent->windowHandle());
     }
     ++modalDepth;
     const int result = dialog.exec();
@@ -138,13 +144,13 @@ int QtBackend::QuestionBox(wm::HWND owner, const std::string& text, const std::s
 bool QtBackend::ShowFileDialog(wm::FileDialog& d) {
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QString::fromStdString(d.Title.empty() ? (d.Kind == wm::FileDialogKind::Save ? "Save As" : "Open")
-                                                                 : d.Title));
+    dialog.setWindowTitle(
+        QString::fromStdString(d.Title.empty() ? (d.Kind == wm::FileDialogKind::Save ? "Save As" : "Open") : d.Title));
     const bool save = d.Kind == wm::FileDialogKind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile
-                            : (d.Flags & wm::OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                                                                   : QFileDialog::ExistingFile);
+    dialog.setFileMode(save                                   ? QFileDialog::AnyFile
+                       : (d.Flags & wm::OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                              : QFileDialog::ExistingFile);
     if (save && !(d.Flags & wm::OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = QtDialogs_NameFilters(d.Filter);
     if (!filters.isEmpty()) {

@@ -17,29 +17,71 @@ constexpr wm::BYTE QtKeys_OtherCharacterKey = 0xDF;
 
 const std::unordered_map<int, wm::BYTE>& QtKeys_KeyTable() {
     static const std::unordered_map<int, wm::BYTE> table = {
-        {Qt::Key_Backspace, wm::VK_BACK},     {Qt::Key_Tab, wm::VK_TAB},           {Qt::Key_Backtab, wm::VK_TAB},
-        {Qt::Key_Clear, wm::VK_CLEAR},        {Qt::Key_Return, wm::VK_RETURN},     {Qt::Key_Enter, wm::VK_RETURN},
-        {Qt::Key_Shift, wm::VK_SHIFT},        {Qt::Key_Control, wm::VK_CONTROL},   {Qt::Key_Alt, wm::VK_MENU},
-        {Qt::Key_AltGr, wm::VK_MENU},         {Qt::Key_Pause, wm::VK_PAUSE},       {Qt::Key_CapsLock, wm::VK_CAPITAL},
-        {Qt::Key_Escape, wm::VK_ESCAPE},      {Qt::Key_Space, wm::VK_SPACE},       {Qt::Key_PageUp, wm::VK_PRIOR},
-        {Qt::Key_PageDown, wm::VK_NEXT},      {Qt::Key_End, wm::VK_END},           {Qt::Key_Home, wm::VK_HOME},
-        {Qt::Key_Left, wm::VK_LEFT},          {Qt::Key_Up, wm::VK_UP},             {Qt::Key_Right, wm::VK_RIGHT},
-        {Qt::Key_Down, wm::VK_DOWN},          {Qt::Key_Select, wm::VK_SELECT},     {Qt::Key_Print, wm::VK_SNAPSHOT},
-        {Qt::Key_Insert, wm::VK_INSERT},      {Qt::Key_Delete, wm::VK_DELETE},     {Qt::Key_Help, wm::VK_HELP},
-        {Qt::Key_Meta, wm::VK_LWIN},          {Qt::Key_Super_L, wm::VK_LWIN},      {Qt::Key_Super_R, wm::VK_RWIN},
-        {Qt::Key_Menu, wm::VK_APPS},          {Qt::Key_NumLock, wm::VK_NUMLOCK},   {Qt::Key_ScrollLock, wm::VK_SCROLL},
-        {Qt::Key_Semicolon, wm::VK_OEM_1},    {Qt::Key_Colon, wm::VK_OEM_1},       {Qt::Key_Equal, wm::VK_OEM_PLUS},
-        {Qt::Key_Plus, wm::VK_OEM_PLUS},      {Qt::Key_Comma, wm::VK_OEM_COMMA},   {Qt::Key_Less, wm::VK_OEM_COMMA},
-        {Qt::Key_Minus, wm::VK_OEM_MINUS},    {Qt::Key_Underscore, wm::VK_OEM_MINUS}, {Qt::Key_Period, wm::VK_OEM_PERIOD},
-        {Qt::Key_Greater, wm::VK_OEM_PERIOD}, {Qt::Key_Slash, wm::VK_OEM_2},       {Qt::Key_Question, wm::VK_OEM_2},
-        {Qt::Key_QuoteLeft, wm::VK_OEM_3},    {Qt::Key_AsciiTilde, wm::VK_OEM_3},  {Qt::Key_BracketLeft, wm::VK_OEM_4},
-        {Qt::Key_BraceLeft, wm::VK_OEM_4},    {Qt::Key_Backslash, wm::VK_OEM_5},   {Qt::Key_Bar, wm::VK_OEM_5},
-        {Qt::Key_BracketRight, wm::VK_OEM_6}, {Qt::Key_BraceRight, wm::VK_OEM_6},  {Qt::Key_Apostrophe, wm::VK_OEM_7},
+        {Qt::Key_Backspace, wm::VK_BACK},
+        {Qt::Key_Tab, wm::VK_TAB},
+        {Qt::Key_Backtab, wm::VK_TAB},
+        {Qt::Key_Clear, wm::VK_CLEAR},
+        {Qt::Key_Return, wm::VK_RETURN},
+        {Qt::Key_Enter, wm::VK_RETURN},
+        {Qt::Key_Shift, wm::VK_SHIFT},
+        {Qt::Key_Control, wm::VK_CONTROL},
+        {Qt::Key_Alt, wm::VK_MENU},
+        {Qt::Key_AltGr, wm::VK_MENU},
+        {Qt::Key_Pause, wm::VK_PAUSE},
+        {Qt::Key_CapsLock, wm::VK_CAPITAL},
+        {Qt::Key_Escape, wm::VK_ESCAPE},
+        {Qt::Key_Space, wm::VK_SPACE},
+        {Qt::Key_PageUp, wm::VK_PRIOR},
+        {Qt::Key_PageDown, wm::VK_NEXT},
+        {Qt::Key_End, wm::VK_END},
+        {Qt::Key_Home, wm::VK_HOME},
+        {Qt::Key_Left, wm::VK_LEFT},
+        {Qt::Key_Up, wm::VK_UP},
+        {Qt::Key_Right, wm::VK_RIGHT},
+        {Qt::Key_Down, wm::VK_DOWN},
+        {Qt::Key_Select, wm::VK_SELECT},
+        {Qt::Key_Print, wm::VK_SNAPSHOT},
+        {Qt::Key_Insert, wm::VK_INSERT},
+        {Qt::Key_Delete, wm::VK_DELETE},
+        {Qt::Key_Help, wm::VK_HELP},
+        {Qt::Key_Meta, wm::VK_LWIN},
+        {Qt::Key_Super_L, wm::VK_LWIN},
+        {Qt::Key_Super_R, wm::VK_RWIN},
+        {Qt::Key_Menu, wm::VK_APPS},
+        {Qt::Key_NumLock, wm::VK_NUMLOCK},
+        {Qt::Key_ScrollLock, wm::VK_SCROLL},
+        {Qt::Key_Semicolon, wm::VK_OEM_1},
+        {Qt::Key_Colon, wm::VK_OEM_1},
+        {Qt::Key_Equal, wm::VK_OEM_PLUS},
+        {Qt::Key_Plus, wm::VK_OEM_PLUS},
+        {Qt::Key_Comma, wm::VK_OEM_COMMA},
+        {Qt::Key_Less, wm::VK_OEM_COMMA},
+        {Qt::Key_Minus, wm::VK_OEM_MINUS},
+        {Qt::Key_Underscore, wm::VK_OEM_MINUS},
+        {Qt::Key_Period, wm::VK_OEM_PERIOD},
+        {Qt::Key_Greater, wm::VK_OEM_PERIOD},
+        {Qt::Key_Slash, wm::VK_OEM_2},
+        {Qt::Key_Question, wm::VK_OEM_2},
+        {Qt::Key_QuoteLeft, wm::VK_OEM_3},
+        {Qt::Key_AsciiTilde, wm::VK_OEM_3},
+        {Qt::Key_BracketLeft, wm::VK_OEM_4},
+        {Qt::Key_BraceLeft, wm::VK_OEM_4},
+        {Qt::Key_Backslash, wm::VK_OEM_5},
+        {Qt::Key_Bar, wm::VK_OEM_5},
+        {Qt::Key_BracketRight, wm::VK_OEM_6},
+        {Qt::Key_BraceRight, wm::VK_OEM_6},
+        {Qt::Key_Apostrophe, wm::VK_OEM_7},
         {Qt::Key_QuoteDbl, wm::VK_OEM_7},
         // Shifted digits of the US layout are their digit keys.
-        {Qt::Key_Exclam, '1'},                {Qt::Key_At, '2'},                   {Qt::Key_NumberSign, '3'},
-        {Qt::Key_Dollar, '4'},                {Qt::Key_Percent, '5'},              {Qt::Key_AsciiCircum, '6'},
-        {Qt::Key_Ampersand, '7'},             {Qt::Key_Asterisk, '8'},             {Qt::Key_ParenLeft, '9'},
+        {Qt::Key_Exclam, '1'},
+        {Qt::Key_At, '2'},
+        {Qt::Key_NumberSign, '3'},
+        {Qt::Key_Dollar, '4'},
+        {Qt::Key_Percent, '5'},
+        {Qt::Key_AsciiCircum, '6'},
+        {Qt::Key_Ampersand, '7'},
+        {Qt::Key_Asterisk, '8'},
+        {Qt::Key_ParenLeft, '9'},
         {Qt::Key_ParenRight, '0'},
     };
     return table;
@@ -90,12 +132,8 @@ VirtualKey VirtualKeyOf(const QKeyEvent& e) {
             v.vk = QtKeys_OtherCharacterKey;
     }
     switch (v.vk) {
-    case wm::VK_CONTROL:
-        v.extended = e.nativeScanCode() == QtKeys_RightControl;
-        break;
-    case wm::VK_MENU:
-        v.extended = key == Qt::Key_AltGr || e.nativeScanCode() == QtKeys_RightAlt;
-        break;
+    case wm::VK_CONTROL: v.extended = e.nativeScanCode() == QtKeys_RightControl; break;
+    case wm::VK_MENU: v.extended = key == Qt::Key_AltGr || e.nativeScanCode() == QtKeys_RightAlt; break;
     case wm::VK_RETURN: v.extended = keypad; break;
     case wm::VK_PRIOR:
     case wm::VK_NEXT:

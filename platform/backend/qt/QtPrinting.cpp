@@ -25,7 +25,8 @@ bool QtPrinting_IsPdfPrinter(const std::string& printer) {
 void QtPrinting_Prepare(QPrinter& printer, const std::string& name) {
     if (QtPrinting_IsPdfPrinter(name))
         printer.setOutputFormat(QPrinter::PdfFormat);
-    else printer.setPrinterName(QString::fromStdString(name));
+    else
+        printer.setPrinterName(QString::fromStdString(name));
     printer.setResolution(QtPrinting_PageDpi);
     printer.setFullPage(false);
 }

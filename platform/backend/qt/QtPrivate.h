@@ -48,12 +48,12 @@ public:
     bool WaitUntil(const std::function<bool()>& done, int ms);
 
     std::deque<std::function<void()>> deferred;
-    bool waiting = false;  // inside WaitForEvents
-    int waitCount = 0;     // waits so far (a test sees that the loop does not spin)
-    bool pumping = false;  // inside PumpLayer
-    int modalDepth = 0;    // Qt dialogs of ours running their loops
-    int exposeWaits = 0;   // waiting for a window to appear
-    QTimer wake;           // ends a wait at the layer's next timer
+    bool waiting = false; // inside WaitForEvents
+    int waitCount = 0;    // waits so far (a test sees that the loop does not spin)
+    bool pumping = false; // inside PumpLayer
+    int modalDepth = 0;   // Qt dialogs of ours running their loops
+    int exposeWaits = 0;  // waiting for a window to appear
+    QTimer wake;          // ends a wait at the layer's next timer
     QMetaObject::Connection idleHook;
 
     // ---- the display -----------------------------------------------------------------------------------------------
@@ -63,9 +63,9 @@ public:
     // The lock keys' state from the X server, into the layer.
     void ReadLockKeys();
 
-    // ---- pointer -----------------------------------------------------------------------------------------------------
-    // The shown widget at a point of the layer's screen, the top one first; with NoPopups only windows that are no
-    // popups.
+    // ---- pointer
+    // ----------------------------------------------------------------------------------------------------- The shown
+    // widget at a point of the layer's screen, the top one first; with NoPopups only windows that are no popups.
     SurfaceWidget* WidgetAtLayerPoint(wm::TPoint p, bool noPopups = false) const;
     SurfaceWidget* lastMouse = nullptr; // the widget that had the last mouse event
     SurfaceWidget* grabber = nullptr;
@@ -158,7 +158,7 @@ private:
     wm::HWND hwnd_;
     wm::NativeWindowState state_;
     wm::NativeWindowState minimizedFrom_; // the last state before the window was minimised (its place and size)
-    QImage image_; // the surface's pixels, not copied
+    QImage image_;                        // the surface's pixels, not copied
     bool framed_ = false;
     Qt::WindowFlags flags_; // as last set
     bool flagsSet_ = false;

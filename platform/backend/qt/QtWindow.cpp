@@ -48,7 +48,8 @@ bool HasDesktopFrame(wm::DWORD style) {
     return (style & wm::WS_CAPTION) == wm::WS_CAPTION && !(style & wm::WS_CHILD);
 }
 
-SurfaceWidget::SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd) : QWidget(nullptr), backend_(backend), hwnd_(hwnd) {
+SurfaceWidget::SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd)
+    : QWidget(nullptr), backend_(backend), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // Off until the layer says that the focused window wants it (QtBackend::SetInputMethodEnabled).
@@ -61,7 +62,9 @@ SurfaceWidget::SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd) : QWidget(
     backend_.ApplyCursor(this);
 }
 
-SurfaceWidget::~SurfaceWidget() { backend_.Forget(this); }
+SurfaceWidget::~SurfaceWidget() {
+    backend_.Forget(this);
+}
 
 wm::TRect SurfaceWidget::FramedContent(const wm::NativeWindowState& s) {
     wm::TRect r = s.Client;
@@ -120,8 +123,8 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
         flagsSet_ = true;
         shownOnce_ = false;
     }
-    setAttribute(Qt::WA_ShowWithoutActivating, (flags & Qt::ToolTip) == Qt::ToolTip ||
-                                                   (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
+    setAttribute(Qt::WA_ShowWithoutActivating,
+                 (flags & Qt::ToolTip) == Qt::ToolTip || (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
     if (windowTitle().toStdString() != s.Title) setWindowTitle(QString::fromStdString(s.Title));
     // The desktop names the window's icon (twm's icon, a task bar's entry) by its caption too.
     if (windowIconText().toStdString() != s.Title) setWindowIconText(QString::fromStdString(s.Title));
@@ -220,7 +223,9 @@ void SurfaceWidget::AttachToOwner() {
     windowHandle()->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
 }
 
-bool SurfaceWidget::IsPopup() const { return (flags_ & Qt::ToolTip) == Qt::ToolTip; }
+bool SurfaceWidget::IsPopup() const {
+    return (flags_ & Qt::ToolTip) == Qt::ToolTip;
+}
 
 const SurfaceWidget* SurfaceWidget::PopupReference() const {
     auto usable = [this](const SurfaceWidget* w) { return w && w != this && w->Framed() && w->isVisible(); };
@@ -329,7 +334,8 @@ QRect SurfaceWidget::ShownPart() const {
     return QtWindow_ToQRect(FramedContent(state_)) & image_.rect();
 }
 
-// ---- events for the layer --------------------------------------------------------------------------------------------
+// ---- events for the layer
+// --------------------------------------------------------------------------------------------
 
 bool SurfaceWidget::event(QEvent* e) {
     switch (e->type()) {
@@ -389,7 +395,9 @@ void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // The layer tells double clicks itself (its own time and place): Qt's second press is a press.
-void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
     Mouse(wm::MouseAction::Move, e->position().toPoint(), e->modifiers());
@@ -483,14 +491,17 @@ void SurfaceWidget::GeometryFromDesktop() {
         const int width = self->width() + (self->framed_ ? s.Bounds.Width() - shown.Width() : 0);
         const int height = self->height() + (self->framed_ ? s.Bounds.Height() - shown.Height() : 0);
         if (now.Left == place.x() && now.Top == place.y() && now.Width() == width && now.Height() == height) return;
-        wm::SetWindowPos(hwnd, nullptr, place.x(), place.y(), width, height,
-                         wm::SWP_NOZORDER | wm::SWP_NOACTIVATE);
+        wm::SetWindowPos(hwnd, nullptr, place.x(), place.y(), width, height, wm::SWP_NOZORDER | wm::SWP_NOACTIVATE);
     });
 }
 
-void SurfaceWidget::moveEvent(QMoveEvent*) { GeometryFromDesktop(); }
+void SurfaceWidget::moveEvent(QMoveEvent*) {
+    GeometryFromDesktop();
+}
 
-void SurfaceWidget::resizeEvent(QResizeEvent*) { GeometryFromDesktop(); }
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
+    GeometryFromDesktop();
+}
 
 void SurfaceWidget::changeEvent(QEvent* e) {
     const wm::HWND hwnd = hwnd_;

@@ -37,7 +37,7 @@ std::string RenderGrid(HDC dc, const TRect& rect, const Legend& legend);
 
 } // namespace gdi::testing
 
-#define EXPECT_PIXELS(surface, rect, legend, expected) \
+#define EXPECT_PIXELS(surface, rect, legend, expected)                                                                 \
     EXPECT_TRUE(::gdi::testing::PixelsMatch(surface, rect, ::gdi::testing::Legend legend, expected))
-#define ASSERT_PIXELS(surface, rect, legend, expected) \
+#define ASSERT_PIXELS(surface, rect, legend, expected)                                                                 \
     ASSERT_TRUE(::gdi::testing::PixelsMatch(surface, rect, ::gdi::testing::Legend legend, expected))

@@ -16,27 +16,93 @@ std::map<UINT, std::string>& MessageSpy_Names() {
     static std::map<UINT, std::string> names = [] {
         std::map<UINT, std::string> n;
 #define WM_NAME(m) n[m] = #m
-        WM_NAME(WM_NULL); WM_NAME(WM_CREATE); WM_NAME(WM_DESTROY); WM_NAME(WM_MOVE); WM_NAME(WM_SIZE);
-        WM_NAME(WM_ACTIVATE); WM_NAME(WM_SETFOCUS); WM_NAME(WM_KILLFOCUS); WM_NAME(WM_ENABLE);
-        WM_NAME(WM_SETREDRAW); WM_NAME(WM_SETTEXT); WM_NAME(WM_GETTEXT); WM_NAME(WM_GETTEXTLENGTH);
-        WM_NAME(WM_PAINT); WM_NAME(WM_CLOSE); WM_NAME(WM_QUIT); WM_NAME(WM_ERASEBKGND); WM_NAME(WM_SHOWWINDOW);
-        WM_NAME(WM_ACTIVATEAPP); WM_NAME(WM_CANCELMODE); WM_NAME(WM_SETCURSOR); WM_NAME(WM_MOUSEACTIVATE);
-        WM_NAME(WM_CHILDACTIVATE); WM_NAME(WM_GETMINMAXINFO); WM_NAME(WM_SETFONT); WM_NAME(WM_GETFONT);
-        WM_NAME(WM_WINDOWPOSCHANGING); WM_NAME(WM_WINDOWPOSCHANGED); WM_NAME(WM_NOTIFY);
-        WM_NAME(WM_STYLECHANGING); WM_NAME(WM_STYLECHANGED); WM_NAME(WM_NCCREATE); WM_NAME(WM_NCDESTROY);
-        WM_NAME(WM_NCCALCSIZE); WM_NAME(WM_NCHITTEST); WM_NAME(WM_NCPAINT); WM_NAME(WM_NCACTIVATE);
-        WM_NAME(WM_GETDLGCODE); WM_NAME(WM_KEYDOWN); WM_NAME(WM_KEYUP); WM_NAME(WM_CHAR); WM_NAME(WM_SYSKEYDOWN);
-        WM_NAME(WM_SYSKEYUP); WM_NAME(WM_SYSCHAR); WM_NAME(WM_COMMAND); WM_NAME(WM_SYSCOMMAND); WM_NAME(WM_TIMER);
-        WM_NAME(WM_HSCROLL); WM_NAME(WM_VSCROLL); WM_NAME(WM_MOUSEMOVE); WM_NAME(WM_LBUTTONDOWN);
-        WM_NAME(WM_LBUTTONUP); WM_NAME(WM_LBUTTONDBLCLK); WM_NAME(WM_RBUTTONDOWN); WM_NAME(WM_RBUTTONUP);
-        WM_NAME(WM_RBUTTONDBLCLK); WM_NAME(WM_MBUTTONDOWN); WM_NAME(WM_MBUTTONUP); WM_NAME(WM_MOUSEWHEEL);
-        WM_NAME(WM_PARENTNOTIFY); WM_NAME(WM_CAPTURECHANGED); WM_NAME(WM_MOUSELEAVE); WM_NAME(WM_THEMECHANGED);
-        WM_NAME(WM_NCMOUSEMOVE); WM_NAME(WM_NCLBUTTONDOWN); WM_NAME(WM_NCLBUTTONUP); WM_NAME(WM_NCLBUTTONDBLCLK);
-        WM_NAME(WM_NCRBUTTONDOWN); WM_NAME(WM_NCRBUTTONUP); WM_NAME(WM_MBUTTONDBLCLK); WM_NAME(WM_SYSCHAR);
-        WM_NAME(WM_MOUSEHOVER); WM_NAME(WM_CONTEXTMENU); WM_NAME(WM_ENTERSIZEMOVE); WM_NAME(WM_EXITSIZEMOVE);
-        WM_NAME(WM_MOVING); WM_NAME(WM_SIZING); WM_NAME(WM_NCMOUSELEAVE); WM_NAME(WM_NCMOUSEHOVER);
-        WM_NAME(WM_MDICREATE); WM_NAME(WM_MDIDESTROY); WM_NAME(WM_MDIACTIVATE); WM_NAME(WM_MDIRESTORE);
-        WM_NAME(WM_MDINEXT); WM_NAME(WM_MDIMAXIMIZE); WM_NAME(WM_MDITILE); WM_NAME(WM_MDICASCADE);
+        WM_NAME(WM_NULL);
+        WM_NAME(WM_CREATE);
+        WM_NAME(WM_DESTROY);
+        WM_NAME(WM_MOVE);
+        WM_NAME(WM_SIZE);
+        WM_NAME(WM_ACTIVATE);
+        WM_NAME(WM_SETFOCUS);
+        WM_NAME(WM_KILLFOCUS);
+        WM_NAME(WM_ENABLE);
+        WM_NAME(WM_SETREDRAW);
+        WM_NAME(WM_SETTEXT);
+        WM_NAME(WM_GETTEXT);
+        WM_NAME(WM_GETTEXTLENGTH);
+        WM_NAME(WM_PAINT);
+        WM_NAME(WM_CLOSE);
+        WM_NAME(WM_QUIT);
+        WM_NAME(WM_ERASEBKGND);
+        WM_NAME(WM_SHOWWINDOW);
+        WM_NAME(WM_ACTIVATEAPP);
+        WM_NAME(WM_CANCELMODE);
+        WM_NAME(WM_SETCURSOR);
+        WM_NAME(WM_MOUSEACTIVATE);
+        WM_NAME(WM_CHILDACTIVATE);
+        WM_NAME(WM_GETMINMAXINFO);
+        WM_NAME(WM_SETFONT);
+        WM_NAME(WM_GETFONT);
+        WM_NAME(WM_WINDOWPOSCHANGING);
+        WM_NAME(WM_WINDOWPOSCHANGED);
+        WM_NAME(WM_NOTIFY);
+        WM_NAME(WM_STYLECHANGING);
+        WM_NAME(WM_STYLECHANGED);
+        WM_NAME(WM_NCCREATE);
+        WM_NAME(WM_NCDESTROY);
+        WM_NAME(WM_NCCALCSIZE);
+        WM_NAME(WM_NCHITTEST);
+        WM_NAME(WM_NCPAINT);
+        WM_NAME(WM_NCACTIVATE);
+        WM_NAME(WM_GETDLGCODE);
+        WM_NAME(WM_KEYDOWN);
+        WM_NAME(WM_KEYUP);
+        WM_NAME(WM_CHAR);
+        WM_NAME(WM_SYSKEYDOWN);
+        WM_NAME(WM_SYSKEYUP);
+        WM_NAME(WM_SYSCHAR);
+        WM_NAME(WM_COMMAND);
+        WM_NAME(WM_SYSCOMMAND);
+        WM_NAME(WM_TIMER);
+        WM_NAME(WM_HSCROLL);
+        WM_NAME(WM_VSCROLL);
+        WM_NAME(WM_MOUSEMOVE);
+        WM_NAME(WM_LBUTTONDOWN);
+        WM_NAME(WM_LBUTTONUP);
+        WM_NAME(WM_LBUTTONDBLCLK);
+        WM_NAME(WM_RBUTTONDOWN);
+        WM_NAME(WM_RBUTTONUP);
+        WM_NAME(WM_RBUTTONDBLCLK);
+        WM_NAME(WM_MBUTTONDOWN);
+        WM_NAME(WM_MBUTTONUP);
+        WM_NAME(WM_MOUSEWHEEL);
+        WM_NAME(WM_PARENTNOTIFY);
+        WM_NAME(WM_CAPTURECHANGED);
+        WM_NAME(WM_MOUSELEAVE);
+        WM_NAME(WM_THEMECHANGED);
+        WM_NAME(WM_NCMOUSEMOVE);
+        WM_NAME(WM_NCLBUTTONDOWN);
+        WM_NAME(WM_NCLBUTTONUP);
+        WM_NAME(WM_NCLBUTTONDBLCLK);
+        WM_NAME(WM_NCRBUTTONDOWN);
+        WM_NAME(WM_NCRBUTTONUP);
+        WM_NAME(WM_MBUTTONDBLCLK);
+        WM_NAME(WM_SYSCHAR);
+        WM_NAME(WM_MOUSEHOVER);
+        WM_NAME(WM_CONTEXTMENU);
+        WM_NAME(WM_ENTERSIZEMOVE);
+        WM_NAME(WM_EXITSIZEMOVE);
+        WM_NAME(WM_MOVING);
+        WM_NAME(WM_SIZING);
+        WM_NAME(WM_NCMOUSELEAVE);
+        WM_NAME(WM_NCMOUSEHOVER);
+        WM_NAME(WM_MDICREATE);
+        WM_NAME(WM_MDIDESTROY);
+        WM_NAME(WM_MDIACTIVATE);
+        WM_NAME(WM_MDIRESTORE);
+        WM_NAME(WM_MDINEXT);
+        WM_NAME(WM_MDIMAXIMIZE);
+        WM_NAME(WM_MDITILE);
+        WM_NAME(WM_MDICASCADE);
         WM_NAME(WM_MDIGETACTIVE);
 #undef WM_NAME
         return n;
@@ -65,8 +131,8 @@ struct MessageSpy::Hook {
     MessageSpy* spy = nullptr;
     WNDPROC next;
     WNDPROC proc;
-    HWND window = nullptr;        // a watched window (null for a class's hook)
-    std::string className;        // a registered class
+    HWND window = nullptr; // a watched window (null for a class's hook)
+    std::string className; // a registered class
 };
 
 WNDPROC MessageSpy::MakeHook(WNDPROC next) {
@@ -86,13 +152,15 @@ MessageSpy::~MessageSpy() {
         hook->spy = nullptr;
         bool released = false;
         if (hook->window) {
-            if (!IsWindow(hook->window)) released = true;
+            if (!IsWindow(hook->window))
+                released = true;
             else if (WNDPROC(GetWindowLongPtr(hook->window, GWL_WNDPROC)) == hook->proc) {
                 SetWindowLongPtr(hook->window, GWL_WNDPROC, static_cast<LONG_PTR>(hook->next));
                 released = true;
             }
         } else {
-            released = UnregisterClass(hook->className.c_str(), nullptr) || !GetClassInfo(nullptr, hook->className.c_str(), nullptr);
+            released = UnregisterClass(hook->className.c_str(), nullptr) ||
+                       !GetClassInfo(nullptr, hook->className.c_str(), nullptr);
         }
         // The procedure holds the hook; freeing it lets both go.
         if (released) FreeObjectInstance(hook->proc);
@@ -116,7 +184,9 @@ void MessageSpy::registerClass(const char* className, WNDPROC proc, UINT style) 
     EXPECT_NE(RegisterClass(wc), 0) << "class " << className;
 }
 
-void MessageSpy::name(HWND hwnd, std::string name) { names_[hwnd] = std::move(name); }
+void MessageSpy::name(HWND hwnd, std::string name) {
+    names_[hwnd] = std::move(name);
+}
 
 LRESULT MessageSpy::Record(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, WNDPROC next) {
     entries_.push_back(Entry{hwnd, msg, wParam, lParam, CurrentDelivery(), depth_});

@@ -2,10 +2,10 @@
 // sent or posted, and how deep in other recorded messages it came), then passes it on unchanged.
 //
 //     MessageSpy spy;
-//     spy.registerClass("Spied");                          // windows of this class are recorded from their first message
-//     HWND main = CreateWindowEx(0, "Spied", "main", WS_OVERLAPPEDWINDOW, ...);
-//     EXPECT_EQ(spy.lines(), (std::vector<std::string>{"main WM_GETMINMAXINFO sent", "main WM_NCCREATE sent", ...}));
-//     spy.watch(existing, "edit");                         // or subclass a window that exists already
+//     spy.registerClass("Spied");                          // windows of this class are recorded from their first
+//     message HWND main = CreateWindowEx(0, "Spied", "main", WS_OVERLAPPEDWINDOW, ...); EXPECT_EQ(spy.lines(),
+//     (std::vector<std::string>{"main WM_GETMINMAXINFO sent", "main WM_NCCREATE sent", ...})); spy.watch(existing,
+//     "edit");                         // or subclass a window that exists already
 //
 // A line reads "<name> <message> <sent|posted>", indented by two blanks for each recorded message it arrived within.
 // Names: the one given to watch() or name(), else the window's name at creation, else its class.

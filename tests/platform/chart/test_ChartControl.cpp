@@ -27,7 +27,9 @@ using wm::testing::Button;
 using wm::testing::InputInjector;
 
 // Sums of six numbers as a draw table would give them.
-double ChartControl_KnownValue(int i) { return 60 + (i * 37 % 101) + (i * i % 13); }
+double ChartControl_KnownValue(int i) {
+    return 60 + (i * 37 % 101) + (i * i % 13);
+}
 
 // A chart filling a small root window, set up as the graph window sets its chart, with the test font.
 constexpr std::string_view kChartRoot = R"(object Root: TTestRoot
@@ -134,10 +136,10 @@ TEST_F(ChartOnAWindow, TheCrossHairFollowsTheMouseOnTheScreenAndLeavesNoPixelBeh
     const COLORREF turn = ColorToRGB(gdi::clSilver) ^ gdi::RGB(255, 255, 0);
     for (int y = 0; y < before.Height(); ++y)
         for (int x = 0; x < before.Width(); ++x) {
-            const bool onLines = (x == at.X && y >= plot.Top && y < plot.Bottom) ||
-                                 (y == at.Y && x >= plot.Left && x < plot.Right);
-            const COLORREF expected = onLines && !(x == at.X && y == at.Y) ? before.GetPixel(x, y) ^ turn
-                                                                           : before.GetPixel(x, y);
+            const bool onLines =
+                (x == at.X && y >= plot.Top && y < plot.Bottom) || (y == at.Y && x >= plot.Left && x < plot.Right);
+            const COLORREF expected =
+                onLines && !(x == at.X && y == at.Y) ? before.GetPixel(x, y) ^ turn : before.GetPixel(x, y);
             ASSERT_EQ(surface()->GetPixel(x, y), expected) << x << "," << y;
         }
     EXPECT_EQ(surface()->GetPixel(at.X, plot.Top), ColorToRGB(gdi::clYellow));
@@ -306,7 +308,8 @@ TEST_F(ChartAndGaugesForm, LoadedFromADescriptionTheyShowOnTheirForm) {
 
     // What BuildGraphTotal puts in: a point a row, labelled with the row's date.
     const rtl::TDateTime start = rtl::EncodeDate(2024, 1, 1);
-    for (int i = 0; i < 120; ++i) series->AddXY(i, ChartControl_KnownValue(i), rtl::DateToStr(start + i), gdi::RGB(255, 0, 0));
+    for (int i = 0; i < 120; ++i)
+        series->AddXY(i, ChartControl_KnownValue(i), rtl::DateToStr(start + i), gdi::RGB(255, 0, 0));
     root()->Show();
     app.pump();
     gdi::testing::SaveTestPng(*surface(), "chart_and_gauges_form");

@@ -34,10 +34,12 @@ void SetUpLikeTheGraphWindow(TChart& chart, TLineSeries& series, std::string_vie
 }
 
 // Sums of six numbers as a draw table would give them: a fixed series, one point a day from 1/1/2024.
-double KnownValue(int i) { return 60 + (i * 37 % 101) + (i * i % 13); }
+double KnownValue(int i) {
+    return 60 + (i * 37 % 101) + (i * i % 13);
+}
 
 const gdi::testing::Legend kChart{{clBtnFace, 'f'}, {clSilver, 's'}, {clBlack, 'X'}, {clRed, 'r'},
-                             {clBlue, 'b'},    {clGray, 'g'},   {clWhite, '.'}, {clYellow, 'y'}};
+                                  {clBlue, 'b'},    {clGray, 'g'},   {clWhite, '.'}, {clYellow, 'y'}};
 
 #define EXPECT_CHART_PIXELS(rect, expected) EXPECT_TRUE(gdi::testing::PixelsMatch(Pixels(), rect, kChart, expected))
 
@@ -305,7 +307,7 @@ TEST_F(SmallChart, PrintingDrawsIntoTheRectangleOnlyAndLeavesThePaperWhite) {
             }
             if (c == ColorToRGB(clSilver)) ++silver;
         }
-    EXPECT_GT(silver, r.Width() * r.Height() / 2); // the plot fills most of the rectangle
+    EXPECT_GT(silver, r.Width() * r.Height() / 2);              // the plot fills most of the rectangle
     EXPECT_EQ(px.GetPixel(r.Left, r.Top), ColorToRGB(clWhite)); // no panel around it
     // The chart on the screen still knows its own plot (the cross-hair is drawn by it).
     EXPECT_EQ(chart.ChartRect(), (TRect{27, 24, 184, 92}));

@@ -15,13 +15,13 @@ TEST(ChartPages, PointsAreCutIntoPagesOfAtMostThePageSize) {
         TPageSpan span;
     };
     const Case cases[] = {
-        {120, 50, 1, 3, {0, 50}},   {120, 50, 2, 3, {50, 100}}, {120, 50, 3, 3, {100, 120}},
-        {120, 50, 4, 3, {100, 120}}, // past the last page: the last one
-        {120, 50, 0, 3, {0, 50}},    // before the first: the first one
-        {100, 50, 2, 2, {50, 100}},  // an exact multiple has no empty page after it
-        {101, 50, 3, 3, {100, 101}}, // a single point on the last page
-        {0, 50, 1, 1, {0, 0}},       // no points: one empty page
-        {120, 0, 1, 1, {0, 120}},    // no paging: every point on one page
+        {120, 50, 1, 3, {0, 50}},    {120, 50, 2, 3, {50, 100}},
+        {120, 50, 3, 3, {100, 120}}, {120, 50, 4, 3, {100, 120}}, // past the last page: the last one
+        {120, 50, 0, 3, {0, 50}},                                 // before the first: the first one
+        {100, 50, 2, 2, {50, 100}},                               // an exact multiple has no empty page after it
+        {101, 50, 3, 3, {100, 101}},                              // a single point on the last page
+        {0, 50, 1, 1, {0, 0}},                                    // no points: one empty page
+        {120, 0, 1, 1, {0, 120}},                                 // no paging: every point on one page
         {120, -5, 2, 1, {0, 120}},
     };
     for (const Case& c : cases) {
@@ -44,8 +44,8 @@ TEST(ChartRanges, ZoomShrinksOrWidensAboutTheCentre) {
         TAxisRange to;
     };
     const Case cases[] = {
-        {{0, 100}, 200, {25, 75}},   {{0, 100}, 50, {-50, 150}}, {{10, 20}, 100, {10, 20}},
-        {{-8, 2}, 125, {-7, 1}},     {{0, 100}, 0, {0, 100}},    {{0, 100}, -20, {0, 100}},
+        {{0, 100}, 200, {25, 75}}, {{0, 100}, 50, {-50, 150}}, {{10, 20}, 100, {10, 20}},
+        {{-8, 2}, 125, {-7, 1}},   {{0, 100}, 0, {0, 100}},    {{0, 100}, -20, {0, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
@@ -97,10 +97,15 @@ TEST(ChartPixels, ValuesMapToPixelsBetweenTheAxisEnds) {
         int pixel;
     };
     const Case cases[] = {
-        {0, {0, 10}, 20, 120, 20},     {10, {0, 10}, 20, 120, 120},  {2.5, {0, 10}, 20, 120, 45},
-        {0, {0, 10}, 99, 9, 99},       {10, {0, 10}, 99, 9, 9},      {5, {0, 10}, 99, 9, 54}, // upwards
-        {0.25, {0, 1}, 0, 2, 1},       {7, {7, 7}, 10, 30, 20},      // no span: the middle
-        {1e300, {0, 1}, 0, 100, 10'000'000},                         // held a long way out, not overflowed
+        {0, {0, 10}, 20, 120, 20},
+        {10, {0, 10}, 20, 120, 120},
+        {2.5, {0, 10}, 20, 120, 45},
+        {0, {0, 10}, 99, 9, 99},
+        {10, {0, 10}, 99, 9, 9},
+        {5, {0, 10}, 99, 9, 54}, // upwards
+        {0.25, {0, 1}, 0, 2, 1},
+        {7, {7, 7}, 10, 30, 20},             // no span: the middle
+        {1e300, {0, 1}, 0, 100, 10'000'000}, // held a long way out, not overflowed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -118,9 +123,9 @@ TEST(ChartLabels, IncrementsAreRoundStepsThatKeepLabelsApart) {
         double increment;
     };
     const Case cases[] = {
-        {{0, 100}, 200, 20, 10}, {{0, 37}, 150, 30, 10},  {{0, 1}, 100, 10, 0.1},  {{0, 1000}, 100, 26, 500},
-        {{0, 9}, 68, 26, 5},     {{0, 20}, 400, 20, 1},   {{-3, 3}, 120, 20, 1},   {{5, 5}, 100, 20, 1},
-        {{0, 1}, 1000, 5, 0.005},
+        {{0, 100}, 200, 20, 10},   {{0, 37}, 150, 30, 10}, {{0, 1}, 100, 10, 0.1},
+        {{0, 1000}, 100, 26, 500}, {{0, 9}, 68, 26, 5},    {{0, 20}, 400, 20, 1},
+        {{-3, 3}, 120, 20, 1},     {{5, 5}, 100, 20, 1},   {{0, 1}, 1000, 5, 0.005},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.range.Min << ".." << c.range.Max << " on " << c.pixels);
@@ -142,8 +147,8 @@ TEST(ChartLabels, TextsCarryTheDecimalsTheStepNeeds) {
         const char* text;
     };
     const Case cases[] = {
-        {12, 1, "12"},       {500, 500, "500"}, {0.5, 0.5, "0.5"}, {0.25, 0.05, "0.25"},
-        {-0.0, 1, "0"},      {-1e-12, 0.1, "0.0"}, {-2, 2, "-2"},  {1.5, 0.1, "1.5"},
+        {12, 1, "12"},  {500, 500, "500"},    {0.5, 0.5, "0.5"}, {0.25, 0.05, "0.25"},
+        {-0.0, 1, "0"}, {-1e-12, 0.1, "0.0"}, {-2, 2, "-2"},     {1.5, 0.1, "1.5"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatAxisValue(c.value, c.increment), c.text) << c.value;
 }

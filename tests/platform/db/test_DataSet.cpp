@@ -271,7 +271,12 @@ TEST_F(DataSets, EnablingControlsTellsOfANewLayoutOnlyWhenTheFieldsWereMadeAnew)
         std::vector<std::string> heard;
     } cases[] = {
         {"moved", [&] { q.Last(); }, {"changed"}},
-        {"reopened", [&] { q.Close(); q.Open(); }, {"layout"}},
+        {"reopened",
+         [&] {
+             q.Close();
+             q.Open();
+         },
+         {"layout"}},
         {"closed", [&] { q.Close(); }, {"inactive"}},
         {"opened", [&] { q.Open(); }, {"active", "changed"}},
     };

@@ -311,9 +311,8 @@ TEST_F(Fields, AValueAFieldCannotTakeRaisesAndLeavesTheRowAsItWas) {
         SCOPED_TRACE(std::string(c.field) + " <- " + c.text);
         TField* f = q.FieldByName(c.field);
         const std::string before = f->AsString();
-        std::string message = c.conversion
-                                  ? MessageOf<rtl::EConvertError>([&] { f->SetAsString(c.text); })
-                                  : MessageOf<EDatabaseError>([&] { f->SetAsString(c.text); });
+        std::string message = c.conversion ? MessageOf<rtl::EConvertError>([&] { f->SetAsString(c.text); })
+                                           : MessageOf<EDatabaseError>([&] { f->SetAsString(c.text); });
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(f->AsString(), before);
     }

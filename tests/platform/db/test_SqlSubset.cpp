@@ -144,10 +144,14 @@ TEST(ParseSql, ReadsAnyConditionAndAnOrderBesideTheSimpleChain) {
     };
     const Case cases[] = {
         {"select * from T where Dates >= '1/5/2004' order by Dates desc", 1, "", {{"Dates", 0, true}}},
-        {"select * from T where Dates >= '1/5/2004' or Dates <= '2/5/2004'", 0,
-         "Dates >= '1/5/2004' or Dates <= '2/5/2004'", {}},
-        {"select * from Orders\nwhere\n/*FILTER*/ ( Qty IN (1,2) AND  Name LIKE 'O''B%')\norder by 2, 5 DESC", 0,
-         "( Qty IN (1,2) AND  Name LIKE 'O''B%')", {{"", 2, false}, {"", 5, true}}},
+        {"select * from T where Dates >= '1/5/2004' or Dates <= '2/5/2004'",
+         0,
+         "Dates >= '1/5/2004' or Dates <= '2/5/2004'",
+         {}},
+        {"select * from Orders\nwhere\n/*FILTER*/ ( Qty IN (1,2) AND  Name LIKE 'O''B%')\norder by 2, 5 DESC",
+         0,
+         "( Qty IN (1,2) AND  Name LIKE 'O''B%')",
+         {{"", 2, false}, {"", 5, true}}},
         {"select * from T where /*FILTER*/ (1=1)", 0, "(1=1)", {}},
         {"select * from T order by Name asc, 1;", 0, "", {{"Name", 0, false}, {"", 1, false}}},
     };

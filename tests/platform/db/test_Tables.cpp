@@ -63,8 +63,9 @@ TEST_F(Tables, AliasesOutliveTheRunThroughTheConfigFile) {
 // of a name is the alias, and a save keeps one copy of each alias and none of the junk.
 TEST_F(Tables, AliasesGivenTwiceOrWithoutAFolderAreNotCarriedOnBySaving) {
     testing_support::TempDir other;
-    WriteFile(other / "aliases.ini", "[a_One]\r\nTYPE=PARADOX\r\nPATH=/first\r\n\r\n[junk]\r\nX=1\r\n[A_ONE]\r\n"
-                                     "PATH=/second\r\n[]\r\nPATH=/none\r\n[a_Two]\r\nPATH=/two\r\n[a_one]\r\nPATH=/third\r\n");
+    WriteFile(other / "aliases.ini",
+              "[a_One]\r\nTYPE=PARADOX\r\nPATH=/first\r\n\r\n[junk]\r\nX=1\r\n[A_ONE]\r\n"
+              "PATH=/second\r\n[]\r\nPATH=/none\r\n[a_Two]\r\nPATH=/two\r\n[a_one]\r\nPATH=/third\r\n");
     rtl::SetApplicationDir(other.Path());
     rtl::TStringList names;
     Session().GetAliasNames(names);
@@ -84,7 +85,8 @@ TEST_F(Tables, AStoredDateThatIsNoRealDateLiesInNoRange) {
     std::string bytes = ReadFile(dir / "lottery data/Lotto.db");
     const std::string real = "2004-02-01", unreal = "2004-02-30";
     ASSERT_NE(bytes.find(real), std::string::npos);
-    for (size_t at = bytes.find(real); at != std::string::npos; at = bytes.find(real, at)) bytes.replace(at, 10, unreal);
+    for (size_t at = bytes.find(real); at != std::string::npos; at = bytes.find(real, at))
+        bytes.replace(at, 10, unreal);
     WriteFile(dir / "lottery data/Lotto.db", bytes);
     const Rows all = Select("select * from Lotto");
     ASSERT_EQ(all.size(), kDraws.size());

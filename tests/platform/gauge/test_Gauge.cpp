@@ -20,9 +20,17 @@ TEST(GaugeArithmetic, PercentDoneIsTheWholePercentageWithinTheRange) {
         int percent;
     };
     const Case cases[] = {
-        {0, 100, 0, 0},     {0, 100, 50, 50},        {0, 100, 100, 100},      {0, 3, 1, 33},
-        {0, 3, 2, 66},      {10, 20, 15, 50},        {-50, 50, 0, 50},        {0, 0, 0, 0}, // an empty range
-        {0, 100, 150, 100}, {0, 100, -5, 0},         {0, 14'000'000, 13'999'999, 99},
+        {0, 100, 0, 0},
+        {0, 100, 50, 50},
+        {0, 100, 100, 100},
+        {0, 3, 1, 33},
+        {0, 3, 2, 66},
+        {10, 20, 15, 50},
+        {-50, 50, 0, 50},
+        {0, 0, 0, 0}, // an empty range
+        {0, 100, 150, 100},
+        {0, 100, -5, 0},
+        {0, 14'000'000, 13'999'999, 99},
         {0, int64_t{1} << 62, int64_t{1} << 61, 50}, // no overflow on huge ranges
     };
     for (const Case& c : cases)
@@ -118,8 +126,8 @@ TEST(Gauge, ShowsItsBarAndPercentageAt0And50And100Percent) {
         SCOPED_TRACE(c.text);
         g.SetProgress(c.progress);
         EXPECT_EQ(g.PercentText(), c.text);
-        EXPECT_PIXELS(*g.picture.Handle(), g.ClientRect(), ({{clBlack, 'X'}, {clBlue, 'b'}, {clWhite, '.'}, {clGreen, 'g'}}),
-                      c.pixels);
+        EXPECT_PIXELS(*g.picture.Handle(), g.ClientRect(),
+                      ({{clBlack, 'X'}, {clBlue, 'b'}, {clWhite, '.'}, {clGreen, 'g'}}), c.pixels);
         gdi::testing::SaveTestPng(*g.picture.Handle(), "gauge_" + std::to_string(c.progress) + "_percent");
     }
 }

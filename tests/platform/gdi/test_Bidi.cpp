@@ -47,8 +47,7 @@ TEST(BidiReorder, OrdersMixedLinesAsTheAlgorithmDoes) {
         // After Arabic letters, European digits count as Arabic numbers; the letters take their joined forms
         // (seen initial, lam medial, alef final, meem alone after the alef).
         {"Arabic and digits", U"\u0633\u0644\u0627\u0645 42", true, U"42 \uFEE1\uFE8E\uFEE0\uFEB3"},
-        {"Arabic in a left-to-right line", U"x \u0633\u0644\u0627\u0645 42", false,
-         U"x 42 \uFEE1\uFE8E\uFEE0\uFEB3"},
+        {"Arabic in a left-to-right line", U"x \u0633\u0644\u0627\u0645 42", false, U"x 42 \uFEE1\uFE8E\uFEE0\uFEB3"},
         // A neutral at the end of a right-to-left paragraph goes to its left end.
         {"Latin read right to left", U"Hello world!", true, U"!Hello world"},
         {"brackets in a right-to-left run are mirrored", U"(\u05D0\u05D1)", true, U"(\u05D1\u05D0)"},

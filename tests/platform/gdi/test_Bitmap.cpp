@@ -25,9 +25,12 @@ TEST(Bitmap, EveryDepthStoresTheNearestColourItCanHold) {
         int bpp;
         COLORREF in, out;
     } cases[] = {
-        {1, RGB(200, 200, 200), RGB(255, 255, 255)}, {1, RGB(100, 100, 100), RGB(0, 0, 0)},
-        {4, RGB(250, 5, 5), RGB(255, 0, 0)},         {4, RGB(190, 190, 190), RGB(192, 192, 192)},
-        {8, RGB(100, 150, 200), RGB(102, 153, 204)}, {24, RGB(1, 2, 3), RGB(1, 2, 3)},
+        {1, RGB(200, 200, 200), RGB(255, 255, 255)},
+        {1, RGB(100, 100, 100), RGB(0, 0, 0)},
+        {4, RGB(250, 5, 5), RGB(255, 0, 0)},
+        {4, RGB(190, 190, 190), RGB(192, 192, 192)},
+        {8, RGB(100, 150, 200), RGB(102, 153, 204)},
+        {24, RGB(1, 2, 3), RGB(1, 2, 3)},
         {32, RGB(1, 2, 3), RGB(1, 2, 3)},
     };
     for (const auto& c : cases) {
@@ -65,18 +68,39 @@ TEST(BmpFile, EveryDepthSurvivesAWriteAndARead) {
         ASSERT_EQ(back->Width(), 5);
         ASSERT_EQ(back->Height(), 3);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 5; ++x) EXPECT_EQ(back->GetPixel(x, y), b.GetPixel(x, y)) << bpp << " " << x << "," << y;
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(back->GetPixel(x, y), b.GetPixel(x, y)) << bpp << " " << x << "," << y;
     }
 }
 
 TEST(BmpFile, ReadsTopDownFilesSixteenBitsAndRle8) {
     // A 2x2 16-bit (5-5-5) top-down file: red, green / blue, white.
     std::string f = "BM";
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back(char(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { f.push_back(char(v)); f.push_back(char(v >> 8)); };
-    put32(0); put32(0); put32(54);
-    put32(40); put32(2); put32(uint32_t(-2)); put16(1); put16(16); put32(0); put32(8); put32(0); put32(0); put32(0); put32(0);
-    put16(0x7C00); put16(0x03E0); put16(0x001F); put16(0x7FFF);
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back(char(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        f.push_back(char(v));
+        f.push_back(char(v >> 8));
+    };
+    put32(0);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(2);
+    put32(uint32_t(-2));
+    put16(1);
+    put16(16);
+    put32(0);
+    put32(8);
+    put32(0);
+    put32(0);
+    put32(0);
+    put32(0);
+    put16(0x7C00);
+    put16(0x03E0);
+    put16(0x001F);
+    put16(0x7FFF);
     auto b = Bitmap::ReadBmp(f);
     EXPECT_EQ(b->GetPixel(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(b->GetPixel(1, 0), RGB(0, 255, 0));
@@ -85,9 +109,22 @@ TEST(BmpFile, ReadsTopDownFilesSixteenBitsAndRle8) {
 
     // RLE8, 4x2 bottom-up: row 0 (bottom) = 4 x index 1; row 1 (top) = absolute 0,1,0 then index 1.
     f = "BM";
-    put32(0); put32(0); put32(54 + 8);
-    put32(40); put32(4); put32(2); put16(1); put16(8); put32(1); put32(0); put32(0); put32(0); put32(2); put32(0);
-    put32(0x000000); put32(0xFFFFFF); // table: black, white
+    put32(0);
+    put32(0);
+    put32(54 + 8);
+    put32(40);
+    put32(4);
+    put32(2);
+    put16(1);
+    put16(8);
+    put32(1);
+    put32(0);
+    put32(0);
+    put32(0);
+    put32(2);
+    put32(0);
+    put32(0x000000);
+    put32(0xFFFFFF); // table: black, white
     const unsigned char rle[] = {4, 1, 0, 0, 0, 3, 0, 1, 0, 0, 1, 1, 0, 1};
     f.append(reinterpret_cast<const char*>(rle), sizeof rle);
     b = Bitmap::ReadBmp(f);

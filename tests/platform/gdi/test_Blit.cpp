@@ -28,8 +28,8 @@ TEST(RasterOperations, EveryCodeOnEveryBitCombinationInMonochromeAndColour) {
             ASSERT_TRUE(BitBlt(dst, 0, 0, 8, 1, src, 0, 0, code << 16));
             for (int i = 0; i < 8; ++i) {
                 COLORREF expected = ((code >> i) & 1) ? RGB(255, 255, 255) : 0;
-                ASSERT_EQ(dst.bmp().GetPixel(i, 0), expected) << "code " << std::hex << code << " pixel " << i
-                                                               << " at " << std::dec << bpp << " bits";
+                ASSERT_EQ(dst.bmp().GetPixel(i, 0), expected)
+                    << "code " << std::hex << code << " pixel " << i << " at " << std::dec << bpp << " bits";
             }
         }
     }
@@ -40,7 +40,7 @@ TEST(RasterOperations, WorkBitByBitOnColours) {
         DWORD rop;
         COLORREF expected;
     } cases[] = {
-        {SRCCOPY, RGB(0xF0, 0x0F, 0xFF)},  {SRCAND, RGB(0x30, 0x0F, 0x00)}, {SRCPAINT, RGB(0xFC, 0xFF, 0xFF)},
+        {SRCCOPY, RGB(0xF0, 0x0F, 0xFF)},   {SRCAND, RGB(0x30, 0x0F, 0x00)},     {SRCPAINT, RGB(0xFC, 0xFF, 0xFF)},
         {SRCINVERT, RGB(0xCC, 0xF0, 0xFF)}, {NOTSRCCOPY, RGB(0x0F, 0xF0, 0x00)}, {DSTINVERT, RGB(0xC3, 0x00, 0xFF)},
         {BLACKNESS, RGB(0, 0, 0)},          {WHITENESS, RGB(0xFF, 0xFF, 0xFF)},
     };
@@ -130,8 +130,8 @@ TEST(StretchBlt, NearestPixelsWithMirroringBothWays) {
         int x, w, xs, ws;
         const char* picture;
     } cases[] = {
-        {0, 8, 0, 2, "RRRRGGGG\n"}, // enlarge
-        {0, 2, 0, 4, "GW......\n"}, // shrink: the centre pixel of each group
+        {0, 8, 0, 2, "RRRRGGGG\n"},  // enlarge
+        {0, 2, 0, 4, "GW......\n"},  // shrink: the centre pixel of each group
         {4, -4, 0, 2, "GGRR....\n"}, // mirrored destination: columns 3 down to 0
         {0, 4, 4, -4, "WBGR....\n"}, // mirrored source: columns 3 down to 0
     };
@@ -139,8 +139,8 @@ TEST(StretchBlt, NearestPixelsWithMirroringBothWays) {
         Surface dst(8, 1, 24, RGB(0, 0, 0));
         SetStretchBltMode(dst, COLORONCOLOR);
         StretchBlt(dst, c.x, 0, c.w, 1, src, c.xs, 0, c.ws, 1, SRCCOPY);
-        EXPECT_PIXELS(dst.bmp(), Rect(0, 0, 8, 1), ({{clRed, 'R'}, {clLime, 'G'}, {clBlue, 'B'}, {clWhite, 'W'}, {clBlack, '.'}}),
-                      c.picture)
+        EXPECT_PIXELS(dst.bmp(), Rect(0, 0, 8, 1),
+                      ({{clRed, 'R'}, {clLime, 'G'}, {clBlue, 'B'}, {clWhite, 'W'}, {clBlack, '.'}}), c.picture)
             << c.x << "," << c.w << " from " << c.xs << "," << c.ws;
     }
 }

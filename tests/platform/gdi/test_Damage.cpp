@@ -14,7 +14,9 @@ namespace {
 using test::Selected;
 using test::Surface;
 
-gdi::Region Covered(const DamageRecord& d) { return Region::FromRects(d.Rects()); }
+gdi::Region Covered(const DamageRecord& d) {
+    return Region::FromRects(d.Rects());
+}
 
 TEST(DamageRecord, NeighbouringWritesGrowOneRectangleAndDistantOnesStaySeparate) {
     DamageRecord d;
@@ -85,32 +87,54 @@ TEST(Damage, EveryDrawingCallRecordsThePixelsItChanged) {
         TRect bounds; // what the call may touch
         std::function<void(HDC)> draw;
     } cases[] = {
-        {"FillRect", {3, 4, 12, 9}, [](HDC dc) { FillRect(dc, {3, 4, 12, 9}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); }},
+        {"FillRect",
+         {3, 4, 12, 9},
+         [](HDC dc) {
+             FillRect(dc, {3, 4, 12, 9}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+         }},
         {"Rectangle", {2, 2, 20, 15}, [](HDC dc) { Rectangle(dc, 2, 2, 20, 15); }},
         {"Ellipse", {5, 5, 25, 20}, [](HDC dc) { Ellipse(dc, 5, 5, 25, 20); }},
-        {"LineTo", {1, 1, 31, 21}, [](HDC dc) {
+        {"LineTo",
+         {1, 1, 31, 21},
+         [](HDC dc) {
              MoveToEx(dc, 1, 1, nullptr);
              LineTo(dc, 30, 20);
          }},
         {"SetPixel", {7, 8, 8, 9}, [](HDC dc) { SetPixel(dc, 7, 8, RGB(1, 2, 3)); }},
         {"PatBlt", {4, 4, 14, 10}, [](HDC dc) { PatBlt(dc, 4, 4, 10, 6, DSTINVERT); }},
-        {"InvertRect", {0, 0, 40, 30}, [](HDC dc) { InvertRect(dc, {0, 0, 40, 30}); }},
-        {"DrawFocusRect", {2, 3, 22, 13}, [](HDC dc) { DrawFocusRect(dc, {2, 3, 22, 13}); }},
-        {"DrawEdge", {1, 1, 11, 11}, [](HDC dc) {
+        {"InvertRect",
+         {0, 0, 40, 30},
+         [](HDC dc) {
+             InvertRect(dc, {0, 0, 40, 30});
+         }},
+        {"DrawFocusRect",
+         {2, 3, 22, 13},
+         [](HDC dc) {
+             DrawFocusRect(dc, {2, 3, 22, 13});
+         }},
+        {"DrawEdge",
+         {1, 1, 11, 11},
+         [](HDC dc) {
              TRect r{1, 1, 11, 11};
              DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
          }},
-        {"TextOut", {10, 10, 40, 30}, [](HDC dc) {
+        {"TextOut",
+         {10, 10, 40, 30},
+         [](HDC dc) {
              LOGFONT lf;
              lf.lfFaceName = kTestFontName;
              Selected font(dc, CreateFontIndirect(lf));
              TextOut(dc, 10, 10, "Ab");
          }},
-        {"BitBlt", {20, 20, 26, 26}, [&picture](HDC dc) {
+        {"BitBlt",
+         {20, 20, 26, 26},
+         [&picture](HDC dc) {
              auto src = DC::ForWindow(&picture, {0, 0}, std::nullopt);
              BitBlt(dc, 20, 20, 6, 6, src.get(), 0, 0, SRCCOPY);
          }},
-        {"StretchBlt", {0, 20, 12, 26}, [&picture](HDC dc) {
+        {"StretchBlt",
+         {0, 20, 12, 26},
+         [&picture](HDC dc) {
              auto src = DC::ForWindow(&picture, {0, 0}, std::nullopt);
              StretchBlt(dc, 0, 20, 12, 6, src.get(), 0, 0, 6, 6, SRCCOPY);
          }},

@@ -40,7 +40,7 @@ TEST(WindowDc, DrawsOnlyInsideTheWindowsVisiblePartAtItsOrigin) {
 
 TEST(Clipping, ClipRegionsAreInDeviceCoordinatesAndLogicalCallsFollowTheWindowOrigin) {
     Surface s(8, 3);
-    SetWindowOrgEx(s, 10, 0, nullptr); // logical x 10 is device x 0
+    SetWindowOrgEx(s, 10, 0, nullptr);  // logical x 10 is device x 0
     IntersectClipRect(s, 11, 0, 13, 3); // logical: device columns 1 and 2
     ExcludeClipRect(s, 12, 1, 13, 2);
     HBRUSH black = CreateSolidBrush(0);

@@ -11,8 +11,8 @@ namespace {
 using test::Surface;
 
 // 3D light and face share a colour in the classic table.
-const testing::Legend k3D{{clRed, '.'},        {clBtnHighlight, 'W'}, {clBtnFace, 'f'}, {clBtnShadow, 'S'},
-                          {cl3DDkShadow, 'D'}, {clBlack, 'K'}};
+const testing::Legend k3D{{clRed, '.'},       {clBtnHighlight, 'W'}, {clBtnFace, 'f'},
+                          {clBtnShadow, 'S'}, {cl3DDkShadow, 'D'},   {clBlack, 'K'}};
 
 TEST(DrawEdge, EdgeKindsAndFlags) {
     struct Case {
@@ -43,7 +43,8 @@ TEST(DrawEdge, EdgeKindsAndFlags) {
         Surface s(5, 4, 24, RGB(255, 0, 0));
         TRect r{0, 0, 5, 4};
         EXPECT_TRUE(DrawEdge(s, &r, c.edge, c.flags));
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 4), (k3D), c.picture) << "edge " << c.edge << " flags " << std::hex << c.flags;
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 4), (k3D), c.picture)
+            << "edge " << c.edge << " flags " << std::hex << c.flags;
         EXPECT_EQ(r, c.adjusted) << "edge " << c.edge << " flags " << std::hex << c.flags;
     }
 }
@@ -85,14 +86,14 @@ TEST(DrawFocusRect, InvertsEveryOtherFramePixelAndASecondCallRestores) {
                   ".X.\n");
 }
 
-const testing::Legend kControls{{clBtnHighlight, 'W'}, {clBtnFace, 'f'}, {clBtnShadow, 'S'}, {cl3DDkShadow, 'D'},
-                                {clBlack, 'K'},        {clRed, '.'}};
+const testing::Legend kControls{{clBtnHighlight, 'W'}, {clBtnFace, 'f'}, {clBtnShadow, 'S'},
+                                {cl3DDkShadow, 'D'},   {clBlack, 'K'},   {clRed, '.'}};
 
 TEST(DrawFrameControl, CheckBoxStates) {
     struct Case {
         UINT state;
         const char* picture;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {DFCS_BUTTONCHECK | DFCS_CHECKED,
          "SSSSSSSSSSSSW\n"
@@ -190,7 +191,7 @@ TEST(DrawFrameControl, SizeGripAndRadioButtonAndUnknownKinds) {
     TRect rr{0, 0, 12, 12};
     DrawFrameControl(radio, &rr, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
     EXPECT_EQ(radio.bmp().GetPixel(0, 0), RGB(255, 0, 0)); // corners stay outside the circle
-    EXPECT_EQ(radio.bmp().GetPixel(5, 5), 0u);              // the dot
+    EXPECT_EQ(radio.bmp().GetPixel(5, 5), 0u);             // the dot
     EXPECT_EQ(radio.bmp().GetPixel(5, 0), ColorToRGB(clBtnShadow));
     EXPECT_EQ(radio.bmp().GetPixel(5, 11), ColorToRGB(clBtnHighlight));
 
@@ -198,8 +199,8 @@ TEST(DrawFrameControl, SizeGripAndRadioButtonAndUnknownKinds) {
     EXPECT_FALSE(DrawFrameControl(radio, &rr, DFC_SCROLL, 0x7));
 }
 
-const testing::Legend kCaption{{clBtnHighlight, 'W'}, {clBtnFace, '.'}, {clBtnShadow, 'S'}, {cl3DDkShadow, 'D'},
-                               {clBlack, 'K'},        {clRed, 'r'}};
+const testing::Legend kCaption{{clBtnHighlight, 'W'}, {clBtnFace, '.'}, {clBtnShadow, 'S'},
+                               {cl3DDkShadow, 'D'},   {clBlack, 'K'},   {clRed, 'r'}};
 
 // The standard 16 x 14 caption buttons: raised (sunken when pushed) with an 8 x 7 glyph box two pixels in from the
 // edge, moved one pixel when pushed; a disabled glyph is grey over a light copy one pixel lower right.
@@ -207,7 +208,7 @@ TEST(DrawFrameControl, CaptionButtons) {
     struct Case {
         UINT state;
         const char* picture;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {DFCS_CAPTIONCLOSE,
          "WWWWWWWWWWWWWWWD\n"
@@ -353,7 +354,7 @@ TEST(DrawFrameControl, MenuPicturesAreBlackOnWhiteMasks) {
     struct Case {
         UINT state;
         const char* picture;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {DFCS_MENUCHECK,
          ".........\n"

@@ -17,8 +17,10 @@ void Scribble(Bitmap& b, int seed) {
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x) {
             const int v = (x * 7 + y * 13 + seed * 29) & 0xFF;
-            if (b.BitsPerPixel() <= 8) b.SetRawPixel(x, y, static_cast<uint32_t>(v) % table.size());
-            else b.SetPixel(x, y, RGB(v, 255 - v, (v * 3) & 0xFF));
+            if (b.BitsPerPixel() <= 8)
+                b.SetRawPixel(x, y, static_cast<uint32_t>(v) % table.size());
+            else
+                b.SetPixel(x, y, RGB(v, 255 - v, (v * 3) & 0xFF));
         }
 }
 
@@ -56,8 +58,8 @@ TEST(SpanCopy, SameDepthCopiesBetweenSurfacesFollowThePlainRule) {
         int bpp;
         int x, y, w, h, xs, ys;
     } cases[] = {
-        {32, 0, 0, 24, 14, 0, 0},  {32, 3, 2, 15, 9, 5, 1},   {32, -4, -3, 30, 20, 2, 2}, {32, 2, 2, 10, 10, -3, -2},
-        {24, 3, 2, 15, 9, 5, 1},   {24, 1, 1, 40, 40, 10, 8}, {8, 3, 2, 15, 9, 5, 1},     {8, 0, 0, 24, 14, 12, 6},
+        {32, 0, 0, 24, 14, 0, 0}, {32, 3, 2, 15, 9, 5, 1},   {32, -4, -3, 30, 20, 2, 2}, {32, 2, 2, 10, 10, -3, -2},
+        {24, 3, 2, 15, 9, 5, 1},  {24, 1, 1, 40, 40, 10, 8}, {8, 3, 2, 15, 9, 5, 1},     {8, 0, 0, 24, 14, 12, 6},
     };
     for (const auto& c : cases) {
         for (bool clipped : {false, true}) {
@@ -68,8 +70,8 @@ TEST(SpanCopy, SameDepthCopiesBetweenSurfacesFollowThePlainRule) {
             if (clipped) SelectClipRgn(dst, &clip);
             const Bitmap expected = Expected(dst.bmp(), src.bmp(), c.x, c.y, c.w, c.h, c.xs, c.ys, clip);
             ASSERT_TRUE(BitBlt(dst, c.x, c.y, c.w, c.h, src, c.xs, c.ys, SRCCOPY));
-            EXPECT_TRUE(SamePixels(dst.bmp(), expected))
-                << c.bpp << " bits, to " << c.x << "," << c.y << " from " << c.xs << "," << c.ys << (clipped ? " clipped" : "");
+            EXPECT_TRUE(SamePixels(dst.bmp(), expected)) << c.bpp << " bits, to " << c.x << "," << c.y << " from "
+                                                         << c.xs << "," << c.ys << (clipped ? " clipped" : "");
         }
     }
     // Eight-bit bitmaps with different colour tables go by colour, not by index.
@@ -101,8 +103,8 @@ TEST(SpanCopy, CopiesWithinOneSurfaceInEveryDirection) {
     }
 }
 
-const testing::Legend kDigits{{RGB(0, 0, 0), '0'},   {RGB(10, 0, 0), '1'}, {RGB(20, 0, 0), '2'}, {RGB(30, 0, 0), '3'},
-                              {RGB(40, 0, 0), '4'},  {RGB(50, 0, 0), '5'}, {clWhite, '.'}};
+const testing::Legend kDigits{{RGB(0, 0, 0), '0'},  {RGB(10, 0, 0), '1'}, {RGB(20, 0, 0), '2'}, {RGB(30, 0, 0), '3'},
+                              {RGB(40, 0, 0), '4'}, {RGB(50, 0, 0), '5'}, {clWhite, '.'}};
 
 // Row y of the surface shows the digit y.
 void Rows(Bitmap& b) {

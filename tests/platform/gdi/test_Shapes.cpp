@@ -32,8 +32,8 @@ TEST(Lines, SkipTheirEndPointInEveryDirection) {
         Surface s(5, 3);
         MoveToEx(s, c.from.X, c.from.Y, nullptr);
         LineTo(s, c.to.X, c.to.Y);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 3), (kShapesInk), c.picture) << c.from.X << "," << c.from.Y << " to " << c.to.X
-                                                                    << "," << c.to.Y;
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 3), (kShapesInk), c.picture)
+            << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y;
         TPoint pos;
         GetCurrentPositionEx(s, &pos);
         EXPECT_EQ(pos, c.to);
@@ -226,8 +226,8 @@ struct CutRectangle {
 TEST(Polygon, TwoPolygonsSharingASlantedEdgeTileWithoutGapOrOverlap) {
     // With a null pen and an inverting fill, a pixel painted once turns black, one painted twice (overlap) or never
     // (gap) stays white. The cut runs at every slope and both parts are drawn in either order.
-    const CutRectangle cuts[] = {{8, 6, 0, 6}, {8, 6, 2, 5}, {8, 6, 1, 7}, {8, 6, 3, 4}, {8, 6, 7, 0}, {8, 6, 6, 1},
-                                 {8, 6, 4, 4}, {8, 3, 0, 8}, {3, 8, 0, 3}, {7, 7, 0, 7}};
+    const CutRectangle cuts[] = {{8, 6, 0, 6}, {8, 6, 2, 5}, {8, 6, 1, 7}, {8, 6, 3, 4}, {8, 6, 7, 0},
+                                 {8, 6, 6, 1}, {8, 6, 4, 4}, {8, 3, 0, 8}, {3, 8, 0, 3}, {7, 7, 0, 7}};
     for (const CutRectangle& c : cuts) {
         for (bool leftFirst : {true, false}) {
             Surface s(c.width, c.height);
@@ -344,7 +344,10 @@ TEST(FillFrameInvert, ShapesFarLargerThanTheSurfaceDrawOnlyTheirVisiblePart) {
         std::function<void(HDC)> draw;
         const char* picture;
     } cases[] = {
-        {"frame", [](HDC dc) { FrameRect(dc, {-kFar, 1, 3, kFar}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); },
+        {"frame",
+         [](HDC dc) {
+             FrameRect(dc, {-kFar, 1, 3, kFar}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+         },
          "......\nXXX...\n..X...\n..X...\n"},
         {"polygon",
          [&tall](HDC dc) {
@@ -353,7 +356,11 @@ TEST(FillFrameInvert, ShapesFarLargerThanTheSurfaceDrawOnlyTheirVisiblePart) {
              Polygon(dc, tall, 4);
          },
          "......\nXX....\nXX....\nXX....\n"},
-        {"inverted", [](HDC dc) { InvertRect(dc, {4, -kFar, kFar, kFar}); }, "....XX\n....XX\n....XX\n....XX\n"},
+        {"inverted",
+         [](HDC dc) {
+             InvertRect(dc, {4, -kFar, kFar, kFar});
+         },
+         "....XX\n....XX\n....XX\n....XX\n"},
     };
     for (const Case& c : cases) {
         Surface s(6, 4);
@@ -381,9 +388,14 @@ TEST(Mixes, BinaryRasterOperationsOnPenAndDestination) {
         int rop2;
         COLORREF expected;
     } cases[] = {
-        {R2_COPYPEN, RGB(0xF0, 0x0F, 0xFF)}, {R2_XORPEN, RGB(0xCC, 0xF0, 0xFF)}, {R2_MASKPEN, RGB(0x30, 0x0F, 0x00)},
-        {R2_MERGEPEN, RGB(0xFC, 0xFF, 0xFF)}, {R2_NOT, RGB(0xC3, 0x00, 0xFF)},    {R2_NOP, RGB(0x3C, 0xFF, 0x00)},
-        {R2_BLACK, 0},                        {R2_WHITE, RGB(255, 255, 255)},
+        {R2_COPYPEN, RGB(0xF0, 0x0F, 0xFF)},
+        {R2_XORPEN, RGB(0xCC, 0xF0, 0xFF)},
+        {R2_MASKPEN, RGB(0x30, 0x0F, 0x00)},
+        {R2_MERGEPEN, RGB(0xFC, 0xFF, 0xFF)},
+        {R2_NOT, RGB(0xC3, 0x00, 0xFF)},
+        {R2_NOP, RGB(0x3C, 0xFF, 0x00)},
+        {R2_BLACK, 0},
+        {R2_WHITE, RGB(255, 255, 255)},
     };
     for (const auto& c : cases) {
         Surface s(2, 1, 24, RGB(0x3C, 0xFF, 0x00));

@@ -22,7 +22,8 @@ LOGFONT Font(const char* name, int height = -11) {
 
 // A surface with the test font selected, black text, transparent background.
 struct TextSurface : Surface {
-    TextSurface(int w, int h, const LOGFONT& lf = Font(kTestFontName)) : Surface(w, h), font(dc(), CreateFontIndirect(lf)) {
+    TextSurface(int w, int h, const LOGFONT& lf = Font(kTestFontName))
+        : Surface(w, h), font(dc(), CreateFontIndirect(lf)) {
         SetBkMode(dc(), TRANSPARENT);
     }
     Selected font;
@@ -33,7 +34,8 @@ TRect InkBox(const Bitmap& b, COLORREF ink = 0) {
     TRect r{b.Width(), b.Height(), 0, 0};
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (b.GetPixel(x, y) == ink) r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+            if (b.GetPixel(x, y) == ink)
+                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
     return r;
 }
 
@@ -307,10 +309,14 @@ TEST(FontMap, NamesMapToInstalledFamiliesAndSayWhetherTheyWereTrueType) {
         const char* family;
         bool trueType;
     } cases[] = {
-        {"MS Sans Serif", "Liberation Sans", false}, {"ms sans serif", "Liberation Sans", false},
-        {"", "Liberation Sans", false},              {"Arial", "Liberation Sans", true},
-        {"Times New Roman", "Liberation Serif", true}, {"Courier New", "Liberation Mono", true},
-        {"Courier", "Liberation Mono", false},       {"Some Unknown Face", "Some Unknown Face", true},
+        {"MS Sans Serif", "Liberation Sans", false},
+        {"ms sans serif", "Liberation Sans", false},
+        {"", "Liberation Sans", false},
+        {"Arial", "Liberation Sans", true},
+        {"Times New Roman", "Liberation Serif", true},
+        {"Courier New", "Liberation Mono", true},
+        {"Courier", "Liberation Mono", false},
+        {"Some Unknown Face", "Some Unknown Face", true},
     };
     for (const auto& c : cases) {
         FontMapping m = MapFontName(c.name);
@@ -392,7 +398,9 @@ TEST(DrawText, ControlCharactersOnOneLineDrawNothing) {
     } cases[] = {
         {"Open a file\r\n", "Open a file"},
         {"\r\nOpen", "Open"},
-        {"Op\x1b" "en\x7f", "Open"},
+        {"Op\x1b"
+         "en\x7f",
+         "Open"},
     };
     for (const char* face : {kTestFontName, "Arial"}) {
         for (const Case& c : cases) {
@@ -448,7 +456,9 @@ TEST(RealFonts, CharactersTheFamilyLacksComeFromAFamilyThatHasThem) {
         EXPECT_GE(size.cx, 19); // full width
     }
     TextSurface line(220, 20, Font("Courier New", -13));
-    TextOut(line, 2, 2, "Print datetime\xEF\xBC\x9A" "3/7/2024 9:05:00 PM");
+    TextOut(line, 2, 2,
+            "Print datetime\xEF\xBC\x9A"
+            "3/7/2024 9:05:00 PM");
     testing::SaveTestPng(line.bmp(), "text_fallback_colon");
 }
 

@@ -11,7 +11,7 @@ TEST(MulDiv, RoundsHalvesAwayFromZeroAndAnswersMinusOneForZeroDivisor) {
         int a, b, c, expected;
     } cases[] = {
         {1, 255, 2, 128}, {1, 5, 2, 3}, {-1, 5, 2, -3}, {1, -5, 2, -3}, {-1, -5, 2, 3},
-        {10, 10, 3, 33},  {2, 1, 3, 1}, {1, 1, 3, 0},   {7, 3, 0, -1},   {0x10000, 0x10000, 0x100, 0x1000000},
+        {10, 10, 3, 33},  {2, 1, 3, 1}, {1, 1, 3, 0},   {7, 3, 0, -1},  {0x10000, 0x10000, 0x100, 0x1000000},
     };
     for (const auto& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }

@@ -194,7 +194,8 @@ TEST(Streams, BufferedWriterAppendsFromAnOpenFile) {
         EXPECT_EQ(w.BytesWritten(), 40010);
         EXPECT_THROW(w.AppendFrom(from, 49990, 20), EReadError);
     }
-    EXPECT_EQ(testing_support::ReadFile(dir / "copy.txt").substr(0, 40010), "head:" + source.substr(7, 40000) + ":tail");
+    EXPECT_EQ(testing_support::ReadFile(dir / "copy.txt").substr(0, 40010),
+              "head:" + source.substr(7, 40000) + ":tail");
     ::close(from);
 
     int pipeEnds[2];

@@ -18,8 +18,10 @@ TEST(Currency, FromDoubleRoundsToFourDecimalsHalvesToEven) {
         double value;
         int64_t raw;
     } cases[] = {
-        {0, 0},         {1, 10000},          {-1.5, -15000},      {0.00005, 0}, // 0.5 ten-thousandths: to even
-        {0.00015, 2},   {0.000149, 1},       {-0.00015, -2},      {12.3456, 123456},
+        {0, 0},         {1, 10000},
+        {-1.5, -15000}, {0.00005, 0}, // 0.5 ten-thousandths: to even
+        {0.00015, 2},   {0.000149, 1},
+        {-0.00015, -2}, {12.3456, 123456},
         {0.1, 1000},    {922337203685477.0, 9223372036854770000},
     };
     for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value).Raw, c.raw) << c.value;
@@ -170,12 +172,12 @@ TEST(Currency, ProductsAndQuotientsRoundHalfToEvenAndRaiseOutOfRange) {
     struct Case {
         int64_t a, b, product, quotient; // raw values
     } cases[] = {
-        {15000, 20000, 30000, 7500},        // 1.5 * 2 = 3, 1.5 / 2 = 0.75
-        {1, 5000, 0, 2},                    // 0.0001 * 0.5 = 0.00005 -> 0 (even); 0.0001 / 0.5 = 0.0002
-        {3, 5000, 2, 6},                    // 0.00015 -> 0.0002
+        {15000, 20000, 30000, 7500}, // 1.5 * 2 = 3, 1.5 / 2 = 0.75
+        {1, 5000, 0, 2},             // 0.0001 * 0.5 = 0.00005 -> 0 (even); 0.0001 / 0.5 = 0.0002
+        {3, 5000, 2, 6},             // 0.00015 -> 0.0002
         {-3, 5000, -2, -6},
-        {10000, 30000, 30000, 3333},        // 1 / 3 = 0.3333
-        {20000, 30000, 60000, 6667},        // 2 / 3 = 0.6667
+        {10000, 30000, 30000, 3333}, // 1 / 3 = 0.3333
+        {20000, 30000, 60000, 6667}, // 2 / 3 = 0.6667
         {INT64_MAX, 10000, INT64_MAX, INT64_MAX},
         {INT64_MIN, 10000, INT64_MIN, INT64_MIN},
     };
@@ -197,7 +199,7 @@ TEST(CurrToStr, WritesAsManyDecimalsAsTheAmountNeeds) {
     struct Case {
         int64_t raw;
         const char* text;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0, "0"},           {10000, "1"},        {-125000, "-12.5"}, {1, "0.0001"}, {-1, "-0.0001"},
         {123456, "12.3456"}, {1200, "0.12"},     {INT64_MAX, "922337203685477.5807"},

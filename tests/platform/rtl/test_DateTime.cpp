@@ -32,7 +32,7 @@ TEST(Dates, IsoTextKeepsFourYearDigitsAndTwoOfEachOther) {
     struct Case {
         int y, m, d;
         const char* text;
-    // clang-format off
+        // clang-format off
     } cases[] = {{1, 1, 1, "0001-01-01"},     {99, 2, 9, "0099-02-09"},      {100, 10, 10, "0100-10-10"},
                  {1899, 12, 30, "1899-12-30"}, {2000, 2, 29, "2000-02-29"},   {9999, 12, 31, "9999-12-31"}};
     // clang-format on
@@ -92,8 +92,8 @@ TEST(Times, StrToTimeReadsWhatTimeToStrWrites) {
         const char* text;
         int h, n, s, ms;
     } cases[] = {
-        {"2:05:09 PM", 14, 5, 9, 0}, {"12:00:00 AM", 0, 0, 0, 0}, {"12:30 pm", 12, 30, 0, 0}, {" 23:59 ", 23, 59, 0, 0},
-        {"7", 7, 0, 0, 0},           {"1:02:03.456", 1, 2, 3, 456},
+        {"2:05:09 PM", 14, 5, 9, 0}, {"12:00:00 AM", 0, 0, 0, 0}, {"12:30 pm", 12, 30, 0, 0},
+        {" 23:59 ", 23, 59, 0, 0},   {"7", 7, 0, 0, 0},           {"1:02:03.456", 1, 2, 3, 456},
     };
     for (const auto& c : cases) EXPECT_NEAR(StrToTime(c.text), EncodeTime(c.h, c.n, c.s, c.ms), 1e-12) << c.text;
     for (TDateTime t : {EncodeTime(0, 0, 0, 0), EncodeTime(11, 59, 59, 0), EncodeTime(13, 1, 2, 0)})

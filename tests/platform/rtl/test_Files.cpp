@@ -86,7 +86,8 @@ TEST(Files, ASaveRemovesWhatAKilledSaveOfItsTargetLeft) {
         std::function<void(const std::string& from, const std::string& target)> save;
     };
     const Case cases[] = {
-        {"copy", [](const std::string& from, const std::string& target) { ASSERT_TRUE(CopyFile(from, target, false)); }},
+        {"copy",
+         [](const std::string& from, const std::string& target) { ASSERT_TRUE(CopyFile(from, target, false)); }},
         {"save", [](const std::string& from, const std::string& target) { WriteWholeFile(target, ReadFile(from)); }},
     };
     for (const Case& c : cases) {

@@ -110,7 +110,15 @@ TEST(TIniFile, ReadsItsFileOnceAndWritesWithoutLosingWhatOthersWrote) {
 TEST(TIniFile, ValuesWithBlankOrQuotedEndsComeBackAsWritten) {
     TempDir dir;
     TIniFile ini(dir / "q.ini");
-    const std::string values[] = {" lead", "trail ", "\"quoted\"", "'single'", std::string("\x01" "ctl\x00", 5), "a=b", ""};
+    const std::string values[] = {" lead",
+                                  "trail ",
+                                  "\"quoted\"",
+                                  "'single'",
+                                  std::string("\x01"
+                                              "ctl\x00",
+                                              5),
+                                  "a=b",
+                                  ""};
     for (const std::string& v : values) {
         ini.WriteString("S", "K", v);
         EXPECT_EQ(ini.ReadString("S", "K", "?"), v);

@@ -109,11 +109,10 @@ TTestPanel::TTestPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TTestPanel::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",     "Anchors",    "BiDiMode",       "Caption",     "Color",       "Constraints",
-                "Ctl3D",     "Enabled",    "Font",           "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                "ParentFont", "TabOrder",  "TabStop",        "Visible",     "OnClick",     "OnDblClick",
-                "OnEnter",   "OnExit",     "OnKeyDown",      "OnKeyPress",  "OnKeyUp",     "OnMouseDown",
-                "OnMouseMove", "OnMouseUp", "OnResize"});
+    Publish(p, {"Align",      "Anchors", "BiDiMode",       "Caption",     "Color",       "Constraints", "Ctl3D",
+                "Enabled",    "Font",    "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",  "TabOrder",
+                "TabStop",    "Visible", "OnClick",        "OnDblClick",  "OnEnter",     "OnExit",      "OnKeyDown",
+                "OnKeyPress", "OnKeyUp", "OnMouseDown",    "OnMouseMove", "OnMouseUp",   "OnResize"});
     p.Prop("Framed", &TTestPanel::Framed).Default(false);
     p.Prop("Answer", &TTestPanel::Answer).Default(0);
     p.Prop("Inset", &TTestPanel::Inset).Default(0);
@@ -162,9 +161,9 @@ TTestShape::TTestShape(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TTestShape::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Enabled", "Font", "ParentBiDiMode",
-                "ParentColor", "ParentFont", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp", "OnResize"});
+    Publish(p,
+            {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Enabled", "Font", "ParentBiDiMode", "ParentColor",
+             "ParentFont", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
     p.Prop("Filled", &TTestShape::Filled).Default(true);
     p.Prop("Opaque", &TTestShape::Opaque, &TTestShape::SetOpaque).Default(false);
     p.Prop("Answer", &TTestShape::Answer).Default(0);

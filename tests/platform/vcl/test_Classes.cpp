@@ -578,9 +578,7 @@ public:
     std::vector<std::string> seen;
 
 protected:
-    void Update(TCollectionItem*) override {
-        seen.push_back(std::to_string(built) + "/" + std::to_string(Count()));
-    }
+    void Update(TCollectionItem*) override { seen.push_back(std::to_string(built) + "/" + std::to_string(Count())); }
 };
 
 TCountedItem::TCountedItem(TCollection* Collection) : TCollectionItem(Collection) {

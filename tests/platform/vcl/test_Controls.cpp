@@ -406,7 +406,7 @@ TEST_F(ControlTest, BiDiModeReachesTheChildrenThatFollowTheirParentAndIsWrittenW
     const size_t ownsMode = text.find("ParentBiDiMode = False");
     EXPECT_NE(ownsMode, std::string::npos) << text;
     EXPECT_EQ(text.find("ParentBiDiMode", ownsMode + 1), std::string::npos) << "only Own has a mode of its own\n"
-                                                                           << text;
+                                                                            << text;
     TTestRoot* again = New<TTestRoot>(nullptr);
     ReadComponentDescription(again, text, "written");
     EXPECT_EQ(WriteComponentDescription(again), text);

@@ -81,7 +81,8 @@ TEST_F(FormTest, AModalFormOpenedFromAStayOnTopFormStandsAboveItAndTakesTheClick
         if (clicks++ > 0) return false;
         ownerMeanwhile = wm::GetWindow(dialog->Handle(), wm::GW_OWNER);
         topmostMeanwhile = wm::GetWindowLongPtr(dialog->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST;
-        hit = wm::WindowFromPoint(wm::testing::InputInjector::screenPoint(ButtonOf(dialog, "OkButton")->Handle(), {5, 5}));
+        hit = wm::WindowFromPoint(
+            wm::testing::InputInjector::screenPoint(ButtonOf(dialog, "OkButton")->Handle(), {5, 5}));
         queueClick(ButtonOf(dialog, "OkButton")->Handle(), {5, 5});
         return true;
     });
@@ -136,7 +137,6 @@ TEST_F(FormTest, TheProgramEndingDuringShowModalEndsItWithCancel) {
     EXPECT_TRUE(application->Terminated()) << "the outer loop ends too";
 }
 
-
 // A modal form that goes while its loop runs (released by its own handler, or freed with the form that owns it) ends
 // the loop with mrCancel; the forms it disabled take input again.
 TEST_F(FormTest, AModalFormFreedDuringItsLoopEndsItWithCancel) {
@@ -189,8 +189,7 @@ TEST_F(FormTest, AnExceptionOutOfAShortcutDuringShowModalIsShownAndTheLoopGoesOn
             visibleAfterTheBox = dialog->Visible() && dialog->Modal();
             queueClick(ButtonOf(dialog, "OkButton")->Handle(), {5, 5});
             return true;
-        default:
-            return false;
+        default: return false;
         }
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
@@ -400,7 +399,8 @@ end
 }
 
 // A frameless form (a splash) with a border width: the client size from its description inside the strip, the strip
-// painted in the form's colour around the button that fills its client area; a framed form keeps its frame outside the strip.
+// painted in the form's colour around the button that fills its client area; a framed form keeps its frame outside the
+// strip.
 TEST_F(FormTest, BorderWidthLeavesAStripOfTheFormsColourAroundTheClientArea) {
     struct Case {
         const char* border;

@@ -100,9 +100,9 @@ TEST_F(GridsTest, CellRectanglesAndPointsCountTheLinesAndTheSizesSet) {
         TGridCoord cell;
     };
     const Point points[] = {
-        {0, 0, {0, 0}},   {30, 9, {0, 0}},   // the line after a cell belongs to it
-        {31, 11, {1, 1}}, {111, 15, {2, 1}}, {112, 15, {2, 1}}, {113, 15, {3, 1}},
-        {250, 15, {-1, -1}}, // beyond the cells
+        {0, 0, {0, 0}},    {30, 9, {0, 0}}, // the line after a cell belongs to it
+        {31, 11, {1, 1}},  {111, 15, {2, 1}},   {112, 15, {2, 1}},
+        {113, 15, {3, 1}}, {250, 15, {-1, -1}}, // beyond the cells
     };
     for (const Point& p : points) EXPECT_EQ(grid->MouseCoord(p.x, p.y), p.cell) << p.x << "," << p.y;
     EXPECT_EQ(grid->VisibleColCount(), 4);
@@ -532,7 +532,8 @@ TEST_F(GridsTest, ScrollingMovesThePixelsDrawnAndShowsWhatAFullRepaintShows) {
         {"one column right", [&] { grid->SetLeftCol(2); }},
         {"over the wide column", [&] { grid->SetLeftCol(4); }},
         {"a jump past the view", [&] { grid->SetTopRow(14); }},
-        {"the current cell leaving the view", [&] {
+        {"the current cell leaving the view",
+         [&] {
              grid->SetFocus();
              grid->SetLeftCol(1);
              grid->SetTopRow(1);
@@ -543,7 +544,8 @@ TEST_F(GridsTest, ScrollingMovesThePixelsDrawnAndShowsWhatAFullRepaintShows) {
              input.tap(wm::VK_RIGHT);
              input.tap(wm::VK_RIGHT);
          }},
-        {"an open editor scrolled along", [&] {
+        {"an open editor scrolled along",
+         [&] {
              grid->SetOptions(grid->Options() + goEditing + goAlwaysShowEditor);
              Find<TEdit>("Other")->SetFocus(); // no caret blinking in the grid
              app.pump();
@@ -635,7 +637,8 @@ end
     EXPECT_EQ(surface()->GetPixel(cell.Left, cell.Top), gdi::ColorToRGB(gdi::clWindow));
 }
 
-// ---- right to left ---------------------------------------------------------------------------------------------------
+// ---- right to left
+// ---------------------------------------------------------------------------------------------------
 
 // The grid of kGrid read right to left: the same cells, mirrored at the client area's right edge (x -> 199 - x).
 TEST_F(GridsTest, RightToLeftCellsRunFromTheRightEdgeAndClicksAndKeysFollowThem) {
@@ -661,9 +664,9 @@ TEST_F(GridsTest, RightToLeftCellsRunFromTheRightEdgeAndClicksAndKeysFollowThem)
         TGridCoord cell;
     };
     const Point points[] = {
-        {199, 0, {0, 0}}, {169, 9, {0, 0}}, // the line after a cell (at its left now) belongs to it
-        {168, 11, {1, 1}}, {88, 15, {2, 1}}, {87, 15, {2, 1}}, {86, 15, {3, 1}}, {0, 15, {5, 1}},
-        {-5, 15, {-1, -1}}, // beyond the cells
+        {199, 0, {0, 0}},  {169, 9, {0, 0}}, // the line after a cell (at its left now) belongs to it
+        {168, 11, {1, 1}}, {88, 15, {2, 1}}, {87, 15, {2, 1}},
+        {86, 15, {3, 1}},  {0, 15, {5, 1}},  {-5, 15, {-1, -1}}, // beyond the cells
     };
     for (const Point& p : points) EXPECT_EQ(grid->MouseCoord(p.x, p.y), p.cell) << p.x << "," << p.y;
 
@@ -675,14 +678,32 @@ TEST_F(GridsTest, RightToLeftCellsRunFromTheRightEdgeAndClicksAndKeysFollowThem)
         int leftCol;
     };
     const Step steps[] = {
-        {"a click near the right edge", [&] { input.click(hwnd(), {165, 15}); }, {1, 1}, 1},
-        {"a click on the wide column", [&] { input.click(hwnd(), {90, 45}); }, {2, 4}, 1},
+        {"a click near the right edge",
+         [&] {
+             input.click(hwnd(), {165, 15});
+         },
+         {1, 1},
+         1},
+        {"a click on the wide column",
+         [&] {
+             input.click(hwnd(), {90, 45});
+         },
+         {2, 4},
+         1},
         {"left", [&] { input.tap(wm::VK_LEFT); }, {3, 4}, 1},
         {"right", [&] { input.tap(wm::VK_RIGHT); }, {2, 4}, 1},
-        {"left into the cut column and on: the view follows", [&] {
+        {"left into the cut column and on: the view follows",
+         [&] {
              for (int i = 0; i < 4; ++i) input.tap(wm::VK_LEFT);
-         }, {6, 4}, 3},
-        {"a click on a scrolled column", [&] { input.click(hwnd(), {100, 15}); }, {5, 1}, 3},
+         },
+         {6, 4},
+         3},
+        {"a click on a scrolled column",
+         [&] {
+             input.click(hwnd(), {100, 15});
+         },
+         {5, 1},
+         3},
     };
     for (const Step& step : steps) {
         step.act();

@@ -34,23 +34,12 @@ std::unique_ptr<TBitmap> Picture(const std::vector<std::string>& rows) {
         for (int x = 0; x < bmp->Width(); ++x) {
             TColor c = gdi::clWhite;
             switch (rows[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
-            case 'R':
-                c = gdi::clRed;
-                break;
-            case 'B':
-                c = gdi::clBlue;
-                break;
-            case 'M':
-                c = gdi::clFuchsia;
-                break;
-            case 'K':
-                c = gdi::clBlack;
-                break;
-            case 'Y':
-                c = gdi::clYellow;
-                break;
-            default:
-                break;
+            case 'R': c = gdi::clRed; break;
+            case 'B': c = gdi::clBlue; break;
+            case 'M': c = gdi::clFuchsia; break;
+            case 'K': c = gdi::clBlack; break;
+            case 'Y': c = gdi::clYellow; break;
+            default: break;
             }
             bmp->Handle()->SetPixel(x, y, gdi::ColorToRGB(c));
         }

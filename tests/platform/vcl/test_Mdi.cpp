@@ -158,8 +158,8 @@ TEST_F(MdiTest, TheActiveChildGoneTheNextOneIsTheActiveMDIChild) {
                 break;
             }
         };
-        for (auto [gone, next, left] : {std::tuple<TTestForm*, TTestForm*, int>{two, three, 2}, {three, one, 1},
-                                         {one, nullptr, 0}}) {
+        for (auto [gone, next, left] :
+             {std::tuple<TTestForm*, TTestForm*, int>{two, three, 2}, {three, one, 1}, {one, nullptr, 0}}) {
             ASSERT_EQ(frame->ActiveMDIChild(), gone);
             const std::string goneName = gone->Name();
             Log().clear();

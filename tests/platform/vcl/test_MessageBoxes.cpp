@@ -77,11 +77,19 @@ TEST_F(FormTest, MessageDlgShowsItsButtonsInTheFrameworksOrderUnderTheTitleAndIc
     };
     const Case cases[] = {
         {mtError, {mbAll, mbNo, mbYes}, "Error", wm::MB_ICONERROR, {wm::IDYES, wm::IDNO, wm::IDALL}, wm::IDYES},
-        {mtConfirmation, {mbYes, mbNo, mbCancel, mbAll}, "Confirm", wm::MB_ICONQUESTION,
-         {wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL}, wm::IDYES},
+        {mtConfirmation,
+         {mbYes, mbNo, mbCancel, mbAll},
+         "Confirm",
+         wm::MB_ICONQUESTION,
+         {wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL},
+         wm::IDYES},
         {mtWarning, {mbCancel, mbOK}, "Warning", wm::MB_ICONWARNING, {wm::IDOK, wm::IDCANCEL}, wm::IDOK},
-        {mtInformation, {mbAbort, mbRetry, mbIgnore}, "Information", wm::MB_ICONINFORMATION,
-         {wm::IDABORT, wm::IDRETRY, wm::IDIGNORE}, wm::IDABORT},
+        {mtInformation,
+         {mbAbort, mbRetry, mbIgnore},
+         "Information",
+         wm::MB_ICONINFORMATION,
+         {wm::IDABORT, wm::IDRETRY, wm::IDIGNORE},
+         wm::IDABORT},
         {mtCustom, {mbYesToAll, mbNoToAll, mbNo}, "Morvenna", 0, {wm::IDNO, wm::IDNOTOALL, wm::IDYESTOALL}, wm::IDNO},
     };
     for (const Case& c : cases) {

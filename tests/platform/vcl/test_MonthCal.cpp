@@ -90,8 +90,8 @@ TEST_F(MonthCalTest, HitCodesNameThePartsOfTheCalendar) {
         if (h == wm::MCHT_CALENDARBK) continue;
         if (parts.empty() || parts.back() != h) parts.push_back(h);
     }
-    EXPECT_EQ(parts, (std::vector<UINT>{wm::MCHT_TITLEBK, wm::MCHT_CALENDARDAY, wm::MCHT_CALENDARDATE,
-                                        wm::MCHT_TODAYLINK}));
+    EXPECT_EQ(parts,
+              (std::vector<UINT>{wm::MCHT_TITLEBK, wm::MCHT_CALENDARDAY, wm::MCHT_CALENDARDATE, wm::MCHT_TODAYLINK}));
     // Days of the months beside this one are marked as such, with their dates.
     const wm::MCHITTESTINFO first = Hit(DayPoint(2, 29));
     EXPECT_EQ(first.uHit, wm::MCHT_CALENDARDATEPREV);
@@ -138,15 +138,9 @@ TEST_F(MonthCalTest, ADateIsPickedWithTheKeys) {
         const char* date;
     };
     const Step steps[] = {
-        {{wm::VK_RIGHT}, "3/15/2024"},
-        {{wm::VK_DOWN}, "3/22/2024"},
-        {{wm::VK_UP}, "3/15/2024"},
-        {{wm::VK_LEFT}, "3/14/2024"},
-        {{wm::VK_END}, "3/31/2024"},
-        {{wm::VK_NEXT}, "4/30/2024"},
-        {{wm::VK_HOME}, "4/1/2024"},
-        {{wm::VK_PRIOR}, "3/1/2024"},
-        {{wm::VK_CONTROL, wm::VK_NEXT}, "3/1/2025"},
+        {{wm::VK_RIGHT}, "3/15/2024"}, {{wm::VK_DOWN}, "3/22/2024"}, {{wm::VK_UP}, "3/15/2024"},
+        {{wm::VK_LEFT}, "3/14/2024"},  {{wm::VK_END}, "3/31/2024"},  {{wm::VK_NEXT}, "4/30/2024"},
+        {{wm::VK_HOME}, "4/1/2024"},   {{wm::VK_PRIOR}, "3/1/2024"}, {{wm::VK_CONTROL, wm::VK_NEXT}, "3/1/2025"},
         {{wm::VK_LEFT}, "2/28/2025"},
     };
     for (const Step& s : steps) {
@@ -174,8 +168,12 @@ TEST_F(MonthCalTest, TheCalendarLooksRight) {
     EXPECT_TRUE(red);
     // The arrow button at the left of the title: raised in the button face, a black arrow pointing left.
     EXPECT_PIXELS(*surface(), gdi::Rect(origin.X + 2, origin.Y + 2, origin.X + 10, origin.Y + 4),
-                  ({{gdi::clBtnFace, '.'}, {gdi::clWhite, 'W'}, {gdi::clBtnShadow, 'S'}, {gdi::clBlack, 'K'},
-                    {gdi::cl3DDkShadow, 'D'}, {gdi::clBtnHighlight, 'H'}}),
+                  ({{gdi::clBtnFace, '.'},
+                    {gdi::clWhite, 'W'},
+                    {gdi::clBtnShadow, 'S'},
+                    {gdi::clBlack, 'K'},
+                    {gdi::cl3DDkShadow, 'D'},
+                    {gdi::clBtnHighlight, 'H'}}),
                   "........\n"
                   ".WWWWWWW\n");
 }

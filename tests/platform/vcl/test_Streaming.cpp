@@ -474,8 +474,7 @@ TEST(VariantProperty, AccessByNameAndKind) {
     // A description may set a variant to nil, which reads as Null.
     ReadComponentDescription(&holder, "object H: TVariantHolder\n  Value = nil\nend\n");
     EXPECT_TRUE(rtl::VarIsNull(holder.Value));
-    EXPECT_THROW(ReadComponentDescription(&holder, "object H: TVariantHolder\n  Value = [a]\nend\n"),
-                 rtl::EReadError);
+    EXPECT_THROW(ReadComponentDescription(&holder, "object H: TVariantHolder\n  Value = [a]\nend\n"), rtl::EReadError);
 }
 
 } // namespace streamvariant

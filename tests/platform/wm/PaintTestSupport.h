@@ -23,9 +23,9 @@ inline constexpr COLORREF kBlue = RGB(0, 0, 255);
 inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 // Letters of the pictures: '.' is a surface pixel nobody painted (black), 'P' the parent, 'A'/'B'/'C' children.
-inline const gdi::testing::Legend kLetters{{gdi::clBlack, '.'}, {gdi::TColor(kParent), 'P'}, {gdi::TColor(kRed), 'A'},
-                                           {gdi::TColor(kBlue), 'B'},  {gdi::TColor(kGreen), 'C'},
-                                           {gdi::clWhite, 'W'}};
+inline const gdi::testing::Legend kLetters{{gdi::clBlack, '.'},        {gdi::TColor(kParent), 'P'},
+                                           {gdi::TColor(kRed), 'A'},   {gdi::TColor(kBlue), 'B'},
+                                           {gdi::TColor(kGreen), 'C'}, {gdi::clWhite, 'W'}};
 
 class PaintTest : public WmTest {
 protected:

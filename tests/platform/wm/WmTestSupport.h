@@ -27,8 +27,8 @@ protected:
     }
 
     // A window of a class of its own whose messages (recorded by the spy) go to Handler.
-    HWND MakeHandled(const char* name, BoundWndProc handler, DWORD style = WS_POPUP | WS_VISIBLE,
-                     HWND parent = nullptr, TRect rect = {0, 0, 100, 50}) {
+    HWND MakeHandled(const char* name, BoundWndProc handler, DWORD style = WS_POPUP | WS_VISIBLE, HWND parent = nullptr,
+                     TRect rect = {0, 0, 100, 50}) {
         std::string cls = "Handled" + std::to_string(handlers_.size());
         handlers_.push_back(MakeWndProc(std::move(handler)));
         spy.registerClass(cls.c_str(), handlers_.back());
@@ -41,8 +41,8 @@ protected:
     // A window of the spied class; Rect in the parent's client coordinates.
     HWND Make(const char* name, DWORD style, HWND parent = nullptr, TRect rect = {10, 20, 110, 70}, DWORD exStyle = 0,
               int id = 0) {
-        HWND h = CreateWindowEx(exStyle, "Spied", name, style, rect.Left, rect.Top, rect.Width(), rect.Height(),
-                                parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+        HWND h = CreateWindowEx(exStyle, "Spied", name, style, rect.Left, rect.Top, rect.Width(), rect.Height(), parent,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
         EXPECT_NE(h, nullptr) << name;
         return h;
     }

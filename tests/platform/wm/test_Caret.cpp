@@ -35,14 +35,16 @@ const char* const kHidden = "......\n"
 TEST_F(CaretTest, ASolidCaretBlinksOnTheClockAndLeavesThePixelsAsTheyWere) {
     ASSERT_TRUE(CreateCaret(w, nullptr, 2, 3));
     SetCaretPos(2, 1);
-    EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kHidden) << "a new caret is hidden";
+    EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kHidden)
+        << "a new caret is hidden";
     ShowCaret(w);
     EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kShown) << "at 0 ms";
     gdi::testing::SaveTestPng(Enlarged(Surface(), 8), "caret_shown");
     app.advance(GetCaretBlinkTime() - 1);
     EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kShown);
     app.advance(1);
-    EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kHidden) << "after the blink time";
+    EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kHidden)
+        << "after the blink time";
     gdi::testing::SaveTestPng(Enlarged(Surface(), 8), "caret_blinked");
     app.advance(GetCaretBlinkTime());
     EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kShown) << "and back";
@@ -74,7 +76,8 @@ TEST_F(CaretTest, HideAndShowNest) {
     HideCaret(w);
     HideCaret(w);
     ShowCaret(w);
-    EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kHidden) << "hidden twice, shown once";
+    EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kHidden)
+        << "hidden twice, shown once";
     ShowCaret(w);
     EXPECT_PIXELS(Surface(), gdi::Rect(0, 0, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), kShown);
     ShowCaret(w); // one more show is not saved up
@@ -109,7 +112,8 @@ TEST_F(CaretTest, TheCaretGoesWithItsWindow) {
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, w, {4, 2, 10, 6});
     CreateCaret(child, nullptr, 1, 2);
     ShowCaret(child);
-    EXPECT_PIXELS(Surface(), gdi::Rect(4, 2, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), "X.\nX.\n") << "in the child's place";
+    EXPECT_PIXELS(Surface(), gdi::Rect(4, 2, 6, 4), ({{clBlack, 'X'}, {clWhite, '.'}}), "X.\nX.\n")
+        << "in the child's place";
     DestroyWindow(child);
     TPoint p;
     EXPECT_FALSE(GetCaretPos(&p));

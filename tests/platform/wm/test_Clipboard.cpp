@@ -103,8 +103,10 @@ TEST_F(WmTest, TheTextFormatsAreConvertedIntoEachOther) {
     for (const Case& c : cases) {
         ASSERT_TRUE(OpenClipboard(nullptr));
         EmptyClipboard();
-        if (c.fromText) SetClipboardData(CF_TEXT, c.utf8);
-        else SetClipboardData(CF_UNICODETEXT, Units(c.utf16));
+        if (c.fromText)
+            SetClipboardData(CF_TEXT, c.utf8);
+        else
+            SetClipboardData(CF_UNICODETEXT, Units(c.utf16));
         CloseClipboard();
         ASSERT_TRUE(OpenClipboard(nullptr));
         if (c.fromText) {

@@ -11,7 +11,9 @@ namespace {
 
 using gdi::Region;
 
-gdi::HBRUSH Black() { return static_cast<gdi::HBRUSH>(gdi::GetStockObject(gdi::BLACK_BRUSH)); }
+gdi::HBRUSH Black() {
+    return static_cast<gdi::HBRUSH>(gdi::GetStockObject(gdi::BLACK_BRUSH));
+}
 
 void Fill(HDC dc, TRect r, COLORREF color) {
     gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
@@ -40,7 +42,8 @@ TEST_F(PaintTest, GetDcDrawingOutsidePaintAppearsInTheDamageRecord) {
 
     // The child's client area starts at (1 + 5, 1 + 6) in the surface.
     const Region damaged = Region::FromRects(Surface(top).Damage()->Rects());
-    EXPECT_TRUE(damaged.Contains(8, 10) && damaged.Contains(11, 11) && damaged.Contains(16, 8) && damaged.Contains(16, 14));
+    EXPECT_TRUE(damaged.Contains(8, 10) && damaged.Contains(11, 11) && damaged.Contains(16, 8) &&
+                damaged.Contains(16, 14));
     EXPECT_FALSE(damaged.Contains(7, 9));
     EXPECT_EQ(Surface(top).GetPixel(8, 10), kBlue);
     EXPECT_TRUE(painted.empty()) << "nothing was invalidated";

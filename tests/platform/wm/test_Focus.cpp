@@ -28,11 +28,11 @@ protected:
     }
 };
 
-const std::vector<UINT> kActivationMessages = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE,
-                                               WM_ACTIVATE,          WM_ACTIVATEAPP,      WM_KILLFOCUS,
-                                               WM_SETFOCUS};
+const std::vector<UINT> kActivationMessages = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE,
+                                               WM_ACTIVATEAPP,       WM_KILLFOCUS,        WM_SETFOCUS};
 
-// ---- 1: activation brings the window to the top ----------------------------------------------------------------------
+// ---- 1: activation brings the window to the top
+// ----------------------------------------------------------------------
 
 TEST_F(ActivationTest, SetActiveWindowRaisesTheWindowBetweenTheOldOnesDeactivationAndItsOwnActivation) {
     HWND a = Make("A", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
@@ -59,11 +59,15 @@ TEST_F(ActivationTest, EveryWayOfActivatingRaisesTheWindow) {
         {"SetActiveWindow", [](HWND h) { SetActiveWindow(h); }},
         {"SetForegroundWindow", [](HWND h) { SetForegroundWindow(h); }},
         {"SetFocus on a child", [](HWND h) { SetFocus(GetWindow(h, GW_CHILD)); }},
-        {"a click beside the other window", [this](HWND h) { input.click(h, {5, 5}); }},
+        {"a click beside the other window",
+         [this](HWND h) {
+             input.click(h, {5, 5});
+         }},
         {"SetWindowPos without SWP_NOACTIVATE",
          [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER); }},
         {"ShowWindow(SW_SHOWNORMAL)", [](HWND h) { ShowWindow(h, SW_SHOWNORMAL); }},
-        {"showing it again", [](HWND h) {
+        {"showing it again",
+         [](HWND h) {
              ShowWindow(h, SW_HIDE);
              ShowWindow(h, SW_SHOW);
          }},
@@ -147,7 +151,8 @@ TEST_F(ActivationTest, AWindowThatTakesNoActivationIsNotRaisedByItsClickNorChose
     EXPECT_EQ(GetActiveWindow(), b);
 }
 
-// ---- 6: hiding and destroying report the new place first -------------------------------------------------------------
+// ---- 6: hiding and destroying report the new place first
+// -------------------------------------------------------------
 
 TEST_F(ActivationTest, HidingTheActiveWindowSendsWindowPosChangedBeforeActivationMoves) {
     HWND a = Make("A", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});

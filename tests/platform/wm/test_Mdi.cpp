@@ -24,12 +24,11 @@ protected:
             return DefMDIChildProc(h, msg, wParam, lParam);
         });
         spy.registerClass("Doc", docProc_);
-        frame = MakeHandled(
-            "frame",
-            [this](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-                return DefFrameProc(h, client, msg, wParam, lParam);
-            },
-            WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 600, 400});
+        frame = MakeHandled("frame",
+                            [this](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+                                return DefFrameProc(h, client, msg, wParam, lParam);
+                            },
+                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 600, 400});
         CLIENTCREATESTRUCT ccs;
         client = CreateWindowEx(WS_EX_CLIENTEDGE, kMdiClientClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                 100, 100, frame, nullptr, nullptr, &ccs);
@@ -128,7 +127,8 @@ TEST_F(MdiTest, AChildActivatedWhileTheFrameIsInactiveTakesTheFocusWhenTheFrameI
     SetActiveWindow(frame);
     EXPECT_EQ(GetFocus(), one);
     EXPECT_EQ(Active(), one);
-    EXPECT_EQ(Flat({WM_SETFOCUS}), (Lines{"frame WM_SETFOCUS sent", "client WM_SETFOCUS sent", "one WM_SETFOCUS sent"}));
+    EXPECT_EQ(Flat({WM_SETFOCUS}),
+              (Lines{"frame WM_SETFOCUS sent", "client WM_SETFOCUS sent", "one WM_SETFOCUS sent"}));
 }
 
 TEST_F(MdiTest, AChildBroughtToTheTopWithoutNoActivateBecomesTheActiveOne) {
@@ -189,15 +189,21 @@ TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
         bool maximized;
     };
     const Case cases[] = {
-        {ByDestroyWindow, 0, false},           {ByDestroyWindow, 1, false},   {ByDestroyWindow, 2, false},
-        {ByMdiDestroy, 0, false},              {ByMdiDestroy, 1, false},      {ByMdiDestroy, 2, false},
-        {ByDestroyWindowUnderAHook, 0, false}, {ByDestroyWindowUnderAHook, 1, false},
-        {ByDestroyWindowUnderAHook, 2, false}, {ByDestroyWindowUnderAHook, 1, true},
+        {ByDestroyWindow, 0, false},
+        {ByDestroyWindow, 1, false},
+        {ByDestroyWindow, 2, false},
+        {ByMdiDestroy, 0, false},
+        {ByMdiDestroy, 1, false},
+        {ByMdiDestroy, 2, false},
+        {ByDestroyWindowUnderAHook, 0, false},
+        {ByDestroyWindowUnderAHook, 1, false},
+        {ByDestroyWindowUnderAHook, 2, false},
+        {ByDestroyWindowUnderAHook, 1, true},
         {ByDestroyWindow, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "how " << c.how << ", others left " << c.othersLeft
-                                          << (c.maximized ? ", maximised" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "how " << c.how << ", others left " << c.othersLeft << (c.maximized ? ", maximised" : ""));
         SetFocus(frame);
         ASSERT_EQ(Active(), nullptr);
         // With two others, A, B and C are made and B activated again: the z-order is B, C, A, so C is next (not A,
@@ -212,14 +218,16 @@ TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
         const std::string g = GetWindowText(gone) + " ", n = next ? GetWindowText(next) + " " : "";
         keepLastMessages = c.how == ByDestroyWindowUnderAHook;
         spy.clear();
-        if (c.how == ByMdiDestroy) SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(gone), 0);
-        else DestroyWindow(gone);
+        if (c.how == ByMdiDestroy)
+            SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(gone), 0);
+        else
+            DestroyWindow(gone);
         keepLastMessages = false;
 
         const Lines expected =
             next ? Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", n + "WM_NCACTIVATE sent",
-                         g + "WM_KILLFOCUS sent", "client WM_SETFOCUS sent", "client WM_KILLFOCUS sent",
-                         n + "WM_SETFOCUS sent", n + "WM_MDIACTIVATE sent", g + "WM_DESTROY sent"}
+                         g + "WM_KILLFOCUS sent",  "client WM_SETFOCUS sent", "client WM_KILLFOCUS sent",
+                         n + "WM_SETFOCUS sent",   n + "WM_MDIACTIVATE sent", g + "WM_DESTROY sent"}
                  : Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent",
                          "client WM_SETFOCUS sent", g + "WM_DESTROY sent"};
         EXPECT_EQ(Flat({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY}), expected);

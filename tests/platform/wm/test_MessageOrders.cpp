@@ -24,8 +24,8 @@ protected:
 
 TEST_F(MessageOrderTest, AnOverlappedWindowHearsItsSizeAndPlaceOnItsFirstShowing) {
     HWND w = Make("w", WS_OVERLAPPEDWINDOW, nullptr, {10, 20, 210, 170});
-    EXPECT_EQ(spy.lines(), (Lines{"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent",
-                                  "w WM_CREATE sent"}));
+    EXPECT_EQ(spy.lines(),
+              (Lines{"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent"}));
     spy.clear();
     ShowWindow(w, SW_SHOW);
     const Lines shown = spy.lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE});
@@ -59,13 +59,14 @@ TEST_F(MessageOrderTest, AWindowCreatedVisibleIsRaisedBeforeTheActiveOneIsDeacti
     ASSERT_EQ(GetFocus(), ov);
     spy.clear();
     HWND vis = Make("vis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 50, 250, 200});
-    EXPECT_EQ(spy.lines({WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
-                         WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_SIZE, WM_MOVE}),
-              (Lines{"vis WM_GETMINMAXINFO sent", "vis WM_NCCREATE sent", "vis WM_NCCALCSIZE sent", "vis WM_CREATE sent",
-                     "vis WM_SHOWWINDOW sent", "vis WM_WINDOWPOSCHANGING sent", "vis WM_WINDOWPOSCHANGING sent",
-                     "ov WM_NCACTIVATE sent", "ov WM_ACTIVATE sent", "vis WM_NCACTIVATE sent", "vis WM_ACTIVATE sent",
-                     "  ov WM_KILLFOCUS sent", "  vis WM_SETFOCUS sent", "vis WM_WINDOWPOSCHANGED sent",
-                     "vis WM_SIZE sent", "vis WM_MOVE sent"}));
+    EXPECT_EQ(
+        spy.lines({WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
+                   WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_SIZE, WM_MOVE}),
+        (Lines{"vis WM_GETMINMAXINFO sent", "vis WM_NCCREATE sent", "vis WM_NCCALCSIZE sent", "vis WM_CREATE sent",
+               "vis WM_SHOWWINDOW sent", "vis WM_WINDOWPOSCHANGING sent", "vis WM_WINDOWPOSCHANGING sent",
+               "ov WM_NCACTIVATE sent", "ov WM_ACTIVATE sent", "vis WM_NCACTIVATE sent", "vis WM_ACTIVATE sent",
+               "  ov WM_KILLFOCUS sent", "  vis WM_SETFOCUS sent", "vis WM_WINDOWPOSCHANGED sent", "vis WM_SIZE sent",
+               "vis WM_MOVE sent"}));
     const auto focus = Only(WM_KILLFOCUS);
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].wParam, reinterpret_cast<WPARAM>(vis));
@@ -94,8 +95,8 @@ TEST_F(MessageOrderTest, ShowingAVisibleInactiveWindowActivatesIt) {
         int cmd;
         bool activates;
     };
-    const Case cases[] = {{SW_SHOWNORMAL, true}, {SW_SHOW, true}, {SW_SHOWDEFAULT, true}, {SW_SHOWNA, false},
-                          {SW_SHOWNOACTIVATE, false}};
+    const Case cases[] = {
+        {SW_SHOWNORMAL, true}, {SW_SHOW, true}, {SW_SHOWDEFAULT, true}, {SW_SHOWNA, false}, {SW_SHOWNOACTIVATE, false}};
     for (const Case& c : cases) {
         HWND a = Make("A", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 100, 100});
         HWND b = Make("B", WS_POPUP | WS_VISIBLE, nullptr, {50, 50, 150, 150});
@@ -116,7 +117,8 @@ TEST_F(MessageOrderTest, ShowingAVisibleInactiveWindowActivatesIt) {
     }
 }
 
-// ---- 4: WM_CHILDACTIVATE ---------------------------------------------------------------------------------------------
+// ---- 4: WM_CHILDACTIVATE
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, SetWindowPosOnAVisibleChildWithoutNoActivateSendsChildActivate) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
@@ -129,17 +131,29 @@ TEST_F(MessageOrderTest, SetWindowPosOnAVisibleChildWithoutNoActivateSendsChildA
         Lines expected;
     };
     const Case cases[] = {
-        {"moved", child, SWP_NOSIZE | SWP_NOZORDER,
+        {"moved",
+         child,
+         SWP_NOSIZE | SWP_NOZORDER,
          {"child WM_WINDOWPOSCHANGING sent", "child WM_CHILDACTIVATE sent", "child WM_WINDOWPOSCHANGED sent"}},
-        {"brought to the top", child, SWP_NOMOVE | SWP_NOSIZE,
+        {"brought to the top",
+         child,
+         SWP_NOMOVE | SWP_NOSIZE,
          {"child WM_WINDOWPOSCHANGING sent", "child WM_CHILDACTIVATE sent"}},
-        {"with SWP_NOACTIVATE", child, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+        {"with SWP_NOACTIVATE",
+         child,
+         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
          {"child WM_WINDOWPOSCHANGING sent", "child WM_WINDOWPOSCHANGED sent"}},
-        {"hidden", hidden, SWP_NOSIZE | SWP_NOZORDER,
+        {"hidden",
+         hidden,
+         SWP_NOSIZE | SWP_NOZORDER,
          {"hidden WM_WINDOWPOSCHANGING sent", "hidden WM_WINDOWPOSCHANGED sent"}},
-        {"being hidden", child, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_HIDEWINDOW,
+        {"being hidden",
+         child,
+         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_HIDEWINDOW,
          {"child WM_WINDOWPOSCHANGING sent", "child WM_WINDOWPOSCHANGED sent"}},
-        {"being shown", child, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW,
+        {"being shown",
+         child,
+         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW,
          {"child WM_WINDOWPOSCHANGING sent", "child WM_CHILDACTIVATE sent", "child WM_WINDOWPOSCHANGED sent"}},
     };
     int x = 20;
@@ -184,7 +198,8 @@ TEST_F(MessageOrderTest, ParentNotifyReachesEveryAncestorUpToTheTopLevelWindow) 
     EXPECT_EQ(LOWORD(Only(WM_PARENTNOTIFY)[0].wParam), WM_DESTROY);
 }
 
-// ---- 8: mouse activation ---------------------------------------------------------------------------------------------
+// ---- 8: mouse activation
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, MouseActivationAsksOnlyWhereActivationCanChange) {
     HWND top = Make("top", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
@@ -200,11 +215,11 @@ TEST_F(MessageOrderTest, MouseActivationAsksOnlyWhereActivationCanChange) {
         << "a child of the active window is still asked";
 
     // An answer of 0 activates as MA_ACTIVATE does.
-    HWND zero = MakeHandled(
-        "zero", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            return m == WM_MOUSEACTIVATE ? 0 : DefWindowProc(h, m, w, l);
-        },
-        WS_POPUP | WS_VISIBLE, nullptr, {400, 0, 500, 100});
+    HWND zero = MakeHandled("zero",
+                            [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                                return m == WM_MOUSEACTIVATE ? 0 : DefWindowProc(h, m, w, l);
+                            },
+                            WS_POPUP | WS_VISIBLE, nullptr, {400, 0, 500, 100});
     SetActiveWindow(top);
     input.click(zero, {5, 5});
     EXPECT_EQ(GetActiveWindow(), zero);
@@ -227,8 +242,8 @@ TEST_F(MessageOrderTest, ALookAtAWaitingClickOnlyHitTests) {
     spy.clear();
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_LBUTTONDOWN);
-    EXPECT_TRUE(spy.inOrder({"A WM_NCHITTEST sent", "A WM_MOUSEACTIVATE sent", "A WM_ACTIVATE sent",
-                             "A WM_SETCURSOR sent"}));
+    EXPECT_TRUE(
+        spy.inOrder({"A WM_NCHITTEST sent", "A WM_MOUSEACTIVATE sent", "A WM_ACTIVATE sent", "A WM_SETCURSOR sent"}));
     EXPECT_EQ(GetActiveWindow(), a);
     MouseInput(MouseAction::LeftUp, {50, 50}, 0);
     app.pump();
@@ -340,17 +355,17 @@ TEST_F(MessageOrderTest, MenuKeysReachTheTopLevelWindowInThePlatformsWay) {
     input.keyDown(VK_F10);
     EXPECT_TRUE(Only(WM_SYSCOMMAND).empty());
     input.keyUp(VK_F10);
-    EXPECT_EQ(spy.lines({WM_SYSKEYUP, WM_SYSCOMMAND}), (Lines{"child WM_SYSKEYUP posted", "  main WM_SYSCOMMAND sent"}));
+    EXPECT_EQ(spy.lines({WM_SYSKEYUP, WM_SYSCOMMAND}),
+              (Lines{"child WM_SYSKEYUP posted", "  main WM_SYSCOMMAND sent"}));
     EXPECT_EQ(Only(WM_SYSCOMMAND)[0].wParam, WPARAM{SC_KEYMENU});
 
     // F10 on its own opens the menu also when the focused window keeps its key-down from DefWindowProc (a grid that
     // takes every key); a key pressed between F10's down and up cancels it.
-    HWND eater = MakeHandled(
-        "eater",
-        [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            return m == WM_SYSKEYDOWN ? 0 : DefWindowProc(h, m, w, l);
-        },
-        WS_CHILD | WS_VISIBLE, main, {10, 120, 60, 140});
+    HWND eater = MakeHandled("eater",
+                             [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                                 return m == WM_SYSKEYDOWN ? 0 : DefWindowProc(h, m, w, l);
+                             },
+                             WS_CHILD | WS_VISIBLE, main, {10, 120, 60, 140});
     SetFocus(eater);
     spy.clear();
     input.tap(VK_F10);
@@ -371,7 +386,8 @@ TEST_F(MessageOrderTest, MenuKeysReachTheTopLevelWindowInThePlatformsWay) {
     EXPECT_FALSE(IsWindow(main));
 }
 
-// ---- 12: disabling and the focus -------------------------------------------------------------------------------------
+// ---- 12: disabling and the focus
+// -------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, DisablingAWindowTakesTheFocusOnlyFromItself) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});

@@ -11,8 +11,8 @@ namespace {
 
 using gdi::GetSysColor;
 
-const gdi::testing::Legend kFrame{{gdi::clWindowFrame, 'K'}, {gdi::clBtnShadow, 'S'},    {gdi::clBtnHighlight, 'W'},
-                                  {gdi::cl3DDkShadow, 'D'},  {gdi::clBtnFace, 'f'},      {gdi::TColor(kRed), 'A'}};
+const gdi::testing::Legend kFrame{{gdi::clWindowFrame, 'K'}, {gdi::clBtnShadow, 'S'}, {gdi::clBtnHighlight, 'W'},
+                                  {gdi::cl3DDkShadow, 'D'},  {gdi::clBtnFace, 'f'},   {gdi::TColor(kRed), 'A'}};
 
 // A child control with a border and a client edge: the border line in the window-frame colour, then the sunken
 // edge exactly as DrawEdge(EDGE_SUNKEN) draws it, then the client area.
@@ -54,8 +54,12 @@ TEST_F(PaintTest, FramesOfEachStyle) {
         {"sizing frame", WS_THICKFRAME, 0, 3, {light, highlight, border}, dark},
         {"sizing border", WS_THICKFRAME | WS_BORDER, 0, 4, {light, highlight, border, face}, dark},
         {"border and static edge", WS_BORDER, WS_EX_STATICEDGE, 2, {frame, shadow}, frame},
-        {"sizing frame with client edge", WS_THICKFRAME | WS_BORDER, WS_EX_CLIENTEDGE, 6,
-         {light, highlight, border, face, shadow, dark}, dark},
+        {"sizing frame with client edge",
+         WS_THICKFRAME | WS_BORDER,
+         WS_EX_CLIENTEDGE,
+         6,
+         {light, highlight, border, face, shadow, dark},
+         dark},
     };
     HWND parent = MakePainted("parent", kParent, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {0, 0, 40, 30});
     for (const auto& c : cases) {
@@ -158,8 +162,8 @@ TEST_F(PaintTest, TitleChangesAndToolWindowCaptions) {
     SetWindowText(w, "Draws");
     EXPECT_GT(ink(), 10);
 
-    HWND tool = MakePainted("Tool", kParent, WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, {0, 0, 120, 40},
-                            WS_EX_TOOLWINDOW);
+    HWND tool =
+        MakePainted("Tool", kParent, WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, {0, 0, 120, 40}, WS_EX_TOOLWINDOW);
     const detail::NonClientLayout l = detail::LayoutNonClient(detail::Lookup(tool));
     EXPECT_EQ(l.caption.Height(), gdi::GetSystemMetrics(gdi::SM_CYSMCAPTION) - 1);
     EXPECT_EQ(l.closeButton.Width(), gdi::GetSystemMetrics(gdi::SM_CXSMSIZE) - 2);
@@ -253,8 +257,8 @@ TEST_F(PaintTest, MenuBarRoomBelowTheCaption) {
 // A picture to look at: a main window with a child window with its own caption, edit-like children with client
 // edges, a bordered panel, a static edge, a dialog frame, a scrolling box and a tool window's caption.
 TEST_F(PaintTest, WindowTreePicture) {
-    HWND top = MakePainted("Morvenna", GetSysColor(gdi::COLOR_BTNFACE), WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
-                           nullptr, {0, 0, 420, 260});
+    HWND top = MakePainted("Morvenna", GetSysColor(gdi::COLOR_BTNFACE),
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {0, 0, 420, 260});
     SendMessage(top, WM_NCACTIVATE, 1, 0);
     HWND mdi = MakePainted("Draw list", GetSysColor(gdi::COLOR_APPWORKSPACE),
                            WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, top, {10, 10, 210, 130});
@@ -264,7 +268,8 @@ TEST_F(PaintTest, WindowTreePicture) {
     MakePainted("panel", GetSysColor(gdi::COLOR_BTNFACE), WS_CHILD | WS_VISIBLE | WS_BORDER, top, {220, 10, 320, 60});
     MakePainted("static", GetSysColor(gdi::COLOR_BTNFACE), WS_CHILD | WS_VISIBLE, top, {330, 10, 400, 60},
                 WS_EX_STATICEDGE);
-    MakePainted("dialog", GetSysColor(gdi::COLOR_BTNFACE), WS_CHILD | WS_VISIBLE | WS_DLGFRAME, top, {220, 70, 320, 130});
+    MakePainted("dialog", GetSysColor(gdi::COLOR_BTNFACE), WS_CHILD | WS_VISIBLE | WS_DLGFRAME, top,
+                {220, 70, 320, 130});
     MakePainted("scroll", RGB(255, 255, 255), WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, top, {10, 140, 160, 220},
                 WS_EX_CLIENTEDGE);
     MakePainted("Tools", GetSysColor(gdi::COLOR_BTNFACE), WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, top,

@@ -146,13 +146,16 @@ TEST_F(PaintTest, BeginPaintSendsFrameThenEraseAndClipsToTheUpdateRegion) {
                   "..........\n");
 
     // A handler that validates without BeginPaint still gets its frame drawn after WM_PAINT.
-    HWND v = MakeHandled("v", [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (msg == WM_PAINT) {
-            ValidateRect(h, nullptr);
-            return 0;
-        }
-        return DefWindowProc(h, msg, wp, lp);
-    }, WS_POPUP | WS_VISIBLE | WS_BORDER);
+    HWND v = MakeHandled(
+        "v",
+        [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (msg == WM_PAINT) {
+                ValidateRect(h, nullptr);
+                return 0;
+            }
+            return DefWindowProc(h, msg, wp, lp);
+        },
+        WS_POPUP | WS_VISIBLE | WS_BORDER);
     Surface(v).Fill(RGB(255, 255, 255));
     spy.clear();
     app.pump();

@@ -23,28 +23,27 @@ protected:
         app.pump();
         // The list: a press inside picks the row under it; a press outside its client area, or cancel mode, closes
         // it (the capture it holds brings it the presses elsewhere).
-        popup = MakeHandled(
-            "popup",
-            [this](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-                switch (msg) {
-                case WM_LBUTTONDOWN: {
-                    TRect r;
-                    GetClientRect(h, &r);
-                    const TPoint p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-                    if (gdi::PtInRect(r, p)) {
-                        picked = p.Y / 10;
-                        return 0;
-                    }
-                    [[fallthrough]];
-                }
-                case WM_CANCELMODE:
-                    if (GetCapture() == h) ReleaseCapture();
-                    ShowWindow(h, SW_HIDE);
-                    return 0;
-                }
-                return DefWindowProc(h, msg, wp, lp);
-            },
-            WS_POPUP | WS_BORDER, frame, {0, 0, 100, 80});
+        popup = MakeHandled("popup",
+                            [this](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                                switch (msg) {
+                                case WM_LBUTTONDOWN: {
+                                    TRect r;
+                                    GetClientRect(h, &r);
+                                    const TPoint p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+                                    if (gdi::PtInRect(r, p)) {
+                                        picked = p.Y / 10;
+                                        return 0;
+                                    }
+                                    [[fallthrough]];
+                                }
+                                case WM_CANCELMODE:
+                                    if (GetCapture() == h) ReleaseCapture();
+                                    ShowWindow(h, SW_HIDE);
+                                    return 0;
+                                }
+                                return DefWindowProc(h, msg, wp, lp);
+                            },
+                            WS_POPUP | WS_BORDER, frame, {0, 0, 100, 80});
         SetWindowLong(popup, GWL_EXSTYLE, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
     }
 
@@ -90,13 +89,12 @@ TEST_F(PopupTest, APopupListNeverTakesTheActivationAndClosesOnAClickElsewhere) {
 
 TEST_F(PopupTest, AFocusRequestMadeWhileTheFocusIsLostWins) {
     // The field, losing the focus to Other, gives it to the frame instead: the frame has it, Other never heard it.
-    HWND third = MakeHandled(
-        "third",
-        [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg == WM_KILLFOCUS && reinterpret_cast<HWND>(wp) != frame) SetFocus(frame);
-            return DefWindowProc(h, msg, wp, lp);
-        },
-        WS_CHILD | WS_VISIBLE, frame, {10, 90, 110, 110});
+    HWND third = MakeHandled("third",
+                             [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                                 if (msg == WM_KILLFOCUS && reinterpret_cast<HWND>(wp) != frame) SetFocus(frame);
+                                 return DefWindowProc(h, msg, wp, lp);
+                             },
+                             WS_CHILD | WS_VISIBLE, frame, {10, 90, 110, 110});
     SetFocus(third);
     app.pump();
     spy.clear();
@@ -111,18 +109,17 @@ TEST_F(PopupTest, AWindowThatAsksForTheFocusBackWhileLosingItKeepsIt) {
     // A field that refuses to be left (its text cannot be taken) asks for the focus back while it loses it.
     bool refuse = true;
     std::vector<std::string> heard;
-    HWND strict = MakeHandled(
-        "strict",
-        [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg == WM_KILLFOCUS) {
-                heard.push_back("kill");
-                if (refuse) SetFocus(h);
-            } else if (msg == WM_SETFOCUS) {
-                heard.push_back("set");
-            }
-            return DefWindowProc(h, msg, wp, lp);
-        },
-        WS_CHILD | WS_VISIBLE, frame, {10, 90, 110, 110});
+    HWND strict = MakeHandled("strict",
+                              [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                                  if (msg == WM_KILLFOCUS) {
+                                      heard.push_back("kill");
+                                      if (refuse) SetFocus(h);
+                                  } else if (msg == WM_SETFOCUS) {
+                                      heard.push_back("set");
+                                  }
+                                  return DefWindowProc(h, msg, wp, lp);
+                              },
+                              WS_CHILD | WS_VISIBLE, frame, {10, 90, 110, 110});
     SetFocus(strict);
     app.pump();
     heard.clear();

@@ -27,21 +27,31 @@ TEST_F(WmTest, MovingAndSizingSendTheMessagesOfWhatChanged) {
         Lines expected;
     };
     const Case cases[] = {
-        {"size", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER); },
-         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent",
-          "  w WM_SIZE sent"}},
-        {"move", [](HWND w) { MoveWindow(w, 30, 40, 100, 50, true); },
+        {"size",
+         [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER); },
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent",
+          "w WM_WINDOWPOSCHANGED sent", "  w WM_SIZE sent"}},
+        {"move",
+         [](HWND w) { MoveWindow(w, 30, 40, 100, 50, true); },
          {"w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_MOVE sent"}},
-        {"move and size", [](HWND w) { SetWindowPos(w, nullptr, 5, 5, 50, 50, SWP_NOZORDER); },
-         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent",
-          "  w WM_MOVE sent", "  w WM_SIZE sent"}},
-        {"nothing", [](HWND w) { SetWindowPos(w, nullptr, 10, 20, 100, 50, SWP_NOZORDER); },
+        {"move and size",
+         [](HWND w) { SetWindowPos(w, nullptr, 5, 5, 50, 50, SWP_NOZORDER); },
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent",
+          "w WM_WINDOWPOSCHANGED sent", "  w WM_MOVE sent", "  w WM_SIZE sent"}},
+        {"nothing",
+         [](HWND w) { SetWindowPos(w, nullptr, 10, 20, 100, 50, SWP_NOZORDER); },
          {"w WM_WINDOWPOSCHANGING sent", "w WM_CHILDACTIVATE sent"}},
-        {"size without asking", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOSENDCHANGING); },
+        {"size without asking",
+         [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOSENDCHANGING); },
          {"w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_SIZE sent"}},
-        {"frame", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED); },
-         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent"}},
-        {"hide without WM_SHOWWINDOW", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW); },
+        {"frame",
+         [](HWND w) {
+             SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+         },
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent",
+          "w WM_WINDOWPOSCHANGED sent"}},
+        {"hide without WM_SHOWWINDOW",
+         [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW); },
          {"w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent"}},
     };
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 400, 300});
@@ -92,11 +102,21 @@ TEST_F(WmTest, ShowWindowSendsMessagesOnlyWhenVisibilityChanges) {
         bool visibleAfter;
     };
     const Case cases[] = {
-        {"show", true, false, SW_SHOW, false,
-         {"w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent"}, true},
+        {"show",
+         true,
+         false,
+         SW_SHOW,
+         false,
+         {"w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent"},
+         true},
         {"show again", true, true, SW_SHOW, true, {}, true},
-        {"hide", true, true, SW_HIDE, true,
-         {"w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent"}, false},
+        {"hide",
+         true,
+         true,
+         SW_HIDE,
+         true,
+         {"w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent"},
+         false},
         {"hide again", true, false, SW_HIDE, false, {}, false},
         {"show under a hidden parent", false, false, SW_SHOWNA, false, {"w WM_SHOWWINDOW sent"}, false},
     };
@@ -127,12 +147,14 @@ TEST_F(WmTest, EnableWindowCancelsModesFirstAndAnswersThePreviousState) {
     EXPECT_TRUE(EnableWindow(w, true));
     EXPECT_TRUE(IsWindowEnabled(w));
     // The shown window was active with the focus: a disabled window gives the focus up before WM_ENABLE.
-    EXPECT_EQ(spy.lines(), (Lines{"w WM_CANCELMODE sent", "w WM_KILLFOCUS sent", "w WM_ENABLE sent", "w WM_ENABLE sent"}));
+    EXPECT_EQ(spy.lines(),
+              (Lines{"w WM_CANCELMODE sent", "w WM_KILLFOCUS sent", "w WM_ENABLE sent", "w WM_ENABLE sent"}));
     EXPECT_EQ(spy.entries()[2].wParam, 0u);
     EXPECT_EQ(spy.entries()[3].wParam, 1u);
 }
 
-// ---- z-order ---------------------------------------------------------------------------------------------------------
+// ---- z-order
+// ---------------------------------------------------------------------------------------------------------
 
 TEST_F(WmTest, SetWindowPosReordersSiblings) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 400, 300});
@@ -201,9 +223,11 @@ TEST_F(WmTest, AWindowOwnedByATopmostWindowIsTopmostAndAboveIt) {
     };
     const std::vector<Case> cases = {
         {"the owner activated", [&] { SetActiveWindow(stay); }},
-        {"the owner raised keeping its owners' places", [&] { SetWindowPos(stay, HWND_TOP, 0, 0, 0, 0, keep | SWP_NOOWNERZORDER); }},
+        {"the owner raised keeping its owners' places",
+         [&] { SetWindowPos(stay, HWND_TOP, 0, 0, 0, 0, keep | SWP_NOOWNERZORDER); }},
         {"the owner made topmost again", [&] { SetWindowPos(stay, HWND_TOPMOST, 0, 0, 0, 0, keep); }},
-        {"the dialog sent to the bottom", [&] { SetWindowPos(dialog, HWND_BOTTOM, 0, 0, 0, 0, keep | SWP_NOACTIVATE); }},
+        {"the dialog sent to the bottom",
+         [&] { SetWindowPos(dialog, HWND_BOTTOM, 0, 0, 0, 0, keep | SWP_NOACTIVATE); }},
         {"the dialog placed after the owner", [&] { SetWindowPos(dialog, stay, 0, 0, 0, 0, keep | SWP_NOACTIVATE); }},
         {"the dialog activated", [&] { SetActiveWindow(dialog); }},
         {"a window below activated", [&] { SetActiveWindow(other); }},
@@ -245,7 +269,8 @@ TEST_F(WmTest, AWindowOwnedByATopmostWindowIsTopmostAndAboveIt) {
     EXPECT_NE(GetTopWindow(nullptr), stay);
 }
 
-// ---- minimising and maximising ---------------------------------------------------------------------------------------
+// ---- minimising and maximising
+// ---------------------------------------------------------------------------------------
 
 TEST_F(WmTest, MaximiseMinimiseAndRestoreKeepTheNormalPlace) {
     HWND w = Make("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
@@ -338,7 +363,8 @@ TEST_F(WmTest, CoordinatesMapThroughParentsAndFrames) {
     EXPECT_EQ(points[0], (TPoint{11 - 115, 21 - 94}));
 }
 
-// ---- the screen and the backend --------------------------------------------------------------------------------------
+// ---- the screen and the backend
+// --------------------------------------------------------------------------------------
 
 TEST(WmScreen, TheScreenAndWorkAreaComeFromTheBackend) {
     backend::NullBackend::Options options;

@@ -45,11 +45,11 @@ TEST_F(WmTest, ATwoLevelSubclassChainReachesTheOriginalAndIsRestored) {
 
     MethodHook first;
     first.Install(h);
-    WNDPROC second = MakeWndProc([prev = WNDPROC(GetWindowLongPtr(h, GWL_WNDPROC))](HWND hwnd, UINT msg, WPARAM w,
-                                                                                     LPARAM l) {
-        if (msg == WM_USER) calls.push_back("bound hook");
-        return CallWindowProc(prev, hwnd, msg, w, l) + (msg == WM_USER ? 1 : 0);
-    });
+    WNDPROC second =
+        MakeWndProc([prev = WNDPROC(GetWindowLongPtr(h, GWL_WNDPROC))](HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+            if (msg == WM_USER) calls.push_back("bound hook");
+            return CallWindowProc(prev, hwnd, msg, w, l) + (msg == WM_USER ? 1 : 0);
+        });
     WNDPROC beneath = WNDPROC(SetWindowLongPtr(h, GWL_WNDPROC, static_cast<LONG_PTR>(second)));
     EXPECT_EQ(beneath, first.instance);
     EXPECT_EQ(first.previous, WNDPROC(OriginalProc));

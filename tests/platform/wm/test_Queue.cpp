@@ -42,7 +42,8 @@ TEST_F(WmTest, AMessagePostedFromAHandlerArrivesOnALaterTurnInPostOrder) {
     SendMessage(a, WM_USER, 0, 0);
     EXPECT_EQ(spy.lines(), (Lines{"a WM_USER+0 sent"})) << "nothing posted runs before the loop turns";
     app.pump();
-    EXPECT_EQ(spy.lines(), (Lines{"a WM_USER+0 sent", "a WM_USER+1 posted", "b WM_USER+2 posted", "a WM_USER+3 posted"}));
+    EXPECT_EQ(spy.lines(),
+              (Lines{"a WM_USER+0 sent", "a WM_USER+1 posted", "b WM_USER+2 posted", "a WM_USER+3 posted"}));
     EXPECT_EQ(deliveries, (std::vector<Delivery>{Delivery::Sent, Delivery::Posted, Delivery::Posted}));
 }
 
@@ -106,8 +107,8 @@ TEST_F(WmTest, PeekMessageFiltersByWindowAndRange) {
     };
     const HWND threadOnly = reinterpret_cast<HWND>(-1);
     const Case cases[] = {
-        {a, 0, 0, a1, WM_USER + 1},              // the window and its children, in post order
-        {a, WM_USER, WM_USER, a, WM_USER},       // and a range
+        {a, 0, 0, a1, WM_USER + 1},        // the window and its children, in post order
+        {a, WM_USER, WM_USER, a, WM_USER}, // and a range
         {nullptr, WM_USER + 2, WM_USER + 3, b, WM_USER + 2},
         {threadOnly, 0, 0, nullptr, WM_USER + 3},
         {nullptr, WM_USER + 3, WM_USER + 1, a1, WM_USER + 1}, // a reversed range wraps: up to +1 or from +3
@@ -204,13 +205,16 @@ class TimerTest : public WmTest {
 protected:
     // A window that records the clock time and identifier of every WM_TIMER it gets.
     HWND MakeTicking(const char* name, std::function<void(UINT_PTR)> onTick = nullptr) {
-        return MakeHandled(name, [this, onTick](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_TIMER) {
-                ticks.push_back({app.clock().Now(), w});
-                if (onTick) onTick(w);
-            }
-            return DefWindowProc(h, msg, w, l);
-        }, WS_POPUP);
+        return MakeHandled(
+            name,
+            [this, onTick](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                if (msg == WM_TIMER) {
+                    ticks.push_back({app.clock().Now(), w});
+                    if (onTick) onTick(w);
+                }
+                return DefWindowProc(h, msg, w, l);
+            },
+            WS_POPUP);
     }
 
     struct Tick {
@@ -306,7 +310,9 @@ void OnTimer(HWND hwnd, UINT msg, UINT_PTR id, DWORD) {
     EXPECT_EQ(msg, WM_TIMER);
     callbacks.push_back({hwnd, id});
 }
-void NeverRegistered(HWND hwnd, UINT, UINT_PTR, DWORD) { callbacks.push_back({hwnd, 999}); }
+void NeverRegistered(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    callbacks.push_back({hwnd, 999});
+}
 
 TEST_F(TimerTest, ACallbackGetsTheTicksAndOnlyARegisteredOneIsCalled) {
     callbacks.clear();

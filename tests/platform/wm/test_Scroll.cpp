@@ -7,9 +7,9 @@ namespace {
 
 using gdi::Region;
 
-const gdi::testing::Legend kItems{{RGB(0, 0, 0), '0'},  {RGB(10, 0, 0), '1'}, {RGB(20, 0, 0), '2'},
-                                  {RGB(30, 0, 0), '3'}, {RGB(40, 0, 0), '4'}, {RGB(50, 0, 0), '5'},
-                                  {RGB(60, 0, 0), '6'}, {RGB(70, 0, 0), '7'}, {RGB(80, 0, 0), '8'},
+const gdi::testing::Legend kItems{{RGB(0, 0, 0), '0'},       {RGB(10, 0, 0), '1'},    {RGB(20, 0, 0), '2'},
+                                  {RGB(30, 0, 0), '3'},      {RGB(40, 0, 0), '4'},    {RGB(50, 0, 0), '5'},
+                                  {RGB(60, 0, 0), '6'},      {RGB(70, 0, 0), '7'},    {RGB(80, 0, 0), '8'},
                                   {RGB(255, 255, 255), '.'}, {gdi::TColor(kRed), 'A'}};
 
 // A list that shows item (top + y) in row y (item n in the colour RGB(10n, 0, 0)) and, when Columns, item
@@ -17,20 +17,23 @@ const gdi::testing::Legend kItems{{RGB(0, 0, 0), '0'},  {RGB(10, 0, 0), '1'}, {R
 class ListTest : public PaintTest {
 protected:
     HWND MakeList(TRect rect, bool columns = false) {
-        return MakeHandled("list", [this, columns](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg != WM_PAINT) return DefWindowProc(h, msg, wp, lp);
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            const TRect c = ClientRect(h);
-            for (int i = 0; i < (columns ? c.Width() : c.Height()); ++i) {
-                gdi::HBRUSH brush = gdi::CreateSolidBrush(RGB(10 * (first + i), 0, 0));
-                gdi::FillRect(dc, columns ? TRect{i, 0, i + 1, c.Height()} : TRect{0, i, c.Width(), i + 1}, brush);
-                gdi::DeleteObject(brush);
-            }
-            paints.push_back(ps.rcPaint);
-            EndPaint(h, &ps);
-            return 0;
-        }, WS_POPUP | WS_VISIBLE, nullptr, rect);
+        return MakeHandled(
+            "list",
+            [this, columns](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                if (msg != WM_PAINT) return DefWindowProc(h, msg, wp, lp);
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                const TRect c = ClientRect(h);
+                for (int i = 0; i < (columns ? c.Width() : c.Height()); ++i) {
+                    gdi::HBRUSH brush = gdi::CreateSolidBrush(RGB(10 * (first + i), 0, 0));
+                    gdi::FillRect(dc, columns ? TRect{i, 0, i + 1, c.Height()} : TRect{0, i, c.Width(), i + 1}, brush);
+                    gdi::DeleteObject(brush);
+                }
+                paints.push_back(ps.rcPaint);
+                EndPaint(h, &ps);
+                return 0;
+            },
+            WS_POPUP | WS_VISIBLE, nullptr, rect);
     }
     int first = 3;
     std::vector<TRect> paints;
@@ -144,7 +147,8 @@ TEST_F(PaintTest, ScrollWindowExMovesChildrenAndCarriesTheUpdateRegion) {
     EXPECT_EQ(parentUpdate, expected);
     EXPECT_EQ(WindowRect(below), (TRect{2, 6, 10, 12}));
 
-    EXPECT_EQ(ScrollWindowEx(reinterpret_cast<HWND>(12345), 0, 1, nullptr, nullptr, nullptr, nullptr, 0), gdi::RGN_ERROR);
+    EXPECT_EQ(ScrollWindowEx(reinterpret_cast<HWND>(12345), 0, 1, nullptr, nullptr, nullptr, nullptr, 0),
+              gdi::RGN_ERROR);
     EXPECT_FALSE(ScrollWindow(reinterpret_cast<HWND>(12345), 0, 1, nullptr, nullptr));
 }
 

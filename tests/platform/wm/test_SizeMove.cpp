@@ -55,19 +55,19 @@ TEST_F(SizeMoveTest, SizingEdgesSizeWithinTheTrackingLimitsAndEscapeRestores) {
 TEST_F(SizeMoveTest, AControlMovesAndSizesInsideItsParentByItsHitTest) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 400, 300});
     int keptLeft = -1;
-    HWND panel = MakeHandled(
-        "panel",
-        [&keptLeft](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (m == WM_NCHITTEST) {
-                TPoint p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-                ScreenToClient(h, &p);
-                return p.X >= 90 && p.Y >= 40 ? HTBOTTOMRIGHT : HTCAPTION;
-            }
-            if (m == WM_MOVING && keptLeft >= 0) reinterpret_cast<TRect*>(lp)->Left = keptLeft,
-                                                 reinterpret_cast<TRect*>(lp)->Right = keptLeft + 150;
-            return DefWindowProc(h, m, wp, lp);
-        },
-        WS_CHILD | WS_VISIBLE, parent, {50, 50, 200, 150});
+    HWND panel = MakeHandled("panel",
+                             [&keptLeft](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                                 if (m == WM_NCHITTEST) {
+                                     TPoint p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+                                     ScreenToClient(h, &p);
+                                     return p.X >= 90 && p.Y >= 40 ? HTBOTTOMRIGHT : HTCAPTION;
+                                 }
+                                 if (m == WM_MOVING && keptLeft >= 0)
+                                     reinterpret_cast<TRect*>(lp)->Left = keptLeft,
+                                     reinterpret_cast<TRect*>(lp)->Right = keptLeft + 150;
+                                 return DefWindowProc(h, m, wp, lp);
+                             },
+                             WS_CHILD | WS_VISIBLE, parent, {50, 50, 200, 150});
     input.drag(InputInjector::screenPoint(panel, {10, 10}), InputInjector::screenPoint(panel, {30, 25}));
     EXPECT_EQ(WindowRect(panel), (TRect{70, 65, 220, 165}));
     input.drag(InputInjector::screenPoint(panel, {145, 95}), InputInjector::screenPoint(panel, {165, 135}));

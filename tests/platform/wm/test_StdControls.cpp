@@ -311,9 +311,7 @@ TEST_F(MixedEditTest, TheCaretStandsOnTheTrailingSideOfTheCharacterBeforeIt) {
         {kLeftToRight, false, 11, 24}, // after "1", which shows before "2"
         {kLeftToRight, false, 12, 30}, // at the end: after "2"
         {kRightToLeft, true, 0, 30},   // before the first letter: at its right, the line's right end
-        {kRightToLeft, true, 2, 24},
-        {kRightToLeft, true, 4, 18},
-        {kRightToLeft, true, 6, 6}, // after "1"
+        {kRightToLeft, true, 2, 24},   {kRightToLeft, true, 4, 18}, {kRightToLeft, true, 6, 6}, // after "1"
         {kRightToLeft, true, 7, 12},
     };
     for (const Case& c : cases) {
@@ -334,16 +332,16 @@ TEST_F(MixedEditTest, AClickFindsTheCharacterShownUnderThePointer) {
         DWORD pos;
     };
     const Case cases[] = {
-        {kLeftToRight, false, 4, 1},    // the right half of "a": after it
-        {kLeftToRight, false, 49, 5},   // the left half of the first Hebrew letter: after it
-        {kLeftToRight, false, 53, 3},   // its right half: before it
-        {kLeftToRight, false, 40, 7},   // the right half of the third letter: before it
-        {kLeftToRight, false, 19, 10},  // the left half of "1": before it
-        {kLeftToRight, false, 29, 12},  // the right half of "2": after it
-        {kLeftToRight, false, 150, 3},  // past the end: the right half of the last character shown
-        {kRightToLeft, true, 28, 0},    // the right half of the first letter, at the right end
-        {kRightToLeft, true, 13, 5},    // the left half of the blank: after it
-        {kRightToLeft, true, 1, 5},     // the left half of "1": before it
+        {kLeftToRight, false, 4, 1},   // the right half of "a": after it
+        {kLeftToRight, false, 49, 5},  // the left half of the first Hebrew letter: after it
+        {kLeftToRight, false, 53, 3},  // its right half: before it
+        {kLeftToRight, false, 40, 7},  // the right half of the third letter: before it
+        {kLeftToRight, false, 19, 10}, // the left half of "1": before it
+        {kLeftToRight, false, 29, 12}, // the right half of "2": after it
+        {kLeftToRight, false, 150, 3}, // past the end: the right half of the last character shown
+        {kRightToLeft, true, 28, 0},   // the right half of the first letter, at the right end
+        {kRightToLeft, true, 13, 5},   // the left half of the blank: after it
+        {kRightToLeft, true, 1, 5},    // the left half of "1": before it
     };
     for (const Case& c : cases) {
         HWND edit = Field(c.text, c.readsRightToLeft);

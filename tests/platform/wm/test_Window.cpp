@@ -9,7 +9,8 @@
 namespace wm_test {
 namespace {
 
-// ---- creation and destruction order ----------------------------------------------------------------------------------
+// ---- creation and destruction order
+// ----------------------------------------------------------------------------------
 
 TEST_F(WmTest, CreateSendsTheMessagesInThePlatformsOrder) {
     struct Case {
@@ -20,27 +21,48 @@ TEST_F(WmTest, CreateSendsTheMessagesInThePlatformsOrder) {
         Lines expected;
     };
     const Case cases[] = {
-        {"hidden overlapped window (its size and place come when it is first shown)", WS_OVERLAPPEDWINDOW, 0, false,
+        {"hidden overlapped window (its size and place come when it is first shown)",
+         WS_OVERLAPPEDWINDOW,
+         0,
+         false,
          {"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent"}},
-        {"hidden popup", WS_POPUP, 0, false,
+        {"hidden popup",
+         WS_POPUP,
+         0,
+         false,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent"}},
-        {"visible popup (it is activated and takes the focus from the parent)", WS_POPUP | WS_VISIBLE, 0, false,
+        {"visible popup (it is activated and takes the focus from the parent)",
+         WS_POPUP | WS_VISIBLE,
+         0,
+         false,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent",
           "w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGING sent",
           "parent WM_NCACTIVATE sent", "parent WM_ACTIVATE sent", "w WM_NCACTIVATE sent", "w WM_ACTIVATE sent",
           "  parent WM_KILLFOCUS sent", "  w WM_SETFOCUS sent", "w WM_WINDOWPOSCHANGED sent"}},
-        {"hidden child", WS_CHILD, 0, true,
+        {"hidden child",
+         WS_CHILD,
+         0,
+         true,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent",
           "parent WM_PARENTNOTIFY sent"}},
-        {"visible child", WS_CHILD | WS_VISIBLE, 0, true,
+        {"visible child",
+         WS_CHILD | WS_VISIBLE,
+         0,
+         true,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent",
           "parent WM_PARENTNOTIFY sent", "w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent",
           "w WM_WINDOWPOSCHANGED sent"}},
-        {"child that does not notify", WS_CHILD, WS_EX_NOPARENTNOTIFY, true,
+        {"child that does not notify",
+         WS_CHILD,
+         WS_EX_NOPARENTNOTIFY,
+         true,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent"}},
-        {"sizable child", WS_CHILD | WS_THICKFRAME, WS_EX_NOPARENTNOTIFY, true,
-         {"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent",
-          "w WM_SIZE sent", "w WM_MOVE sent"}},
+        {"sizable child",
+         WS_CHILD | WS_THICKFRAME,
+         WS_EX_NOPARENTNOTIFY,
+         true,
+         {"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent",
+          "w WM_MOVE sent"}},
     };
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
     for (const Case& c : cases) {
@@ -100,9 +122,9 @@ TEST_F(WmTest, DestroyingAChildNotifiesItsParentAndHidesItFirst) {
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, main);
     spy.clear();
     DestroyWindow(child);
-    EXPECT_EQ(spy.lines(), (Lines{"main WM_PARENTNOTIFY sent", "child WM_SHOWWINDOW sent",
-                                  "child WM_WINDOWPOSCHANGING sent", "child WM_WINDOWPOSCHANGED sent",
-                                  "child WM_DESTROY sent", "child WM_NCDESTROY sent"}));
+    EXPECT_EQ(spy.lines(),
+              (Lines{"main WM_PARENTNOTIFY sent", "child WM_SHOWWINDOW sent", "child WM_WINDOWPOSCHANGING sent",
+                     "child WM_WINDOWPOSCHANGED sent", "child WM_DESTROY sent", "child WM_NCDESTROY sent"}));
     EXPECT_EQ(GetWindow(main, GW_CHILD), nullptr);
 }
 
@@ -203,15 +225,16 @@ TEST_F(WmTest, AWindowMayDestroyItselfOrItsParentFromItsOwnHandlers) {
     EXPECT_FALSE(IsWindow(a));
 
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE);
-    HWND child = CreateWindowEx(0, "SelfDestroying", "c", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent, nullptr, nullptr,
-                                nullptr);
+    HWND child =
+        CreateWindowEx(0, "SelfDestroying", "c", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr);
     PostMessage(child, WM_USER + 1, 0, 0);
     app.pump();
     EXPECT_FALSE(IsWindow(parent));
     EXPECT_FALSE(IsWindow(child));
 }
 
-// ---- the tree --------------------------------------------------------------------------------------------------------
+// ---- the tree
+// --------------------------------------------------------------------------------------------------------
 
 TEST_F(WmTest, TheTreeKeepsChildrenInCreationOrderAndOwnersApart) {
     HWND main = Make("main", WS_OVERLAPPEDWINDOW);
@@ -316,7 +339,8 @@ TEST_F(WmTest, ClassesAreUniqueByNameAndStayWhileWindowsUseThem) {
     EXPECT_FALSE(GetClassInfo(nullptr, "Panel", &wc));
 }
 
-// ---- window data and text --------------------------------------------------------------------------------------------
+// ---- window data and text
+// --------------------------------------------------------------------------------------------
 
 TEST_F(WmTest, WindowLongsKeepIdUserDataAndExtraBytes) {
     WNDCLASS wc;
@@ -385,8 +409,8 @@ TEST_F(WmTest, WindowTextGoesThroughMessagesAndReachesTheBackend) {
         int buffer;
         const char* expected;
     };
-    for (const Case& c : {Case{4, "Gr"}, Case{5, "Grö"}, Case{6, "Grö"}, Case{7, "Größ"}, Case{1, ""},
-                          Case{100, "Größe"}}) {
+    for (const Case& c :
+         {Case{4, "Gr"}, Case{5, "Grö"}, Case{6, "Grö"}, Case{7, "Größ"}, Case{1, ""}, Case{100, "Größe"}}) {
         char buffer[100];
         int n = GetWindowText(main, buffer, c.buffer);
         EXPECT_STREQ(buffer, c.expected) << c.buffer;

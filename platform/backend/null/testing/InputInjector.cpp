@@ -32,7 +32,9 @@ void InputInjector::press(Button button) {
 }
 
 void InputInjector::release(Button button) {
-    Mouse(button == Button::Left ? MouseAction::LeftUp : button == Button::Right ? MouseAction::RightUp : MouseAction::MiddleUp);
+    Mouse(button == Button::Left    ? MouseAction::LeftUp
+          : button == Button::Right ? MouseAction::RightUp
+                                    : MouseAction::MiddleUp);
 }
 
 void InputInjector::click(HWND hwnd, TPoint client, Button button) {
@@ -55,7 +57,9 @@ void InputInjector::drag(TPoint from, TPoint to, int steps) {
     release();
 }
 
-void InputInjector::wheel(int delta) { Mouse(MouseAction::Wheel, delta); }
+void InputInjector::wheel(int delta) {
+    Mouse(MouseAction::Wheel, delta);
+}
 
 void InputInjector::keyDown(BYTE vk, const std::string& text) {
     KeyInput(vk, true, text);
@@ -83,20 +87,27 @@ void InputInjector::type(const std::string& text) {
         char plain, shifted;
         BYTE vk;
     };
-    static const Punct kPunct[] = {{';', ':', VK_OEM_1},   {'=', '+', VK_OEM_PLUS},  {',', '<', VK_OEM_COMMA},
+    static const Punct kPunct[] = {{';', ':', VK_OEM_1},     {'=', '+', VK_OEM_PLUS},   {',', '<', VK_OEM_COMMA},
                                    {'-', '_', VK_OEM_MINUS}, {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},
-                                   {'`', '~', VK_OEM_3},   {'[', '{', VK_OEM_4},     {'\\', '|', VK_OEM_5},
-                                   {']', '}', VK_OEM_6},   {'\'', '"', VK_OEM_7}};
+                                   {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},      {'\\', '|', VK_OEM_5},
+                                   {']', '}', VK_OEM_6},     {'\'', '"', VK_OEM_7}};
     for (char c : text) {
         BYTE vk = 0;
         bool shift = false;
-        if (c >= 'a' && c <= 'z') vk = static_cast<BYTE>(c - 'a' + 'A');
-        else if (c >= 'A' && c <= 'Z') vk = static_cast<BYTE>(c), shift = true;
-        else if (c >= '0' && c <= '9') vk = static_cast<BYTE>(c);
-        else if (c == ' ') vk = VK_SPACE;
-        else if (c == '\n' || c == '\r') vk = VK_RETURN;
-        else if (c == '\t') vk = VK_TAB;
-        else if (const char* d = std::strchr(kShiftedDigits, c); d && c) vk = static_cast<BYTE>('0' + (d - kShiftedDigits)), shift = true;
+        if (c >= 'a' && c <= 'z')
+            vk = static_cast<BYTE>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            vk = static_cast<BYTE>(c), shift = true;
+        else if (c >= '0' && c <= '9')
+            vk = static_cast<BYTE>(c);
+        else if (c == ' ')
+            vk = VK_SPACE;
+        else if (c == '\n' || c == '\r')
+            vk = VK_RETURN;
+        else if (c == '\t')
+            vk = VK_TAB;
+        else if (const char* d = std::strchr(kShiftedDigits, c); d && c)
+            vk = static_cast<BYTE>('0' + (d - kShiftedDigits)), shift = true;
         else {
             for (const Punct& p : kPunct) {
                 if (p.plain == c) vk = p.vk;

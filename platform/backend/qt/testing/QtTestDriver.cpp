@@ -76,9 +76,9 @@ Qt::Key QtTestDriver_QtKey(const std::string& key) {
         if (c >= '0' && c <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
     }
     static const std::map<std::string, Qt::Key> names = {
-        {"Tab", Qt::Key_Tab},       {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
-        {"Right", Qt::Key_Right},   {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},
-        {"End", Qt::Key_End},       {"Delete", Qt::Key_Delete}, {"Space", Qt::Key_Space},
+        {"Tab", Qt::Key_Tab},     {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End},     {"Delete", Qt::Key_Delete}, {"Space", Qt::Key_Space},
     };
     if (auto it = names.find(key); it != names.end()) return it->second;
     if (key.size() >= 2 && key[0] == 'F') {
@@ -105,7 +105,8 @@ wm::TRect QtTestDriver_ToRect(const QRect& r) {
 
 int QtTestDriver_PendingAnswers = 0;
 
-// Calls Attempt every 10 ms from Qt's loop until it returns true, or for 20 s (a loaded machine is slow); then Late runs.
+// Calls Attempt every 10 ms from Qt's loop until it returns true, or for 20 s (a loaded machine is slow); then Late
+// runs.
 void QtTestDriver_Poll(std::function<bool()> attempt, std::function<void()> late) {
     ++QtTestDriver_PendingAnswers;
     auto* timer = new QTimer;
@@ -139,7 +140,9 @@ void QtTestDriver_WhenModalUp(std::function<bool(QWidget*)> act) {
 
 } // namespace
 
-std::string PlatformName() { return QGuiApplication::platformName().toStdString(); }
+std::string PlatformName() {
+    return QGuiApplication::platformName().toStdString();
+}
 
 namespace {
 
@@ -362,7 +365,8 @@ void ActivateFromDesktop(wm::HWND topLevel) {
     w->activateWindow();
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!w->isActiveWindow() && elapsed.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!w->isActiveWindow() && elapsed.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 bool ActiveOnDesktop(wm::HWND topLevel) {
@@ -381,13 +385,14 @@ xcb_atom_t QtTestDriver_Atom(xcb_connection_t* c, const char* name) {
 
 xcb_window_t QtTestDriver_XWindowOf(wm::HWND topLevel) {
     SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
-    return w->windowHandle() ? static_cast<xcb_window_t>(w->windowHandle()->winId()) : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    return w->windowHandle() ? static_cast<xcb_window_t>(w->windowHandle()->winId())
+                             : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 // A window property's bytes (empty when it is not there).
 std::string QtTestDriver_WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
     if (!reply) return {};
     const std::string bytes(static_cast<const char*>(xcb_get_property_value(reply)),
                             static_cast<size_t>(xcb_get_property_value_length(reply)));
@@ -637,6 +642,8 @@ ShortcutProbe::ShortcutProbe(const std::string& sequence) : impl_(std::make_uniq
 
 ShortcutProbe::~ShortcutProbe() = default;
 
-int ShortcutProbe::Activations() const { return impl_->activations; }
+int ShortcutProbe::Activations() const {
+    return impl_->activations;
+}
 
 } // namespace backend::qttest

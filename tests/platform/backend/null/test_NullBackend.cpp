@@ -48,7 +48,8 @@ TEST_F(NullBackendTest, ADialogTheScriptDidNotExpectIsReportedAndAnsweredCautiou
         {"the answer is not a button", [&] { app.backend().ExpectMessageBox(IDYES); }, MB_OK, IDOK, none},
         {"another text", [&] { app.backend().ExpectMessageBox(IDYES, "delete"); }, MB_YESNO, IDNO,
          [] { EXPECT_EQ(MessageBox(nullptr, "delete it?", "", MB_YESNO), IDYES); }},
-        {"another dialog", [&] { app.backend().ExpectSaveFile("x.txt"); }, MB_RETRYCANCEL, IDCANCEL, [] {
+        {"another dialog", [&] { app.backend().ExpectSaveFile("x.txt"); }, MB_RETRYCANCEL, IDCANCEL,
+         [] {
              FileDialog save;
              EXPECT_TRUE(GetSaveFileName(save));
              EXPECT_EQ(save.FileName, "x.txt");
@@ -78,11 +79,19 @@ TEST_F(NullBackendTest, AQuestionBoxOffersAnySetOfTheStandardAnswersAndTakesEach
     };
     const Case cases[] = {
         {"import error: Yes, No, All", {IDYES, IDNO, IDALL}, IDYES, {IDYES, IDNO, IDALL}, IDYES, IDNO},
-        {"replace: Yes, No, Cancel, All", {IDYES, IDNO, IDCANCEL, IDALL}, 0, {IDYES, IDNO, IDCANCEL, IDALL}, IDYES,
+        {"replace: Yes, No, Cancel, All",
+         {IDYES, IDNO, IDCANCEL, IDALL},
+         0,
+         {IDYES, IDNO, IDCANCEL, IDALL},
+         IDYES,
          IDCANCEL},
         {"to all", {IDYESTOALL, IDYES, IDNO, IDNOTOALL}, IDNO, {IDYESTOALL, IDYES, IDNO, IDNOTOALL}, IDNO, IDNO},
         {"only All and Ignore", {IDALL, IDIGNORE}, IDOK, {IDALL, IDIGNORE}, IDALL, IDIGNORE},
-        {"repeats and unknown answers left out", {IDOK, 0, IDOK, 42, IDCANCEL}, IDCANCEL, {IDOK, IDCANCEL}, IDCANCEL,
+        {"repeats and unknown answers left out",
+         {IDOK, 0, IDOK, 42, IDCANCEL},
+         IDCANCEL,
+         {IDOK, IDCANCEL},
+         IDCANCEL,
          IDCANCEL},
         {"nothing asked: OK", {}, 0, {IDOK}, IDOK, IDOK},
     };

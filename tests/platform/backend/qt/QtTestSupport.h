@@ -121,8 +121,7 @@ inline std::string FirstDifference(const gdi::Bitmap& a, const gdi::Bitmap& b) {
                std::to_string(b.Width()) + "x" + std::to_string(b.Height());
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y))
-                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
     return {};
 }
 

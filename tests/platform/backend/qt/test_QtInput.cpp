@@ -42,7 +42,8 @@ TEST_F(QtInputTest, AClickSentThroughQtReachesTheChildTheLayersHitTestFinds) {
     spy.clear();
     qt::Click(ScreenPoint(left, {3, 4}), qt::Button::Right);
     qt::Pump();
-    EXPECT_EQ(spy.lines({WM_RBUTTONDOWN, WM_RBUTTONUP}), (Lines{"left WM_RBUTTONDOWN posted", "left WM_RBUTTONUP posted"}));
+    EXPECT_EQ(spy.lines({WM_RBUTTONDOWN, WM_RBUTTONUP}),
+              (Lines{"left WM_RBUTTONDOWN posted", "left WM_RBUTTONUP posted"}));
 }
 
 TEST_F(QtInputTest, DoubleClicksAreTheLayersOwnNotQts) {
@@ -90,9 +91,12 @@ TEST_F(QtInputTest, KeysTakeTheLayersKeyPathAndNoQtShortcutFires) {
     };
     const std::vector<UINT> keys = {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR};
     const Case cases[] = {
-        {"F", qt::Alt,
-         {"right WM_SYSKEYDOWN posted", "right WM_SYSKEYDOWN posted", "right WM_SYSCHAR posted", "right WM_SYSKEYUP posted"}},
-        {"S", qt::Control,
+        {"F",
+         qt::Alt,
+         {"right WM_SYSKEYDOWN posted", "right WM_SYSKEYDOWN posted", "right WM_SYSCHAR posted",
+          "right WM_SYSKEYUP posted"}},
+        {"S",
+         qt::Control,
          {"right WM_KEYDOWN posted", "right WM_KEYDOWN posted", "right WM_CHAR posted", "right WM_KEYUP posted"}},
         {"Tab", qt::None, {"right WM_KEYDOWN posted", "right WM_CHAR posted", "right WM_KEYUP posted"}},
         {"F10", qt::None, {"right WM_SYSKEYDOWN posted", "right WM_SYSKEYUP posted"}},
@@ -113,14 +117,16 @@ TEST_F(QtInputTest, KeysTakeTheLayersKeyPathAndNoQtShortcutFires) {
     std::vector<std::pair<UINT, WPARAM>> got;
     for (const auto& e : spy.entries())
         if (e.message == WM_SYSKEYDOWN || e.message == WM_SYSCHAR) got.emplace_back(e.message, e.wParam);
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}}));
+    EXPECT_EQ(
+        got, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_SYSCHAR, 'f'}}));
     spy.clear();
     qt::KeyClick(frame, "S", qt::Control);
     qt::Pump();
     got.clear();
     for (const auto& e : spy.entries())
         if (e.message == WM_KEYDOWN || e.message == WM_CHAR) got.emplace_back(e.message, e.wParam);
-    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'S'}, {WM_CHAR, 0x13}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'S'}, {WM_CHAR, 0x13}}));
 
     // The arrow keys beside the number pad are extended keys.
     spy.clear();

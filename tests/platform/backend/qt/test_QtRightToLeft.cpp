@@ -89,7 +89,9 @@ end
 
 class QtRightToLeft : public QtFormTest {
 protected:
-    QtRightToLeft() { RegisterClasses<TForm, TLabel, TEdit, TGroupBox, TCheckBox, TRadioButton, TButton, TSpeedButton>(); }
+    QtRightToLeft() {
+        RegisterClasses<TForm, TLabel, TEdit, TGroupBox, TCheckBox, TRadioButton, TButton, TSpeedButton>();
+    }
     TForm* Load(std::string_view description) {
         auto* form = New<TForm>(application);
         ReadComponentDescription(form, description, "test form");

@@ -48,34 +48,33 @@ TEST_F(QtTest, ANestedLoopInAHandlerOfAClickFromQtRunsInsideQtsLoop) {
     bool inNested = false, nestedDone = false, postedSeen = false;
     int ticks = 0;
     HWND w = nullptr;
-    w = MakeHandled(
-        "modal",
-        [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            switch (msg) {
-            case WM_LBUTTONDOWN: {
-                // A modal loop of its own, as a dialog's ShowModal runs, until the timer has ended it.
-                inNested = true;
-                PostMessage(h, WM_USER + 1, 0, 0);
-                SetTimer(h, 7, 20, nullptr);
-                MSG m;
-                while (!nestedDone && GetMessage(&m, nullptr, 0, 0) > 0) {
-                    TranslateMessage(&m);
-                    DispatchMessage(&m);
-                }
-                inNested = false;
-                return 0;
-            }
-            case WM_USER + 1: postedSeen = inNested; return 0;
-            case WM_TIMER:
-                if (++ticks == 3) {
-                    KillTimer(h, 7);
-                    nestedDone = true;
-                }
-                return 0;
-            default: return DefWindowProc(h, msg, wp, lp);
-            }
-        },
-        WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 300, 200});
+    w = MakeHandled("modal",
+                    [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                        switch (msg) {
+                        case WM_LBUTTONDOWN: {
+                            // A modal loop of its own, as a dialog's ShowModal runs, until the timer has ended it.
+                            inNested = true;
+                            PostMessage(h, WM_USER + 1, 0, 0);
+                            SetTimer(h, 7, 20, nullptr);
+                            MSG m;
+                            while (!nestedDone && GetMessage(&m, nullptr, 0, 0) > 0) {
+                                TranslateMessage(&m);
+                                DispatchMessage(&m);
+                            }
+                            inNested = false;
+                            return 0;
+                        }
+                        case WM_USER + 1: postedSeen = inNested; return 0;
+                        case WM_TIMER:
+                            if (++ticks == 3) {
+                                KillTimer(h, 7);
+                                nestedDone = true;
+                            }
+                            return 0;
+                        default: return DefWindowProc(h, msg, wp, lp);
+                        }
+                    },
+                    WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 300, 200});
     ASSERT_TRUE(qt::WaitShown(w));
     qt::Click(ScreenPoint(w, {5, 5}));
     qt::Pump();
@@ -87,13 +86,12 @@ TEST_F(QtTest, ANestedLoopInAHandlerOfAClickFromQtRunsInsideQtsLoop) {
 
 TEST_F(QtTest, TheLayersMessagesAndTimersRunWhileAQtMessageBoxIsUp) {
     int ticks = 0;
-    HWND owner = MakeHandled(
-        "owner",
-        [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg == WM_TIMER) ++ticks;
-            return DefWindowProc(h, msg, wp, lp);
-        },
-        WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
+    HWND owner = MakeHandled("owner",
+                             [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                                 if (msg == WM_TIMER) ++ticks;
+                                 return DefWindowProc(h, msg, wp, lp);
+                             },
+                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
     ASSERT_TRUE(qt::WaitShown(owner));
     SetTimer(owner, 1, 15, nullptr);
     // The answer comes once the owner's timer has ticked three times while the box is up.
@@ -102,8 +100,8 @@ TEST_F(QtTest, TheLayersMessagesAndTimersRunWhileAQtMessageBoxIsUp) {
     EXPECT_EQ(MessageBox(owner, "Replace the file?", "Replace?", MB_YESNOCANCEL | MB_ICONWARNING), IDNO);
     EXPECT_GE(ticks, 3);
     EXPECT_FALSE(qt::AnswerPending());
-    EXPECT_TRUE(spy.inOrder({"owner WM_ENABLE sent", "owner WM_TIMER posted", "owner WM_ENABLE sent"},
-                            {WM_ENABLE, WM_TIMER}))
+    EXPECT_TRUE(
+        spy.inOrder({"owner WM_ENABLE sent", "owner WM_TIMER posted", "owner WM_ENABLE sent"}, {WM_ENABLE, WM_TIMER}))
         << "the owner is disabled while the box is up";
     KillTimer(owner, 1);
 
@@ -136,7 +134,8 @@ TEST_F(QtTest, AQuestionBoxShowsEachSetOfAnswersAsButtonsAndAnswersByEach) {
     for (const Case& c : cases) {
         for (int answer : c.answers) {
             qt::SeenMessageBox seen;
-            if (c.answers.size() == 3 && answer == IDALL) seen.Png = gdi::testing::TestPngPath("question_box_yes_no_all_qt");
+            if (c.answers.size() == 3 && answer == IDALL)
+                seen.Png = gdi::testing::TestPngPath("question_box_yes_no_all_qt");
             qt::AnswerNextMessageBox(answer, {}, &seen);
             EXPECT_EQ(QuestionBox(nullptr, "Error during insert value:\nbad number\n\nIgnore error?", "Error",
                                   MB_ICONERROR, c.answers, c.defaultAnswer),
@@ -278,8 +277,10 @@ TEST(QtDisplay, TheProgramKnowsWhetherItCanShowWindowsAndSaysWhyNot) {
         saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
     auto set = [](const char* name, const char* value) {
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     };
     for (const Case& c : cases) {
         set("QT_QPA_PLATFORM", c.platform);

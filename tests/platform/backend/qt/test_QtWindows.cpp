@@ -89,7 +89,8 @@ TEST_F(QtTest, UpdateWindowOfAWindowShownAMomentAgoIsOnTheDisplayBeforeItReturns
 }
 
 TEST_F(QtTest, DrawingThroughGetDcOutsidePaintingIsPresentedWhenTheLoopRunsOutOfMessages) {
-    HWND top = MakePainted("top", kBlue, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {60, 60, 360, 260});
+    HWND top =
+        MakePainted("top", kBlue, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {60, 60, 360, 260});
     HWND child = MakePainted("child", kGreen, WS_CHILD | WS_VISIBLE, top, {20, 20, 120, 80});
     ASSERT_TRUE(qt::WaitShown(top));
     qt::Pump();
@@ -190,13 +191,12 @@ TEST_F(QtTest, ThePngOfAWindowEqualsItsPixelsOnTheSurface) {
 
 TEST_F(QtTest, TheDesktopsCloseButtonAsksTheWindowWhichMayRefuse) {
     bool refuse = true;
-    HWND w = MakeHandled(
-        "main",
-        [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (msg == WM_CLOSE && refuse) return 0;
-            return DefWindowProc(h, msg, wp, lp);
-        },
-        WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {20, 20, 220, 170});
+    HWND w = MakeHandled("main",
+                         [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+                             if (msg == WM_CLOSE && refuse) return 0;
+                             return DefWindowProc(h, msg, wp, lp);
+                         },
+                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {20, 20, 220, 170});
     ASSERT_TRUE(qt::WaitShown(w));
     spy.clear();
     qt::CloseFromDesktop(w);
@@ -219,7 +219,8 @@ TEST_F(QtTest, MovesAndSizesByTheDesktopBecomeTheLayersOwn) {
     qt::MoveFromDesktop(w, {70, 90});
     qt::Pump();
     EXPECT_EQ(WindowRectOf(w), gdi::Bounds(70, 90, before.Width(), before.Height()));
-    EXPECT_TRUE(spy.inOrder({"main WM_WINDOWPOSCHANGING sent", "main WM_WINDOWPOSCHANGED sent", "  main WM_MOVE sent"}));
+    EXPECT_TRUE(
+        spy.inOrder({"main WM_WINDOWPOSCHANGING sent", "main WM_WINDOWPOSCHANGED sent", "  main WM_MOVE sent"}));
 
     spy.clear();
     qt::ResizeFromDesktop(w, clientBefore.Width() + 40, clientBefore.Height() + 25);

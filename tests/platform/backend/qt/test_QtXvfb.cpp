@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(XvfbTest, AFramedWindowAtTheOriginHasTheClassicClientSizeAndItsFrameThere) {
-    HWND frame = MakePainted("frame", kFace, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {0, 0, 420, 300});
+    HWND frame =
+        MakePainted("frame", kFace, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {0, 0, 420, 300});
     SetWindowText(frame, "Frame with two children");
     MakePainted("left", kRed, WS_CHILD | WS_VISIBLE | WS_BORDER, frame, {10, 10, 190, 200});
     MakePainted("right", kBlue, WS_CHILD | WS_VISIBLE | WS_BORDER, frame, {200, 10, 390, 200});
@@ -173,20 +174,21 @@ TEST_F(XvfbTest, AMenuDropsDownUnderItsBarItemAndTakesAClickOnARow) {
     const qt::Geometry g = qt::DesktopGeometry(form->Handle());
     const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
     bool placed = false;
-    qt::When([] { return !ctltest::DropDownWindows().empty(); }, [&] {
-        // Whatever the server shows by now, the row is clicked: the menu must end.
-        const std::vector<HWND> downs = ctltest::DropDownWindows();
-        const qt::Geometry d = qt::DesktopGeometry(downs[0]);
-        placed = d.Frame.Top == g.Client.Top + bar && d.Frame.Left == g.Client.Left;
-        if (!placed)
-            ADD_FAILURE() << "drop-down at " << d.Frame.Left << "," << d.Frame.Top << "; window's client area at "
-                          << g.Client.Left << "," << g.Client.Top;
-        if (qt::WaitShown(downs[0])) {
-            qt::RunFor(100);
-            gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "xvfb_menu_dropped_down");
-        }
-        qt::Click(ctltest::RowPoint(downs[0], exit));
-    });
+    qt::When([] { return !ctltest::DropDownWindows().empty(); },
+             [&] {
+                 // Whatever the server shows by now, the row is clicked: the menu must end.
+                 const std::vector<HWND> downs = ctltest::DropDownWindows();
+                 const qt::Geometry d = qt::DesktopGeometry(downs[0]);
+                 placed = d.Frame.Top == g.Client.Top + bar && d.Frame.Left == g.Client.Left;
+                 if (!placed)
+                     ADD_FAILURE() << "drop-down at " << d.Frame.Left << "," << d.Frame.Top
+                                   << "; window's client area at " << g.Client.Left << "," << g.Client.Top;
+                 if (qt::WaitShown(downs[0])) {
+                     qt::RunFor(100);
+                     gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "xvfb_menu_dropped_down");
+                 }
+                 qt::Click(ctltest::RowPoint(downs[0], exit));
+             });
     ctltest::MenuGuard guard;
     qt::Click(ctltest::BarItemPoint(menu, file));
     qt::RunFor(600);
