@@ -307,6 +307,9 @@ protected:
     // are mirrored.
     TRect MirrorRect(const TRect& R);
     int MirrorX(int X);
+    // Where a rectangle of the grid's layout shows, for a descendant that mirrors its own painting rather than the
+    // cells (the data grid): the move bar is drawn there. Itself by default.
+    virtual TRect ShownRect(const TRect& R) { return R; }
 
     // ---- the editor's side ----
     virtual TInplaceEdit* CreateEditor();

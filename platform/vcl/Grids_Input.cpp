@@ -400,6 +400,7 @@ void TCustomGrid::DrawMove() {
         const int y = index >= rowCount_ ? cell.Bottom : cell.Top;
         r = MirrorRect({0, y - 2, info.Horz.GridBoundary, y + 1});
     }
+    r = ShownRect(r);
     gdi::PatBlt(Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), gdi::DSTINVERT);
     moveShown_ = !moveShown_;
 }

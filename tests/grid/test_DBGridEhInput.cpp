@@ -813,6 +813,52 @@ TEST_F(GridInputTest, ARightToLeftGridSizesAColumnAtItsShownBorder) {
     }
 }
 
+// While a title is dragged to move its column, the bar that marks the column's new place shows on the line the
+// pointer is over: mirrored in a right-to-left grid, at the same place as the left-to-right bar seen in a mirror.
+TEST_F(GridInputTest, TheMoveBarOfARightToLeftGridShowsWhereTheColumnWouldGo) {
+    ShowDraws();
+    auto shownColumns = [&](bool rightToLeft) {
+        grid->SetUseRightToLeftAlignment(rightToLeft); // a new window
+        app->pump();
+        const wm::HWND h = grid->Handle();
+        const int w = grid->ClientWidth();
+        auto shown = [&](int x) { return rightToLeft ? w - 1 - x : x; };
+        const gdi::TPoint origin = grid->ClientToScreen({0, 0});
+        wm::TRect window{};
+        wm::GetWindowRect(host->Handle(), &window);
+        const gdi::Bitmap& surface = *app->surface(host->Handle());
+        auto snapshot = [&] {
+            std::vector<gdi::COLORREF> row;
+            const int y = origin.Y - window.Top + grid->CellRect(1, grid->TopDataOffset()).Top + 2; // the first record
+            for (int x = 0; x < w; ++x) row.push_back(surface.GetPixel(origin.X - window.Left + x, y));
+            return row;
+        };
+        const std::vector<gdi::COLORREF> before = snapshot();
+        // Press the title of the third data column and drag it over the first one.
+        const gdi::TRect from = grid->CellRect(3, 0), to = grid->CellRect(1, 0);
+        input->moveTo(h, {shown((from.Left + from.Right) / 2), from.Top + 4});
+        input->press();
+        input->moveTo(h, {shown((to.Left + to.Right) / 2), to.Top + 4});
+        app->pump();
+        EXPECT_EQ(grid->GridState(), vcl::gsColMoving);
+        const std::vector<gdi::COLORREF> during = snapshot();
+        Tap(wm::VK_ESCAPE);
+        input->release();
+        app->pump();
+        // The client columns the bar changed, given in the left-to-right layout.
+        std::vector<int> changed;
+        for (int x = 0; x < w; ++x)
+            if (before[x] != during[x]) changed.push_back(shown(x));
+        std::sort(changed.begin(), changed.end());
+        return changed;
+    };
+    const std::vector<int> leftToRight = shownColumns(false);
+    ASSERT_FALSE(leftToRight.empty()) << "the bar shows";
+    EXPECT_LE(leftToRight.back() - leftToRight.front(), 2) << "one bar, three pixels wide";
+    EXPECT_NEAR(leftToRight.front(), grid->CellRect(1, 0).Left, 2) << "on the line before the first data column";
+    EXPECT_EQ(shownColumns(true), leftToRight);
+}
+
 // Every press and release the grid takes reaches OnMouseDown and OnMouseUp once, at the client point, wherever the
 // base grid handles it too, in either reading direction. A title button keeps its press to itself; its release is
 // reported as any other.
