@@ -20,15 +20,6 @@ bool LookupCombo_IsStringField(db::TField* Field) {
            (Field->DataType() == db::ftString || Field->DataType() == db::ftWideString);
 }
 
-std::string LookupCombo_VariantText(const rtl::Variant& Value) {
-    if (rtl::VarIsArray(Value) || rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value)) return {};
-    try {
-        return rtl::VarToStr(Value);
-    } catch (const rtl::Exception&) {
-        return {};
-    }
-}
-
 } // namespace
 
 // ---- the list link -------------------------------------------------------------------------------------------------
@@ -383,7 +374,7 @@ void TCustomDBLookupComboboxEh::DataChanged() {
         return;
     }
     if (DataIndepended() && valueIsText_) {
-        const std::string text = LookupCombo_VariantText(DataLink()->DataIndependentValue());
+        const std::string text = VariantEditText(DataLink()->DataIndependentValue());
         LookupCombo_ShowText(text);
         LocateStr(text, false);
     } else {
