@@ -141,16 +141,13 @@ void TCustomDBLookupComboboxEh::UpdateDataFields() {
 void TCustomDBLookupComboboxEh::LookupCombo_SetLookupMode(bool Value) {
     if (Value == lookupMode_) return;
     if (Value) {
-        db::TField* field = dataFields_[0];
-        internalSource_->SetDataSet(field->LookupDataSet());
-        keyFieldName_ = field->LookupKeyFields;
+        SetLookupModeListEh(dataFields_[0], *internalSource_, keyFieldName_);
         lookupMode_ = true;
         LookupCombo_UpdateListLinkDataSource();
     } else {
         lookupMode_ = false;
         listLink_->SetDataSource(nullptr);
-        keyFieldName_.clear();
-        internalSource_->SetDataSet(nullptr);
+        SetLookupModeListEh(nullptr, *internalSource_, keyFieldName_);
     }
 }
 
