@@ -511,6 +511,10 @@ protected:
     // Publishes what every data-aware edit shows a form (the properties named in Without left out), in the order of
     // the plain edit; a descendant adds its own after them.
     static void PublishEditProperties(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Without);
+    // The main button of an edit that drops down a list and can step through it: as an up/down button it steps
+    // (Step, true toward the prior value); while the list is open (ListOpen) a press closes it without choosing;
+    // otherwise the edit's own ButtonDown.
+    void ListButtonDown(bool IsDownButton, bool ListOpen, const std::function<void(bool Prior)>& Step);
     // The text of a value as an edit shows it: Null, Unassigned, arrays and values that do not convert give an empty
     // text.
     static std::string VariantEditText(const rtl::Variant& Value);

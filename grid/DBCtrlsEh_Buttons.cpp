@@ -191,6 +191,15 @@ void TCustomDBEditEh::ButtonDown(bool) {
     noClickCloseUp_ = true;
 }
 
+void TCustomDBEditEh::ListButtonDown(bool IsDownButton, bool ListOpen, const std::function<void(bool Prior)>& Step) {
+    if (EditButton()->Style() == ebsUpDownEh)
+        Step(!IsDownButton);
+    else if (ListOpen)
+        CloseUp(false);
+    else
+        TCustomDBEditEh::ButtonDown(IsDownButton);
+}
+
 void TCustomDBEditEh::DropDown() {
     if (mruList_->DroppedDown) mruList_->CloseUp(false);
     if (!editButtonControlList_.empty() && editButtonControlList_[0].EditButtonControl)

@@ -444,15 +444,7 @@ bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint MousePos
 }
 
 void TCustomDBComboBoxEh::ButtonDown(bool IsDownButton) {
-    if (EditButton()->Style() == ebsUpDownEh) {
-        SelectNextValue(!IsDownButton);
-        return;
-    }
-    if (listVisible_) {
-        CloseUp(false);
-        return;
-    }
-    TCustomDBEditEh::ButtonDown(IsDownButton);
+    ListButtonDown(IsDownButton, listVisible_, [this](bool Prior) { SelectNextValue(Prior); });
 }
 
 // ---- the drop-down list --------------------------------------------------------------------------------------------

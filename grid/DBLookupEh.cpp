@@ -678,15 +678,7 @@ void TCustomDBLookupComboboxEh::LookupCombo_GridCloseUp(TObject*, bool Accept) {
 }
 
 void TCustomDBLookupComboboxEh::ButtonDown(bool IsDownButton) {
-    if (EditButton()->Style() == ebsUpDownEh) {
-        SelectNextValue(!IsDownButton);
-        return;
-    }
-    if (listVisible_) {
-        CloseUp(false);
-        return;
-    }
-    TCustomDBEditEh::ButtonDown(IsDownButton);
+    ListButtonDown(IsDownButton, listVisible_, [this](bool Prior) { SelectNextValue(Prior); });
 }
 
 void TCustomDBLookupComboboxEh::SpecRowChanged(TObject*) {
