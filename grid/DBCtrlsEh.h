@@ -259,6 +259,14 @@ private:
 inline constexpr uint32_t CM_EDITIMAGECHANGEDEH = wm::WM_USER + 101;
 inline constexpr uint32_t CM_IGNOREEDITDOWN = wm::WM_USER + 102;
 
+// Pops the Menu of an edit button up under the button's Control (the framework's popup menu opens at its top-left
+// corner: under the control's bottom-left one) with the Edit as its PopupComponent, and releases the control; the
+// marker posted to the Edit tells the press that closes the menu apart from one that should open it.
+void PopupEditButtonMenuEh(vcl::TWinControl* Edit, TEditButtonControlEh* Control, vcl::TPopupMenu* Menu);
+// Whether the press on Control is the one that closed its menu or drop-down: the marker for it waits in the queue of
+// the Edit (and is taken out).
+bool TakeEditDownMarkerEh(vcl::TWinControl* Edit, vcl::TControl* Control);
+
 inline constexpr const char* SInplaceEditHolderNoInterfaceEh =
     "InplaceEditHolder have to support IInplaceEditHolderEh interface";
 
@@ -503,6 +511,13 @@ protected:
     // Publishes what every data-aware edit shows a form (the properties named in Without left out), in the order of
     // the plain edit; a descendant adds its own after them.
     static void PublishEditProperties(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Without);
+    // The main button of an edit that drops down a list and can step through it: as an up/down button it steps
+    // (Step, true toward the prior value); while the list is open (ListOpen) a press closes it without choosing;
+    // otherwise the edit's own ButtonDown.
+    void ListButtonDown(bool IsDownButton, bool ListOpen, const std::function<void(bool Prior)>& Step);
+    // The text of a value as an edit shows it: Null, Unassigned, arrays and values that do not convert give an empty
+    // text.
+    static std::string VariantEditText(const rtl::Variant& Value);
     // The close-up rules of an edit with a drop-down List, open when ListOpen: CM_CANCELMODE from a control other
     // than the edit, the list or a child of either closes it (from the edit itself too when OwnCancelModeCloses);
     // while it is open Enter and Escape are the edit's own; WM_KILLFOCUS to a window other than the list or a child

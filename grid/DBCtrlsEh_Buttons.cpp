@@ -100,46 +100,45 @@ void TCustomDBEditEh::UpdateEditButtonControlsState() {
 
 // ---- presses and clicks ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// Pops a button's menu up under the button control and releases the control, leaving the marker that tells the next
-// press apart.
-void DBEditButtons_PopupMenu(TCustomDBEditEh* Edit, TEditButtonControlEh* Control, TPopupMenu* Menu) {
-    // The framework's popup menu opens at its top-left corner: under the button's bottom-left one.
+void PopupEditButtonMenuEh(TWinControl* Edit, TEditButtonControlEh* Control, TPopupMenu* Menu) {
     const gdi::TPoint p = Control->ClientToScreen({0, Control->Height()});
     Menu->PopupComponent = Edit;
     Menu->Popup(p.X, p.Y);
-    wm::PostMessage(Edit->Handle(), CM_IGNOREEDITDOWN, reinterpret_cast<wm::WPARAM>(Control), 0);
+    if (Edit->HandleAllocated())
+        wm::PostMessage(Edit->Handle(), CM_IGNOREEDITDOWN, reinterpret_cast<wm::WPARAM>(Control), 0);
     Control->Perform(wm::WM_LBUTTONUP, 0, 0);
 }
 
-} // namespace
+bool TakeEditDownMarkerEh(TWinControl* Edit, TControl* Control) {
+    wm::MSG msg;
+    if (!Edit->HandleAllocated() ||
+        !wm::PeekMessage(&msg, Edit->Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_NOREMOVE) ||
+        msg.wParam != reinterpret_cast<wm::WPARAM>(Control))
+        return false;
+    wm::PeekMessage(&msg, Edit->Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_REMOVE);
+    return true;
+}
 
 void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
     if (CanFocus() && !Focused()) SetFocus();
     Handled = false;
     auto* control = dynamic_cast<TEditButtonControlEh*>(Sender);
     // The press that closed this button's menu (or drop-down) must not open it again.
-    wm::MSG msg;
-    if (HandleAllocated() && wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_NOREMOVE) &&
-        msg.wParam == reinterpret_cast<wm::WPARAM>(control)) {
-        wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_REMOVE);
-        return;
-    }
+    if (TakeEditDownMarkerEh(this, control)) return;
     if (!editButtonControlList_.empty() && control == editButtonControlList_[0].EditButtonControl) {
         if (OnButtonDown) OnButtonDown(this, TopButton, AutoRepeat, Handled);
         if (Handled) return;
         if (!editButton_->DropdownMenu())
             ButtonDown(!TopButton);
         else
-            DBEditButtons_PopupMenu(this, control, editButton_->DropdownMenu());
+            PopupEditButtonMenuEh(this, control, editButton_->DropdownMenu());
         return;
     }
     for (size_t i = 1; i < editButtonControlList_.size(); ++i) {
         if (editButtonControlList_[i].EditButtonControl != control) continue;
         TEditButtonEh* button = editButtons_->GetEditButton(static_cast<int>(i) - 1);
         if (button->OnDown) button->OnDown(control, TopButton, AutoRepeat, Handled);
-        if (!Handled && button->DropdownMenu()) DBEditButtons_PopupMenu(this, control, button->DropdownMenu());
+        if (!Handled && button->DropdownMenu()) PopupEditButtonMenuEh(this, control, button->DropdownMenu());
         return;
     }
 }
@@ -190,6 +189,15 @@ void TCustomDBEditEh::ButtonDown(bool) {
     if (editButton_->Style() == ebsUpDownEh || droppedDown_) return;
     DropDown();
     noClickCloseUp_ = true;
+}
+
+void TCustomDBEditEh::ListButtonDown(bool IsDownButton, bool ListOpen, const std::function<void(bool Prior)>& Step) {
+    if (EditButton()->Style() == ebsUpDownEh)
+        Step(!IsDownButton);
+    else if (ListOpen)
+        CloseUp(false);
+    else
+        TCustomDBEditEh::ButtonDown(IsDownButton);
 }
 
 void TCustomDBEditEh::DropDown() {

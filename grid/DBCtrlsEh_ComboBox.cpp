@@ -13,19 +13,6 @@
 
 using namespace vcl;
 
-namespace {
-
-std::string ComboBox_VariantText(const rtl::Variant& Value) {
-    if (rtl::VarIsArray(Value) || rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value)) return {};
-    try {
-        return rtl::VarToStr(Value);
-    } catch (const rtl::Exception&) {
-        return {};
-    }
-}
-
-} // namespace
-
 void TDropDownBoxEh::Assign(TPersistent* Source) {
     if (auto* box = dynamic_cast<TDropDownBoxEh*>(Source)) {
         Align = box->Align;
@@ -151,7 +138,7 @@ void TCustomDBComboBoxEh::DataChanged() {
         if (keyMode_)
             InternalSetValue(DataLink()->DataIndependentValue());
         else
-            SetEditText(ComboBox_VariantText(DataLink()->DataIndependentValue()));
+            SetEditText(VariantEditText(DataLink()->DataIndependentValue()));
     } else {
         SetEditText("");
     }
@@ -170,7 +157,7 @@ void TCustomDBComboBoxEh::InternalSetValue(const rtl::Variant& AValue) {
     if (rtl::VarIsNull(AValue) || rtl::VarIsEmpty(AValue)) {
         itemIndex_ = -1;
     } else {
-        const int index = keyItems_->IndexOf(ComboBox_VariantText(AValue));
+        const int index = keyItems_->IndexOf(VariantEditText(AValue));
         itemIndex_ = index >= 0 && index < itemsCount_ ? index : -1;
         if (itemIndex_ >= 0) text = items_->Get(itemIndex_);
     }
@@ -230,7 +217,7 @@ void TCustomDBComboBoxEh::SetItemIndex(int Value) {
 
 void TCustomDBComboBoxEh::InternalUpdatePostData() {
     if (!DataIndepended() || keyMode_) {
-        DataLink()->SetText(keyMode_ ? ComboBox_VariantText(keyValue_) : GetText());
+        DataLink()->SetText(keyMode_ ? VariantEditText(keyValue_) : GetText());
         return;
     }
     DataLink()->SetText(EditText());
@@ -457,15 +444,7 @@ bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint MousePos
 }
 
 void TCustomDBComboBoxEh::ButtonDown(bool IsDownButton) {
-    if (EditButton()->Style() == ebsUpDownEh) {
-        SelectNextValue(!IsDownButton);
-        return;
-    }
-    if (listVisible_) {
-        CloseUp(false);
-        return;
-    }
-    TCustomDBEditEh::ButtonDown(IsDownButton);
+    ListButtonDown(IsDownButton, listVisible_, [this](bool Prior) { SelectNextValue(Prior); });
 }
 
 // ---- the drop-down list --------------------------------------------------------------------------------------------

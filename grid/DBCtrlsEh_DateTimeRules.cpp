@@ -24,6 +24,25 @@ int DateTimeRules_ElementOf(char C) {
     }
 }
 
+// Walks an edit format and hands Visit each character but the escaping backslashes, with whether it is plain (an
+// element letter or a date or time separator, not escaped).
+template <class Visitor> void DateTimeRules_EachFormatChar(std::string_view EditFormat, Visitor&& Visit) {
+    bool escaped = false;
+    for (char c : EditFormat) {
+        if (c == '\\' && !escaped) {
+            escaped = true;
+            continue;
+        }
+        const bool plain = !escaped && (DateTimeRules_ElementOf(c) >= 0 || c == '/' || c == ':');
+        escaped = false;
+        Visit(c, plain);
+    }
+}
+
+char DateTimeRules_Upper(char C) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+}
+
 bool DateTimeRules_IsMaskChar(char C) {
     return std::string_view("!#09;<>ACLacl").find(C) != std::string_view::npos;
 }
@@ -78,11 +97,11 @@ std::string TDBDateTimeEditRulesEh::EditFormatToMask(std::string_view EditFormat
         const bool year = runElement == kYear;
         if (year ? (runLength != 2 && runLength != 4) : runLength != 2)
             throw rtl::Exception(std::string("Invalid datetime format element length: \"") +
-                                 static_cast<char>(std::toupper(static_cast<unsigned char>(runLetter))) + "\"");
+                                 DateTimeRules_Upper(runLetter) + "\"");
         TElementMaskPosEh& element = Positions[static_cast<size_t>(runElement)];
         if (element.Present)
             throw rtl::Exception(std::string("Duplicating datetime format element: \"") +
-                                 static_cast<char>(std::toupper(static_cast<unsigned char>(runLetter))) + "\"");
+                                 DateTimeRules_Upper(runLetter) + "\"");
         element = {runStart, runLength, true};
         mask.append(static_cast<size_t>(runLength), '9');
         runElement = -1;
@@ -121,40 +140,26 @@ std::string TDBDateTimeEditRulesEh::EditFormatToMask(std::string_view EditFormat
 
 std::string TDBDateTimeEditRulesEh::EditFormatToDisplayFormat(std::string_view EditFormat) {
     std::string result;
-    bool escaped = false, quoted = false;
-    for (char c : EditFormat) {
-        if (c == '\\' && !escaped) {
-            escaped = true;
-            continue;
-        }
-        const bool plain = !escaped && (DateTimeRules_ElementOf(c) >= 0 || c == '/' || c == ':');
-        escaped = false;
+    bool quoted = false;
+    DateTimeRules_EachFormatChar(EditFormat, [&](char c, bool plain) {
         if (plain) {
             if (quoted) result += '\'';
             quoted = false;
-            result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            result += DateTimeRules_Upper(c);
         } else {
             if (!quoted) result += '\'';
             quoted = true;
             result += c == '\'' ? std::string("''") : std::string(1, c);
         }
-    }
+    });
     if (quoted) result += '\'';
     return result;
 }
 
 std::string TDBDateTimeEditRulesEh::PositionTemplate(std::string_view EditFormat) {
     std::string result;
-    bool escaped = false;
-    for (char c : EditFormat) {
-        if (c == '\\' && !escaped) {
-            escaped = true;
-            continue;
-        }
-        const bool plain = !escaped && (DateTimeRules_ElementOf(c) >= 0 || c == '/' || c == ':');
-        escaped = false;
-        result += plain ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : ' ';
-    }
+    DateTimeRules_EachFormatChar(EditFormat,
+                                 [&](char c, bool plain) { result += plain ? DateTimeRules_Upper(c) : ' '; });
     return result;
 }
 

@@ -24,16 +24,6 @@ using namespace vcl;
 
 namespace {
 
-// The text of a variant as an edit shows it: arrays and values that do not convert give an empty text.
-std::string DBEdit_VariantText(const rtl::Variant& Value) {
-    if (rtl::VarIsArray(Value)) return {};
-    try {
-        return rtl::VarToStr(Value);
-    } catch (const rtl::Exception&) {
-        return {};
-    }
-}
-
 bool DBEdit_IsStringField(const db::TField* Field) {
     return Field && Field->FieldKind() == db::fkData &&
            (Field->DataType() == db::ftString || Field->DataType() == db::ftWideString);
@@ -410,7 +400,7 @@ void TCustomDBEditEh::DataChanged() {
             SetEditText(field->DisplayText());
     } else if (dataLink_->DataIndepended()) {
         if (!assignedValues_.Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask("");
-        SetEditText(DBEdit_VariantText(dataLink_->DataIndependentValue()));
+        SetEditText(VariantEditText(dataLink_->DataIndependentValue()));
     } else {
         if (!assignedValues_.Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask("");
         SetEditText("");
@@ -441,6 +431,15 @@ void TCustomDBEditEh::ResetEdit() {
 
 // ---- text and value -------------------------------------------------------------------------------------------------
 
+std::string TCustomDBEditEh::VariantEditText(const rtl::Variant& Value) {
+    if (rtl::VarIsArray(Value)) return {};
+    try {
+        return rtl::VarToStr(Value); // Null and Unassigned give an empty text
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
 void TCustomDBEditEh::InternalSetText(const std::string& AText) {
     TCustomMaskEdit::SetText(AText);
 }
@@ -450,7 +449,7 @@ void TCustomDBEditEh::SetText(const std::string& Value) {
 }
 
 void TCustomDBEditEh::InternalSetValue(const rtl::Variant& AValue) {
-    InternalSetText(DBEdit_VariantText(AValue));
+    InternalSetText(VariantEditText(AValue));
 }
 
 void TCustomDBEditEh::SetVariantValue(const rtl::Variant& VariantValue) {

@@ -2252,6 +2252,9 @@ void PaintInplaceButton(vcl::TCanvas* Canvas, TEditButtonStyleEh ButtonStyle, gd
                         bool Flat, bool Enabled, int DownButton);
 // Each red, green and blue part c becomes c + c / D, at most 255.
 gdi::TColor LightenColorByDivisor(gdi::TColor Color, int Divisor);
+// While records are multi-selected, the indicator (but above the footer) and the data titles show dark with white
+// text: true, with AColor and AFont (when given) set, for such a cell.
+bool HighlightMultiSelectHeadingEh(TCellTypeEh CellType, gdi::TColor& AColor, vcl::TFont* AFont);
 // The DrawText flags of the text writers, by TAlignment (left, right, centre).
 inline constexpr unsigned kAlignFlags[3] = {0x840, 0x842, 0x841};
 inline constexpr unsigned kAlignFlagsWordBreak[3] = {0x850, 0x852, 0x851};

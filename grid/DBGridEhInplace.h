@@ -200,7 +200,6 @@ private:
     gdi::TRect Inplace_StripRect() const;
     // The special row's shortcut on a lookup cell, then the column's edit buttons' shortcuts: true when taken.
     bool Inplace_ShortCutKey(uint16_t Key, vcl::TShiftState Shift, TColumnEh* Column);
-    void Inplace_PopupButtonMenu(TEditButtonControlEh* Control, vcl::TPopupMenu* Menu);
     void Inplace_TraceMouseMoveForPopupList(TEditButtonControlEh* Control, int X, int Y);
     // Delete and Backspace on a lookup or key pick-list column, and the special row's shortcut.
     bool Inplace_ListColumnKey(uint16_t& Key, vcl::TShiftState Shift, TColumnEh* Column);

@@ -136,27 +136,12 @@ void TDBGridInplaceEdit::UpdateEditButtonControlList() {
     }
 }
 
-// Pops a column button's menu up under the button and releases the button; the marker posted to the editor tells
-// the press that closes the menu apart from one that should open it.
-void TDBGridInplaceEdit::Inplace_PopupButtonMenu(TEditButtonControlEh* Control, TPopupMenu* Menu) {
-    const gdi::TPoint p = Control->ClientToScreen({0, Control->Height()});
-    Menu->PopupComponent = this;
-    Menu->Popup(p.X, p.Y);
-    if (HandleAllocated()) wm::PostMessage(Handle(), CM_IGNOREEDITDOWN, reinterpret_cast<wm::WPARAM>(Control), 0);
-    Control->Perform(wm::WM_LBUTTONUP, 0, 0);
-}
-
 void TDBGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
     if (CanFocus() && !Focused()) SetFocus();
     Handled = false;
     auto* control = dynamic_cast<TEditButtonControlEh*>(Sender);
     // The press that closed this button's menu does not open it again.
-    wm::MSG msg;
-    if (HandleAllocated() && wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_NOREMOVE) &&
-        msg.wParam == reinterpret_cast<wm::WPARAM>(control)) {
-        wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_REMOVE);
-        return;
-    }
+    if (TakeEditDownMarkerEh(this, control)) return;
     TColumnEh* column = Inplace_Column();
     if (control && control == Button()) {
         if (column && column->OnEditButtonDown) column->OnEditButtonDown(Sender, TopButton, AutoRepeat, Handled);
@@ -168,7 +153,7 @@ void TDBGridInplaceEdit::EditButtonDown(TObject* Sender, bool TopButton, bool& A
         if (static_cast<int>(i) > column->EditButtonCount()) return;
         TEditButtonEh* button = column->EditButtons()->GetEditButton(static_cast<int>(i) - 1);
         if (button->OnDown) button->OnDown(control, TopButton, AutoRepeat, Handled);
-        if (!Handled && button->DropdownMenu()) Inplace_PopupButtonMenu(control, button->DropdownMenu());
+        if (!Handled && button->DropdownMenu()) PopupEditButtonMenuEh(this, control, button->DropdownMenu());
         return;
     }
 }

@@ -688,16 +688,21 @@ bool TCustomDBGridEh::Paint_HighlightDataCell(int DataCol, int DataRow, TGridDra
     return true;
 }
 
-bool TCustomDBGridEh::Paint_HighlightNoDataCell(TCellTypeEh CellType, bool InMultiSelect, gdi::TColor& AColor,
-                                                TFont* AFont) {
-    if (!InMultiSelect) return false;
+bool HighlightMultiSelectHeadingEh(TCellTypeEh CellType, gdi::TColor& AColor, TFont* AFont) {
     const bool indicator = CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh;
     const bool title =
         CellType.HorzType == hctDataEh && (CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh);
-    if (indicator || title) {
-        AColor = gdi::RGB(64, 64, 64);
-        if (AFont) AFont->SetColor(gdi::clWhite);
-    } else if (IsSelectionActive()) {
+    if (!indicator && !title) return false;
+    AColor = gdi::RGB(64, 64, 64);
+    if (AFont) AFont->SetColor(gdi::clWhite);
+    return true;
+}
+
+bool TCustomDBGridEh::Paint_HighlightNoDataCell(TCellTypeEh CellType, bool InMultiSelect, gdi::TColor& AColor,
+                                                TFont* AFont) {
+    if (!InMultiSelect) return false;
+    if (HighlightMultiSelectHeadingEh(CellType, AColor, AFont)) return true;
+    if (IsSelectionActive()) {
         AColor = gdi::clHighlight;
         if (AFont) AFont->SetColor(gdi::clHighlightText);
     } else {

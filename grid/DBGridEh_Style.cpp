@@ -165,13 +165,8 @@ bool TDBGridEhStyle::HighlightNoDataCellColor(TCustomDBGridEh* AGrid, int ACol, 
     (void)DataRow;
     (void)AState;
     if (!InMultiSelect) return false;
-    const bool indicator = CellType.HorzType == hctIndicatorEh && CellType.VertType != vctAboveFooterEh;
-    const bool title =
-        CellType.HorzType == hctDataEh && (CellType.VertType == vctTitleEh || CellType.VertType == vctSubTitleEh);
-    if (indicator || title) {
-        AColor = gdi::RGB(64, 64, 64);
-        if (AFont) AFont->SetColor(gdi::clWhite);
-    } else if (AGrid->IsSelectionActive()) {
+    if (HighlightMultiSelectHeadingEh(CellType, AColor, AFont)) return true;
+    if (AGrid->IsSelectionActive()) {
         if (luminateSelection_ && ManyColors()) {
             AColor = LightenColor(AColor, gdi::clHighlight, true);
         } else {

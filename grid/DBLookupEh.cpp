@@ -20,15 +20,6 @@ bool LookupCombo_IsStringField(db::TField* Field) {
            (Field->DataType() == db::ftString || Field->DataType() == db::ftWideString);
 }
 
-std::string LookupCombo_VariantText(const rtl::Variant& Value) {
-    if (rtl::VarIsArray(Value) || rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value)) return {};
-    try {
-        return rtl::VarToStr(Value);
-    } catch (const rtl::Exception&) {
-        return {};
-    }
-}
-
 } // namespace
 
 // ---- the list link -------------------------------------------------------------------------------------------------
@@ -150,16 +141,13 @@ void TCustomDBLookupComboboxEh::UpdateDataFields() {
 void TCustomDBLookupComboboxEh::LookupCombo_SetLookupMode(bool Value) {
     if (Value == lookupMode_) return;
     if (Value) {
-        db::TField* field = dataFields_[0];
-        internalSource_->SetDataSet(field->LookupDataSet());
-        keyFieldName_ = field->LookupKeyFields;
+        SetLookupModeListEh(dataFields_[0], *internalSource_, keyFieldName_);
         lookupMode_ = true;
         LookupCombo_UpdateListLinkDataSource();
     } else {
         lookupMode_ = false;
         listLink_->SetDataSource(nullptr);
-        keyFieldName_.clear();
-        internalSource_->SetDataSet(nullptr);
+        SetLookupModeListEh(nullptr, *internalSource_, keyFieldName_);
     }
 }
 
@@ -383,7 +371,7 @@ void TCustomDBLookupComboboxEh::DataChanged() {
         return;
     }
     if (DataIndepended() && valueIsText_) {
-        const std::string text = LookupCombo_VariantText(DataLink()->DataIndependentValue());
+        const std::string text = VariantEditText(DataLink()->DataIndependentValue());
         LookupCombo_ShowText(text);
         LocateStr(text, false);
     } else {
@@ -690,15 +678,7 @@ void TCustomDBLookupComboboxEh::LookupCombo_GridCloseUp(TObject*, bool Accept) {
 }
 
 void TCustomDBLookupComboboxEh::ButtonDown(bool IsDownButton) {
-    if (EditButton()->Style() == ebsUpDownEh) {
-        SelectNextValue(!IsDownButton);
-        return;
-    }
-    if (listVisible_) {
-        CloseUp(false);
-        return;
-    }
-    TCustomDBEditEh::ButtonDown(IsDownButton);
+    ListButtonDown(IsDownButton, listVisible_, [this](bool Prior) { SelectNextValue(Prior); });
 }
 
 void TCustomDBLookupComboboxEh::SpecRowChanged(TObject*) {

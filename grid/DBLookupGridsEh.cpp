@@ -173,16 +173,13 @@ void TDBLookupGridEh::UpdateDataFields() {
 void TDBLookupGridEh::LookupGrid_SetLookupMode(bool Value) {
     if (Value == lookupMode_) return;
     if (Value) {
-        db::TField* field = dataFields_[0];
-        internalSource_->SetDataSet(field->LookupDataSet());
-        keyFieldName_ = field->LookupKeyFields;
+        SetLookupModeListEh(dataFields_[0], *internalSource_, keyFieldName_);
         lookupMode_ = true;
         TCustomDBGridEh::SetDataSource(internalSource_.get());
     } else {
         lookupMode_ = false;
         TCustomDBGridEh::SetDataSource(nullptr);
-        keyFieldName_.clear();
-        internalSource_->SetDataSet(nullptr);
+        SetLookupModeListEh(nullptr, *internalSource_, keyFieldName_);
     }
     UpdateListFields();
 }
@@ -234,6 +231,16 @@ void ResolveLookupDataFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponen
     KeyDataFields =
         IsLookupDataFieldEh(DataFields) ? GetFieldsProperty(DataSet, AComponent, DataFields[0]->KeyFields) : DataFields;
     KeyDataFieldNames = JoinFieldNamesEh(KeyDataFields);
+}
+
+void SetLookupModeListEh(db::TField* LookupField, db::TDataSource& InternalSource, std::string& KeyFieldName) {
+    if (LookupField) {
+        InternalSource.SetDataSet(LookupField->LookupDataSet());
+        KeyFieldName = LookupField->LookupKeyFields;
+    } else {
+        KeyFieldName.clear();
+        InternalSource.SetDataSet(nullptr);
+    }
 }
 
 std::string JoinFieldNamesEh(const TFieldsArrEh& Fields) {

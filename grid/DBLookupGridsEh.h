@@ -44,6 +44,10 @@ void ResolveLookupDataFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponen
 inline bool IsLookupDataFieldEh(const TFieldsArrEh& DataFields) {
     return DataFields.size() == 1 && DataFields[0]->FieldKind() == db::fkLookup;
 }
+// The list side of a lookup control in lookup mode: entering it through LookupField, the InternalSource the list is
+// read through shows the field's lookup dataset and the list's KeyFieldName is the field's LookupKeyFields; leaving
+// it (LookupField null), both are cleared.
+void SetLookupModeListEh(db::TField* LookupField, db::TDataSource& InternalSource, std::string& KeyFieldName);
 
 // The special row's cell of one lookup-grid column. Text, colour and font are the cell's own once set; until then
 // they come from the grid's special row (its cell at the column's index, its colour and font).

@@ -5,11 +5,13 @@
 
 #include "GridTestSupport.h"
 
+#include "grid/DBCtrlsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Window.h"
 
 #include <optional>
+#include <string>
 
 namespace gridtest {
 
@@ -39,9 +41,36 @@ protected:
         }
     }
 
+    // Sizes the form to Height and puts on it an Edit in the test font at the top left (160 by 24) and a plain edit
+    // that takes the focus away (Other) 40 pixels above the form's foot; the Edit.
+    template <class Edit> Edit* PlaceEdits(int Height, TDBEditEh*& Other) {
+        form->SetBounds(0, 0, 320, Height);
+        auto* edit = new Edit(form);
+        edit->SetParent(form);
+        edit->Font()->SetName(gdi::kTestFontName);
+        edit->Font()->SetHeight(-13);
+        edit->SetBounds(8, 8, 160, 24);
+        Other = new TDBEditEh(form);
+        Other->SetParent(form);
+        Other->SetBounds(8, Height - 40, 100, 24);
+        return edit;
+    }
+
     vcl::TApplication* application = nullptr;
     vcl::TForm* form = nullptr;
     std::optional<wm::testing::InputInjector> injector;
+};
+
+// An Edit that tells the text it paints as a copy for another record (as a grid of controls paints one per record).
+template <class Edit> class PaintCopyEdit : public Edit {
+public:
+    using Edit::Edit;
+    std::string PaintCopyText() {
+        this->SetControlState(this->ControlState() + vcl::csPaintCopy);
+        std::string text = this->GetDisplayTextForPaintCopy();
+        this->SetControlState(this->ControlState() - vcl::csPaintCopy);
+        return text;
+    }
 };
 
 } // namespace gridtest

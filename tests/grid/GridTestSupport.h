@@ -6,6 +6,7 @@
 #include "grid/DBGridEh.h"
 #include "platform/backend/null/testing/HeadlessApp.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/wm/Paint.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -120,6 +122,36 @@ protected:
         grid->HandleNeeded();
     }
 
+    // The screen rectangle of a window.
+    static gdi::TRect ScreenRect(wm::HWND h) {
+        wm::TRect r{};
+        wm::GetWindowRect(h, &r);
+        return r;
+    }
+    // The picture a person looks at: the top-level window Form with the drop-down window Drop over it where the
+    // screen shows them, twice the size on white, saved as the test PNG Name.
+    void SaveDropDownPicture(wm::HWND Form, wm::HWND Drop, const std::string& Name) {
+        const gdi::TRect formRect = ScreenRect(Form);
+        const gdi::TRect drop = ScreenRect(Drop);
+        gdi::TRect all = formRect;
+        all.Right = std::max(all.Right, drop.Right);
+        all.Bottom = std::max(all.Bottom, drop.Bottom);
+        gdi::Bitmap picture(all.Width() * 2, all.Height() * 2, 32);
+        gdi::Bitmap* formSurface = app->surface(Form);
+        gdi::Bitmap* dropSurface = app->surface(Drop);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) {
+                const gdi::TPoint p{all.Left + x / 2, all.Top + y / 2};
+                gdi::COLORREF c = gdi::ColorToRGB(gdi::clWhite);
+                if (gdi::PtInRect(drop, p))
+                    c = dropSurface->GetPixel(p.X - drop.Left, p.Y - drop.Top);
+                else if (gdi::PtInRect(formRect, p))
+                    c = formSurface->GetPixel(p.X - formRect.Left, p.Y - formRect.Top);
+                picture.SetPixel(x, y, c);
+            }
+        gdi::testing::SaveTestPng(picture, Name);
+    }
+
     std::unique_ptr<wm::testing::HeadlessApp> app;
     vcl::TObjectPtr<TGridHostForm> host;
     std::unique_ptr<db::TQuery> query;
@@ -145,13 +177,6 @@ protected:
         vcl::Free(application);
         GridTest::TearDown();
     }
-    // The screen rectangle of a window.
-    static gdi::TRect ScreenRect(wm::HWND h) {
-        wm::TRect r{};
-        wm::GetWindowRect(h, &r);
-        return r;
-    }
-
     vcl::TApplication* application = nullptr;
 };
 

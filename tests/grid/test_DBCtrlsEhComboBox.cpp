@@ -23,15 +23,7 @@ class DBComboBoxTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
         DBEditFormTest::SetUp();
-        form->SetBounds(0, 0, 320, 260);
-        combo = new TDBComboBoxEh(form);
-        combo->SetParent(form);
-        combo->Font()->SetName(gdi::kTestFontName);
-        combo->Font()->SetHeight(-13);
-        combo->SetBounds(8, 8, 160, 24);
-        other = new TDBEditEh(form);
-        other->SetParent(form);
-        other->SetBounds(8, 220, 100, 24);
+        combo = PlaceEdits<TDBComboBoxEh>(260, other);
     }
     void ShowAndFocus() { ShowForm(combo); }
     void Fruits() {
@@ -296,20 +288,9 @@ TEST_F(DBComboBoxTest, ATextFieldLimitsTheTypedTextToItsSize) {
 
 // A copy painted for another record shows that record's item (key mode) or field text (text mode) in the edit's
 // CharCase.
-class TPaintCopyComboBoxEh : public TDBComboBoxEh {
-public:
-    using TDBComboBoxEh::TDBComboBoxEh;
-    std::string PaintCopyText() {
-        SetControlState(ControlState() + vcl::csPaintCopy);
-        std::string text = GetDisplayTextForPaintCopy();
-        SetControlState(ControlState() - vcl::csPaintCopy);
-        return text;
-    }
-};
-
 TEST_F(DBComboBoxTest, APaintedCopyShowsItsRecordsTextInTheEditsCharCase) {
     OpenTable("ldData", "Picks", "Fruit char(10)", {{"B"}});
-    auto* copy = new TPaintCopyComboBoxEh(form);
+    auto* copy = new gridtest::PaintCopyEdit<TDBComboBoxEh>(form);
     copy->SetParent(form);
     copy->SetDataSource(source.get());
     copy->SetDataField("Fruit");

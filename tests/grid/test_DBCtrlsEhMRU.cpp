@@ -21,15 +21,7 @@ class DBEditMRUTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
         DBEditFormTest::SetUp();
-        form->SetBounds(0, 0, 320, 260);
-        edit = new TDBEditEh(form);
-        edit->SetParent(form);
-        edit->Font()->SetName(gdi::kTestFontName);
-        edit->Font()->SetHeight(-13);
-        edit->SetBounds(8, 8, 160, 24);
-        other = new TDBEditEh(form);
-        other->SetParent(form);
-        other->SetBounds(8, 220, 100, 24);
+        edit = PlaceEdits<TDBEditEh>(260, other);
         edit->MRUList()->SetActive(true);
         for (const char* text : {"Apple", "Banana", "apricot", "Apex", "Cherry"}) edit->MRUList()->Add(text);
     }
@@ -42,11 +34,6 @@ protected:
         std::vector<std::string> lines;
         for (int i = 0; i < List()->Items()->Count(); ++i) lines.push_back(List()->Items()->Get(i));
         return lines;
-    }
-    static gdi::TRect ScreenRect(wm::HWND h) {
-        wm::TRect r{};
-        wm::GetWindowRect(h, &r);
-        return r;
     }
 
     TDBEditEh* edit = nullptr;
@@ -243,24 +230,7 @@ TEST_F(DBEditMRUTest, TheEditWithItsListOpenAsItLooks) {
     EXPECT_GT(plain, item * list->ClientWidth()) << "the other rows in the edit's colour";
     EXPECT_GT(dark, 20) << "the texts";
 
-    const gdi::TRect formRect = ScreenRect(form->Handle());
-    const gdi::TRect drop = ScreenRect(list->Handle());
-    gdi::TRect all = formRect;
-    all.Right = std::max(all.Right, drop.Right);
-    all.Bottom = std::max(all.Bottom, drop.Bottom);
-    gdi::Bitmap picture(all.Width() * 2, all.Height() * 2, 32);
-    gdi::Bitmap* formSurface = app->surface(form->Handle());
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const gdi::TPoint p{all.Left + x / 2, all.Top + y / 2};
-            gdi::COLORREF c = gdi::ColorToRGB(gdi::clWhite);
-            if (gdi::PtInRect(drop, p))
-                c = surface->GetPixel(p.X - drop.Left, p.Y - drop.Top);
-            else if (gdi::PtInRect(formRect, p))
-                c = formSurface->GetPixel(p.X - formRect.Left, p.Y - formRect.Top);
-            picture.SetPixel(x, y, c);
-        }
-    gdi::testing::SaveTestPng(picture, "dbedit_mru_list");
+    SaveDropDownPicture(form->Handle(), list->Handle(), "dbedit_mru_list");
 }
 
 class DBDateEditMRUTest : public gridtest::DBEditFormTest {};

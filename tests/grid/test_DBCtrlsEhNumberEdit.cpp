@@ -26,15 +26,7 @@ class DBNumberEditTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
         DBEditFormTest::SetUp();
-        form->SetBounds(0, 0, 320, 240);
-        edit = new TDBNumberEditEh(form);
-        edit->SetParent(form);
-        edit->Font()->SetName(gdi::kTestFontName);
-        edit->Font()->SetHeight(-13);
-        edit->SetBounds(8, 8, 160, 24);
-        other = new TDBEditEh(form);
-        other->SetParent(form);
-        other->SetBounds(8, 200, 100, 24);
+        edit = PlaceEdits<TDBNumberEditEh>(240, other);
     }
     void ShowAndFocus() { ShowForm(edit); }
     double ValueOf() { return edit->Value().AsDouble(); }

@@ -8,6 +8,7 @@
 #include "platform/vcl/Streaming.h"
 
 using gridtest::GridTest;
+using gridtest::TGridHostForm;
 
 namespace {
 
@@ -402,21 +403,11 @@ TEST_F(GridTest, AssigningAColumnCopiesOnlyWhatItsSourceSet) {
     EXPECT_FALSE(target->AssignedValues().Contains(cvAlignment));
 }
 
-namespace {
-
-class TGridForm : public vcl::TForm {
-    VCL_CLASS(TGridForm, vcl::TForm)
-public:
-    using vcl::TForm::TForm;
-};
-
-} // namespace
-
 TEST_F(GridTest, AGridLoadsFromAFormDescriptionAsTheProgramsWindowsDescribeIt) {
-    vcl::RegisterClasses<TGridForm, TDBGridEh, db::TDataSource>();
+    vcl::RegisterClasses<TGridHostForm, TDBGridEh, db::TDataSource>();
     OpenTable("ldData", "Loaded", "Dates date, PK1 char(2)");
-    vcl::TObjectPtr<TGridForm> form(new TGridForm(nullptr));
-    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridForm
+    vcl::TObjectPtr<TGridHostForm> form(new TGridHostForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridHostForm
   object Source1: TDataSource
   end
   object Grid1: TDBGridEh
@@ -453,9 +444,9 @@ end
 // A column's drop-down box as a form describes it: its six published properties, the columns and their defaults kept
 // in the column's lookup grid; written back, the columns are stored once they are customised.
 TEST_F(GridTest, AColumnsDropDownBoxLoadsFromAFormDescriptionAndIsWrittenBack) {
-    vcl::RegisterClasses<TGridForm, TDBGridEh, db::TDataSource>();
-    vcl::TObjectPtr<TGridForm> form(new TGridForm(nullptr));
-    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridForm
+    vcl::RegisterClasses<TGridHostForm, TDBGridEh, db::TDataSource>();
+    vcl::TObjectPtr<TGridHostForm> form(new TGridHostForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridHostForm
   object Names: TDataSource
   end
   object Grid1: TDBGridEh
@@ -512,9 +503,9 @@ end
 // titles keep the font the description gives them (on top of the form's), and titles the description leaves alone
 // follow the form's font. A title font the program sets later is the grid's own.
 TEST_F(GridTest, TitlesKeepTheFontTheirFormDescribesAndOtherwiseFollowTheForms) {
-    vcl::RegisterClasses<TGridForm, TDBGridEh>();
-    vcl::TObjectPtr<TGridForm> form(new TGridForm(nullptr));
-    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridForm
+    vcl::RegisterClasses<TGridHostForm, TDBGridEh>();
+    vcl::TObjectPtr<TGridHostForm> form(new TGridHostForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridHostForm
   Font.Height = -13
   Font.Name = 'Arial'
   object Bold: TDBGridEh

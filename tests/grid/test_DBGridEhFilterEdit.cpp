@@ -41,6 +41,11 @@ protected:
     void ShowFruit(TDBGridOptions options) {
         OpenTable("ldData", "Fruit", "Name char(10), Qty integer, Note char(10)",
                   {{"Apple", "5", "x"}, {"Pear", "12", "y"}, {"Plum", "7", "z"}, {"abd", "1", "w"}});
+        ShowFiltering(options);
+    }
+    // The grid on the open table with those options, in the test font, its filter row shown and filtering locally;
+    // shown and focused.
+    void ShowFiltering(TDBGridOptions options) {
         grid->SetOptions(options);
         grid->Font()->SetName(gdi::kTestFontName);
         grid->Font()->SetHeight(-13);
@@ -251,17 +256,7 @@ protected:
         listSource->SetDataSet(list.get());
         OpenTable("ldData", "Basket", "Name char(10), Kind integer, Qty integer",
                   {{"Apple", "1", "5"}, {"Lemon", "2", "3"}, {"Lime", "2", "8"}, {"Cherry", "3", "20"}});
-        grid->SetOptions(kFilterEditOptions);
-        grid->Font()->SetName(gdi::kTestFontName);
-        grid->Font()->SetHeight(-13);
-        grid->STFilter()->SetVisible(true);
-        grid->STFilter()->Local = true;
-        query->SetFiltered(true);
-        PlaceGrid(360, 200);
-        host->Show();
-        grid->SetFocus();
-        app->pump();
-        input = std::make_unique<InputInjector>(*app);
+        ShowFiltering(kFilterEditOptions);
     }
     TSTColumnFilterEh* KindFilter() { return grid->Columns()->GetColumn(1)->STFilter(); }
     void ListOnKinds(TSTColumnFilterEh* filter, const std::string& keyField) {

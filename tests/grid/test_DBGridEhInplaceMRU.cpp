@@ -189,23 +189,5 @@ TEST_F(GridEditorMRU, TheCellWithItsListOpenAsItLooks) {
             highlighted += surface->GetPixel(x, y) == gdi::ColorToRGB(gdi::clHighlight);
     EXPECT_GT(highlighted, list->ItemHeight() * list->ClientWidth() / 2) << "the chosen row";
 
-    const wm::HWND form = host->Handle();
-    const gdi::TRect formRect = ScreenRect(form);
-    const gdi::TRect drop = ScreenRect(list->Handle());
-    gdi::TRect all = formRect;
-    all.Right = std::max(all.Right, drop.Right);
-    all.Bottom = std::max(all.Bottom, drop.Bottom);
-    gdi::Bitmap picture(all.Width() * 2, all.Height() * 2, 32);
-    gdi::Bitmap* formSurface = app->surface(form);
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const gdi::TPoint p{all.Left + x / 2, all.Top + y / 2};
-            gdi::COLORREF c = gdi::ColorToRGB(gdi::clWhite);
-            if (gdi::PtInRect(drop, p))
-                c = surface->GetPixel(p.X - drop.Left, p.Y - drop.Top);
-            else if (gdi::PtInRect(formRect, p))
-                c = formSurface->GetPixel(p.X - formRect.Left, p.Y - formRect.Top);
-            picture.SetPixel(x, y, c);
-        }
-    gdi::testing::SaveTestPng(picture, "grid_editor_mru_list");
+    SaveDropDownPicture(host->Handle(), list->Handle(), "grid_editor_mru_list");
 }

@@ -112,20 +112,5 @@ TEST_F(GridEditorPaint, TheDateEditorShowsItsButtonAndTheCalendarDropsDownUnderI
     for (const auto& r : ring) EXPECT_EQ(surface->GetPixel(r.at.X, r.at.Y), gdi::GetSysColor(r.color)) << r.what;
 
     // The picture a person looks at: the form with the calendar over it, twice the size.
-    const gdi::TRect formRect = ScreenRect(form);
-    gdi::TRect all = formRect;
-    all.Right = std::max(all.Right, drop.Right);
-    all.Bottom = std::max(all.Bottom, drop.Bottom);
-    gdi::Bitmap picture(all.Width() * 2, all.Height() * 2, 32);
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const gdi::TPoint p{all.Left + x / 2, all.Top + y / 2};
-            gdi::COLORREF c = gdi::ColorToRGB(gdi::clWhite);
-            if (gdi::PtInRect(drop, p))
-                c = surface->GetPixel(p.X - drop.Left, p.Y - drop.Top);
-            else if (gdi::PtInRect(formRect, p))
-                c = ScreenPixel(form, p);
-            picture.SetPixel(x, y, c);
-        }
-    gdi::testing::SaveTestPng(picture, "grid_editor_calendar");
+    SaveDropDownPicture(form, calendar->Handle(), "grid_editor_calendar");
 }

@@ -58,6 +58,17 @@ protected:
     }
     void Tap(wm::BYTE vk) { input->tap(vk); }
     void Chord(std::initializer_list<wm::BYTE> keys) { input->chord(keys); }
+    // F2 on N1 of the first draw opens its pick-list editor, Alt+Down drops the list down (call it under
+    // ASSERT_NO_FATAL_FAILURE); the list is then Editor()->PickList().
+    void OpenFirstPickList() {
+        query->First();
+        grid->SetSelectedIndex(1);
+        Tap(wm::VK_F2);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->EditStyle(), esPickListBox);
+        Chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(Editor()->ListVisible());
+    }
     std::unique_ptr<InputInjector> input;
 };
 
@@ -971,13 +982,7 @@ TEST_F(GridInputTest, APickListOffersItsValuesAndAKeyListStoresTheKeyOfTheChosen
             n1->SetPickList(&numbers);
             n1->KeyList()->Clear();
         }
-        query->First();
-        grid->SetSelectedIndex(1);
-        Tap(wm::VK_F2);
-        ASSERT_NE(Editor(), nullptr);
-        ASSERT_EQ(Editor()->EditStyle(), esPickListBox);
-        Chord({wm::VK_MENU, wm::VK_DOWN});
-        ASSERT_TRUE(Editor()->ListVisible());
+        ASSERT_NO_FATAL_FAILURE(OpenFirstPickList());
         TPopupListboxEh* list = Editor()->PickList();
         EXPECT_EQ(list->Items()->Count(), 3);
         EXPECT_EQ(list->ItemIndex(), 0) << "the list stands on the cell's value (shown as its pick-list line)";
@@ -1147,13 +1152,7 @@ TEST_F(GridInputTest, ANarrowColumnsLongPickListIsReadableAndOpensAboveWhenBelow
         SCOPED_TRACE(c.what);
         host->SetBounds(c.hostAt.X, c.hostAt.Y, host->Width(), host->Height());
         app->pump();
-        query->First();
-        grid->SetSelectedIndex(1);
-        Tap(wm::VK_F2);
-        ASSERT_NE(Editor(), nullptr);
-        ASSERT_EQ(Editor()->EditStyle(), esPickListBox);
-        Chord({wm::VK_MENU, wm::VK_DOWN});
-        ASSERT_TRUE(Editor()->ListVisible());
+        ASSERT_NO_FATAL_FAILURE(OpenFirstPickList());
         TPopupListboxEh* list = Editor()->PickList();
         EXPECT_EQ(list->Items()->Count(), 12);
         EXPECT_EQ(list->ClientHeight(), 7 * list->GetTextHeight()) << "seven rows";

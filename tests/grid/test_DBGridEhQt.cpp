@@ -56,6 +56,17 @@ protected:
         query.SQL().Add("select * from " + Table);
         query.Open();
     }
+    // Focuses the grid and opens the editor of its first column, drawn on the display; the editor (null when none
+    // opened).
+    TDBGridInplaceEdit* OpenFirstColumnEditor(TDBGridEh* grid) {
+        grid->SetFocus();
+        grid->SetSelectedIndex(0);
+        grid->SetEditorMode(true);
+        pump();
+        grid->Update();
+        pump();
+        return dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    }
     testing_support::TempInstallation installation;
     db::TDatabase database;
     db::TQuery query;
@@ -330,13 +341,7 @@ TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
     grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghEnterAsTab});
     grid->TitleFont()->SetStyle({fsBold});
     grid->SetDataSource(&source);
-    grid->SetFocus();
-    grid->SetSelectedIndex(0);
-    grid->SetEditorMode(true);
-    pump();
-    grid->Update();
-    pump();
-    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    auto* editor = OpenFirstColumnEditor(grid);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->EditStyle(), esCalendar);
     editor->DropDown();
@@ -545,13 +550,7 @@ TEST_F(QtDBGrid, AColumnsEditButtonsShowThroughQt) {
     dates->SetAlwaysShowEditButton(true);
     dates->EditButtons()->Add()->SetStyle(ebsEllipsisEh);
     dates->EditButtons()->Add()->SetStyle(ebsPlusEh);
-    grid->SetFocus();
-    grid->SetSelectedIndex(0);
-    grid->SetEditorMode(true);
-    pump();
-    grid->Update();
-    pump();
-    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    auto* editor = OpenFirstColumnEditor(grid);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->EditStyle(), esCalendar);
     ASSERT_EQ(editor->EditButtonControls().size(), 3u);

@@ -37,15 +37,7 @@ protected:
         games->First();
         gamesSource.reset(new db::TDataSource(nullptr));
         gamesSource->SetDataSet(games.get());
-        form->SetBounds(0, 0, 320, 260);
-        combo = new TDBLookupComboboxEh(form);
-        combo->SetParent(form);
-        combo->Font()->SetName(gdi::kTestFontName);
-        combo->Font()->SetHeight(-13);
-        combo->SetBounds(8, 8, 160, 24);
-        other = new TDBEditEh(form);
-        other->SetParent(form);
-        other->SetBounds(8, 220, 100, 24);
+        combo = PlaceEdits<TDBLookupComboboxEh>(260, other);
     }
     void TearDown() override {
         // The combo lets go of the list source before the source goes.
@@ -683,20 +675,9 @@ TEST_F(DBLookupComboTest, CtrlPressedAndReleasedReachesTheOpenGrid) {
 }
 
 // A copy painted for another record (as a grid of controls paints one per record) shows that record's list text.
-class TPaintCopyLookupComboEh : public TDBLookupComboboxEh {
-public:
-    using TDBLookupComboboxEh::TDBLookupComboboxEh;
-    std::string PaintCopyText() {
-        SetControlState(ControlState() + vcl::csPaintCopy);
-        std::string text = GetDisplayTextForPaintCopy();
-        SetControlState(ControlState() - vcl::csPaintCopy);
-        return text;
-    }
-};
-
 TEST_F(DBLookupComboTest, APaintedCopyShowsTheListTextOfItsRecordsKey) {
     db::TQuery& picks = OpenTable("ldData", "Picks", "Ticket char(10), GameId integer", {{"T1", "3"}, {"T2", "9"}});
-    auto* copy = new TPaintCopyLookupComboEh(form);
+    auto* copy = new gridtest::PaintCopyEdit<TDBLookupComboboxEh>(form);
     copy->SetParent(form);
     copy->SetDataSource(source.get());
     copy->SetDataField("GameId");

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using gridtest::GridTest;
+using gridtest::TGridHostForm;
 
 namespace {
 
@@ -165,20 +166,10 @@ TEST(MRUListCopy, AssignCopiesAllButAutoAdd) {
     EXPECT_EQ(closeUps, 10);
 }
 
-namespace {
-
-class TMRUGridForm : public vcl::TForm {
-    VCL_CLASS(TMRUGridForm, vcl::TForm)
-public:
-    using vcl::TForm::TForm;
-};
-
-} // namespace
-
 TEST_F(GridTest, AColumnsRecentTextsAreStoredWithTheFormAndCopiedWithTheColumn) {
-    vcl::RegisterClasses<TMRUGridForm, TDBGridEh>();
-    vcl::TObjectPtr<TMRUGridForm> form(new TMRUGridForm(nullptr));
-    vcl::ReadComponentDescription(form.get(), R"(object MRUGridForm: TMRUGridForm
+    vcl::RegisterClasses<TGridHostForm, TDBGridEh>();
+    vcl::TObjectPtr<TGridHostForm> form(new TGridHostForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object MRUGridForm: TGridHostForm
   object Grid1: TDBGridEh
     Columns = <
       item
