@@ -21,6 +21,13 @@ inline const gdi::testing::Legend kFaceLegend{
     {gdi::clGrayText, 'g'},     {gdi::clRed, 'r'},
     {gdi::clBlue, 'b'}};
 
+// A choice form around the buttons described and the check box "E" that ShowButton gives the focus to.
+inline std::string ButtonForm(int Width, int Height, std::string_view Buttons) {
+    return ChoiceForm(Width, Height,
+                      std::string(Buttons) +
+                          "  object E: TLMDCheckBox\n    Left = 8\n    Top = 60\n    Caption = 'Box'\n  end\n");
+}
+
 class ButtonTest : public ChoiceTest {
 public:
     ButtonTest() { RegisterClasses<TLMDButton, TLMDTextButton>(); }

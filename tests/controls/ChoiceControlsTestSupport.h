@@ -25,6 +25,13 @@ using Lines = std::vector<std::string>;
 
 Lines& Log();
 
+// The description of a choice form of that size in the test font around the controls described (each of their lines
+// indented for a child of the form).
+inline std::string ChoiceForm(int Width, int Height, std::string_view Controls) {
+    return "object F: TChoiceForm\n  Width = " + std::to_string(Width) + "\n  Height = " + std::to_string(Height) +
+           "\n  Font.Name = 'Test Box'\n" + std::string(Controls) + "end\n";
+}
+
 // A form made from a description; its published handlers log: Clicked "click", Changed "change", Selected
 // "select", EditClicked "edit-click", DroppedDown "drop-down", Entered "enter", Exited "exit"; and for a drag
 // DraggedOver "drag-enter" / "drag-move" / "drag-leave" (it accepts), DroppedOn "drop", DragStarted "start-drag",

@@ -16,7 +16,9 @@
 #include "controls/LMDScrollBox.h"
 #include "controls/LMDXPStyles.h"
 #include "platform/gdi/testing/PixelGrid.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/backend/null/testing/HeadlessApp.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/wm/Input.h"
@@ -213,5 +215,25 @@ protected:
     // A client point of a control on the screen.
     wm::TPoint ScreenOf(TControl* Control, wm::TPoint Client);
 };
+
+// An image list of 8 x 8 holding one picture, an action list showing it, and an action of the list on image 0, all
+// owned by Owner.
+struct PicturedAction {
+    TImageList* images;
+    TActionList* actions;
+    TAction* action;
+};
+inline PicturedAction MakePicturedAction(TComponent* Owner, TBitmap& Picture) {
+    auto* images = new TImageList(Owner);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    images->Add(&Picture, nullptr);
+    auto* actions = new TActionList(Owner);
+    actions->SetImages(images);
+    auto* action = new TAction(Owner);
+    action->SetActionList(actions);
+    action->SetImageIndex(0);
+    return {images, actions, action};
+}
 
 } // namespace bases_test

@@ -24,6 +24,13 @@ using Lines = std::vector<std::string>;
 
 Lines& Log();
 
+// The description of a buttons form of that size around the buttons described and the logged pop-up menu "Menu"
+// they can drop down.
+inline std::string ButtonsFormWithMenu(int Width, int Height, std::string_view Buttons) {
+    return "object F: TButtonsForm\n  Width = " + std::to_string(Width) + "\n  Height = " + std::to_string(Height) +
+           "\n" + std::string(Buttons) + "  object Menu: TLoggedPopupMenu\n  end\nend\n";
+}
+
 // Handlers: Clicked "click", DroppedDown "drop-down", Entered "enter", Exited "exit", DoubleClicked "dblclick".
 class TButtonsForm : public TForm {
     VCL_CLASS(TButtonsForm, TForm)

@@ -45,6 +45,14 @@ protected:
         LMDApplication->SetEditMode({emInsert});
     }
     static void Overwrite(bool on) { LMDApplication->SetEditMode(on ? TLMDEditModes{} : TLMDEditModes{emInsert}); }
+    // The edit holds this text, with the caret and the selection there.
+    static void ExpectTextAndSelection(TLMDEditText& e, const std::string& text, int caret, int selStart,
+                                       int selLength) {
+        EXPECT_EQ(e.Text(), text);
+        EXPECT_EQ(e.CursorPos(), caret);
+        EXPECT_EQ(e.SelStart(), selStart);
+        EXPECT_EQ(e.SelLength(), selLength);
+    }
 
 private:
     TLMDEditModes saved_;
@@ -115,10 +123,7 @@ TEST_F(EditTextTest, ATableOfEditsLeavesTextCaretAndSelection) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         row.op(e);
-        EXPECT_EQ(e.Text(), row.text);
-        EXPECT_EQ(e.CursorPos(), row.caret);
-        EXPECT_EQ(e.SelStart(), row.selStart);
-        EXPECT_EQ(e.SelLength(), row.selLength);
+        ExpectTextAndSelection(e, row.text, row.caret, row.selStart, row.selLength);
     }
     EXPECT_TRUE(e.CanRedo());
     e.ClearUndo();
@@ -189,10 +194,7 @@ TEST_F(EditTextTest, PositionsCountCharactersNotBytes) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         row.op(e);
-        EXPECT_EQ(e.Text(), row.text);
-        EXPECT_EQ(e.CursorPos(), row.caret);
-        EXPECT_EQ(e.SelStart(), row.selStart);
-        EXPECT_EQ(e.SelLength(), row.selLength);
+        ExpectTextAndSelection(e, row.text, row.caret, row.selStart, row.selLength);
         EXPECT_EQ(e.GetSelText(), row.selected);
     }
 }

@@ -13,10 +13,7 @@
 namespace buttons_test {
 namespace {
 
-constexpr std::string_view kButtons = R"(object F: TButtonsForm
-  Width = 300
-  Height = 200
-  object A: TLMDSpeedButton
+const std::string kButtons = ButtonsFormWithMenu(300, 200, R"(  object A: TLMDSpeedButton
     Left = 8
     Top = 8
     Width = 40
@@ -39,10 +36,7 @@ constexpr std::string_view kButtons = R"(object F: TButtonsForm
     Height = 24
     OnClick = Clicked
   end
-  object Menu: TLoggedPopupMenu
-  end
-end
-)";
+)");
 
 class GraphicButtonTest : public ButtonsTest {
 public:

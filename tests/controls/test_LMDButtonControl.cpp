@@ -11,11 +11,7 @@ namespace {
 using gdi::testing::Legend;
 
 // A check box and a radio button with the one-letter caption "A" in the test font (6 pixels a letter).
-constexpr std::string_view kPair = R"(object F: TChoiceForm
-  Width = 300
-  Height = 200
-  Font.Name = 'Test Box'
-  object C: TLMDCheckBox
+const std::string kPair = ChoiceForm(300, 200, R"(  object C: TLMDCheckBox
     Left = 8
     Top = 8
     Width = 28
@@ -27,8 +23,7 @@ constexpr std::string_view kPair = R"(object F: TChoiceForm
     Width = 28
     Caption = 'A'
   end
-end
-)";
+)");
 
 // W highlight and window, . face, S shadow and grey text, D dark shadow, K black, r red, f the face inverted by the
 // platform's focus rectangle.

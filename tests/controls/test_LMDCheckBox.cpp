@@ -17,11 +17,7 @@ namespace {
 using gdi::testing::Legend;
 
 // Two boxes and an edit-less neighbour to move the focus to, in the test font.
-constexpr std::string_view kBoxes = R"(object F: TChoiceForm
-  Width = 300
-  Height = 200
-  Font.Name = 'Test Box'
-  object C: TLMDCheckBox
+const std::string kBoxes = ChoiceForm(300, 200, R"(  object C: TLMDCheckBox
     Left = 8
     Top = 8
     Width = 80
@@ -37,8 +33,7 @@ constexpr std::string_view kBoxes = R"(object F: TChoiceForm
     OnChange = Changed
     OnClick = Clicked
   end
-end
-)";
+)");
 
 class CheckBoxTest : public ChoiceTest {
 public:
@@ -57,34 +52,15 @@ TEST_F(CheckBoxTest, CodeSettingCheckedOrStateFiresOnChangeButNeverOnClick) {
         Lines log;
         TCheckBoxState state;
     };
+    const auto check = [](TLMDCheckBox* b) { b->SetChecked(true); };
     const Case cases[] = {
-        {"checked from code", nullptr, [](TLMDCheckBox* b) { b->SetChecked(true); }, {"change C"}, cbChecked},
-        {"unchecked from code",
-         [](TLMDCheckBox* b) { b->SetChecked(true); },
-         [](TLMDCheckBox* b) { b->SetChecked(false); },
-         {"change C"},
-         cbUnchecked},
-        {"the value it has",
-         [](TLMDCheckBox* b) { b->SetChecked(true); },
-         [](TLMDCheckBox* b) { b->SetChecked(true); },
-         {},
-         cbChecked},
+        {"checked from code", nullptr, check, {"change C"}, cbChecked},
+        {"unchecked from code", check, [](TLMDCheckBox* b) { b->SetChecked(false); }, {"change C"}, cbUnchecked},
+        {"the value it has", check, check, {}, cbChecked},
         {"grayed through State", nullptr, [](TLMDCheckBox* b) { b->SetState(cbGrayed); }, {"change C"}, cbGrayed},
-        {"checked on a grayed box",
-         [](TLMDCheckBox* b) { b->SetState(cbGrayed); },
-         [](TLMDCheckBox* b) { b->SetChecked(true); },
-         {"change C"},
-         cbChecked},
-        {"read-only boxes take code",
-         [](TLMDCheckBox* b) { b->SetReadOnly(true); },
-         [](TLMDCheckBox* b) { b->SetChecked(true); },
-         {"change C"},
-         cbChecked},
-        {"disabled boxes take code",
-         [](TLMDCheckBox* b) { b->SetEnabled(false); },
-         [](TLMDCheckBox* b) { b->SetChecked(true); },
-         {"change C"},
-         cbChecked},
+        {"checked on a grayed box", [](TLMDCheckBox* b) { b->SetState(cbGrayed); }, check, {"change C"}, cbChecked},
+        {"read-only boxes take code", [](TLMDCheckBox* b) { b->SetReadOnly(true); }, check, {"change C"}, cbChecked},
+        {"disabled boxes take code", [](TLMDCheckBox* b) { b->SetEnabled(false); }, check, {"change C"}, cbChecked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,11 +247,7 @@ TEST_F(CheckBoxTest, ALinkedActionGivesItsCheckedStateWhichIsNotStoredWithTheBox
 
 // A box dragged automatically onto a radio button that takes it; both have their drag settings and events from the
 // description, and write them back.
-constexpr std::string_view kDrag = R"(object F: TChoiceForm
-  Width = 300
-  Height = 200
-  Font.Name = 'Test Box'
-  object C: TLMDCheckBox
+const std::string kDrag = ChoiceForm(300, 200, R"(  object C: TLMDCheckBox
     Left = 8
     Top = 8
     DragCursor = crHandPoint
@@ -291,8 +263,7 @@ constexpr std::string_view kDrag = R"(object F: TChoiceForm
     OnDragDrop = DroppedOn
     OnDragOver = DraggedOver
   end
-end
-)";
+)");
 
 TEST_F(CheckBoxTest, ABoxDraggedOntoARadioButtonIsDroppedThereWithoutAClick) {
     Show(kDrag);

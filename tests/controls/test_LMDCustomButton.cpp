@@ -24,11 +24,7 @@ namespace {
 using gdi::testing::Legend;
 
 // Three buttons and a check box to hold the focus: B plain, D the default button, C the cancel button.
-constexpr std::string_view kButtons = R"(object F: TChoiceForm
-  Width = 400
-  Height = 200
-  Font.Name = 'Test Box'
-  object B: TLMDButton
+const std::string kButtons = ButtonForm(400, 200, R"(  object B: TLMDButton
     Left = 8
     Top = 8
     Width = 100
@@ -51,32 +47,16 @@ constexpr std::string_view kButtons = R"(object F: TChoiceForm
     Cancel = True
     OnClick = Clicked
   end
-  object E: TLMDCheckBox
-    Left = 8
-    Top = 60
-    Caption = 'Box'
-  end
-end
-)";
+)");
 
 // A small captionless button for the face pictures.
-constexpr std::string_view kSmall = R"(object F: TChoiceForm
-  Width = 200
-  Height = 100
-  Font.Name = 'Test Box'
-  object S: TLMDButton
+const std::string kSmall = ButtonForm(200, 100, R"(  object S: TLMDButton
     Left = 8
     Top = 8
     Width = 14
     Height = 10
   end
-  object E: TLMDCheckBox
-    Left = 8
-    Top = 60
-    Caption = 'Box'
-  end
-end
-)";
+)");
 
 // The clicks of the log, without the mouse's enter and exit.
 Lines Clicks() {
@@ -187,29 +167,33 @@ TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
         std::string picture;
     };
     // clang-format off
+    // Up, hot and disabled show one raised face (the look tracks no hot state and the button has no caption to grey);
+    // the default button and the focused one both wear the black frame and the focus mark.
+    const std::string raised =
+        "KKKKKKKKKKKKKK\n"
+        "KWWWWWWWWWWWSK\n"
+        "KW..........SK\n"
+        "KW..........SK\n"
+        "KW..........SK\n"
+        "KW..........SK\n"
+        "KW..........SK\n"
+        "KW..........SK\n"
+        "KSSSSSSSSSSSSK\n"
+        "KKKKKKKKKKKKKK\n";
+    const std::string framed =
+        "DDDDDDDDDDDDDD\n"
+        "DKKKKKKKKKKKKD\n"
+        "DKWWWWWWWWWSKD\n"
+        "DKW........SKD\n"
+        "DKW.f.f.f..SKD\n"
+        "DKW..f.f.f.SKD\n"
+        "DKW........SKD\n"
+        "DKSSSSSSSSSSKD\n"
+        "DKKKKKKKKKKKKD\n"
+        "DDDDDDDDDDDDDD\n";
     const Case cases[] = {
-        {"up",
-         "KKKKKKKKKKKKKK\n"
-         "KWWWWWWWWWWWSK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KSSSSSSSSSSSSK\n"
-         "KKKKKKKKKKKKKK\n"},
-        {"hot",
-         "KKKKKKKKKKKKKK\n"
-         "KWWWWWWWWWWWSK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KSSSSSSSSSSSSK\n"
-         "KKKKKKKKKKKKKK\n"},
+        {"up", raised},
+        {"hot", raised},
         {"down",
          "KKKKKKKKKKKKKK\n"
          "KSSSSSSSSSSSSK\n"
@@ -221,39 +205,9 @@ TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
          "KS...........K\n"
          "KS...........K\n"
          "KKKKKKKKKKKKKK\n"},
-        {"disabled",
-         "KKKKKKKKKKKKKK\n"
-         "KWWWWWWWWWWWSK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KW..........SK\n"
-         "KSSSSSSSSSSSSK\n"
-         "KKKKKKKKKKKKKK\n"},
-        {"default",
-         "DDDDDDDDDDDDDD\n"
-         "DKKKKKKKKKKKKD\n"
-         "DKWWWWWWWWWSKD\n"
-         "DKW........SKD\n"
-         "DKW.f.f.f..SKD\n"
-         "DKW..f.f.f.SKD\n"
-         "DKW........SKD\n"
-         "DKSSSSSSSSSSKD\n"
-         "DKKKKKKKKKKKKD\n"
-         "DDDDDDDDDDDDDD\n"},
-        {"focused",
-         "DDDDDDDDDDDDDD\n"
-         "DKKKKKKKKKKKKD\n"
-         "DKWWWWWWWWWSKD\n"
-         "DKW........SKD\n"
-         "DKW.f.f.f..SKD\n"
-         "DKW..f.f.f.SKD\n"
-         "DKW........SKD\n"
-         "DKSSSSSSSSSSKD\n"
-         "DKKKKKKKKKKKKD\n"
-         "DDDDDDDDDDDDDD\n"},
+        {"disabled", raised},
+        {"default", framed},
+        {"focused", framed},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -566,19 +520,13 @@ TEST_F(LMDButtonTest, TwoButtonsShareOneGlyphStripWhichGoesWithTheLastOfThem) {
 
 TEST_F(LMDButtonTest, AnActionWithAPictureGivesAnEmptyGlyphItsImage) {
     ShowButtons();
-    auto* images = new vcl::TImageList(form());
-    images->SetWidth(8);
-    images->SetHeight(8);
     vcl::TBitmap red(8, 8, vcl::pf24bit);
     red.Canvas()->Brush()->SetColor(gdi::clRed);
     red.Canvas()->FillRect({0, 0, 8, 8});
-    images->Add(&red, nullptr);
-    auto* actions = new vcl::TActionList(form());
-    actions->SetImages(images);
-    auto* action = new vcl::TAction(form());
-    action->SetActionList(actions);
-    action->SetImageIndex(0);
-    b->SetAction(action);
+    const bases_test::PicturedAction pictured = bases_test::MakePicturedAction(form(), red);
+    auto* images = pictured.images;
+    auto* actions = pictured.actions;
+    b->SetAction(pictured.action);
     ASSERT_EQ(b->Glyph()->Width(), 8);
     EXPECT_EQ(b->Glyph()->Handle()->GetPixel(4, 4), gdi::ColorToRGB(gdi::clRed));
 

@@ -8,11 +8,7 @@
 namespace choice_test {
 namespace {
 
-constexpr std::string_view kHTMLButton = R"(object F: TChoiceForm
-  Width = 200
-  Height = 80
-  Font.Name = 'Test Box'
-  object T: TLMDTextButton
+const std::string kHTMLButton = ChoiceForm(200, 80, R"(  object T: TLMDTextButton
     Left = 8
     Top = 8
     Width = 120
@@ -22,8 +18,7 @@ constexpr std::string_view kHTMLButton = R"(object F: TChoiceForm
     CtlXP = False
     TextSettings.ParserClass = 'TLMDHTMLParser'
   end
-end
-)";
+)");
 
 class HTMLTextButtonTest : public ButtonTest {};
 

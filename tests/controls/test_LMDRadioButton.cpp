@@ -12,11 +12,7 @@ namespace choice_test {
 namespace {
 
 // Three radio buttons on one panel, two on another, and a check box to tab from.
-constexpr std::string_view kRadios = R"(object F: TChoiceForm
-  Width = 300
-  Height = 200
-  Font.Name = 'Test Box'
-  object Before: TLMDCheckBox
+const std::string kRadios = ChoiceForm(300, 200, R"(  object Before: TLMDCheckBox
     Left = 8
     Top = 4
     TabOrder = 0
@@ -70,8 +66,7 @@ constexpr std::string_view kRadios = R"(object F: TChoiceForm
       OnClick = Clicked
     end
   end
-end
-)";
+)");
 
 class RadioButtonTest : public ChoiceTest {
 public:

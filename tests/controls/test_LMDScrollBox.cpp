@@ -19,12 +19,13 @@ namespace {
 
 using gdi::testing::Legend;
 
-constexpr const char* kBoxes = R"(object F: TBasesForm
-  Left = 20
-  Top = 20
-  Width = 420
-  Height = 300
-  object Box: TLMDScrollBox
+// The description of a test form of 420 x 300 at (20, 20) around the controls described.
+std::string ScrollBox_Form(std::string_view Controls) {
+    return "object F: TBasesForm\n  Left = 20\n  Top = 20\n  Width = 420\n  Height = 300\n" + std::string(Controls) +
+           "end\n";
+}
+
+const std::string kBoxes = ScrollBox_Form(R"(  object Box: TLMDScrollBox
     Left = 10
     Top = 10
     Width = 200
@@ -41,8 +42,7 @@ constexpr const char* kBoxes = R"(object F: TBasesForm
       Color = clTeal
     end
   end
-end
-)";
+)");
 
 class ScrollBoxTest : public BasesTest {
 protected:
@@ -194,12 +194,7 @@ TEST_F(ScrollBoxTest, WithoutABackgroundPictureATransparentBoxScrollsAsAnOpaqueO
     EXPECT_EQ(box()->ScrollCounter(), 0);
 }
 
-constexpr const char* kOverPicture = R"(object F: TBasesForm
-  Left = 20
-  Top = 20
-  Width = 420
-  Height = 300
-  object Back: TTestParentPanel
+const std::string kOverPicture = ScrollBox_Form(R"(  object Back: TTestParentPanel
     Left = 5
     Top = 5
     Width = 300
@@ -222,8 +217,7 @@ constexpr const char* kOverPicture = R"(object F: TBasesForm
       end
     end
   end
-end
-)";
+)");
 
 TEST_F(ScrollBoxTest, ATransparentBoxOverAPictureRefreshesEveryStepAndVerticallyAtTheEndOfAScroll) {
     struct Step {

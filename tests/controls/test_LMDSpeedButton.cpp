@@ -17,10 +17,7 @@ namespace {
 
 using gdi::testing::Legend;
 
-constexpr std::string_view kOne = R"(object F: TButtonsForm
-  Width = 200
-  Height = 120
-  object S: TLMDSpeedButton
+const std::string kOne = ButtonsFormWithMenu(200, 120, R"(  object S: TLMDSpeedButton
     Left = 8
     Top = 8
     Width = 16
@@ -28,10 +25,7 @@ constexpr std::string_view kOne = R"(object F: TButtonsForm
     CtlXP = False
     OnClick = Clicked
   end
-  object Menu: TLoggedPopupMenu
-  end
-end
-)";
+)");
 
 class SpeedButtonTest : public ButtonsTest {
 public:
@@ -68,21 +62,14 @@ public:
 
 TEST_F(SpeedButtonTest, AnEmptyGlyphTakesItsActionsPicture) {
     ShowOne();
-    auto* images = new vcl::TImageList(form());
-    images->SetWidth(8);
-    images->SetHeight(8);
     TBitmap red(8, 8, pf24bit); // a red square on white, the glyph's transparent colour
     red.Canvas()->Brush()->SetColor(gdi::clWhite);
     red.Canvas()->FillRect({0, 0, 8, 8});
     red.Canvas()->Brush()->SetColor(gdi::clRed);
     red.Canvas()->FillRect({2, 2, 6, 6});
-    images->Add(&red, nullptr);
-    auto* actions = new vcl::TActionList(form());
-    actions->SetImages(images);
-    auto* action = new vcl::TAction(form());
-    action->SetActionList(actions);
-    action->SetImageIndex(0);
-    s->SetAction(action);
+    const bases_test::PicturedAction pictured = bases_test::MakePicturedAction(form(), red);
+    auto* actions = pictured.actions;
+    s->SetAction(pictured.action);
     ASSERT_EQ(s->GetGlyph()->Width(), 8);
     EXPECT_EQ(s->GetGlyph()->Height(), 8);
     app.pump();

@@ -16,11 +16,7 @@ namespace {
 
 using gdi::testing::Legend;
 
-constexpr std::string_view kTextButtons = R"(object F: TChoiceForm
-  Width = 400
-  Height = 200
-  Font.Name = 'Test Box'
-  object T: TLMDTextButton
+const std::string kTextButtons = ButtonForm(400, 200, R"(  object T: TLMDTextButton
     Left = 8
     Top = 8
     Width = 75
@@ -31,13 +27,7 @@ constexpr std::string_view kTextButtons = R"(object F: TChoiceForm
     TextSettings.ParserClass = 'TLMDPlainTextParser'
     OnClick = Clicked
   end
-  object E: TLMDCheckBox
-    Left = 8
-    Top = 60
-    Caption = 'Box'
-  end
-end
-)";
+)");
 
 // The texts of the document's pieces, paragraph by paragraph ("|" between pieces, "/" between paragraphs).
 std::string TextButton_Pieces(TLMDParsedTextList* Document) {

@@ -353,29 +353,39 @@ TEST(LMDGetCtrlBorderWidth, OnlySingleBordersCount) {
 }
 
 TEST(LMDDrawTriangle, DownUpAndDisabledArrows) {
-    Paper down(9, 4);
-    LMDDrawTriangle(down.c(), 1, 0, 4, clBlack, true, true);
-    EXPECT_PIXELS(down.pixels(), down.all(), CLASSIC_LEGEND,
-                  ".KKKKKKK.\n"
-                  "..KKKKK..\n"
-                  "...KKK...\n"
-                  "....K....\n");
-    Paper up(9, 4);
-    LMDDrawTriangle(up.c(), 1, 0, 4, clBlack, false, true);
-    EXPECT_PIXELS(up.pixels(), up.all(), CLASSIC_LEGEND,
-                  "...K.....\n"
-                  "..KKK....\n"
-                  ".KKKKK...\n"
-                  "KKKKKKK..\n");
-    // Disabled: the highlight arrow one pixel right and down, the grey arrow over it.
-    Paper off(9, 5);
-    LMDDrawTriangle(off.c(), 1, 0, 3, clBlack, true, false);
-    EXPECT_PIXELS(off.pixels(), off.all(), CLASSIC_LEGEND,
-                  ".SSSSS...\n"
-                  "..SSSWW..\n"
-                  "...SWW...\n"
-                  "....W....\n"
-                  ".........\n");
+    struct Case {
+        const char* name;
+        int height, size;
+        bool down, enabled;
+        const char* pixels;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"down", 4, 4, true, true,
+         ".KKKKKKK.\n"
+         "..KKKKK..\n"
+         "...KKK...\n"
+         "....K....\n"},
+        {"up", 4, 4, false, true,
+         "...K.....\n"
+         "..KKK....\n"
+         ".KKKKK...\n"
+         "KKKKKKK..\n"},
+        // Disabled: the highlight arrow one pixel right and down, the grey arrow over it.
+        {"disabled", 5, 3, true, false,
+         ".SSSSS...\n"
+         "..SSSWW..\n"
+         "...SWW...\n"
+         "....W....\n"
+         ".........\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paper p(9, c.height);
+        LMDDrawTriangle(p.c(), 1, 0, c.size, clBlack, c.down, c.enabled);
+        EXPECT_PIXELS(p.pixels(), p.all(), CLASSIC_LEGEND, c.pixels);
+    }
 }
 
 TEST(LMDDrawTriangle, SizesOutsideTwoToFifteenDrawNothing) {
