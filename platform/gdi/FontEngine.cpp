@@ -36,6 +36,29 @@ struct FontEngine_FontFile {
     bool italic = false; // the file itself is slanted
 };
 
+// Asks Pattern for an outline face of the style, with fontconfig's and the user's substitutions applied.
+void FontEngine_AskStyle(FcPattern* Pattern, bool bold, bool italic) {
+    FcPatternAddInteger(Pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(Pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(Pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+}
+
+// The file a found font names (File, its FC_FILE) with the face index and the style the file itself has.
+FontEngine_FontFile FontEngine_FileOf(FcPattern* Font, const FcChar8* File) {
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(Font, FC_INDEX, 0, &index);
+    FcPatternGetInteger(Font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(Font, FC_SLANT, 0, &slant);
+    FontEngine_FontFile result;
+    result.path = reinterpret_cast<const char*>(File);
+    result.index = index;
+    result.bold = weight >= FC_WEIGHT_DEMIBOLD;
+    result.italic = slant != FC_SLANT_ROMAN;
+    return result;
+}
+
 // fontconfig's best file for a family and style; an empty path when there is none.
 FontEngine_FontFile FontEngine_FindFontFile(const std::string& family, bool bold, bool italic) {
     static std::map<std::tuple<std::string, bool, bool>, FontEngine_FontFile> cache;
@@ -50,24 +73,11 @@ FontEngine_FontFile FontEngine_FindFontFile(const std::string& family, bool bold
     if (ready) {
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
+        FontEngine_AskStyle(pat, bold, italic);
         FcResult r;
         if (FcPattern* match = FcFontMatch(nullptr, pat, &r)) {
             FcChar8* file = nullptr;
-            int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-                result.path = reinterpret_cast<const char*>(file);
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
-                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-                FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-                result.index = index;
-                result.bold = weight >= FC_WEIGHT_DEMIBOLD;
-                result.italic = slant != FC_SLANT_ROMAN;
-            }
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) result = FontEngine_FileOf(match, file);
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pat);
@@ -87,11 +97,7 @@ FontEngine_FontFile FontEngine_FindFallbackFile(char32_t c, bool bold, bool ital
     FcCharSet* set = FcCharSetCreate();
     FcCharSetAddChar(set, static_cast<FcChar32>(c));
     FcPatternAddCharSet(pat, FC_CHARSET, set);
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    FontEngine_AskStyle(pat, bold, italic);
     FcResult r;
     if (FcFontSet* fonts = FcFontSort(nullptr, pat, FcFalse, nullptr, &r)) {
         for (int i = 0; i < fonts->nfont && result.path.empty(); ++i) {
@@ -103,14 +109,7 @@ FontEngine_FontFile FontEngine_FindFallbackFile(char32_t c, bool bold, bool ital
                 continue;
             if (FcPatternGetBool(fonts->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) continue;
             if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-            int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-            FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
-            result.path = reinterpret_cast<const char*>(file);
-            result.index = index;
-            result.bold = weight >= FC_WEIGHT_DEMIBOLD;
-            result.italic = slant != FC_SLANT_ROMAN;
+            result = FontEngine_FileOf(fonts->fonts[i], file);
         }
         FcFontSetDestroy(fonts);
     }

@@ -48,6 +48,19 @@ private:
     std::string fileName_;
 };
 
+// What a concrete store declares of the interface above: the abstract operations, and SectionExists, which it
+// answers without reading the section.
+#define RTL_INI_FILE_OVERRIDES                                                                                         \
+    std::string ReadString(std::string_view section, std::string_view ident, std::string_view defaultValue)            \
+        const override;                                                                                                \
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value) override;               \
+    bool SectionExists(std::string_view section) const override;                                                       \
+    void ReadSection(std::string_view section, TStrings& idents) const override;                                       \
+    void ReadSections(TStrings& sections) const override;                                                              \
+    void ReadSectionValues(std::string_view section, TStrings& values) const override;                                 \
+    void EraseSection(std::string_view section) override;                                                              \
+    void DeleteKey(std::string_view section, std::string_view ident) override;
+
 // A value whose first or last character is a blank, a control character or a quote is written between double
 // quotes, and reading takes one pair of matching quotes (double or single) off a value, as the profile functions
 // do, so such values come back as written. A file line cannot hold a line break: a section, name or value with CR
@@ -56,18 +69,9 @@ class TIniFile : public TCustomIniFile {
 public:
     explicit TIniFile(std::string_view fileName) : TCustomIniFile(fileName) {}
 
-    std::string ReadString(std::string_view section, std::string_view ident,
-                           std::string_view defaultValue) const override;
-    // EFCreateError when the file cannot be written.
-    void WriteString(std::string_view section, std::string_view ident, std::string_view value) override;
-
-    bool SectionExists(std::string_view section) const override;
+    // A write raises EFCreateError when the file cannot be written.
+    RTL_INI_FILE_OVERRIDES
     bool ValueExists(std::string_view section, std::string_view ident) const override;
-    void ReadSection(std::string_view section, TStrings& idents) const override;
-    void ReadSections(TStrings& sections) const override;
-    void ReadSectionValues(std::string_view section, TStrings& values) const override;
-    void EraseSection(std::string_view section) override;
-    void DeleteKey(std::string_view section, std::string_view ident) override;
 
 private:
     // The file's lines, read on first use; Fresh: read again when the file on disk is not the one read (or written)

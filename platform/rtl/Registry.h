@@ -73,17 +73,8 @@ public:
 
     HKEY RootKey;
 
-    std::string ReadString(std::string_view section, std::string_view ident,
-                           std::string_view defaultValue) const override;
-    void WriteString(std::string_view section, std::string_view ident, std::string_view value) override;
+    RTL_INI_FILE_OVERRIDES
     int ReadInteger(std::string_view section, std::string_view ident, int defaultValue) const override;
-
-    bool SectionExists(std::string_view section) const override;
-    void ReadSection(std::string_view section, TStrings& idents) const override;
-    void ReadSections(TStrings& sections) const override;
-    void ReadSectionValues(std::string_view section, TStrings& values) const override;
-    void EraseSection(std::string_view section) override;
-    void DeleteKey(std::string_view section, std::string_view ident) override;
 
 private:
     TRegistry Registry() const;

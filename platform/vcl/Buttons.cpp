@@ -40,14 +40,26 @@ public:
         numGlyphs_ = Value;
         Changed();
     }
+    // Where the glyph stands beside the caption; Margin -1 centres them, Spacing -1 spreads them evenly (Margin
+    // below -1 is refused).
+    TButtonLayout Layout() const { return layout_; }
+    void SetLayout(TButtonLayout Value) { Set(layout_, Value); }
+    int Margin() const { return margin_; }
+    void SetMargin(int Value) {
+        if (Value >= -1) Set(margin_, Value);
+    }
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int Value) { Set(spacing_, Value); }
     // The button repaints.
     std::function<void()> OnChange;
 
     // Lays out the glyph and the caption in Client (moved by Offset) and draws them in the look of State. BiDiFlags
     // are the button's DrawTextBiDiModeFlags(0): with DT_RIGHT (a button that aligns right to left) the glyph's left
     // and right places exchange, with DT_RTLREADING the caption reads right to left.
-    void Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, const std::string& Caption, TButtonLayout Layout,
-              int Margin, int Spacing, TButtonState State, unsigned BiDiFlags) {
+    void Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, const std::string& Caption, TButtonState State,
+              unsigned BiDiFlags) {
+        TButtonLayout Layout = layout_;
+        int Margin = margin_, Spacing = spacing_;
         if (BiDiFlags & gdi::DT_RIGHT) {
             if (Layout == blGlyphLeft)
                 Layout = blGlyphRight;
@@ -102,6 +114,12 @@ private:
         images_.reset();
         if (OnChange) OnChange();
     }
+    // A changed layout value repaints; the images stay.
+    template <class T> void Set(T& Field, T Value) {
+        if (Field == Value) return;
+        Field = Value;
+        if (OnChange) OnChange();
+    }
 
     // The images, cut from the glyph when first needed.
     void Images() {
@@ -147,8 +165,44 @@ private:
 
     std::unique_ptr<TBitmap> glyph_;
     int numGlyphs_ = 1;
+    TButtonLayout layout_ = blGlyphLeft;
+    int margin_ = -1;
+    int spacing_ = 4;
     TObjectPtr<TImageList> images_;
 };
+
+// The glyph properties of a glyph button (VCL_BUTTON_GLYPH_PROPERTIES), kept by its glyph_.
+#define BUTTONS_GLYPH_PROPERTIES(Button)                                                                               \
+    TBitmap* Button::Glyph() const {                                                                                   \
+        return glyph_->Glyph();                                                                                        \
+    }                                                                                                                  \
+    void Button::SetGlyph(TBitmap* Value) {                                                                            \
+        glyph_->SetGlyph(Value);                                                                                       \
+    }                                                                                                                  \
+    TButtonLayout Button::Layout() const {                                                                             \
+        return glyph_->Layout();                                                                                       \
+    }                                                                                                                  \
+    void Button::SetLayout(TButtonLayout Value) {                                                                      \
+        glyph_->SetLayout(Value);                                                                                      \
+    }                                                                                                                  \
+    int Button::Margin() const {                                                                                       \
+        return glyph_->Margin();                                                                                       \
+    }                                                                                                                  \
+    void Button::SetMargin(int Value) {                                                                                \
+        glyph_->SetMargin(Value);                                                                                      \
+    }                                                                                                                  \
+    TNumGlyphs Button::NumGlyphs() const {                                                                             \
+        return glyph_->NumGlyphs();                                                                                    \
+    }                                                                                                                  \
+    void Button::SetNumGlyphs(TNumGlyphs Value) {                                                                      \
+        glyph_->SetNumGlyphs(Value);                                                                                   \
+    }                                                                                                                  \
+    int Button::Spacing() const {                                                                                      \
+        return glyph_->Spacing();                                                                                      \
+    }                                                                                                                  \
+    void Button::SetSpacing(int Value) {                                                                               \
+        glyph_->SetSpacing(Value);                                                                                     \
+    }
 
 // ---- TSpeedButton ------------------------------------------------------------------------------------------------
 
@@ -162,21 +216,7 @@ TSpeedButton::~TSpeedButton() {
     glyph_->OnChange = nullptr;
 }
 
-TBitmap* TSpeedButton::Glyph() const {
-    return glyph_->Glyph();
-}
-
-void TSpeedButton::SetGlyph(TBitmap* Value) {
-    glyph_->SetGlyph(Value);
-}
-
-TNumGlyphs TSpeedButton::NumGlyphs() const {
-    return glyph_->NumGlyphs();
-}
-
-void TSpeedButton::SetNumGlyphs(TNumGlyphs Value) {
-    glyph_->SetNumGlyphs(Value);
-}
+BUTTONS_GLYPH_PROPERTIES(TSpeedButton)
 
 void TSpeedButton::SetAllowAllUp(bool Value) {
     if (allowAllUp_ == Value) return;
@@ -204,24 +244,6 @@ void TSpeedButton::SetDown(bool Value) {
 void TSpeedButton::SetFlat(bool Value) {
     if (flat_ == Value) return;
     flat_ = Value;
-    Invalidate();
-}
-
-void TSpeedButton::SetLayout(TButtonLayout Value) {
-    if (layout_ == Value) return;
-    layout_ = Value;
-    Invalidate();
-}
-
-void TSpeedButton::SetMargin(int Value) {
-    if (margin_ == Value || Value < -1) return;
-    margin_ = Value;
-    Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int Value) {
-    if (spacing_ == Value) return;
-    spacing_ = Value;
     Invalidate();
 }
 
@@ -283,7 +305,7 @@ void TSpeedButton::Paint() {
     }
     c->SetFont(Font());
     const TPoint offset = pushed ? TPoint{1, 1} : TPoint{0, 0};
-    glyph_->Draw(c, r, offset, GetText(), layout_, margin_, spacing_, state_, DrawTextBiDiModeFlags(0));
+    glyph_->Draw(c, r, offset, GetText(), state_, DrawTextBiDiModeFlags(0));
 }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -418,21 +440,8 @@ TBitBtn::~TBitBtn() {
     if (HandleAllocated()) DestroyHandle();
 }
 
-TBitmap* TBitBtn::Glyph() const {
-    return glyph_->Glyph();
-}
-
-void TBitBtn::SetGlyph(TBitmap* Value) {
-    glyph_->SetGlyph(Value);
-}
-
-TNumGlyphs TBitBtn::NumGlyphs() const {
-    return glyph_->NumGlyphs();
-}
-
-void TBitBtn::SetNumGlyphs(TNumGlyphs Value) {
-    glyph_->SetNumGlyphs(Value);
-}
+BUTTONS_GLYPH_PROPERTIES(TBitBtn)
+#undef BUTTONS_GLYPH_PROPERTIES
 
 void TBitBtn::Click() {
     if (kind_ == bkClose) {
@@ -455,24 +464,6 @@ void TBitBtn::SetKind(TBitBtnKind Value) {
         SetModalResult(d.result);
     }
     kind_ = Value;
-    Invalidate();
-}
-
-void TBitBtn::SetLayout(TButtonLayout Value) {
-    if (layout_ == Value) return;
-    layout_ = Value;
-    Invalidate();
-}
-
-void TBitBtn::SetMargin(int Value) {
-    if (margin_ == Value || Value < -1) return;
-    margin_ = Value;
-    Invalidate();
-}
-
-void TBitBtn::SetSpacing(int Value) {
-    if (spacing_ == Value) return;
-    spacing_ = Value;
     Invalidate();
 }
 
@@ -522,8 +513,7 @@ void TBitBtn::CNDrawItem(TMessage& Message) {
         gdi::DrawFrameControl(dc, &r, gdi::DFC_BUTTON, gdi::DFCS_BUTTONPUSH | gdi::DFCS_ADJUSTRECT);
     }
     canvas.SetFont(Font());
-    glyph_->Draw(&canvas, r, down ? TPoint{1, 1} : TPoint{0, 0}, GetText(), layout_, margin_, spacing_, state,
-                 DrawTextBiDiModeFlags(0));
+    glyph_->Draw(&canvas, r, down ? TPoint{1, 1} : TPoint{0, 0}, GetText(), state, DrawTextBiDiModeFlags(0));
     if (focused) {
         TRect focus = inside;
         gdi::InflateRect(focus, -3, -3);

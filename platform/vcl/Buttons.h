@@ -24,6 +24,20 @@ VCL_ENUM(TButtonStyle, bsAutoDetect, bsWin31, bsNew)
 VCL_ENUM(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll)
 using TNumGlyphs = int;
 
+// The glyph and its layout, as both glyph buttons declare them (the button's TButtonGlyph keeps them; a change
+// repaints): Glyph and NumGlyphs, Layout, Margin and Spacing as described above (a Margin below -1 is refused).
+#define VCL_BUTTON_GLYPH_PROPERTIES                                                                                    \
+    TBitmap* Glyph() const;                                                                                            \
+    void SetGlyph(TBitmap* Value);                                                                                     \
+    TButtonLayout Layout() const;                                                                                      \
+    void SetLayout(TButtonLayout Value);                                                                               \
+    int Margin() const;                                                                                                \
+    void SetMargin(int Value);                                                                                         \
+    TNumGlyphs NumGlyphs() const;                                                                                      \
+    void SetNumGlyphs(TNumGlyphs Value);                                                                               \
+    int Spacing() const;                                                                                               \
+    void SetSpacing(int Value);
+
 // ---- speed button --------------------------------------------------------------------------------------------------
 
 // Clicked when the left button is released over it. With a GroupIndex it stays down when clicked: the other speed
@@ -44,16 +58,7 @@ public:
     void SetDown(bool Value);
     bool Flat() const { return flat_; }
     void SetFlat(bool Value);
-    TBitmap* Glyph() const;
-    void SetGlyph(TBitmap* Value);
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout Value);
-    int Margin() const { return margin_; }
-    void SetMargin(int Value);
-    TNumGlyphs NumGlyphs() const;
-    void SetNumGlyphs(TNumGlyphs Value);
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int Value);
+    VCL_BUTTON_GLYPH_PROPERTIES
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool Value);
     // The look of the last paint.
@@ -82,9 +87,6 @@ private:
     bool dragging_ = false;
     bool flat_ = false;
     bool mouseInControl_ = false;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
     bool transparent_ = true;
 };
 
@@ -100,18 +102,9 @@ public:
     ~TBitBtn() override;
     static void DescribeClass(TClassBuilder& p);
 
-    TBitmap* Glyph() const;
-    void SetGlyph(TBitmap* Value);
+    VCL_BUTTON_GLYPH_PROPERTIES
     TBitBtnKind Kind() const { return kind_; }
     void SetKind(TBitBtnKind Value);
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout Value);
-    int Margin() const { return margin_; }
-    void SetMargin(int Value);
-    TNumGlyphs NumGlyphs() const;
-    void SetNumGlyphs(TNumGlyphs Value);
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int Value);
     TButtonStyle Style() const { return style_; }
     void SetStyle(TButtonStyle Value);
     // A Close button closes its form (its OnClick runs only without one); the others click as buttons do.
@@ -129,9 +122,6 @@ protected:
 private:
     std::unique_ptr<TButtonGlyph> glyph_;
     TBitBtnKind kind_ = bkCustom;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
     TButtonStyle style_ = bsAutoDetect;
     bool isFocused_ = false; // takes Enter for the form (the framework's active button)
 };

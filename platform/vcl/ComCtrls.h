@@ -34,6 +34,22 @@ VCL_ENUM(TEdgeBorder, ebLeft, ebTop, ebRight, ebBottom)
 using TEdgeBorders = rtl::TSet<TEdgeBorder>;
 VCL_ENUM(TEdgeStyle, esNone, esRaised, esLowered)
 
+// The edges a bar draws inside its bounds, as the tool bar and the cool bar declare them: the sides that have one,
+// and the style of the inner and the outer line (the bar keeps edgeBorders_, edgeInner_ and edgeOuter_).
+#define VCL_EDGE_PROPERTIES                                                                                            \
+    TEdgeBorders EdgeBorders() const {                                                                                 \
+        return edgeBorders_;                                                                                           \
+    }                                                                                                                  \
+    void SetEdgeBorders(TEdgeBorders Value);                                                                           \
+    TEdgeStyle EdgeInner() const {                                                                                     \
+        return edgeInner_;                                                                                             \
+    }                                                                                                                  \
+    void SetEdgeInner(TEdgeStyle Value);                                                                               \
+    TEdgeStyle EdgeOuter() const {                                                                                     \
+        return edgeOuter_;                                                                                             \
+    }                                                                                                                  \
+    void SetEdgeOuter(TEdgeStyle Value);
+
 // ---- the status bar -------------------------------------------------------------------------------------------------
 
 VCL_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
@@ -201,12 +217,7 @@ public:
     void SetShowCaptions(bool Value);
     int Indent() const { return indent_; }
     void SetIndent(int Value);
-    TEdgeBorders EdgeBorders() const { return edgeBorders_; }
-    void SetEdgeBorders(TEdgeBorders Value);
-    TEdgeStyle EdgeInner() const { return edgeInner_; }
-    void SetEdgeInner(TEdgeStyle Value);
-    TEdgeStyle EdgeOuter() const { return edgeOuter_; }
-    void SetEdgeOuter(TEdgeStyle Value);
+    VCL_EDGE_PROPERTIES
     // The buttons' glyphs; the buttons redraw when the list changes, and the bar forgets a list that goes.
     TCustomImageList* Images() const { return images_; }
     void SetImages(TCustomImageList* Value);
@@ -322,12 +333,7 @@ public:
     // Etched lines between the bands.
     TBorderStyle BandBorderStyle() const { return bandBorderStyle_; }
     void SetBandBorderStyle(TBorderStyle Value);
-    TEdgeBorders EdgeBorders() const { return edgeBorders_; }
-    void SetEdgeBorders(TEdgeBorders Value);
-    TEdgeStyle EdgeInner() const { return edgeInner_; }
-    void SetEdgeInner(TEdgeStyle Value);
-    TEdgeStyle EdgeOuter() const { return edgeOuter_; }
-    void SetEdgeOuter(TEdgeStyle Value);
+    VCL_EDGE_PROPERTIES
     bool FixedOrder = false;
     bool ShowText = true;
 

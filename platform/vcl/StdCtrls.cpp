@@ -66,6 +66,11 @@ void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D) {
         Params.Style |= wm::WS_BORDER;
 }
 
+std::string SelectedText(const std::string& Text, int Start, int Length) {
+    return Start < static_cast<int>(Text.size()) ? Text.substr(static_cast<size_t>(Start), static_cast<size_t>(Length))
+                                                 : std::string();
+}
+
 } // namespace detail
 
 namespace {
@@ -364,6 +369,20 @@ void TButtonControl::CNCtlColorStatic(TMessage& Message) {
     CNCtlColor(Message);
 }
 
+void TButtonControl::SetAlignment(TLeftRight Value) {
+    if (alignment_ == Value) return;
+    alignment_ = Value;
+    RecreateWnd();
+}
+
+void TButtonControl::CreateBoxParams(TCreateParams& Params, DWORD Kind) {
+    TWinControl::CreateParams(Params);
+    CreateSubClass(Params, wm::kButtonClass);
+    Params.Style |= Kind;
+    // The caption on the box's left: Alignment taLeftJustify, mirrored in a control that aligns right to left.
+    if ((alignment_ == taLeftJustify) != UseRightToLeftAlignment()) Params.Style |= wm::BS_LEFTTEXT;
+}
+
 // ---- TButton -----------------------------------------------------------------------------------------------------
 
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
@@ -467,11 +486,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TCustomCheckBox::CreateParams(TCreateParams& Params) {
-    TButtonControl::CreateParams(Params);
-    CreateSubClass(Params, wm::kButtonClass);
-    Params.Style |= wm::BS_3STATE;
-    // The caption on the box's left: Alignment taLeftJustify, mirrored in a control that aligns right to left.
-    if ((alignment_ == taLeftJustify) != UseRightToLeftAlignment()) Params.Style |= wm::BS_LEFTTEXT;
+    CreateBoxParams(Params, wm::BS_3STATE);
 }
 
 void TCustomCheckBox::CreateWnd() {
@@ -486,12 +501,6 @@ TCheckBoxState ToggledState(TCheckBoxState State, bool AllowGrayed) {
     case cbGrayed: return cbChecked;
     }
     return State;
-}
-
-void TCustomCheckBox::SetAlignment(TLeftRight Value) {
-    if (alignment_ == Value) return;
-    alignment_ = Value;
-    RecreateWnd();
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value) {
@@ -548,22 +557,12 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TRadioButton::CreateParams(TCreateParams& Params) {
-    TButtonControl::CreateParams(Params);
-    CreateSubClass(Params, wm::kButtonClass);
-    Params.Style |= wm::BS_RADIOBUTTON;
-    // The caption on the box's left: Alignment taLeftJustify, mirrored in a control that aligns right to left.
-    if ((alignment_ == taLeftJustify) != UseRightToLeftAlignment()) Params.Style |= wm::BS_LEFTTEXT;
+    CreateBoxParams(Params, wm::BS_RADIOBUTTON);
 }
 
 void TRadioButton::CreateWnd() {
     TButtonControl::CreateWnd();
     wm::SendMessage(Handle(), wm::BM_SETCHECK, checked_ ? 1 : 0, 0);
-}
-
-void TRadioButton::SetAlignment(TLeftRight Value) {
-    if (alignment_ == Value) return;
-    alignment_ = Value;
-    RecreateWnd();
 }
 
 void TRadioButton::SetChecked(bool Value) {

@@ -56,6 +56,15 @@ using TMeasureItemEvent = TEvent<void(TWinControl* Control, int Index, int& Heig
 // True when Str marks VK as its accelerator ("&Save" for S or s).
 bool IsAccel(char32_t VK, std::string_view Str);
 
+// The selection of a control's edit text (an edit field's, a combo box's edit part's), in bytes of the text.
+#define VCL_TEXT_SELECTION_PROPERTIES                                                                                  \
+    int SelStart();                                                                                                    \
+    void SetSelStart(int Value);                                                                                       \
+    int SelLength();                                                                                                   \
+    void SetSelLength(int Value);                                                                                      \
+    std::string SelText();                                                                                             \
+    void SetSelText(const std::string& Value);
+
 // ---- group box -----------------------------------------------------------------------------------------------------
 
 // A frame with a caption that holds other controls; its accelerator focuses the first of them.
@@ -168,13 +177,7 @@ public:
     bool Modified();
     void SetModified(bool Value);
     bool CanUndo();
-    // The selection, in bytes of the text.
-    int SelStart();
-    void SetSelStart(int Value);
-    int SelLength();
-    void SetSelLength(int Value);
-    std::string SelText();
-    void SetSelText(const std::string& Value);
+    VCL_TEXT_SELECTION_PROPERTIES
 
     void Clear();
     void ClearSelection();
@@ -293,12 +296,7 @@ public:
     void SetSorted(bool Value);
     bool DroppedDown();
     void SetDroppedDown(bool Value);
-    int SelStart();
-    void SetSelStart(int Value);
-    int SelLength();
-    void SetSelLength(int Value);
-    std::string SelText();
-    void SetSelText(const std::string& Value);
+    VCL_TEXT_SELECTION_PROPERTIES
     TCanvas* Canvas() const { return canvas_.get(); }
     HWND EditHandle() const { return editHandle_; }
     HWND ListHandle() const { return listHandle_; }
@@ -373,9 +371,15 @@ protected:
     void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
     void WndProc(TMessage& Message) override;
     void CNCtlColorStatic(TMessage& Message);
+    // A box with a caption (check box, radio button; they publish Alignment): the side of the box the caption
+    // stands on, and the window's parameters for a box of the button style Kind with the caption on that side.
+    TLeftRight Alignment() const { return alignment_; }
+    void SetAlignment(TLeftRight Value);
+    void CreateBoxParams(TCreateParams& Params, DWORD Kind);
 
 private:
     bool clicksDisabled_ = false;
+    TLeftRight alignment_ = taRightJustify;
 };
 
 class TButton : public TButtonControl {
@@ -418,8 +422,8 @@ public:
     explicit TCustomCheckBox(TComponent* AOwner);
     static void DescribeClass(TClassBuilder& p);
 
-    TLeftRight Alignment() const { return alignment_; }
-    void SetAlignment(TLeftRight Value);
+    using TButtonControl::Alignment;
+    using TButtonControl::SetAlignment;
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
     TCheckBoxState State() const { return state_; }
@@ -438,7 +442,6 @@ protected:
     void CMDialogChar(TMessage& Message);
 
 private:
-    TLeftRight alignment_ = taRightJustify;
     bool allowGrayed_ = false;
     TCheckBoxState state_ = cbUnchecked;
 };
@@ -457,8 +460,8 @@ public:
     explicit TRadioButton(TComponent* AOwner);
     static void DescribeClass(TClassBuilder& p);
 
-    TLeftRight Alignment() const { return alignment_; }
-    void SetAlignment(TLeftRight Value);
+    using TButtonControl::Alignment;
+    using TButtonControl::SetAlignment;
     bool Checked() const { return checked_; }
     void SetChecked(bool Value) override;
 
@@ -470,7 +473,6 @@ protected:
     void CMDialogChar(TMessage& Message);
 
 private:
-    TLeftRight alignment_ = taRightJustify;
     bool checked_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
+#include <string>
 #include <string_view>
 
 namespace vcl::detail {
@@ -23,5 +24,8 @@ unsigned AlignmentFlags(TAlignment Alignment);
 
 // A single border: the sunken client edge with Ctl3D, a plain line without.
 void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D);
+
+// The Length bytes of Text from Start (an empty text for a start past its end).
+std::string SelectedText(const std::string& Text, int Start, int Length);
 
 } // namespace vcl::detail

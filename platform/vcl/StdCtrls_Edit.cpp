@@ -192,10 +192,7 @@ void TCustomEdit::SetSelLength(int Value) {
 }
 
 std::string TCustomEdit::SelText() {
-    const int start = SelStart(), length = SelLength();
-    const std::string text = GetText();
-    return start < static_cast<int>(text.size()) ? text.substr(static_cast<size_t>(start), static_cast<size_t>(length))
-                                                 : std::string();
+    return detail::SelectedText(GetText(), SelStart(), SelLength());
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {

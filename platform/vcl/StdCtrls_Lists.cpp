@@ -847,10 +847,7 @@ void TCustomComboBox::SetSelLength(int Value) {
 }
 
 std::string TCustomComboBox::SelText() {
-    const int start = SelStart(), length = SelLength();
-    const std::string text = GetText();
-    return start < static_cast<int>(text.size()) ? text.substr(static_cast<size_t>(start), static_cast<size_t>(length))
-                                                 : std::string();
+    return detail::SelectedText(GetText(), SelStart(), SelLength());
 }
 
 void TCustomComboBox::SetSelText(const std::string& Value) {

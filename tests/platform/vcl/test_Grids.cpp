@@ -71,6 +71,15 @@ protected:
     }
     void Click(int col, int row) { input.click(hwnd(), Mid(col, row)); }
     TGridCoord Current() const { return {grid->Col(), grid->Row()}; }
+    // The grid's client area as the screen shows it.
+    std::vector<gdi::COLORREF> Shown() {
+        const TPoint g = grid->ClientOrigin(), r = root()->ClientOrigin();
+        std::vector<gdi::COLORREF> px;
+        for (int y = 0; y < grid->ClientHeight(); ++y)
+            for (int x = 0; x < grid->ClientWidth(); ++x)
+                px.push_back(surface()->GetPixel(g.X - r.X + x, g.Y - r.Y + y));
+        return px;
+    }
 
     TDrawGrid* grid = nullptr;
     std::map<std::pair<int, int>, std::string> cells;
@@ -512,15 +521,6 @@ TEST_F(GridsTest, ScrollingMovesThePixelsDrawnAndShowsWhatAFullRepaintShows) {
         drawn.push_back({c, r});
         grid->Canvas()->TextRect(rect, rect.Left + 2, rect.Top + 1, cells[{c, r}]);
     };
-    // The grid's client area as the screen shows it.
-    auto shown = [this] {
-        const TPoint g = grid->ClientOrigin(), r = root()->ClientOrigin();
-        std::vector<gdi::COLORREF> px;
-        for (int y = 0; y < grid->ClientHeight(); ++y)
-            for (int x = 0; x < grid->ClientWidth(); ++x)
-                px.push_back(surface()->GetPixel(g.X - r.X + x, g.Y - r.Y + y));
-        return px;
-    };
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -557,10 +557,10 @@ TEST_F(GridsTest, ScrollingMovesThePixelsDrawnAndShowsWhatAFullRepaintShows) {
     for (const Step& step : steps) {
         step.act();
         app.pump();
-        const std::vector<gdi::COLORREF> scrolled = shown();
+        const std::vector<gdi::COLORREF> scrolled = Shown();
         grid->Invalidate();
         app.pump();
-        EXPECT_TRUE(scrolled == shown()) << step.what;
+        EXPECT_TRUE(scrolled == Shown()) << step.what;
     }
     // One row down paints the row it uncovers (and the fixed cell beside it), not the rows that only moved.
     grid->SetOptions(grid->Options() - goAlwaysShowEditor);
@@ -720,21 +720,13 @@ TEST_F(GridsTest, RightToLeftCellsRunFromTheRightEdgeAndClicksAndKeysFollowThem)
     // Scrolling moves the pixels drawn the mirrored way: what it leaves is what a full repaint shows. (The focus
     // rectangle's dots keep their step on the screen, so the grid gives the focus away first.)
     Find<TEdit>("Other")->SetFocus();
-    auto shown = [this] {
-        const TPoint g = grid->ClientOrigin(), r = root()->ClientOrigin();
-        std::vector<gdi::COLORREF> px;
-        for (int y = 0; y < grid->ClientHeight(); ++y)
-            for (int x = 0; x < grid->ClientWidth(); ++x)
-                px.push_back(surface()->GetPixel(g.X - r.X + x, g.Y - r.Y + y));
-        return px;
-    };
     for (int leftCol : {5, 3, 4}) {
         grid->SetLeftCol(leftCol);
         app.pump();
-        const std::vector<gdi::COLORREF> scrolled = shown();
+        const std::vector<gdi::COLORREF> scrolled = Shown();
         grid->Invalidate();
         app.pump();
-        EXPECT_TRUE(scrolled == shown()) << "scrolled to " << leftCol;
+        EXPECT_TRUE(scrolled == Shown()) << "scrolled to " << leftCol;
     }
     EXPECT_EQ(grid->CellRect(4, 1), gdi::Rect(139, 11, 169, 21));
     EXPECT_EQ(grid->MouseCoord(150, 15), (TGridCoord{4, 1}));
