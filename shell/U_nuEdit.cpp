@@ -8,6 +8,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/gauge/Gauge.h"
 #include "platform/rtl/Progress.h"
 #include "shell/Generalunit.h"
 
