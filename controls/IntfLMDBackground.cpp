@@ -8,11 +8,11 @@
 namespace {
 
 // The form a control stands on directly, or nullptr.
-vcl::TCustomForm* ParentForm(vcl::TControl* Control) {
+vcl::TCustomForm* Background_ParentForm(vcl::TControl* Control) {
     return dynamic_cast<vcl::TCustomForm*>(Control->Parent());
 }
 
-ILMDBackground* ParentBackground(vcl::TControl* Control) {
+ILMDBackground* Background_ParentBackground(vcl::TControl* Control) {
     ILMDBackground* background = nullptr;
     LMDSupports(Control->Parent(), background);
     return background;
@@ -32,32 +32,32 @@ ILMDBackground* LMDFormBackgroundProvider(vcl::TCustomForm* Form) {
 
 vcl::TBitmap* LMDBackBitmap(vcl::TControl* Control) {
     if (!Control) return nullptr;
-    if (vcl::TCustomForm* form = ParentForm(Control)) {
+    if (vcl::TCustomForm* form = Background_ParentForm(Control)) {
         ILMDBackground* provider = LMDFormBackgroundProvider(form);
         return provider ? provider->BackBitmap() : nullptr;
     }
-    ILMDBackground* parent = ParentBackground(Control);
+    ILMDBackground* parent = Background_ParentBackground(Control);
     return parent ? parent->BackBitmap() : nullptr;
 }
 
 bool LMDBackBitmapCheck(vcl::TControl* Control) {
     ILMDBackground* own = nullptr;
     if (!LMDSupports(Control, own)) return false;
-    if (vcl::TCustomForm* form = ParentForm(Control)) {
+    if (vcl::TCustomForm* form = Background_ParentForm(Control)) {
         ILMDBackground* provider = LMDFormBackgroundProvider(form);
         return provider && provider->BackBitmapCheck();
     }
-    ILMDBackground* parent = ParentBackground(Control);
+    ILMDBackground* parent = Background_ParentBackground(Control);
     return parent && own->isTransparentSet() && parent->BackBitmapCheck();
 }
 
 gdi::TPoint LMDBackMapPoint(vcl::TControl* Control, const gdi::TPoint& Point) {
     if (!Control) return Point;
-    if (vcl::TCustomForm* form = ParentForm(Control)) {
+    if (vcl::TCustomForm* form = Background_ParentForm(Control)) {
         if (!LMDFormBackgroundProvider(form)) return Point;
         return {Point.X + Control->Left(), Point.Y + Control->Top()};
     }
-    ILMDBackground* parent = ParentBackground(Control);
+    ILMDBackground* parent = Background_ParentBackground(Control);
     if (!parent) return Point;
     const gdi::TPoint offset = parent->BackMapPoint({Control->Left(), Control->Top()});
     return {Point.X + offset.X, Point.Y + offset.Y};

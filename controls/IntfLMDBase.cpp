@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<std::pair<vcl::TGUID, TLMDInterfaceQuery>>& Queries() {
+std::vector<std::pair<vcl::TGUID, TLMDInterfaceQuery>>& IntfBase_Queries() {
     static std::vector<std::pair<vcl::TGUID, TLMDInterfaceQuery>> queries;
     return queries;
 }
@@ -14,19 +14,19 @@ std::vector<std::pair<vcl::TGUID, TLMDInterfaceQuery>>& Queries() {
 } // namespace
 
 bool LMDRegisterInterface(const vcl::TGUID& IID, TLMDInterfaceQuery Query) {
-    for (auto& [iid, query] : Queries())
+    for (auto& [iid, query] : IntfBase_Queries())
         if (iid == IID) {
             query = Query;
             return true;
         }
-    Queries().emplace_back(IID, Query);
+    IntfBase_Queries().emplace_back(IID, Query);
     return true;
 }
 
 bool LMDSupports(vcl::TObject* Obj, const vcl::TGUID& IID, void** Intf) {
     void* found = nullptr;
     if (Obj)
-        for (const auto& [iid, query] : Queries())
+        for (const auto& [iid, query] : IntfBase_Queries())
             if (iid == IID) found = query(Obj);
     if (Intf) *Intf = found;
     return found != nullptr;

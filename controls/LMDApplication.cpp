@@ -56,12 +56,12 @@ void LMDApplicationHost::SendThemeChanged() {
 namespace {
 
 // WM_THEMECHANGED to every windowed control inside Parent that has a window, each before its own children.
-void SendThemeChangedDown(vcl::TWinControl* Parent) {
+void Application_SendThemeChangedDown(vcl::TWinControl* Parent) {
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         auto* child = dynamic_cast<vcl::TWinControl*>(Parent->Controls(i));
         if (!child) continue;
         if (child->HandleAllocated()) wm::SendMessage(child->Handle(), wm::WM_THEMECHANGED, 0, 0);
-        SendThemeChangedDown(child);
+        Application_SendThemeChangedDown(child);
     }
 }
 
@@ -76,44 +76,44 @@ void LMDApplicationHost::BroadcastThemeChange(bool LMDOnly) {
         if (!form->Visible()) continue;
         vcl::TMessage message{CM_LMDTHEMECHANGED, 0, 0, 0};
         form->Broadcast(message);
-        SendThemeChangedDown(form);
+        Application_SendThemeChangedDown(form);
         if (!LMDOnly && form->HandleAllocated()) wm::SendMessage(form->Handle(), wm::WM_THEMECHANGED, 0, 0);
     }
 }
 
 namespace {
 
-LMDApplicationHost& HeadlessHost() {
+LMDApplicationHost& Application_HeadlessHost() {
     static LMDApplicationHost host;
     return host;
 }
 
-LMDApplicationHost*& InstalledHost() {
+LMDApplicationHost*& Application_InstalledHost() {
     static LMDApplicationHost* host = nullptr;
     return host;
 }
 
-LMDApplicationHost& Host() {
+LMDApplicationHost& Application_Host() {
     return CurrentLMDApplicationHost();
 }
 
-int64_t CounterNow() {
+int64_t Application_CounterNow() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-constexpr double kCounterFrequency = 1e9; // the counter counts nanoseconds
+constexpr double kApplication_CounterFrequency = 1e9; // the counter counts nanoseconds
 
 } // namespace
 
 LMDApplicationHost* SetLMDApplicationHost(LMDApplicationHost* host) {
-    LMDApplicationHost* previous = InstalledHost();
-    InstalledHost() = host;
+    LMDApplicationHost* previous = Application_InstalledHost();
+    Application_InstalledHost() = host;
     return previous;
 }
 
 LMDApplicationHost& CurrentLMDApplicationHost() {
-    return InstalledHost() ? *InstalledHost() : HeadlessHost();
+    return Application_InstalledHost() ? *Application_InstalledHost() : Application_HeadlessHost();
 }
 
 LMDApplicationInstance LMDApplication;
@@ -135,7 +135,8 @@ TLMDApplication::TLMDApplication(vcl::TComponent* AOwner) : vcl::TComponent(AOwn
     SetLogName("");
     // Another instance holds the lock named after the program file while it runs.
     if (!ComponentState().Contains(vcl::csDesigning)) {
-        instanceLock_ = std::make_unique<rtl::NamedLock>(rtl::ExtractFileName(rtl::UpperCase(Host().ExeName())));
+        instanceLock_ =
+            std::make_unique<rtl::NamedLock>(rtl::ExtractFileName(rtl::UpperCase(Application_Host().ExeName())));
         isPrevRunning_ = instanceLock_->AlreadyExisted();
     }
     timerPool_ = new TLMDTimerPool(nullptr, 50);
@@ -170,7 +171,7 @@ void TLMDApplication::SetXPThemeSupport(bool Value) {
     if (Value == useXPThemes_ || (Value && !GetXPThemesSupported())) return;
     useXPThemes_ = Value;
     if (ComponentState().Contains(vcl::csDesigning) || !XPThemesAvailable) return;
-    Host().SendThemeChanged();
+    Application_Host().SendThemeChanged();
     if (SetThemeAppProperties) {
         if (Value)
             SetThemeAppProperties(3);
@@ -191,7 +192,7 @@ void TLMDApplication::SetXPLMDOnly(bool Value) {
 }
 
 void TLMDApplication::DoThemeChange() {
-    Host().BroadcastThemeChange(xpLMDOnly_);
+    Application_Host().BroadcastThemeChange(xpLMDOnly_);
 }
 
 // ---- edit mode, patterns, check boxes ------------------------------------------------------------------------------
@@ -244,13 +245,13 @@ int TLMDApplication::GetCheckCustomHeight() const {
 // ---- stopwatch -----------------------------------------------------------------------------------------------------
 
 double TLMDApplication::GetTimerFrequency() const {
-    return kCounterFrequency;
+    return kApplication_CounterFrequency;
 }
 void TLMDApplication::STWStart() {
-    stopwatchStart_ = CounterNow();
+    stopwatchStart_ = Application_CounterNow();
 }
 double TLMDApplication::STWStopExt() const {
-    return (CounterNow() - stopwatchStart_) / kCounterFrequency;
+    return (Application_CounterNow() - stopwatchStart_) / kApplication_CounterFrequency;
 }
 int64_t TLMDApplication::STWStop() const {
     return static_cast<int64_t>(STWStopExt() * 1000);
@@ -259,7 +260,7 @@ int64_t TLMDApplication::STWStop() const {
 // ---- log file ------------------------------------------------------------------------------------------------------
 
 void TLMDApplication::SetLogName(const std::string& Value) {
-    std::string name = Value.empty() ? rtl::ChangeFileExt(Host().ExeName(), ".LOG") : Value;
+    std::string name = Value.empty() ? rtl::ChangeFileExt(Application_Host().ExeName(), ".LOG") : Value;
     if (rtl::ExtractFileExt(name).empty()) name += ".LOG";
     logName_ = logPrefix_ == ppFixed ? name : LMDCreatePathPrefix(logPrefix_, true) + rtl::ExtractFileName(name);
 }
@@ -278,8 +279,8 @@ void TLMDApplication::WriteHeader(std::string& out) {
     };
     line("");
     line("LogFile started: " + rtl::DateToStr(now) + " " + rtl::TimeToStr(now));
-    line("Application    : " + Host().Title());
-    line("Path/ExeName   : " + Host().ExeName());
+    line("Application    : " + Application_Host().Title());
+    line("Path/ExeName   : " + Application_Host().ExeName());
     if (!Version.empty()) line("Version        : " + Version);
     LogFileText extra;
     OnHeaderWrite(this, extra);
@@ -308,7 +309,7 @@ void TLMDApplication::LogWrite(const std::string& Text) {
                 if (!rtl::FileExists(backup) && !rtl::DirectoryExists(backup)) break;
             }
             fresh = rtl::RenameFile(logName_, backup);
-            Host().ProcessMessages();
+            Application_Host().ProcessMessages();
         }
     }
     // 2. A new file, or the end of the old one.
@@ -374,7 +375,7 @@ void TLMDApplication::HandleException(vcl::TObject* Sender, const std::exception
     OnException(Sender, E, cancel);
     if (cancel) return;
     if (Options.Contains(aoLogException)) LogWrite(ExceptionText(Sender, E));
-    Host().ShowException(E);
+    Application_Host().ShowException(E);
 }
 
 bool TLMDApplication::QuitWindows(TLMDExitCode) {
@@ -385,6 +386,7 @@ bool TLMDApplication::QuitWindows(TLMDExitCode) {
 
 std::string TLMDApplication::GetDefaultRegPath() const {
     auto part = [](const std::string& s) { return s.empty() ? std::string() : s + "\\"; };
-    std::string title = Host().Title();
-    return "Software\\" + part(Company) + (title.empty() ? Host().ExeName() + "\\" : title + "\\") + part(Version);
+    std::string title = Application_Host().Title();
+    return "Software\\" + part(Company) + (title.empty() ? Application_Host().ExeName() + "\\" : title + "\\") +
+           part(Version);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint16_t kIdentBase = 0xFD00;
+constexpr uint16_t kTimers_IdentBase = 0xFD00;
 
 } // namespace
 
@@ -29,7 +29,7 @@ int TLMDApplication::GetTimerIdent() const {
 uint16_t TLMDApplication::AddTimer(int Interval, vcl::TNotifyEvent Handler) {
     const int k = GetTimerIdent();
     if (k == 0) return 0;
-    const auto ident = static_cast<uint16_t>(kIdentBase + k);
+    const auto ident = static_cast<uint16_t>(kTimers_IdentBase + k);
     if (timerPool_->AddTimer(ident, Interval, std::move(Handler)) < 0) return 0;
     timerIdents_[k - 1] = true;
     return ident;
@@ -38,7 +38,7 @@ uint16_t TLMDApplication::AddTimer(int Interval, vcl::TNotifyEvent Handler) {
 uint16_t TLMDApplication::AddTimerExt(int Interval, int CallCount, bool Enabled, vcl::TNotifyEvent Handler) {
     const int k = GetTimerIdent();
     if (k == 0) return 0;
-    const auto ident = static_cast<uint16_t>(kIdentBase + k);
+    const auto ident = static_cast<uint16_t>(kTimers_IdentBase + k);
     if (timerPool_->AddTimerExt(ident, Interval, std::move(Handler), Enabled, CallCount) < 0) return 0;
     timerIdents_[k - 1] = true;
     return ident;
@@ -48,7 +48,7 @@ void TLMDApplication::RemoveTimer(uint16_t Ident) {
     // Only identifiers of the table: others are not ours (and would lie outside it).
     if (Ident < LMD_TIMERIDENT_FIRST || Ident > LMD_TIMERIDENT_LAST) return;
     timerPool_->RemoveTimer(Ident);
-    timerIdents_[Ident - kIdentBase - 1] = false;
+    timerIdents_[Ident - kTimers_IdentBase - 1] = false;
 }
 
 // ---- TLMDTimer -----------------------------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ void LMDRaiseDockError(vcl::TComponent* AComponent, vcl::TComponent* BComponent)
 namespace {
 
 // Forms are classes of the window layer; the check knows them by their framework base class.
-bool IsForm(const vcl::TComponent* component) {
+bool LMDBase_IsForm(const vcl::TComponent* component) {
     for (vcl::TClass c = component->ClassType(); c; c = c->Parent())
         if (c->Name() == "TCustomForm") return true;
     return false;
@@ -51,7 +51,7 @@ bool IsForm(const vcl::TComponent* component) {
 
 bool LMDCheckForSameClass(vcl::TComponent* Owner, vcl::TClass AClass, bool AllowDataModule) {
     if (!Owner) return true;
-    bool allowed = IsForm(Owner) || (AllowDataModule && Owner->InheritsFrom(vcl::ClassOf<vcl::TDataModule>()));
+    bool allowed = LMDBase_IsForm(Owner) || (AllowDataModule && Owner->InheritsFrom(vcl::ClassOf<vcl::TDataModule>()));
     if (!allowed) return true;
     if (!AClass) return false;
     int count = 0;
@@ -62,7 +62,7 @@ bool LMDCheckForSameClass(vcl::TComponent* Owner, vcl::TClass AClass, bool Allow
 
 namespace {
 
-std::string OneInstMessage(const std::string& Name, uint8_t Kind) {
+std::string LMDBase_OneInstMessage(const std::string& Name, uint8_t Kind) {
     switch (Kind) {
     case 0: return Name + ":" + "\r" + rtl::LoadStr(65248);
     case 1: return Name + ":" + "\r" + "Already one " + Name + " control in this project!";
@@ -73,4 +73,4 @@ std::string OneInstMessage(const std::string& Name, uint8_t Kind) {
 } // namespace
 
 LMDEOneInstError::LMDEOneInstError(const std::string& Name, uint8_t Kind)
-    : rtl::Exception(OneInstMessage(Name, Kind)) {}
+    : rtl::Exception(LMDBase_OneInstMessage(Name, Kind)) {}

@@ -29,7 +29,7 @@ using namespace vcl;
 namespace {
 
 // The code points of the OEM code page's upper half (the United States one), in byte order.
-constexpr std::array<char16_t, 128> kEditOemUpper = {
+constexpr std::array<char16_t, 128> kEdit_OemUpper = {
     u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä', u'Å',
     u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ',
     u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
@@ -46,7 +46,8 @@ std::string Edit_OemRoundTrip(const std::string& S) {
     std::string out;
     for (int i = 1; i <= t.GetLength(); ++i) {
         const char32_t c = t.CharAt(i);
-        const bool kept = c < 0x80 || std::find(kEditOemUpper.begin(), kEditOemUpper.end(), c) != kEditOemUpper.end();
+        const bool kept =
+            c < 0x80 || std::find(kEdit_OemUpper.begin(), kEdit_OemUpper.end(), c) != kEdit_OemUpper.end();
         out += kept ? LMDEditChar(c) : std::string("?");
     }
     return out;

@@ -13,7 +13,7 @@ using namespace vcl;
 namespace {
 
 // The code point at s[i] of a UTF-8 text; i moves past it.
-char32_t NextChar(std::string_view s, size_t& i) {
+char32_t Label_NextChar(std::string_view s, size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i++]);
     int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
     char32_t c = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
@@ -21,7 +21,7 @@ char32_t NextChar(std::string_view s, size_t& i) {
     return c;
 }
 
-char32_t UpCase(char32_t c) {
+char32_t Label_UpCase(char32_t c) {
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
@@ -31,7 +31,7 @@ bool LMDIsAccelChar(char32_t Key, std::string_view Caption) {
     size_t i = 0;
     while (i < Caption.size()) {
         if (Caption[i] != '&') {
-            NextChar(Caption, i);
+            Label_NextChar(Caption, i);
             continue;
         }
         if (++i >= Caption.size()) return false;
@@ -39,7 +39,7 @@ bool LMDIsAccelChar(char32_t Key, std::string_view Caption) {
             ++i;
             continue;
         }
-        return UpCase(NextChar(Caption, i)) == UpCase(Key);
+        return Label_UpCase(Label_NextChar(Caption, i)) == Label_UpCase(Key);
     }
     return false;
 }

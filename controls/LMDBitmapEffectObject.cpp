@@ -13,7 +13,7 @@ using vcl::TBitmap;
 
 namespace {
 
-void Copy(TBitmap* Dest, const TRect& D, TBitmap* Source, const TRect& S) {
+void BitmapEffect_Copy(TBitmap* Dest, const TRect& D, TBitmap* Source, const TRect& S) {
     if (D.Width() == S.Width() && D.Height() == S.Height())
         gdi::BitBlt(Dest->Canvas()->Handle(), D.Left, D.Top, D.Width(), D.Height(), Source->Canvas()->Handle(), S.Left,
                     S.Top, gdi::SRCCOPY);
@@ -122,7 +122,8 @@ std::string TLMDBitmapEffectObject::GetSetStr() const {
 }
 
 void TLMDBitmapEffectObject::DrawCache(TBitmap* Dest) {
-    Copy(Dest, {0, 0, cache_->Width(), cache_->Height()}, cache_.get(), {0, 0, cache_->Width(), cache_->Height()});
+    BitmapEffect_Copy(Dest, {0, 0, cache_->Width(), cache_->Height()}, cache_.get(),
+                      {0, 0, cache_->Width(), cache_->Height()});
 }
 
 void TLMDBitmapEffectObject::FillCache(TBitmap* From) {
@@ -160,13 +161,13 @@ void TLMDBitmapEffectObject::Draw(TBitmap* Bitmap) {
 void TLMDBitmapEffectObject::DrawCopy(TBitmap* Source, TBitmap* Dest) {
     if (!Source || !Dest) return;
     const TRect area{0, 0, Source->Width() - 1, Source->Height() - 1};
-    Copy(Dest, area, Source, area);
+    BitmapEffect_Copy(Dest, area, Source, area);
     Draw(Dest);
 }
 
 void TLMDBitmapEffectObject::DrawCopyFromRect(TBitmap* Source, const TRect& R, TBitmap* Dest) {
     if (!Source || !Dest) return;
-    Copy(Dest, {0, 0, R.Width(), R.Height()}, Source, R);
+    BitmapEffect_Copy(Dest, {0, 0, R.Width(), R.Height()}, Source, R);
     Draw(Dest);
 }
 
@@ -176,7 +177,7 @@ void TLMDBitmapEffectObject::DrawCopyRect(TBitmap* Source, const TRect& R, TBitm
         DrawCache(Dest);
         return;
     }
-    Copy(Dest, gdi::Bounds(P.X, P.Y, R.Width(), R.Height()), Source, R);
+    BitmapEffect_Copy(Dest, gdi::Bounds(P.X, P.Y, R.Width(), R.Height()), Source, R);
     if (flipVertical_) LMDBMPFlipVertical(Source, R, Dest, P);
     if (flipHorizontal_) LMDBMPFlipHorizonzal(Source, R, Dest, P);
     if (grayScale_) LMDBMPGrayScale(Source, R, Dest, P);
@@ -188,10 +189,10 @@ void TLMDBitmapEffectObject::DrawCopyRect(TBitmap* Source, const TRect& R, TBitm
 void TLMDBitmapEffectObject::DrawCutRect(TBitmap* Source, const TRect& R, TBitmap* Dest, const TRect& Inner) {
     if (!Source || !Dest) return;
     TBitmap work(R.Width(), R.Height(), vcl::pf24bit);
-    Copy(&work, {0, 0, R.Width(), R.Height()}, Source, R);
+    BitmapEffect_Copy(&work, {0, 0, R.Width(), R.Height()}, Source, R);
     Draw(&work);
-    Copy(Dest, Dest->Canvas()->ClipRect(), Source, R);
-    Copy(Dest, Inner, &work, Inner);
+    BitmapEffect_Copy(Dest, Dest->Canvas()->ClipRect(), Source, R);
+    BitmapEffect_Copy(Dest, Inner, &work, Inner);
 }
 
 void TLMDBitmapEffectObject::DrawCutRect2(TBitmap* Source, const TRect& R, TBitmap* Dest, const TRect& Inner) {
@@ -200,7 +201,7 @@ void TLMDBitmapEffectObject::DrawCutRect2(TBitmap* Source, const TRect& R, TBitm
         DrawCache(Dest);
         return;
     }
-    Copy(Dest, {0, 0, R.Width(), R.Height()}, Source, R);
+    BitmapEffect_Copy(Dest, {0, 0, R.Width(), R.Height()}, Source, R);
     ApplyInPlace(Dest, Inner, false);
     if (alpha_->FillObject()->Style() != sfNone) {
         TBitmap fill(R.Width() + 2, R.Height() + 2, vcl::pf24bit);

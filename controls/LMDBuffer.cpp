@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace {
-constexpr std::string_view kHeader = "@LMDBufferStream-V0.1@";
+constexpr std::string_view kBuffer_Header = "@LMDBufferStream-V0.1@";
 }
 
 // ---- TLMDBuffer ----------------------------------------------------------------------------------------------------
@@ -32,8 +32,8 @@ void TLMDBuffer::clearItem(void* Item) {
 }
 
 void TLMDBuffer::SaveToStream(rtl::TStream& Stream) const {
-    stWriteInteger(Stream, static_cast<int32_t>(kHeader.size() + 1));
-    Stream.WriteBuffer(kHeader.data(), static_cast<int64_t>(kHeader.size()));
+    stWriteInteger(Stream, static_cast<int32_t>(kBuffer_Header.size() + 1));
+    Stream.WriteBuffer(kBuffer_Header.data(), static_cast<int64_t>(kBuffer_Header.size()));
     stWriteByte(Stream, 0);
     TNode node = nullptr;
     for (FirstNode(node); !EOFBuffer(node); NextNode(node)) {
@@ -50,7 +50,7 @@ void TLMDBuffer::LoadFromStream(rtl::TStream& Stream) {
     if (headerLength < 0 || headerLength > remaining()) throw rtl::EReadError(rtl::msg::SReadError);
     std::string header(static_cast<size_t>(headerLength), '\0');
     Stream.ReadBuffer(header.data(), headerLength);
-    if (std::string_view(header.c_str()) != kHeader) return; // the text ends at its first zero byte
+    if (std::string_view(header.c_str()) != kBuffer_Header) return; // the text ends at its first zero byte
     Clear();
     while (Stream.Position() < Stream.Size()) {
         int32_t size = stReadInteger(Stream);

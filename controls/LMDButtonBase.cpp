@@ -25,7 +25,7 @@ void ButtonBase_RegisterGlyphKinds() {
 
 } // namespace
 
-const std::array<std::string, 3> TLMDNormalBtnStyleString = {"", "nbsWin31", "nbsWin40"};
+extern const std::array<std::string, 3> TLMDNormalBtnStyleString = {"", "nbsWin31", "nbsWin40"};
 
 void LMDButtonReadExtStyle(vcl::TReader* Reader, TLMDUserButtonStyle& Style, bool& XP) {
     const std::string ident = Reader->ReadIdent();

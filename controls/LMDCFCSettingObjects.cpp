@@ -30,7 +30,7 @@ const std::array<vcl::TClass, 9>& CFC_KindClasses() {
 }
 
 // Stored class names turn back into classes through the registry.
-const bool cfcClassesRegistered =
+const bool CFC_CfcClassesRegistered =
     (vcl::RegisterClasses<TLMDBevel, TLMD3DCaption, TLMDFxCaption, TLMDFillObject, vcl::TFont, TLMDBitmapEffectObject,
                           TLMDColorObject, TLMDCtlSettings>(),
      true);

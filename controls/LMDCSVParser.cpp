@@ -20,7 +20,7 @@ struct CSV_Registration {
     CSV_Registration() { RegisterParser(ParserClassOf<TLMDCSVParser>(), {"CSV"}, false); }
     ~CSV_Registration() { UnregisterParser(ParserClassOf<TLMDCSVParser>()); }
 };
-const CSV_Registration csvRegistration;
+const CSV_Registration CSV_CsvRegistration;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 namespace {
 
 // clang-format off
-const std::array<rtl::TResourceString, 121> kStrings{{
+const std::array<rtl::TResourceString, 121> kConst_Strings{{
     {65168, "CPU Speed"},
     {65184, "Platform"},
     {65185, "Number of processors"},
@@ -136,5 +136,5 @@ const std::array<rtl::TResourceString, 121> kStrings{{
 } // namespace
 
 bool RegisterLMDResourceStrings() {
-    return rtl::RegisterResourceStrings(kStrings);
+    return rtl::RegisterResourceStrings(kConst_Strings);
 }

@@ -116,22 +116,22 @@ void TLMDContainerCtrl::Notification(vcl::TComponent* AComponent, vcl::TOperatio
 // ---- global list identifiers ---------------------------------------------------------------------------------------
 
 namespace {
-constexpr const char* kGlobalBitmapList = "LMDBML30";
-constexpr const char* kGlobalImageList = "LMDIML30";
+constexpr const char* kLMDContainer_GlobalBitmapList = "LMDBML30";
+constexpr const char* kLMDContainer_GlobalImageList = "LMDIML30";
 } // namespace
 
 void LMDWriteGlobalIdent(vcl::TWriter& Writer, TLMDCustomImageList* ImageList) {
     if (!ImageList || !LMDContainer.Exists()) return;
     if (ImageList == LMDContainer->BitmapList())
-        Writer.WriteString(kGlobalBitmapList);
+        Writer.WriteString(kLMDContainer_GlobalBitmapList);
     else if (ImageList == LMDContainer->ImageList())
-        Writer.WriteString(kGlobalImageList);
+        Writer.WriteString(kLMDContainer_GlobalImageList);
 }
 
 TLMDCustomImageList* LMDReadGlobalIdent(vcl::TReader& Reader) {
     const std::string ident = Reader.ReadString();
-    if (ident == kGlobalBitmapList) return LMDContainer->BitmapList();
-    if (ident == kGlobalImageList) return LMDContainer->ImageList();
+    if (ident == kLMDContainer_GlobalBitmapList) return LMDContainer->BitmapList();
+    if (ident == kLMDContainer_GlobalImageList) return LMDContainer->ImageList();
     return nullptr;
 }
 

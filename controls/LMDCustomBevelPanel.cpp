@@ -13,7 +13,7 @@ using namespace vcl;
 
 namespace {
 
-bool NewStyleControls() {
+bool BevelPanel_NewStyleControls() {
     return CurrentSystemInfoSource().NewStyleControls();
 }
 
@@ -74,7 +74,7 @@ void TLMDCustomBevelPanel::AlignControls(TControl* AControl, gdi::TRect& Rect) {
 void TLMDCustomBevelPanel::CreateParams(TCreateParams& Params) {
     TLMDCustomPanel::CreateParams(Params);
     if (GetBevel()->Mode() != bmWindows) return;
-    if (NewStyleControls() && Ctl3D())
+    if (BevelPanel_NewStyleControls() && Ctl3D())
         Params.ExStyle |= wm::WS_EX_CLIENTEDGE;
     else
         Params.Style |= wm::WS_BORDER;
@@ -97,7 +97,7 @@ void TLMDCustomBevelPanel::CMBevelChanged(TMessage&) {
 }
 
 void TLMDCustomBevelPanel::CMCtl3DChanged(TMessage& Message) {
-    if (NewStyleControls() && GetBevel()->Mode() == bmWindows && !UseXP()) RecreateWnd();
+    if (BevelPanel_NewStyleControls() && GetBevel()->Mode() == bmWindows && !UseXP()) RecreateWnd();
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 

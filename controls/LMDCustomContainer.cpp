@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kContainerSuffixes{"iml", "bml", "wvl", "sll", "gll", "rtl"};
-constexpr std::array<std::string_view, 6> kItemSuffixes{"iml", "bmp", "wav", "txt", "*", "rtf"};
+constexpr std::array<std::string_view, 6> kContainer_ContainerSuffixes{"iml", "bml", "wvl", "sll", "gll", "rtl"};
+constexpr std::array<std::string_view, 6> kContainer_ItemSuffixes{"iml", "bmp", "wav", "txt", "*", "rtf"};
 
 int64_t Container_Remaining(rtl::TStream& stream) {
     return stream.Size() - stream.Position();
@@ -21,19 +21,19 @@ int64_t Container_Remaining(rtl::TStream& stream) {
     throw rtl::EReadError(rtl::msg::SReadError);
 }
 
-std::string Suffix(std::string_view suffix, bool withDot) {
+std::string Container_Suffix(std::string_view suffix, bool withDot) {
     if (suffix.empty()) return {};
     return withDot ? "." + std::string(suffix) : std::string(suffix);
 }
 
 // Up to 9 bytes from the stream's position: what a file holds where its identifier should be.
-std::string ReadIdentBytes(rtl::TStream& stream) {
+std::string Container_ReadIdentBytes(rtl::TStream& stream) {
     std::string bytes(9, '\0');
     bytes.resize(static_cast<size_t>(std::max<int64_t>(0, stream.Read(bytes.data(), 9))));
     return bytes;
 }
 
-std::string FileOpenError(const std::string& fileName, const std::string& what) {
+std::string Container_FileOpenError(const std::string& fileName, const std::string& what) {
     return rtl::Format(rtl::msg::SFOpenError, fileName) + ": " + what;
 }
 
@@ -49,11 +49,14 @@ std::string LMDListIdentBytes(uint8_t ListType) {
 }
 
 std::string LMDICGetSuffix(uint8_t ListType, bool WithDot) {
-    return ListType < kContainerSuffixes.size() ? Suffix(kContainerSuffixes[ListType], WithDot) : std::string();
+    return ListType < kContainer_ContainerSuffixes.size()
+               ? Container_Suffix(kContainer_ContainerSuffixes[ListType], WithDot)
+               : std::string();
 }
 
 std::string LMDICGetItemSuffix(uint8_t ListType, bool WithDot) {
-    return ListType < kItemSuffixes.size() ? Suffix(kItemSuffixes[ListType], WithDot) : std::string();
+    return ListType < kContainer_ItemSuffixes.size() ? Container_Suffix(kContainer_ItemSuffixes[ListType], WithDot)
+                                                     : std::string();
 }
 
 // ---- TLMDListItem --------------------------------------------------------------------------------------------------
@@ -326,8 +329,8 @@ void TLMDCustomContainer::SaveToFile(const std::string& FileName) {
 
 void TLMDCustomContainer::LoadFromFile(const std::string& FileName) {
     rtl::TFileStream stream(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);
-    if (ReadIdentBytes(stream) != LMDListIdentBytes(listType_))
-        throw rtl::EFOpenError(FileOpenError(FileName, ClassName()));
+    if (Container_ReadIdentBytes(stream) != LMDListIdentBytes(listType_))
+        throw rtl::EFOpenError(Container_FileOpenError(FileName, ClassName()));
     ReadData(stream, true);
 }
 
@@ -350,7 +353,7 @@ uint8_t LMDListGetFileType(const std::string& FileName, int& Count, TLMDOffsetLi
     Count = -1;
     uint8_t type = LMD_LT_UNKNOWN;
     rtl::TFileStream stream(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);
-    const std::string ident = ReadIdentBytes(stream);
+    const std::string ident = Container_ReadIdentBytes(stream);
     for (uint8_t t = 0; t < LMDListIdents.size(); ++t)
         if (ident == LMDListIdentBytes(t)) {
             type = t;
@@ -386,7 +389,7 @@ bool LMDListGetItemFromFile(const std::string& FileName, uint8_t ListType, const
     if (!Offsets) {
         int count = 0;
         if (LMDListGetFileType(FileName, count, &own) != ListType)
-            throw rtl::EFOpenError(FileOpenError(FileName, FileName));
+            throw rtl::EFOpenError(Container_FileOpenError(FileName, FileName));
         Offsets = &own;
     }
     rtl::TFileStream stream(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);

@@ -16,17 +16,17 @@ using namespace vcl;
 namespace {
 
 // A canvas on a window's whole-window DC for as long as it lives.
-class WindowCanvas {
+class Paint_WindowCanvas {
 public:
-    explicit WindowCanvas(HWND hwnd) : hwnd_(hwnd), dc_(wm::GetWindowDC(hwnd)) {
+    explicit Paint_WindowCanvas(HWND hwnd) : hwnd_(hwnd), dc_(wm::GetWindowDC(hwnd)) {
         if (dc_) canvas_.SetHandle(dc_);
     }
-    ~WindowCanvas() {
+    ~Paint_WindowCanvas() {
         canvas_.SetHandle(nullptr);
         if (dc_) wm::ReleaseDC(hwnd_, dc_);
     }
-    WindowCanvas(const WindowCanvas&) = delete;
-    WindowCanvas& operator=(const WindowCanvas&) = delete;
+    Paint_WindowCanvas(const Paint_WindowCanvas&) = delete;
+    Paint_WindowCanvas& operator=(const Paint_WindowCanvas&) = delete;
     TCanvas* get() { return dc_ ? &canvas_ : nullptr; }
 
 private:
@@ -35,7 +35,7 @@ private:
     TCanvas canvas_;
 };
 
-void Frame(TCanvas* c, const gdi::TRect& r, gdi::TColor color) {
+void Paint_Frame(TCanvas* c, const gdi::TRect& r, gdi::TColor color) {
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(color);
     c->FrameRect(r);
@@ -157,9 +157,9 @@ namespace {
 
 // Draws a border through the window's DC: the themed one with UseXP, else Classic with the window's rectangle at
 // (0, 0). Nothing without a window.
-template <class F> void DrawWindowBorder(TLMDCustomControl& Control, F Classic) {
+template <class F> void Paint_DrawWindowBorder(TLMDCustomControl& Control, F Classic) {
     if (!Control.HandleAllocated()) return;
-    WindowCanvas window(Control.Handle());
+    Paint_WindowCanvas window(Control.Handle());
     TCanvas* c = window.get();
     if (!c) return;
     if (Control.UseXP()) {
@@ -175,22 +175,22 @@ template <class F> void DrawWindowBorder(TLMDCustomControl& Control, F Classic) 
 } // namespace
 
 void TLMDCustomControl::RestoreBorderFront() {
-    DrawWindowBorder(*this, [this](TCanvas* c, gdi::TRect r) {
+    Paint_DrawWindowBorder(*this, [this](TCanvas* c, gdi::TRect r) {
         if (!Ctl3D()) {
-            Frame(c, r, gdi::clWindowFrame);
+            Paint_Frame(c, r, gdi::clWindowFrame);
             return;
         }
         // The client edge: a dark line inside a sunken outer edge, the face colour at the inner bottom and right.
-        Frame(c, {r.Left + 1, r.Top + 1, r.Right, r.Bottom}, gdi::clWindowFrame);
-        Frame(c, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
+        Paint_Frame(c, {r.Left + 1, r.Top + 1, r.Right, r.Bottom}, gdi::clWindowFrame);
+        Paint_Frame(c, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
         gdi::DrawEdge(c->Handle(), &r, gdi::BDR_SUNKENOUTER, gdi::BF_RECT);
     });
 }
 
 void TLMDCustomControl::RestoreBorderBack() {
     if (Focused() || !flat_ || mouseAbove_) return;
-    DrawWindowBorder(*this, [this](TCanvas* c, gdi::TRect r) {
-        Frame(c, r, gdi::clBtnFace);
-        if (GetBorderCtl3D()) Frame(c, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
+    Paint_DrawWindowBorder(*this, [this](TCanvas* c, gdi::TRect r) {
+        Paint_Frame(c, r, gdi::clBtnFace);
+        if (GetBorderCtl3D()) Paint_Frame(c, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
     });
 }

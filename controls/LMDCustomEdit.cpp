@@ -26,7 +26,7 @@ using namespace vcl;
 namespace {
 
 // Texts up to this many characters are drawn whole; longer ones only where they show.
-constexpr int kEditDrawAllBelow = 256;
+constexpr int kCustomEdit_DrawAllBelow = 256;
 
 // The first Count characters of a well-formed UTF-8 text.
 std::string_view CustomEdit_Prefix(std::string_view S, int Count) {
@@ -436,7 +436,7 @@ void TLMDCustomEdit::DrawText(int) {
         // wider than their advance: the others lie in the clip's shadow anyway.
         const int count = LMDEditCharCount(displayText_);
         int first = 0, last = count;
-        if (count > kEditDrawAllBelow) {
+        if (count > kCustomEdit_DrawAllBelow) {
             first = Edit_FirstEndingAfter(TextRect().Left - r.Left, count);
             last = std::min(count, Edit_FirstEndingAfter(TextRect().Right - r.Left, count) + 3);
             first = std::max(0, first - 2);

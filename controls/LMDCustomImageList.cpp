@@ -42,49 +42,49 @@ void TLMDCustomImageList::SetIndex(int Value) {
 }
 
 namespace {
-[[noreturn]] void Abstract() {
+[[noreturn]] void CustomImageList_Abstract() {
     throw rtl::EAbstractError(rtl::msg::SAbstractError);
 }
 } // namespace
 
 vcl::TCanvas* TLMDCustomImageList::BmpCanvas(int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 gdi::TRect TLMDCustomImageList::ItemRect(int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 int TLMDCustomImageList::Dimensions(int, uint8_t) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 int TLMDCustomImageList::ItemCount(int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 bool TLMDCustomImageList::IsValidItem(int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 void TLMDCustomImageList::GetBitmapItem(int, int, vcl::TBitmap*) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 bool TLMDCustomImageList::Masked(int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 gdi::HPALETTE TLMDCustomImageList::Palette(int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 gdi::TColor TLMDCustomImageList::TransparentColor(int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 gdi::TColor TLMDCustomImageList::GetColorAtPoint(const gdi::TPoint&, int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 void TLMDCustomImageList::Draw(vcl::TCanvas*, int, int, int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 gdi::TRect TLMDCustomImageList::DrawExt(vcl::TCanvas*, const gdi::TRect&, uint16_t, int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 void TLMDCustomImageList::ClipDraw(vcl::TCanvas*, const gdi::TRect&, uint16_t, uint32_t, gdi::TColor, int, int) {
-    Abstract();
+    CustomImageList_Abstract();
 }
 
 bool LMDBmpLoadFromFile(const std::string&, int, vcl::TBitmap*) {

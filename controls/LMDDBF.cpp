@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kDBFHeaderSize = 32;
-constexpr int kDBFDescriptorSize = 32;
-constexpr char kDBFTerminator = 13;
+constexpr int kDBF_HeaderSize = 32;
+constexpr int kDBF_DescriptorSize = 32;
+constexpr char kDBF_Terminator = 13;
 // The type letters in the order of TLMDDBFFieldType.
-constexpr std::array<char, 7> kDBFTypeLetters{'C', 'N', 'L', 'M', 'D', 'F', 'P'};
+constexpr std::array<char, 7> kDBF_TypeLetters{'C', 'N', 'L', 'M', 'D', 'F', 'P'};
 
 uint16_t DBF_Le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -60,7 +60,7 @@ struct DBF_Registration {
     DBF_Registration() { RegisterParser(ParserClassOf<TLMDDBFParser>(), {"DBF"}, false); }
     ~DBF_Registration() { UnregisterParser(ParserClassOf<TLMDDBFParser>()); }
 };
-const DBF_Registration dbfRegistration;
+const DBF_Registration DBF_DbfRegistration;
 
 } // namespace
 
@@ -69,13 +69,13 @@ const DBF_Registration dbfRegistration;
 TLMDDBFFieldDef::TLMDDBFFieldDef(vcl::TCollection* Collection) : TCollectionItem(Collection) {}
 
 void TLMDDBFFieldDef::Load(rtl::TStream& Stream) {
-    std::array<uint8_t, kDBFDescriptorSize> b{};
-    Stream.ReadBuffer(b.data(), kDBFDescriptorSize);
+    std::array<uint8_t, kDBF_DescriptorSize> b{};
+    Stream.ReadBuffer(b.data(), kDBF_DescriptorSize);
     const auto* name = reinterpret_cast<const char*>(b.data());
     Name.assign(name, strnlen(name, 11));
-    const auto* letter = std::find(kDBFTypeLetters.begin(), kDBFTypeLetters.end(), static_cast<char>(b[11]));
+    const auto* letter = std::find(kDBF_TypeLetters.begin(), kDBF_TypeLetters.end(), static_cast<char>(b[11]));
     FieldType =
-        letter == kDBFTypeLetters.end() ? ftChar : static_cast<TLMDDBFFieldType>(letter - kDBFTypeLetters.begin());
+        letter == kDBF_TypeLetters.end() ? ftChar : static_cast<TLMDDBFFieldType>(letter - kDBF_TypeLetters.begin());
     // A character field has no decimals; writers that allow it longer than 255 bytes put the high byte there.
     if (FieldType == ftChar) {
         Length = DBF_Le16(&b[16]);
@@ -88,16 +88,16 @@ void TLMDDBFFieldDef::Load(rtl::TStream& Stream) {
 
 void TLMDDBFFieldDef::Save(rtl::TStream& Stream) const {
     if (FieldType != ftChar && Length > 255) throw rtl::EInvalidArgument(::msg::SLMDDBFFieldTooLong);
-    std::array<uint8_t, kDBFDescriptorSize> b{};
+    std::array<uint8_t, kDBF_DescriptorSize> b{};
     std::memcpy(b.data(), Name.data(), std::min<size_t>(Name.size(), 11));
-    b[11] = static_cast<uint8_t>(kDBFTypeLetters[static_cast<size_t>(FieldType)]);
+    b[11] = static_cast<uint8_t>(kDBF_TypeLetters[static_cast<size_t>(FieldType)]);
     if (FieldType == ftChar) {
         DBF_PutLe16(&b[16], Length);
     } else {
         b[16] = static_cast<uint8_t>(Length);
         b[17] = Decimals;
     }
-    Stream.WriteBuffer(b.data(), kDBFDescriptorSize);
+    Stream.WriteBuffer(b.data(), kDBF_DescriptorSize);
 }
 
 // ---- TLMDDBFHeader -------------------------------------------------------------------------------------------------
@@ -112,9 +112,9 @@ void TLMDDBFHeader::Load(rtl::TStream& Stream) {
     fieldDefs_->Clear();
     Stream.SetPosition(0);
     const int64_t size = Stream.Size();
-    if (size <= kDBFHeaderSize) return;
-    std::array<uint8_t, kDBFHeaderSize> b{};
-    Stream.ReadBuffer(b.data(), kDBFHeaderSize);
+    if (size <= kDBF_HeaderSize) return;
+    std::array<uint8_t, kDBF_HeaderSize> b{};
+    Stream.ReadBuffer(b.data(), kDBF_HeaderSize);
     Version = b[0];
     // The date is only shown as information; a file without one is still read.
     if (!rtl::TryEncodeDate(b[1] + 1900, b[2], b[3], LastUpdate)) LastUpdate = 0;
@@ -127,26 +127,26 @@ void TLMDDBFHeader::Load(rtl::TStream& Stream) {
     if (HeaderLength > size) throw rtl::Exception(::msg::SLMDDBFHeaderCut);
     // The descriptors, each one's offset running on from the deletion mark, up to the terminator; the header
     // length bounds them (a descriptor may not reach into the records).
-    int64_t position = kDBFHeaderSize;
+    int64_t position = kDBF_HeaderSize;
     int32_t offset = 1;
     for (;;) {
         if (position >= HeaderLength) throw rtl::Exception(::msg::SLMDDBFBadDescriptors);
         Stream.SetPosition(position);
         char mark = 0;
         Stream.ReadBuffer(&mark, 1);
-        if (mark == kDBFTerminator) break;
-        if (position + kDBFDescriptorSize > HeaderLength) throw rtl::Exception(::msg::SLMDDBFBadDescriptors);
+        if (mark == kDBF_Terminator) break;
+        if (position + kDBF_DescriptorSize > HeaderLength) throw rtl::Exception(::msg::SLMDDBFBadDescriptors);
         Stream.SetPosition(position);
         TLMDDBFFieldDef* def = fieldDefs_->Add();
         def->Load(Stream);
         def->Offset = offset;
         offset += def->Length;
-        position += kDBFDescriptorSize;
+        position += kDBF_DescriptorSize;
     }
 }
 
 void TLMDDBFHeader::Save(rtl::TStream& Stream) const {
-    std::array<uint8_t, kDBFHeaderSize> b{};
+    std::array<uint8_t, kDBF_HeaderSize> b{};
     b[0] = Version;
     if (LastUpdate != 0) {
         int year = 0, month = 0, day = 0;
@@ -160,9 +160,9 @@ void TLMDDBFHeader::Save(rtl::TStream& Stream) const {
     DBF_PutLe16(&b[10], RecordLength);
     b[28] = Flags;
     Stream.SetPosition(0);
-    Stream.WriteBuffer(b.data(), kDBFHeaderSize);
+    Stream.WriteBuffer(b.data(), kDBF_HeaderSize);
     for (int i = 0; i < fieldDefs_->Count(); ++i) fieldDefs_->GetItem(i)->Save(Stream);
-    Stream.WriteBuffer(&kDBFTerminator, 1);
+    Stream.WriteBuffer(&kDBF_Terminator, 1);
 }
 
 // ---- TLMDDBF -------------------------------------------------------------------------------------------------------

@@ -22,19 +22,19 @@ struct FaceState_Row {
     const char* Description;
 };
 
-constexpr std::array<FaceState_Row, 8> kFaceStateTable{{{stateDisabled, "Disabled"},
-                                                        {stateError, "Error"},
-                                                        {stateFocused, "Focused"},
-                                                        {stateReadOnly, "ReadOnly"},
-                                                        {stateHot, "Hot"},
-                                                        {statePressed, "Pressed"},
-                                                        {stateModified, "Modified"},
-                                                        {stateNormal, "Normal"}}};
+constexpr std::array<FaceState_Row, 8> kFaceState_Table{{{stateDisabled, "Disabled"},
+                                                         {stateError, "Error"},
+                                                         {stateFocused, "Focused"},
+                                                         {stateReadOnly, "ReadOnly"},
+                                                         {stateHot, "Hot"},
+                                                         {statePressed, "Pressed"},
+                                                         {stateModified, "Modified"},
+                                                         {stateNormal, "Normal"}}};
 
 const FaceState_Row& FaceState_At(int Index) {
-    if (Index < 0 || Index >= static_cast<int>(kFaceStateTable.size()))
+    if (Index < 0 || Index >= static_cast<int>(kFaceState_Table.size()))
         throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, Index));
-    return kFaceStateTable[static_cast<size_t>(Index)];
+    return kFaceState_Table[static_cast<size_t>(Index)];
 }
 
 template <class I> I* FaceState_Interface(vcl::TControl* Control) {
@@ -58,17 +58,17 @@ TLMDCFCState LMDCFCFindState(bool Disabled, bool WrongData, bool Focused, bool R
     put(skReadOnly, ReadOnly);
     put(skWrongData, WrongData);
     put(skDisabled, Disabled);
-    for (const FaceState_Row& row : kFaceStateTable) {
+    for (const FaceState_Row& row : kFaceState_Table) {
         bool matches = true;
         for (size_t i = 0; i < current.size(); ++i)
             matches = matches && (row.Pattern[i] == 0 || row.Pattern[i] == current[i]);
         if (matches) return row.Pattern;
     }
-    return kFaceStateTable.back().Pattern;
+    return kFaceState_Table.back().Pattern;
 }
 
 TLMDCFCState LMDCFCFindState(const TLMDCFCState& State) {
-    for (const FaceState_Row& row : kFaceStateTable)
+    for (const FaceState_Row& row : kFaceState_Table)
         if (row.Pattern == State) return row.Pattern;
     return stateNormal;
 }
@@ -78,7 +78,7 @@ bool LMDCFCCompareStates(const TLMDCFCState& A, const TLMDCFCState& B) {
 }
 
 int LMDCFCGetAvailableStatesCount() {
-    return static_cast<int>(kFaceStateTable.size());
+    return static_cast<int>(kFaceState_Table.size());
 }
 
 TLMDCFCState LMDCFCGetAvailableState(int Index) {
@@ -90,13 +90,13 @@ std::string LMDCFCGetStateDescription(int Index) {
 }
 
 std::string LMDCFCGetStateDescription(const TLMDCFCState& State) {
-    for (const FaceState_Row& row : kFaceStateTable)
+    for (const FaceState_Row& row : kFaceState_Table)
         if (row.Pattern == State) return row.Description;
     return {};
 }
 
 TLMDCFCState LMDCFCGetStateByDescription(std::string_view Text) {
-    for (const FaceState_Row& row : kFaceStateTable)
+    for (const FaceState_Row& row : kFaceState_Table)
         if (Text == row.Description) return row.Pattern;
     return stateNormal;
 }

@@ -16,7 +16,7 @@ using namespace vcl;
 namespace {
 
 // Runs the step at the end also when the steps before it raise (the framework's try ... finally).
-template <class Steps, class Finally> void TryFinally(Steps steps, Finally last) {
+template <class Steps, class Finally> void FormDisplay_TryFinally(Steps steps, Finally last) {
     try {
         steps();
     } catch (...) {
@@ -28,7 +28,7 @@ template <class Steps, class Finally> void TryFinally(Steps steps, Finally last)
 
 // A form of the class, owned by Owner and constructed to the end (freed again when that raises); an error for a
 // class that is no form.
-TCustomForm* MakeForm(TClass FormClass, TComponent* Owner) {
+TCustomForm* FormDisplay_MakeForm(TClass FormClass, TComponent* Owner) {
     if (!FormClass || !FormClass->InheritsFrom(ClassOf<TCustomForm>()))
         throw rtl::EInvalidOperation("Invalid class typecast");
     TComponent* made = FormClass->CreateComponent(Owner);
@@ -103,7 +103,7 @@ bool TLMDFormDisplay::Execute(TCustomForm* Form) {
     UnLoad();
     if (ComponentState().Contains(csDestroying)) return false;
     bool result = false;
-    TryFinally(
+    FormDisplay_TryFinally(
         [&] {
             if (!UseResForms) Form->SetParent(this);
             MakeChild(Form);
@@ -119,7 +119,7 @@ bool TLMDFormDisplay::Execute(TCustomForm* Form) {
 }
 
 TCustomForm* TLMDFormDisplay::ExecuteEnh(TClass FormClass) {
-    return Execute(MakeForm(FormClass, this)) ? displayed_ : nullptr;
+    return Execute(FormDisplay_MakeForm(FormClass, this)) ? displayed_ : nullptr;
 }
 
 void TLMDFormDisplay::SetFormName(const std::string& Value) {
@@ -190,7 +190,7 @@ int TLMDFormDisplay::AddFormExt(TCustomForm* Form, bool Activate) {
 }
 
 int TLMDFormDisplay::AddFormClass(TClass FormClass, bool Activate) {
-    return AddFormExt(MakeForm(FormClass, this), Activate);
+    return AddFormExt(FormDisplay_MakeForm(FormClass, this), Activate);
 }
 
 TCustomForm* TLMDFormDisplay::GetForms(int Index) const {
@@ -220,7 +220,7 @@ void TLMDFormDisplay::SetActiveFormIndex(int Index) {
     if (TCustomForm* active = GetActiveForm()) HideForm(active);
     activeIndex_ = Index;
     if (!form) return;
-    TryFinally(
+    FormDisplay_TryFinally(
         [&] {
             MakeChild(form);
             if (position_ == fdpClient) {
@@ -342,7 +342,7 @@ void TLMDFormDisplay::AlignControls(TControl* AControl, gdi::TRect& Rect) {
     TCustomForm* form = GetActiveForm();
     if (!form || position_ == fdpClient) return;
     DisableAlign();
-    TryFinally(
+    FormDisplay_TryFinally(
         [&] {
             form->SetBoundsRect(PlacedBounds(form));
             TMessage changed{CM_LMDBACKCHANGED, 0, 0, 0};

@@ -15,7 +15,7 @@ using vcl::TCanvas;
 namespace {
 
 // The entities in the order they are tried: the five of plain HTML, then the Latin-1 characters U+00A1 to U+00FA.
-constexpr std::array<const char*, 90> kLatin1Names{
+constexpr std::array<const char*, 90> kHTMLText_Latin1Names{
     "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
     "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",
     "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34",
@@ -26,15 +26,15 @@ constexpr std::array<const char*, 90> kLatin1Names{
     "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
     "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave", "uacute"};
 
-struct Entity {
+struct HTMLText_Entity {
     std::string name, text;
 };
 
-const std::vector<Entity>& Entities() {
-    static const std::vector<Entity> table = [] {
-        std::vector<Entity> t{{"nbsp", " "}, {"quot", "\""}, {"amp", "&"}, {"lt", "<"}, {"gt", ">"}};
+const std::vector<HTMLText_Entity>& HTMLText_Entities() {
+    static const std::vector<HTMLText_Entity> table = [] {
+        std::vector<HTMLText_Entity> t{{"nbsp", " "}, {"quot", "\""}, {"amp", "&"}, {"lt", "<"}, {"gt", ">"}};
         char32_t code = 0xA1;
-        for (const char* name : kLatin1Names) {
+        for (const char* name : kHTMLText_Latin1Names) {
             std::string utf8{static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
             t.push_back({name, utf8});
             ++code;
@@ -44,8 +44,8 @@ const std::vector<Entity>& Entities() {
     return table;
 }
 
-std::string DecodeEntities(std::string text) {
-    for (const Entity& e : Entities()) {
+std::string HTMLText_DecodeEntities(std::string text) {
+    for (const HTMLText_Entity& e : HTMLText_Entities()) {
         const std::string coded = "&" + e.name + ";";
         // Each replacement shortens the text, so this ends; a replacement may form the entity again.
         for (size_t at = text.find(coded); at != std::string::npos; at = text.find(coded))
@@ -54,28 +54,28 @@ std::string DecodeEntities(std::string text) {
     return text;
 }
 
-std::string Upper(std::string_view s) {
+std::string HTMLText_Upper(std::string_view s) {
     std::string u(s);
     for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
 
-bool IsValueSkip(char c) {
+bool HTMLText_IsValueSkip(char c) {
     return c == ' ' || c == '#' || c == '\'' || c == ':' || c == '=' || c == '"';
 }
 
 // Where an attribute's value starts in the upper-cased tag, or npos.
-size_t ValueStart(const std::string& tag, std::string_view name) {
+size_t HTMLText_ValueStart(const std::string& tag, std::string_view name) {
     size_t at = tag.find(name);
     if (at == std::string::npos) return at;
     at += name.size();
-    while (at < tag.size() && IsValueSkip(tag[at])) ++at;
+    while (at < tag.size() && HTMLText_IsValueSkip(tag[at])) ++at;
     return at;
 }
 
 // A hexadecimal attribute value; nothing when it is missing or unreadable.
-std::optional<int64_t> HexValue(const std::string& tag, std::string_view name) {
-    size_t at = ValueStart(tag, name);
+std::optional<int64_t> HTMLText_HexValue(const std::string& tag, std::string_view name) {
+    size_t at = HTMLText_ValueStart(tag, name);
     if (at == std::string::npos) return std::nullopt;
     size_t end = at;
     while (end < tag.size() &&
@@ -92,14 +92,14 @@ std::optional<int64_t> HexValue(const std::string& tag, std::string_view name) {
     return value;
 }
 
-int Brightness(TColor c) {
+int HTMLText_Brightness(TColor c) {
     const COLORREF rgb = ColorToRGB(c);
     return (GetBValue(rgb) + 2 * GetRValue(rgb)) / 3;
 }
 
-class Renderer {
+class HTMLText_Renderer {
 public:
-    Renderer(TCanvas* canvas, std::string text, const TRect& r, unsigned state, bool measure)
+    HTMLText_Renderer(TCanvas* canvas, std::string text, const TRect& r, unsigned state, bool measure)
         : c_(canvas), text_(std::move(text)), left_(r.Left), right_(r.Right), bottom_(r.Bottom), x_(r.Left), y_(r.Top),
           selected_(state & LMD_HTML_SELECTED), grayed_(state & LMD_HTML_GRAYED), measure_(measure) {}
 
@@ -172,7 +172,7 @@ private:
 
     // The tag's code: 1 style, 2 font, 3 line break, -1 closing style, -2 closing font, -100 anything else.
     int ApplyTag(const std::string& token) {
-        const std::string tag = Upper(token.substr(1));
+        const std::string tag = HTMLText_Upper(token.substr(1));
         vcl::TFont* font = c_->Font();
         auto addStyle = [&](vcl::TFontStyle s) {
             if (!measure_) font->SetStyle(font->Style() + s);
@@ -187,11 +187,12 @@ private:
         if (tag.starts_with("/FONT")) return -2;
         if (!tag.starts_with("FONT")) return -100;
 
-        if (auto v = HexValue(tag, "COLOR"); v && !measure_)
+        if (auto v = HTMLText_HexValue(tag, "COLOR"); v && !measure_)
             font->SetColor(static_cast<TColor>(RGB((*v >> 16) & 0xFF, (*v >> 8) & 0xFF, *v & 0xFF)));
         // Sizes are kept to what a caption can sensibly show, so that a stray value cannot ask for giant glyphs.
-        if (auto v = HexValue(tag, "SIZE")) font->SetSize(static_cast<int>(std::clamp<int64_t>(5 * *v + 5, 1, 1000)));
-        if (size_t at = ValueStart(tag, "FACE"); at != std::string::npos) {
+        if (auto v = HTMLText_HexValue(tag, "SIZE"))
+            font->SetSize(static_cast<int>(std::clamp<int64_t>(5 * *v + 5, 1, 1000)));
+        if (size_t at = HTMLText_ValueStart(tag, "FACE"); at != std::string::npos) {
             // The name as written (the tag's positions are the token's less its "<"); a quote ends it as the blank
             // does, so that a quoted name is not taken with its closing quote.
             const std::string original = token.substr(1);
@@ -200,10 +201,11 @@ private:
                 ++end;
             if (end > at) font->SetName(original.substr(at, end - at));
         }
-        if (auto v = HexValue(tag, "BACKGROUND"); v && !measure_) {
+        if (auto v = HTMLText_HexValue(tag, "BACKGROUND"); v && !measure_) {
             const TColor b = static_cast<TColor>(*v);
             if (selected_) {
-                if ((Brightness(c_->Brush()->Color()) >= 128) != (Brightness(b) >= 128)) font->SetColor(b);
+                if ((HTMLText_Brightness(c_->Brush()->Color()) >= 128) != (HTMLText_Brightness(b) >= 128))
+                    font->SetColor(b);
             } else if (!grayed_) {
                 c_->Brush()->SetColor(b);
             }
@@ -292,9 +294,9 @@ int LMDHTMLGetTag(std::string_view Text, int& Pos, std::string& Token) {
 
 int LMDHTMLDrawText(TCanvas* Canvas, std::string_view Text, const TRect& R, unsigned State, bool MeasureOnly) {
     if (!Canvas) return 1;
-    std::string text = DecodeEntities(std::string(Text));
+    std::string text = HTMLText_DecodeEntities(std::string(Text));
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 2);
-    return Renderer(Canvas, std::move(text), R, State, MeasureOnly).Run();
+    return HTMLText_Renderer(Canvas, std::move(text), R, State, MeasureOnly).Run();
 }
 
 std::string LMDColorToRGB(TColor Color) {

@@ -16,30 +16,30 @@ using vcl::TCanvas;
 
 namespace {
 
-[[noreturn]] void InvalidImageSize() {
+[[noreturn]] void ImageList_InvalidImageSize() {
     throw EInvalidGraphicOperation(msg::SInvalidImageSize);
 }
-[[noreturn]] void TooManyImages() {
+[[noreturn]] void ImageList_TooManyImages() {
     throw EInvalidGraphicOperation("Too many images");
 }
 [[noreturn]] void ImageList_ReadError() {
     throw rtl::EReadError(rtl::msg::SReadError);
 }
 
-HDC DcOf(TBitmap* bitmap) {
+HDC ImageList_DcOf(TBitmap* bitmap) {
     return bitmap->Canvas()->Handle();
 }
-HDC DcOf(const vcl::TObjectPtr<TBitmap>& bitmap) {
+HDC ImageList_DcOf(const vcl::TObjectPtr<TBitmap>& bitmap) {
     return bitmap->Canvas()->Handle();
 }
 
 // A strip of the width and height, keeping what it holds (new pixels white); a mask strip stays monochrome.
-void Resize(const vcl::TObjectPtr<TBitmap>& strip, int width, int height) {
+void ImageList_Resize(const vcl::TObjectPtr<TBitmap>& strip, int width, int height) {
     strip->SetSize(width, height);
 }
 
 // The bitmap emptied and made Width x Height in the given depth.
-void Reset(const vcl::TObjectPtr<TBitmap>& bitmap, int width, int height, bool mono) {
+void ImageList_Reset(const vcl::TObjectPtr<TBitmap>& bitmap, int width, int height, bool mono) {
     bitmap->Assign(nullptr);
     bitmap->SetPixelFormat(mono ? vcl::pf1bit : vcl::pfDevice);
     bitmap->SetSize(width, height);
@@ -56,7 +56,7 @@ TLMDImageListItem::TLMDImageListItem(vcl::TComponent* AOwner) : TLMDListItem(AOw
 
 TLMDImageListItem::TLMDImageListItem(int AWidth, int AHeight)
     : TLMDImageListItem(static_cast<vcl::TComponent*>(nullptr)) {
-    if (AWidth <= 0 || AHeight <= 0) InvalidImageSize();
+    if (AWidth <= 0 || AHeight <= 0) ImageList_InvalidImageSize();
     width_ = AWidth;
     height_ = AHeight;
     Clear();
@@ -87,11 +87,11 @@ void TLMDImageListItem::BuildInfoList(int ACount) {
 
 void TLMDImageListItem::Clear() {
     BeginUpdate();
-    Reset(image_, 0, height_, false);
+    ImageList_Reset(image_, 0, height_, false);
     if (masked_)
-        Reset(mask_, 0, height_, true);
+        ImageList_Reset(mask_, 0, height_, true);
     else
-        Reset(mask_, 0, 0, false);
+        ImageList_Reset(mask_, 0, 0, false);
     used_ = 0;
     offsets_.clear();
     EndUpdate(false);
@@ -111,10 +111,10 @@ void TLMDImageListItem::SetMaskedState(bool Value) {
     if (Value == masked_) return;
     if (Value) {
         // A new mask lets every image show.
-        Reset(mask_, image_->Width(), height_, true);
-        PatBlt(DcOf(mask_), 0, 0, mask_->Width(), height_, BLACKNESS);
+        ImageList_Reset(mask_, image_->Width(), height_, true);
+        PatBlt(ImageList_DcOf(mask_), 0, 0, mask_->Width(), height_, BLACKNESS);
     } else {
-        Reset(mask_, 0, 0, false);
+        ImageList_Reset(mask_, 0, 0, false);
     }
     const int count = Count();
     offsets_.clear();
@@ -125,28 +125,29 @@ void TLMDImageListItem::SetMaskedState(bool Value) {
 
 bool TLMDImageListItem::CheckImage(TBitmap* Image) const {
     if (!Image) return false;
-    if (Image->Height() != height_ || Image->Width() < width_ || Image->Width() % width_ != 0) InvalidImageSize();
+    if (Image->Height() != height_ || Image->Width() < width_ || Image->Width() % width_ != 0)
+        ImageList_InvalidImageSize();
     return true;
 }
 
 void TLMDImageListItem::ResizeStrips(int StripWidth) {
-    Resize(image_, StripWidth, height_);
-    if (masked_) Resize(mask_, StripWidth, height_);
+    ImageList_Resize(image_, StripWidth, height_);
+    if (masked_) ImageList_Resize(mask_, StripWidth, height_);
 }
 
 int TLMDImageListItem::PrepareSpace() {
     const int x = used_;
     const int needed = x + width_;
     if (image_->Width() < needed) {
-        if (needed > kLMDMaxStripWidth) TooManyImages();
+        if (needed > kLMDMaxStripWidth) ImageList_TooManyImages();
         // The strip grows by AllocBy images (at least one, however AllocBy was stored), but never past its limit
         // while the image still fits.
         const int64_t grown = image_->Width() + int64_t{std::max(allocBy_, 1)} * width_;
         ResizeStrips(static_cast<int>(std::clamp<int64_t>(grown, needed, kLMDMaxStripWidth)));
     }
     // A new place is empty: white, and transparent in the mask.
-    PatBlt(DcOf(image_), x, 0, width_, height_, WHITENESS);
-    if (masked_) PatBlt(DcOf(mask_), x, 0, width_, height_, WHITENESS);
+    PatBlt(ImageList_DcOf(image_), x, 0, width_, height_, WHITENESS);
+    if (masked_) PatBlt(ImageList_DcOf(mask_), x, 0, width_, height_, WHITENESS);
     used_ = needed;
     offsets_.push_back(x);
     return Count() - 1;
@@ -154,13 +155,13 @@ int TLMDImageListItem::PrepareSpace() {
 
 void TLMDImageListItem::PutImage(int Index, TBitmap* Image, TBitmap* Mask) {
     const int x = offsets_[static_cast<size_t>(Index)];
-    BitBlt(DcOf(image_), x, 0, width_, height_, DcOf(Image), 0, 0, SRCCOPY);
+    BitBlt(ImageList_DcOf(image_), x, 0, width_, height_, ImageList_DcOf(Image), 0, 0, SRCCOPY);
     if (!masked_) return;
     if (!mask_->Monochrome()) mask_->SetMonochrome(true);
     if (Mask)
-        BitBlt(DcOf(mask_), x, 0, width_, height_, DcOf(Mask), 0, 0, SRCCOPY);
+        BitBlt(ImageList_DcOf(mask_), x, 0, width_, height_, ImageList_DcOf(Mask), 0, 0, SRCCOPY);
     else
-        PatBlt(DcOf(mask_), x, 0, width_, height_, BLACKNESS);
+        PatBlt(ImageList_DcOf(mask_), x, 0, width_, height_, BLACKNESS);
 }
 
 int TLMDImageListItem::Add(TBitmap* Image, TBitmap* Mask) {
@@ -200,8 +201,8 @@ void TLMDImageListItem::ReplaceMasked(int Index, TBitmap* Image, TColor Transpar
 
 void TLMDImageListItem::MoveStripPart(int FromX, int ToX, int PartWidth) {
     if (PartWidth <= 0) return;
-    BitBlt(DcOf(image_), ToX, 0, PartWidth, height_, DcOf(image_), FromX, 0, SRCCOPY);
-    if (masked_) BitBlt(DcOf(mask_), ToX, 0, PartWidth, height_, DcOf(mask_), FromX, 0, SRCCOPY);
+    BitBlt(ImageList_DcOf(image_), ToX, 0, PartWidth, height_, ImageList_DcOf(image_), FromX, 0, SRCCOPY);
+    if (masked_) BitBlt(ImageList_DcOf(mask_), ToX, 0, PartWidth, height_, ImageList_DcOf(mask_), FromX, 0, SRCCOPY);
 }
 
 void TLMDImageListItem::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
@@ -222,8 +223,8 @@ void TLMDImageListItem::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
         Replace(Index, Image, Mask);
     } else {
         // An empty image, as Add makes one.
-        PatBlt(DcOf(image_), x, 0, width_, height_, WHITENESS);
-        if (masked_) PatBlt(DcOf(mask_), x, 0, width_, height_, WHITENESS);
+        PatBlt(ImageList_DcOf(image_), x, 0, width_, height_, WHITENESS);
+        if (masked_) PatBlt(ImageList_DcOf(mask_), x, 0, width_, height_, WHITENESS);
         Change();
     }
 }
@@ -276,21 +277,21 @@ void TLMDImageListItem::Move(int CurIndex, int NewIndex) {
 
 void TLMDImageListItem::AddImages(TLMDImageListItem* Source) {
     if (!Source) return;
-    if (Source->width_ != width_ || Source->height_ != height_) InvalidImageSize();
+    if (Source->width_ != width_ || Source->height_ != height_) ImageList_InvalidImageSize();
     if (Source->GetEmpty()) return;
     BeginUpdate();
     try {
         const int64_t needed = used_ + int64_t{Source->Count()} * width_;
-        if (needed > kLMDMaxStripWidth) TooManyImages();
+        if (needed > kLMDMaxStripWidth) ImageList_TooManyImages();
         if (image_->Width() < needed) ResizeStrips(static_cast<int>(needed));
         const int part = Source->Count() * width_;
-        BitBlt(DcOf(image_), used_, 0, part, height_, DcOf(Source->image_), 0, 0, SRCCOPY);
+        BitBlt(ImageList_DcOf(image_), used_, 0, part, height_, ImageList_DcOf(Source->image_), 0, 0, SRCCOPY);
         if (masked_) {
             // Images without a mask of their own show whole.
             if (Source->masked_)
-                BitBlt(DcOf(mask_), used_, 0, part, height_, DcOf(Source->mask_), 0, 0, SRCCOPY);
+                BitBlt(ImageList_DcOf(mask_), used_, 0, part, height_, ImageList_DcOf(Source->mask_), 0, 0, SRCCOPY);
             else
-                PatBlt(DcOf(mask_), used_, 0, part, height_, BLACKNESS);
+                PatBlt(ImageList_DcOf(mask_), used_, 0, part, height_, BLACKNESS);
         }
         BuildInfoList(Source->Count());
         used_ += part;
@@ -303,7 +304,7 @@ void TLMDImageListItem::AddImages(TLMDImageListItem* Source) {
 
 void TLMDImageListItem::InsertImages(int Index, TLMDImageListItem* Source) {
     if (!Source) return;
-    if (Source->width_ != width_ || Source->height_ != height_) InvalidImageSize();
+    if (Source->width_ != width_ || Source->height_ != height_) ImageList_InvalidImageSize();
     if (Source->GetEmpty()) return;
     if (Source == this) {
         // The images as they were before the first insert shifts them.
@@ -313,7 +314,7 @@ void TLMDImageListItem::InsertImages(int Index, TLMDImageListItem* Source) {
         return;
     }
     if (Index < Count()) CheckIndex(Index);
-    if (int64_t{used_} + int64_t{Source->Count()} * width_ > kLMDMaxStripWidth) TooManyImages();
+    if (int64_t{used_} + int64_t{Source->Count()} * width_ > kLMDMaxStripWidth) ImageList_TooManyImages();
     BeginUpdate();
     try {
         TBitmap image, mask;
@@ -339,7 +340,8 @@ void TLMDImageListItem::GetBitmap(int Index, TBitmap* Bitmap) {
     if (!Bitmap) return;
     CheckIndex(Index);
     Bitmap->SetSize(width_, height_);
-    BitBlt(DcOf(Bitmap), 0, 0, width_, height_, DcOf(image_), offsets_[static_cast<size_t>(Index)], 0, SRCCOPY);
+    BitBlt(ImageList_DcOf(Bitmap), 0, 0, width_, height_, ImageList_DcOf(image_), offsets_[static_cast<size_t>(Index)],
+           0, SRCCOPY);
 }
 
 void TLMDImageListItem::GetMaskBitmap(int Index, TBitmap* Bitmap) {
@@ -347,7 +349,8 @@ void TLMDImageListItem::GetMaskBitmap(int Index, TBitmap* Bitmap) {
     CheckIndex(Index);
     Bitmap->SetMonochrome(true);
     Bitmap->SetSize(width_, height_);
-    BitBlt(DcOf(Bitmap), 0, 0, width_, height_, DcOf(mask_), offsets_[static_cast<size_t>(Index)], 0, SRCCOPY);
+    BitBlt(ImageList_DcOf(Bitmap), 0, 0, width_, height_, ImageList_DcOf(mask_), offsets_[static_cast<size_t>(Index)],
+           0, SRCCOPY);
 }
 
 TRect TLMDImageListItem::GetImageRect(int Index) const {
@@ -368,7 +371,7 @@ TColor TLMDImageListItem::GetColorAtPoint(const TPoint& P, int Index) {
 
 void TLMDImageListItem::CreatePattern(TBitmap* Bitmap, bool Selected) const {
     if (!Bitmap || Bitmap->Empty() || blendColor_ == clNone) return;
-    HDC dc = DcOf(Bitmap);
+    HDC dc = ImageList_DcOf(Bitmap);
     const COLORREF blend = ColorToRGB(blendColor_);
     for (int j = 0; j < Bitmap->Height(); ++j)
         for (int i = 0; i < Bitmap->Width(); ++i) {
@@ -380,8 +383,8 @@ void TLMDImageListItem::CreatePattern(TBitmap* Bitmap, bool Selected) const {
 void TLMDImageListItem::DrawMasked(HDC Dest, int X, int Y, int SourceX) {
     // The mask clears where the image shows (its black pixels), the image is ORed in there.
     LMDColorScope colors(Dest, RGB(0, 0, 0), RGB(255, 255, 255));
-    BitBlt(Dest, X, Y, width_, height_, DcOf(mask_), SourceX, 0, SRCAND);
-    BitBlt(Dest, X, Y, width_, height_, DcOf(image_), SourceX, 0, SRCPAINT);
+    BitBlt(Dest, X, Y, width_, height_, ImageList_DcOf(mask_), SourceX, 0, SRCAND);
+    BitBlt(Dest, X, Y, width_, height_, ImageList_DcOf(image_), SourceX, 0, SRCPAINT);
 }
 
 void TLMDImageListItem::Draw(TCanvas* Canvas, int X, int Y, int Index) {
@@ -390,12 +393,12 @@ void TLMDImageListItem::Draw(TCanvas* Canvas, int X, int Y, int Index) {
     const int e = offsets_[static_cast<size_t>(Index)];
     HDC dest = Canvas->Handle();
     if (!masked_) {
-        BitBlt(dest, X, Y, width_, height_, DcOf(image_), e, 0, SRCCOPY);
+        BitBlt(dest, X, Y, width_, height_, ImageList_DcOf(image_), e, 0, SRCCOPY);
         return;
     }
     if (imageType_ == vcl::itMask) {
         LMDColorScope colors(dest, RGB(0, 0, 0), RGB(255, 255, 255));
-        BitBlt(dest, X, Y, width_, height_, DcOf(mask_), e, 0, SRCCOPY);
+        BitBlt(dest, X, Y, width_, height_, ImageList_DcOf(mask_), e, 0, SRCCOPY);
         return;
     }
     const bool pattern = drawingStyle_ == vcl::dsFocus || drawingStyle_ == vcl::dsSelected;
@@ -403,9 +406,9 @@ void TLMDImageListItem::Draw(TCanvas* Canvas, int X, int Y, int Index) {
         // Drawn on the background colour first, with the blend pattern over it in the focused and selected styles.
         TBitmap work;
         LMDBmpCreateFromRect(&work, {0, 0, width_, height_}, bkColor_);
-        DrawMasked(DcOf(&work), 0, 0, e);
+        DrawMasked(ImageList_DcOf(&work), 0, 0, e);
         if (pattern) CreatePattern(&work, drawingStyle_ == vcl::dsSelected);
-        BitBlt(dest, X, Y, width_, height_, DcOf(&work), 0, 0, SRCCOPY);
+        BitBlt(dest, X, Y, width_, height_, ImageList_DcOf(&work), 0, 0, SRCCOPY);
         return;
     }
     DrawMasked(dest, X, Y, e);
@@ -451,7 +454,7 @@ void TLMDImageListItem::Assign(vcl::TPersistent* Source) {
 }
 
 void TLMDImageListItem::ConvertBmpToIML(TBitmap* Bitmap, int ACount, bool AMasked) {
-    if (!Bitmap || Bitmap->Empty() || ACount < 1 || Bitmap->Width() / ACount < 1) InvalidImageSize();
+    if (!Bitmap || Bitmap->Empty() || ACount < 1 || Bitmap->Width() / ACount < 1) ImageList_InvalidImageSize();
     BeginUpdate();
     Clear();
     EndUpdate(false);
@@ -462,7 +465,7 @@ void TLMDImageListItem::ConvertBmpToIML(TBitmap* Bitmap, int ACount, bool AMaske
         LMDBmpCreateMasks(Bitmap, mask_.get(), image_.get(), Bitmap->TransparentColor());
     } else {
         image_->Assign(Bitmap);
-        Reset(mask_, 0, 0, false);
+        ImageList_Reset(mask_, 0, 0, false);
     }
     used_ = ACount * width_;
     offsets_.clear();
@@ -522,10 +525,11 @@ void TLMDImageListItem::ReadStream(rtl::TStream& Stream) {
 }
 
 void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight, bool AMasked) {
-    if (AWidth <= 0 || AHeight <= 0 || AWidth > kLMDMaxStripWidth || AHeight > kLMDMaxStripWidth) InvalidImageSize();
+    if (AWidth <= 0 || AHeight <= 0 || AWidth > kLMDMaxStripWidth || AHeight > kLMDMaxStripWidth)
+        ImageList_InvalidImageSize();
     const int count = stReadInteger(Stream);
     if (count < 0) ImageList_ReadError();
-    if (int64_t{count} * AWidth > kLMDMaxStripWidth) InvalidImageSize();
+    if (int64_t{count} * AWidth > kLMDMaxStripWidth) ImageList_InvalidImageSize();
     TBitmap image, mask;
     if (count > 0) {
         stReadBitmap(Stream, image, Compressed());
@@ -533,8 +537,8 @@ void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight
         // Every image must lie inside the strips.
         const int needed = count * AWidth;
         if (image.Height() != AHeight || image.Width() < needed || image.Width() > kLMDMaxStripWidth)
-            InvalidImageSize();
-        if (AMasked && (mask.Height() != AHeight || mask.Width() < needed)) InvalidImageSize();
+            ImageList_InvalidImageSize();
+        if (AMasked && (mask.Height() != AHeight || mask.Width() < needed)) ImageList_InvalidImageSize();
     }
     // Whole: the item takes it.
     width_ = AWidth;
@@ -548,7 +552,7 @@ void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight
         if (masked_) {
             mask_->Assign(&mask);
             if (!mask_->Monochrome()) mask_->SetMonochrome(true);
-            if (mask_->Width() != image_->Width()) Resize(mask_, image_->Width(), height_);
+            if (mask_->Width() != image_->Width()) ImageList_Resize(mask_, image_->Width(), height_);
         }
     }
     used_ = count * width_;

@@ -13,12 +13,12 @@ using namespace vcl;
 namespace {
 
 // The kinds whose value a tick compares with the last one.
-bool IsWatched(TLMDInfoType Info) {
+bool InfoLabel_IsWatched(TLMDInfoType Info) {
     return Info == itNumLock || Info == itCapsLock || Info == itScroll || Info == itCurrentDateTime;
 }
 
 // The numeric kinds the digit picture applies to.
-bool IsFormatted(TLMDInfoType Info) {
+bool InfoLabel_IsFormatted(TLMDInfoType Info) {
     switch (Info) {
     case itCurrentDiskFree32:
     case itCurrentDiskSize32:
@@ -147,7 +147,7 @@ void TLMDInformationLabel::SetDateTimeFormat(const TLMDDateTimeFormat& Value) {
 void TLMDInformationLabel::SetNumberFormat(const std::string& Value) {
     if (numberFormat_ == Value) return;
     numberFormat_ = Value;
-    if (IsFormatted(info_) && info_ != itCPUSpeed) GetChange(nullptr);
+    if (InfoLabel_IsFormatted(info_) && info_ != itCPUSpeed) GetChange(nullptr);
 }
 
 void TLMDInformationLabel::SetUseGlobalTimer(bool Value) {
@@ -184,11 +184,11 @@ bool TLMDInformationLabel::ReturnCaption(std::string& Text) {
     }
     if (tabs == 0 && hasPrefix) Text += ' ';
     std::string value = GetSystemInfoString(info_, dividerValue_, dateTimeFormat_);
-    if (tick && IsWatched(info_)) {
+    if (tick && InfoLabel_IsWatched(info_)) {
         if (value == lastValue_) return false;
         lastValue_ = value;
     }
-    if (IsFormatted(info_) && !numberFormat_.empty()) value = LMDApplyDigitPicture(value, numberFormat_);
+    if (InfoLabel_IsFormatted(info_) && !numberFormat_.empty()) value = LMDApplyDigitPicture(value, numberFormat_);
     Text += value;
     return true;
 }

@@ -241,10 +241,10 @@ void TLMDIniCtrl::WriteStrings(const std::string& Section, const std::string& Pr
 
 namespace {
 
-constexpr int kLetters = 26;
+constexpr int kIniCtrl_Letters = 26;
 
 // What an INI file line cannot hold (see rtl::TIniFile).
-bool FitsIniLine(const std::string& ident, const std::string& value) {
+bool IniCtrl_FitsIniLine(const std::string& ident, const std::string& value) {
     return ident.find_first_of("\r\n=") == std::string::npos && value.find_first_of("\r\n") == std::string::npos;
 }
 
@@ -253,7 +253,7 @@ bool FitsIniLine(const std::string& ident, const std::string& value) {
 void TLMDIniCtrl::ReadStringsExt(const std::string& Section, const std::string& Prefix, int Count,
                                  rtl::TStrings& List) {
     List.Clear();
-    if (alphaCounter_) Count = std::min(Count, kLetters);
+    if (alphaCounter_) Count = std::min(Count, kIniCtrl_Letters);
     for (int i = 0; i < Count; ++i) {
         std::string value = ReadString(Section, Prefix + GetCounterIdent(i), "");
         if (value.empty()) break;
@@ -265,13 +265,13 @@ void TLMDIniCtrl::WriteStringsExt(const std::string& Section, const std::string&
                                   const rtl::TStrings& List) {
     // Every entry is made and checked before the old list is erased: a list the file cannot hold whole is
     // refused and the stored one kept. There are no letters beyond Z.
-    if (alphaCounter_) Count = std::min(Count, kLetters);
+    if (alphaCounter_) Count = std::min(Count, kIniCtrl_Letters);
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < std::min(List.Count(), Count); ++i)
         entries.emplace_back(Prefix + GetCounterIdent(i), Encoded ? DoEncode(List[i]) : List[i]);
     if (UseIniFile())
         for (const auto& [ident, value] : entries)
-            if (!FitsIniLine(ident, value))
+            if (!IniCtrl_FitsIniLine(ident, value))
                 throw rtl::EInvalidArgument(
                     rtl::Format("Entry '%s' cannot be stored in an INI file; the list was not written", ident));
     const std::string section = GetSectionName(Section);
@@ -325,7 +325,7 @@ void TLMDIniCtrl::DeleteKey(const std::string& Section, const std::string& Ident
 
 namespace {
 
-bool IsOrdinal(vcl::TTypeKind kind) {
+bool IniCtrl_IsOrdinal(vcl::TTypeKind kind) {
     return kind == vcl::tkInteger || kind == vcl::tkChar || kind == vcl::tkEnumeration || kind == vcl::tkSet ||
            kind == vcl::tkInt64;
 }
@@ -335,7 +335,7 @@ bool IsOrdinal(vcl::TTypeKind kind) {
 void LMDSaveObjectProperties(rtl::TCustomIniFile& IniFile, const std::string& Section, vcl::TObject& Object) {
     for (const vcl::TPropInfo* p : Object.ClassType()->Properties()) {
         if (!p->IsStored(Object)) continue;
-        if (IsOrdinal(p->Kind)) {
+        if (IniCtrl_IsOrdinal(p->Kind)) {
             if (!p->IsDefault(Object))
                 IniFile.WriteInteger(Section, p->Name, static_cast<int>(vcl::GetOrdProp(Object, *p)));
         } else if (p->Kind == vcl::tkFloat) {
@@ -351,7 +351,7 @@ void LMDSaveObjectProperties(rtl::TCustomIniFile& IniFile, const std::string& Se
 void LMDLoadObjectProperties(rtl::TCustomIniFile& IniFile, const std::string& Section, vcl::TObject& Object) {
     for (const vcl::TPropInfo* p : Object.ClassType()->Properties()) {
         if (p->IsReadOnly()) continue;
-        if (IsOrdinal(p->Kind)) {
+        if (IniCtrl_IsOrdinal(p->Kind)) {
             int64_t current = vcl::GetOrdProp(Object, *p);
             vcl::SetOrdProp(Object, *p, IniFile.ReadInteger(Section, p->Name, static_cast<int>(current)));
         } else if (p->Kind == vcl::tkFloat) {

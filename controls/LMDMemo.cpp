@@ -26,7 +26,7 @@ using namespace vcl;
 namespace {
 
 // The engine's private message that tells the memo its tab width changed.
-constexpr wm::UINT CM_MEMO_TABCHANGED = 45070;
+constexpr wm::UINT Memo_CM_TABCHANGED = 45070;
 // The edit messages of a multi-line edit that the window layer's edit does not know.
 constexpr wm::UINT Memo_EM_GETHANDLE = 0x00BD, Memo_EM_GETTHUMB = 0x00BE, Memo_EM_FMTLINES = 0x00C8,
                    Memo_EM_SETTABSTOPS = 0x00CB;
@@ -140,7 +140,7 @@ void TLMDCustomMemo::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_GETDLGCODE, &TLMDCustomMemo::WMGetDlgCode);
     p.Message(CM_FONTCHANGED, &TLMDCustomMemo::CMFontChanged);
     p.Message(wm::WM_MOUSEWHEEL, &TLMDCustomMemo::WMMouseWheel);
-    p.Message(CM_MEMO_TABCHANGED, &TLMDCustomMemo::TabMessage);
+    p.Message(Memo_CM_TABCHANGED, &TLMDCustomMemo::TabMessage);
     for (wm::UINT m :
          {wm::EM_GETFIRSTVISIBLELINE, wm::EM_GETLINECOUNT, wm::EM_GETLINE, wm::EM_LINEFROMCHAR, wm::EM_LINEINDEX,
           wm::EM_LINELENGTH, wm::EM_LINESCROLL, wm::EM_POSFROMCHAR, wm::EM_SCROLL, wm::EM_SCROLLCARET, Memo_EM_FMTLINES,
@@ -200,7 +200,7 @@ void TLMDCustomMemo::SetLined(bool Value) {
 void TLMDCustomMemo::SetTabChars(int Value) {
     if (Value < 1 || Value > 128 || Value == tabChars_) return;
     tabChars_ = Value;
-    if (HandleAllocated()) wm::PostMessage(Handle(), CM_MEMO_TABCHANGED, 0, 0);
+    if (HandleAllocated()) wm::PostMessage(Handle(), Memo_CM_TABCHANGED, 0, 0);
 }
 
 void TLMDCustomMemo::TabMessage(TMessage&) {

@@ -10,14 +10,14 @@ using namespace vcl;
 namespace {
 
 // The form loader finds the sheets a description names by their class name.
-const bool registered = (RegisterClasses<TLMDTabSheet>(), true);
+const bool PageControl_Registered = (RegisterClasses<TLMDTabSheet>(), true);
 
 } // namespace
 
 TLMDPageControl::TLMDPageControl(TComponent* AOwner) : TPageControl(AOwner) {}
 
 TLMDTabSheet::TLMDTabSheet(TComponent* AOwner) : TTabSheet(AOwner) {
-    static_cast<void>(registered);
+    static_cast<void>(PageControl_Registered);
 }
 
 void TLMDTabSheet::DescribeClass(TClassBuilder& p) {

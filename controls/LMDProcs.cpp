@@ -86,10 +86,10 @@ void LMDAlignRects(const TRect& Area, std::span<TLMDAlignRect> Rects) {
 namespace {
 
 // The nearest integer, ties to even.
-int Nearest(double v) {
+int Procs_Nearest(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
-double Radians(double degrees) {
+double Procs_Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
@@ -99,9 +99,9 @@ void LMDCalcRotRect(TRect& R, int Angle) {
     if (Angle == 0) return;
     const int hw = (R.Right - R.Left) / 2, hh = (R.Bottom - R.Top) / 2;
     const int cx = R.Left + hw, cy = R.Top + hh;
-    const double s = std::sin(Radians(Angle)), c = std::cos(Radians(Angle));
-    const int a = Nearest(hw * c - hh * s), b = Nearest(hw * c + hh * s);
-    const int e = Nearest(hw * s - hh * c), f = Nearest(hw * s + hh * c);
+    const double s = std::sin(Procs_Radians(Angle)), c = std::cos(Procs_Radians(Angle));
+    const int a = Procs_Nearest(hw * c - hh * s), b = Procs_Nearest(hw * c + hh * s);
+    const int e = Procs_Nearest(hw * s - hh * c), f = Procs_Nearest(hw * s + hh * c);
     const int xs[] = {cx - a, cx - b, cx + b, cx + a};
     const int ys[] = {cy + e, cy + f, cy - f, cy - e};
     R = {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
@@ -110,27 +110,27 @@ void LMDCalcRotRect(TRect& R, int Angle) {
 }
 
 int LMDRotatedXPos(int Angle, int a, int b) {
-    const double s = std::sin(Radians(Angle));
+    const double s = std::sin(Procs_Radians(Angle));
     int d = 0;
     if (Angle >= 91 && Angle <= 180)
-        d = Nearest(a * std::sin(Radians(Angle - 90)));
+        d = Procs_Nearest(a * std::sin(Procs_Radians(Angle - 90)));
     else if (Angle >= 181 && Angle <= 270)
         d = a;
     else if (Angle >= 271 && Angle <= 359)
-        d = a + Nearest(a * std::sin(Radians(Angle - 90)));
-    return Nearest(b * s + d);
+        d = a + Procs_Nearest(a * std::sin(Procs_Radians(Angle - 90)));
+    return Procs_Nearest(b * s + d);
 }
 
 int LMDRotatedYPos(int Angle, int, int b) {
-    const double c = std::cos(Radians(Angle));
+    const double c = std::cos(Procs_Radians(Angle));
     int d = 0;
     if (Angle >= 0 && Angle <= 90)
-        d = Nearest(b * std::sin(Radians(Angle)));
+        d = Procs_Nearest(b * std::sin(Procs_Radians(Angle)));
     else if (Angle >= 91 && Angle <= 180)
         d = b;
     else if (Angle >= 181 && Angle <= 270)
-        d = b + Nearest(b * std::sin(Radians(Angle)));
-    return Nearest(b * c + d);
+        d = b + Procs_Nearest(b * std::sin(Procs_Radians(Angle)));
+    return Procs_Nearest(b * c + d);
 }
 
 void LMDMidpoint(std::span<const TPoint> Points, TPoint& Mid) {

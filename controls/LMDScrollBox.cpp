@@ -22,18 +22,18 @@ bool ScrollBox_NewStyleControls() {
 }
 
 // Gives a canvas a DC for as long as it lives (the canvas locked meanwhile).
-class AttachedCanvas {
+class ScrollBox_AttachedCanvas {
 public:
-    AttachedCanvas(TCanvas* canvas, HDC dc) : canvas_(canvas) {
+    ScrollBox_AttachedCanvas(TCanvas* canvas, HDC dc) : canvas_(canvas) {
         canvas_->Lock();
         canvas_->SetHandle(dc);
     }
-    ~AttachedCanvas() {
+    ~ScrollBox_AttachedCanvas() {
         canvas_->SetHandle(nullptr);
         canvas_->Unlock();
     }
-    AttachedCanvas(const AttachedCanvas&) = delete;
-    AttachedCanvas& operator=(const AttachedCanvas&) = delete;
+    ScrollBox_AttachedCanvas(const ScrollBox_AttachedCanvas&) = delete;
+    ScrollBox_AttachedCanvas& operator=(const ScrollBox_AttachedCanvas&) = delete;
 
 private:
     TCanvas* canvas_;
@@ -248,7 +248,7 @@ void TLMDCustomScrollBox::PaintBevel() {
         HDC dc;
         ~Release() { wm::ReleaseDC(hwnd, dc); }
     } release{hwnd, dc};
-    AttachedCanvas attached(canvas_.get(), dc);
+    ScrollBox_AttachedCanvas attached(canvas_.get(), dc);
     gdi::TRect whole{0, 0, Width(), Height()};
     if (UseXP()) {
         BevelXP(canvas_.get(), whole);
@@ -337,7 +337,7 @@ void TLMDCustomScrollBox::WMPaint(TMessage& Message) {
 
 void TLMDCustomScrollBox::PaintWindow(HDC DC) {
     if (ComponentState().Contains(csLoading) || !DC) return;
-    AttachedCanvas attached(canvas_.get(), DC);
+    ScrollBox_AttachedCanvas attached(canvas_.get(), DC);
     Paint();
 }
 

@@ -23,7 +23,7 @@ using SBT = TLMDSectionBarTheme;
 
 namespace {
 
-constexpr wm::UINT_PTR kSectionBarHotTimer = 1;
+constexpr wm::UINT_PTR kSectionBar_HotTimer = 1;
 
 } // namespace
 
@@ -793,7 +793,7 @@ void TLMDCustomSectionBar::MouseMove(TShiftState Shift, int X, int Y) {
     hotButton_ = i;
     if (hotTrack_) {
         if (!hotTimerOn_ && HandleAllocated()) {
-            wm::SetTimer(Handle(), kSectionBarHotTimer, 100);
+            wm::SetTimer(Handle(), kSectionBar_HotTimer, 100);
             hotTimerOn_ = true;
         }
         RepaintSectionButton(old);
@@ -820,12 +820,12 @@ void TLMDCustomSectionBar::MouseUp(TMouseButton Button, TShiftState Shift, int X
 }
 
 void TLMDCustomSectionBar::StopHotTimer() {
-    if (hotTimerOn_ && HandleAllocated()) wm::KillTimer(Handle(), kSectionBarHotTimer);
+    if (hotTimerOn_ && HandleAllocated()) wm::KillTimer(Handle(), kSectionBar_HotTimer);
     hotTimerOn_ = false;
 }
 
 void TLMDCustomSectionBar::WMTimer(TMessage& Message) {
-    if (Message.WParam != kSectionBarHotTimer) {
+    if (Message.WParam != kSectionBar_HotTimer) {
         DispatchFrom(ClassOf<inherited>(), Message);
         return;
     }

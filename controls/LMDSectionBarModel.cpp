@@ -19,7 +19,8 @@ using gdi::TRect;
 namespace {
 
 // A section's panel and view are found by class name too, as every component class of a form can be.
-const bool sectionBarClassesRegistered = (RegisterClasses<TLMDSectionBarSectionPanel, TLMDSectionBarView>(), true);
+const bool SectionBarModel_SectionBarClassesRegistered =
+    (RegisterClasses<TLMDSectionBarSectionPanel, TLMDSectionBarView>(), true);
 
 // Captions compare as menu captions do: without their accelerator marks and regardless of case.
 bool SectionBar_SameCaption(const std::string& a, const std::string& b) {

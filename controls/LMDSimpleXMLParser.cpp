@@ -35,7 +35,7 @@ struct XML_Registration {
     XML_Registration() { RegisterParser(ParserClassOf<TLMDSimpleXMLParser>(), {"XML"}, false); }
     ~XML_Registration() { UnregisterParser(ParserClassOf<TLMDSimpleXMLParser>()); }
 };
-const XML_Registration xmlRegistration;
+const XML_Registration XML_XmlRegistration;
 
 // Whether a ">" after Text (the tag's text so far, without its "<") ends the tag.
 bool XML_TagEnded(const std::string& Text) {

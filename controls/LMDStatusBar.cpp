@@ -20,14 +20,14 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kGripSize = 13;
+constexpr int kStatusBar_GripSize = 13;
 
 // The flags of a text drawn in a panel or across the bar: placed as the alignment says, on one line.
-unsigned BarTextFlags(TLMDAlignment Alignment) {
+unsigned StatusBar_BarTextFlags(TLMDAlignment Alignment) {
     return TLMDALIGNFLAGS[Alignment] | gdi::DT_SINGLELINE | gdi::DT_EXPANDTABS | gdi::DT_NOPREFIX;
 }
 
-bool LoadingOrReading(const TComponent* c) {
+bool StatusBar_LoadingOrReading(const TComponent* c) {
     return c && (c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csReading));
 }
 
@@ -131,7 +131,7 @@ void TLMDStatusPanel::SetStyle(TLMDStatusPanelStyle Value) {
     }
     style_ = Value;
     TLMDStatusBar* bar = Bar();
-    if (Value == spPanel && bar && !LoadingOrReading(bar) && !LoadingOrReading(bar->Owner())) {
+    if (Value == spPanel && bar && !StatusBar_LoadingOrReading(bar) && !StatusBar_LoadingOrReading(bar->Owner())) {
         barPanelId_ = bar->NewBarPanelId(this);
         auto* panel = new TLMDStatusCustomPanel(bar->Owner() ? bar->Owner() : bar);
         panel->BarPanelId = barPanelId_;
@@ -337,7 +337,7 @@ int TLMDStatusBar::NewBarPanelId(const TLMDStatusPanel* For) const {
 gdi::TRect TLMDStatusBar::PanelArea() {
     gdi::TRect r = GetBevel()->ClientRect(ClientRect());
     if (oldStyle_) {
-        if (sizeGrip_) r.Right -= kGripSize;
+        if (sizeGrip_) r.Right -= kStatusBar_GripSize;
         gdi::InflateRect(r, -1, -1);
     }
     return r;
@@ -372,7 +372,7 @@ bool TLMDStatusBar::GripShows() {
 gdi::TRect TLMDStatusBar::GripRect() {
     if (!GripShows()) return {};
     const gdi::TRect inner = GetBevel()->ClientRect(ClientRect());
-    return {inner.Right - kGripSize, inner.Bottom - kGripSize, inner.Right, inner.Bottom};
+    return {inner.Right - kStatusBar_GripSize, inner.Bottom - kStatusBar_GripSize, inner.Right, inner.Bottom};
 }
 
 void TLMDStatusBar::AlignControls(TControl* AControl, gdi::TRect& Rect) {
@@ -403,7 +403,7 @@ void TLMDStatusBar::Paint() {
     if (simplePanel_) {
         canvas->SetFont(Font());
         const gdi::TRect clip = LMDDeviceRect(canvas, area);
-        LMDDrawTextExt(canvas, simpleText_, font3D_.get(), area, BarTextFlags(alignment_),
+        LMDDrawTextExt(canvas, simpleText_, font3D_.get(), area, StatusBar_BarTextFlags(alignment_),
                        {Enabled() ? dtEnabled : dtDisabled, dtClip}, &clip);
         return;
     }
@@ -425,7 +425,7 @@ void TLMDStatusBar::PaintPanel(int Index, const gdi::TRect& Cell, bool FullWidth
             canvas->FillRect(t);
         }
         const gdi::TRect clip = LMDDeviceRect(canvas, t);
-        LMDDrawTextExt(canvas, panel->Text(), panel->Font3D(), t, BarTextFlags(panel->Alignment()),
+        LMDDrawTextExt(canvas, panel->Text(), panel->Font3D(), t, StatusBar_BarTextFlags(panel->Alignment()),
                        {Enabled() ? dtEnabled : dtDisabled, dtClip}, &clip);
         break;
     }
@@ -433,7 +433,7 @@ void TLMDStatusBar::PaintPanel(int Index, const gdi::TRect& Cell, bool FullWidth
     case spPanel:
         if (TLMDStatusCustomPanel* child = panel->Panel()) {
             // The last panel leaves the grip free.
-            child->SetBounds(t.Left, t.Top, t.Width() - (FullWidth ? 0 : kGripSize), t.Height());
+            child->SetBounds(t.Left, t.Top, t.Width() - (FullWidth ? 0 : kStatusBar_GripSize), t.Height());
             child->Show();
         }
         break;
@@ -471,7 +471,7 @@ void TLMDStatusBar::PaintGrip(int Right, int Bottom) {
     pen->SetColor(Color());
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
-    canvas->Rectangle(Right - kGripSize, Bottom - kGripSize, Right, Bottom);
+    canvas->Rectangle(Right - kStatusBar_GripSize, Bottom - kStatusBar_GripSize, Right, Bottom);
     auto line = [&](gdi::TColor color, int width, int x1, int y1, int x2, int y2) {
         pen->SetColor(color);
         pen->SetWidth(width);

@@ -12,11 +12,11 @@
 
 namespace {
 
-[[noreturn]] void ReadError() {
+[[noreturn]] void Stream_ReadError() {
     throw rtl::EReadError(rtl::msg::SReadError);
 }
 
-int64_t Remaining(rtl::TStream& stream) {
+int64_t Stream_Remaining(rtl::TStream& stream) {
     return stream.Size() - stream.Position();
 }
 
@@ -97,39 +97,39 @@ int LMDLZRWDecompress(std::span<const uint8_t> Block, std::span<uint8_t> Dest) {
     const int room = static_cast<int>(Dest.size());
     const uint8_t* b = Block.data();
     uint8_t* out = Dest.data();
-    if (n == 0) ReadError();
+    if (n == 0) Stream_ReadError();
     if (b[0] == 0x80) {
-        if (n - 1 > room) ReadError();
+        if (n - 1 > room) Stream_ReadError();
         std::copy(b + 1, b + n, out);
         return n - 1;
     }
-    if (n < 3) ReadError();
+    if (n < 3) Stream_ReadError();
     int x = 3, y = 0, bitsLeft = 16;
     uint32_t control = uint32_t{b[1]} << 8 | b[2];
     while (x < n) {
         if (bitsLeft == 0) {
-            if (x + 1 >= n) ReadError();
+            if (x + 1 >= n) Stream_ReadError();
             control = uint32_t{b[x]} << 8 | b[x + 1];
             x += 2;
             bitsLeft = 16;
-            if (x >= n) ReadError(); // a control word is only written before an item
+            if (x >= n) Stream_ReadError(); // a control word is only written before an item
         }
         if ((control & 0x8000) == 0) {
-            if (y >= room) ReadError();
+            if (y >= room) Stream_ReadError();
             out[y++] = b[x++];
         } else {
-            if (x + 1 >= n) ReadError();
+            if (x + 1 >= n) Stream_ReadError();
             int distance = b[x] * 16 + (b[x + 1] >> 4);
             if (distance == 0) {
-                if (x + 3 >= n) ReadError();
+                if (x + 3 >= n) Stream_ReadError();
                 int count = b[x + 1] * 256 + b[x + 2] + 16;
-                if (count > room - y) ReadError();
+                if (count > room - y) Stream_ReadError();
                 std::fill(out + y, out + y + count, b[x + 3]);
                 y += count;
                 x += 4;
             } else {
                 int length = (b[x + 1] & 15) + 3;
-                if (distance > y || length > room - y) ReadError();
+                if (distance > y || length > room - y) Stream_ReadError();
                 if (distance >= length) {
                     std::memcpy(out + y, out + y - distance, static_cast<size_t>(length));
                     y += length;
@@ -154,7 +154,7 @@ void SaveCompressedStream(rtl::TStream& Source, rtl::TStream& Dest, int64_t Coun
     int64_t total = 0;
     while (Count > 0) {
         int64_t got = Source.Read(chunk.data(), std::min<int64_t>(Count, kLMDChunkSize));
-        if (got <= 0) ReadError();
+        if (got <= 0) Stream_ReadError();
         int length = LMDLZRWCompress({chunk.data(), static_cast<size_t>(got)}, block);
         stWriteInteger(Dest, length);
         Dest.WriteBuffer(block.data(), length);
@@ -169,11 +169,12 @@ void SaveCompressedStream(rtl::TStream& Source, rtl::TStream& Dest, int64_t Coun
 
 void LoadCompressedStream(rtl::TStream& Source, rtl::TStream& Dest) {
     int64_t total = stReadInteger(Source);
-    if (total > Remaining(Source)) ReadError();
+    if (total > Stream_Remaining(Source)) Stream_ReadError();
     std::vector<uint8_t> block, chunk;
     while (total > 0) {
         int32_t length = stReadInteger(Source);
-        if (length < 1 || length > kLMDBlockSize || length + 4 > total || length > Remaining(Source)) ReadError();
+        if (length < 1 || length > kLMDBlockSize || length + 4 > total || length > Stream_Remaining(Source))
+            Stream_ReadError();
         block.resize(kLMDBlockSize);
         chunk.resize(kLMDChunkSize);
         Source.ReadBuffer(block.data(), length);
@@ -187,17 +188,17 @@ void LoadCompressedStream(rtl::TStream& Source, rtl::TStream& Dest) {
 
 namespace {
 
-void PutU16(std::string& s, uint32_t v) {
+void Stream_PutU16(std::string& s, uint32_t v) {
     s += static_cast<char>(v & 0xFF);
     s += static_cast<char>((v >> 8) & 0xFF);
 }
 
-void PutU32(std::string& s, uint32_t v) {
-    PutU16(s, v & 0xFFFF);
-    PutU16(s, v >> 16);
+void Stream_PutU32(std::string& s, uint32_t v) {
+    Stream_PutU16(s, v & 0xFFFF);
+    Stream_PutU16(s, v >> 16);
 }
 
-int DepthFor(int colorCount, int ownDepth) {
+int Stream_DepthFor(int colorCount, int ownDepth) {
     if (colorCount <= 0) return ownDepth == 16 || ownDepth == 32 ? 24 : ownDepth;
     if (colorCount <= 2) return 1;
     if (colorCount <= 16) return 4;
@@ -206,11 +207,11 @@ int DepthFor(int colorCount, int ownDepth) {
 }
 
 // The file image; MonochromeRule writes a monochrome bitmap with one bit whatever the colour count says.
-void WriteDIBImage(rtl::TStream& stream, vcl::TBitmap& bitmap, int colorCount, bool monochromeRule) {
+void Stream_WriteDIBImage(rtl::TStream& stream, vcl::TBitmap& bitmap, int colorCount, bool monochromeRule) {
     const gdi::Bitmap* image = bitmap.Handle();
     if (!image) throw gdi::EInvalidGraphic(gdi::msg::SInvalidBitmap);
     if (monochromeRule && image->IsMonochrome()) colorCount = 2;
-    const int bits = DepthFor(colorCount, image->BitsPerPixel());
+    const int bits = Stream_DepthFor(colorCount, image->BitsPerPixel());
     std::unique_ptr<gdi::Bitmap> converted;
     if (image->BitsPerPixel() != bits) {
         converted = image->Converted(bits);
@@ -223,17 +224,17 @@ void WriteDIBImage(rtl::TStream& stream, vcl::TBitmap& bitmap, int colorCount, b
     const uint32_t imageSize = rowBytes * static_cast<uint32_t>(height);
 
     std::string out = "BM";
-    PutU32(out, 14 + headerLength + imageSize);
-    PutU32(out, 0);
-    PutU32(out, 14 + headerLength);
-    PutU32(out, 40);
-    PutU32(out, static_cast<uint32_t>(width));
-    PutU32(out, static_cast<uint32_t>(height)); // positive: bottom-up rows
-    PutU16(out, 1);
-    PutU16(out, static_cast<uint32_t>(bits));
-    PutU32(out, 0); // uncompressed
-    PutU32(out, imageSize);
-    for (int i = 0; i < 4; ++i) PutU32(out, 0); // resolutions, colours used and important
+    Stream_PutU32(out, 14 + headerLength + imageSize);
+    Stream_PutU32(out, 0);
+    Stream_PutU32(out, 14 + headerLength);
+    Stream_PutU32(out, 40);
+    Stream_PutU32(out, static_cast<uint32_t>(width));
+    Stream_PutU32(out, static_cast<uint32_t>(height)); // positive: bottom-up rows
+    Stream_PutU16(out, 1);
+    Stream_PutU16(out, static_cast<uint32_t>(bits));
+    Stream_PutU32(out, 0); // uncompressed
+    Stream_PutU32(out, imageSize);
+    for (int i = 0; i < 4; ++i) Stream_PutU32(out, 0); // resolutions, colours used and important
     if (bits <= 8) {
         const auto& colors = image->ColorTable();
         for (uint32_t i = 0; i < (1u << bits); ++i) {
@@ -251,7 +252,7 @@ void WriteDIBImage(rtl::TStream& stream, vcl::TBitmap& bitmap, int colorCount, b
 } // namespace
 
 void LMDBmpSaveDIBStream(rtl::TStream& Stream, vcl::TBitmap& Bitmap, int ColorCount) {
-    WriteDIBImage(Stream, Bitmap, ColorCount, true);
+    Stream_WriteDIBImage(Stream, Bitmap, ColorCount, true);
     Stream.SetPosition(0);
 }
 
@@ -306,25 +307,25 @@ std::string stReadString(rtl::TStream& Stream) {
 namespace {
 
 // A 4-byte length and that many bytes; a length the rest of the stream cannot hold is a read error.
-std::string ReadSizedBlock(rtl::TStream& stream) {
+std::string Stream_ReadSizedBlock(rtl::TStream& stream) {
     int32_t length = stReadInteger(stream);
-    if (length < 0 || length > Remaining(stream)) ReadError();
+    if (length < 0 || length > Stream_Remaining(stream)) Stream_ReadError();
     std::string data(static_cast<size_t>(length), '\0');
     stream.ReadBuffer(data.data(), length);
     return data;
 }
 
-void WriteSizedBlock(rtl::TStream& stream, std::string_view data) {
+void Stream_WriteSizedBlock(rtl::TStream& stream, std::string_view data) {
     stWriteInteger(stream, static_cast<int32_t>(data.size()));
     stream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
 }
 
-void WriteCompressed(rtl::TStream& stream, std::string_view data) {
+void Stream_WriteCompressed(rtl::TStream& stream, std::string_view data) {
     rtl::TStringStream source(data);
     SaveCompressedStream(source, stream, static_cast<int64_t>(data.size()));
 }
 
-std::string ReadCompressed(rtl::TStream& stream) {
+std::string Stream_ReadCompressed(rtl::TStream& stream) {
     rtl::TMemoryStream data;
     LoadCompressedStream(stream, data);
     return data.Bytes();
@@ -335,13 +336,13 @@ std::string ReadCompressed(rtl::TStream& stream) {
 void stWriteStringList(rtl::TStream& Stream, const rtl::TStrings& List, bool Compressed) {
     const std::string text = List.Text();
     if (Compressed)
-        WriteCompressed(Stream, text);
+        Stream_WriteCompressed(Stream, text);
     else
-        WriteSizedBlock(Stream, text);
+        Stream_WriteSizedBlock(Stream, text);
 }
 
 void stReadStringList(rtl::TStream& Stream, rtl::TStrings& List, bool Compressed) {
-    List.SetText(Compressed ? ReadCompressed(Stream) : ReadSizedBlock(Stream));
+    List.SetText(Compressed ? Stream_ReadCompressed(Stream) : Stream_ReadSizedBlock(Stream));
 }
 
 void stWriteBitmap(rtl::TStream& Stream, vcl::TBitmap& Bitmap, bool Compressed, int ColorCount) {
@@ -360,14 +361,14 @@ void stWriteBitmap(rtl::TStream& Stream, vcl::TBitmap& Bitmap, bool Compressed, 
     if (ColorCount == -1)
         Bitmap.SaveToStream(image);
     else
-        WriteDIBImage(image, Bitmap, ColorCount, Compressed);
+        Stream_WriteDIBImage(image, Bitmap, ColorCount, Compressed);
     if (Compressed)
-        WriteCompressed(Stream, image.Bytes());
+        Stream_WriteCompressed(Stream, image.Bytes());
     else
-        WriteSizedBlock(Stream, image.Bytes());
+        Stream_WriteSizedBlock(Stream, image.Bytes());
 }
 
 void stReadBitmap(rtl::TStream& Stream, vcl::TBitmap& Bitmap, bool Compressed) {
-    rtl::TStringStream image(Compressed ? ReadCompressed(Stream) : ReadSizedBlock(Stream));
+    rtl::TStringStream image(Compressed ? Stream_ReadCompressed(Stream) : Stream_ReadSizedBlock(Stream));
     Bitmap.LoadFromStream(image);
 }

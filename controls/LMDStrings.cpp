@@ -169,7 +169,7 @@ void LMDSetCodedString(std::string& S, std::string_view Value, char Separator, i
 namespace {
 
 // Shared by both directions: the key always feeds on the scrambled byte.
-uint32_t NextKey(uint32_t key, uint8_t scrambled) {
+uint32_t Strings_NextKey(uint32_t key, uint8_t scrambled) {
     return ((key + scrambled) * 61997u + 17254u) & 0xFFFFu;
 }
 
@@ -181,7 +181,7 @@ std::string LMDEncode(std::string_view S, uint32_t Key) {
     for (size_t i = 0; i < S.size(); ++i) {
         auto o = static_cast<uint8_t>(static_cast<uint8_t>(S[i]) ^ (k >> 8));
         r[i] = static_cast<char>(o);
-        k = NextKey(k, o);
+        k = Strings_NextKey(k, o);
     }
     return r;
 }
@@ -192,7 +192,7 @@ std::string LMDDecode(std::string_view S, uint32_t Key) {
     for (size_t i = 0; i < S.size(); ++i) {
         auto o = static_cast<uint8_t>(S[i]);
         r[i] = static_cast<char>(o ^ (k >> 8));
-        k = NextKey(k, o);
+        k = Strings_NextKey(k, o);
     }
     return r;
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
@@ -18,19 +19,19 @@ std::unique_ptr<SystemInfoSource> MakeLinuxSystemInfoSource(); // LMDSysInfo_Lin
 namespace {
 
 // The framework's text 64900.
-constexpr const char* kUnknown = "(Unknown)";
+constexpr const char* kSysInfo_Unknown = "(Unknown)";
 
-SystemInfoSource& LinuxSource() {
+SystemInfoSource& SysInfo_LinuxSource() {
     static std::unique_ptr<SystemInfoSource> source = MakeLinuxSystemInfoSource();
     return *source;
 }
 
-SystemInfoSource*& Installed() {
+SystemInfoSource*& SysInfo_Installed() {
     static SystemInfoSource* source = nullptr;
     return source;
 }
 
-SystemInfoSource& Source() {
+SystemInfoSource& SysInfo_Source() {
     return CurrentSystemInfoSource();
 }
 
@@ -52,8 +53,8 @@ bool LMDSIWindowsExtension = false;
 
 namespace {
 
-void ComputeStartupFlags() {
-    SystemInfoSource::OSVersion v = Source().Version();
+void SysInfo_ComputeStartupFlags() {
+    SystemInfoSource::OSVersion v = SysInfo_Source().Version();
     int suite = v.Extended ? v.SuiteMask : 0;
     bool family95 = v.PlatformId == 1;
     LMDSIWindows95 = family95;
@@ -66,23 +67,23 @@ void ComputeStartupFlags() {
     LMDSIWindowsXPHome = LMDSIWindowsXP && suite == 3;
     LMDSIWindowsXPProf = LMDSIWindowsXP && suite != 3;
     LMDSINETServer = LMDSIWindowsXP && suite == 2;
-    LMDSIWindowsExtension = family95 ? Source().WindowsExtension() : true;
+    LMDSIWindowsExtension = family95 ? SysInfo_Source().WindowsExtension() : true;
 }
 
 // The unit's start-up: the flags are set once before the program runs.
-[[maybe_unused]] const bool flagsComputed = (ComputeStartupFlags(), true);
+[[maybe_unused]] const bool SysInfo_FlagsComputed = (SysInfo_ComputeStartupFlags(), true);
 
 } // namespace
 
 SystemInfoSource* SetSystemInfoSource(SystemInfoSource* source) {
-    SystemInfoSource* previous = Installed();
-    Installed() = source;
-    ComputeStartupFlags();
+    SystemInfoSource* previous = SysInfo_Installed();
+    SysInfo_Installed() = source;
+    SysInfo_ComputeStartupFlags();
     return previous;
 }
 
 SystemInfoSource& CurrentSystemInfoSource() {
-    return Installed() ? *Installed() : LinuxSource();
+    return SysInfo_Installed() ? *SysInfo_Installed() : SysInfo_LinuxSource();
 }
 
 // ---- captions and texts --------------------------------------------------------------------------------------------
@@ -90,25 +91,25 @@ SystemInfoSource& CurrentSystemInfoSource() {
 namespace {
 
 // The caption number of each info type, in the order of TLMDInfoType.
-constexpr int kCaptions[] = {
+constexpr int kSysInfo_Captions[] = {
     65223, 65224, 65225, 65226, 65227, 65228, 65229, 65230, 65231, 65200, 65201, 65202, 65203, 65204, 65205,
     65206, 65207, 65208, 65209, 65210, 65211, 65212, 65213, 65214, 65215, 65184, 65185, 65186, 65187, 65188,
     65189, 65190, 65191, 65192, 65193, 65194, 65195, 65195, 65195, 65195, 65196, 65197, 65198, 65199, 65168,
 };
-static_assert(std::size(kCaptions) == itCPUSpeed + 1);
+static_assert(std::size(kSysInfo_Captions) == itCPUSpeed + 1);
 
-bool InRange(TLMDInfoType info) {
+bool SysInfo_InRange(TLMDInfoType info) {
     return info >= itUser && info <= itCPUSpeed;
 }
 
-std::string OnOff(bool on) {
+std::string SysInfo_OnOff(bool on) {
     return rtl::LoadStr(on ? 65305 : 65306);
 }
 
 } // namespace
 
 std::string LMDSIInfoToString(TLMDInfoType Info) {
-    return InRange(Info) ? rtl::LoadStr(kCaptions[Info]) : "";
+    return SysInfo_InRange(Info) ? rtl::LoadStr(kSysInfo_Captions[Info]) : "";
 }
 
 std::string GetSystemInfoString(TLMDInfoType Info, int Divisor, const std::string& DateTimeFormat) {
@@ -116,13 +117,13 @@ std::string GetSystemInfoString(TLMDInfoType Info, int Divisor, const std::strin
     auto num = [d](uint64_t value) { return rtl::IntToStr(static_cast<int64_t>(value) / d); };
     auto diskOf = [](bool free) {
         uint64_t total = 0, avail = 0;
-        Source().DiskSpace(Source().CurrentDirectory(), total, avail);
+        SysInfo_Source().DiskSpace(SysInfo_Source().CurrentDirectory(), total, avail);
         return free ? avail : total;
     };
     switch (Info) {
     case itUser: return LMDSIUserName();
     case itWinDir: return LMDSIWindowsDirectory();
-    case itCurrentDir32: return Source().CurrentDirectory();
+    case itCurrentDir32: return SysInfo_Source().CurrentDirectory();
     case itCurrentDiskFree32: return num(diskOf(true));
     case itCurrentDiskSize32: return num(diskOf(false));
     case itSystemDir: return LMDSISystemDirectory();
@@ -150,10 +151,10 @@ std::string GetSystemInfoString(TLMDInfoType Info, int Divisor, const std::strin
     case itProcessor32: return LMDSIProcessorTypeStr();
     case itTempPath32: return LMDSITempPath();
     case itDOSVersion: return "Win32";
-    case itNumLock: return OnOff(LMDSINumLock());
-    case itCapsLock: return OnOff(LMDSICapsLock());
-    case itScroll: return OnOff(LMDSIScrollLock());
-    case itCurrentDateTime: return rtl::FormatDateTime(DateTimeFormat, Source().Now());
+    case itNumLock: return SysInfo_OnOff(LMDSINumLock());
+    case itCapsLock: return SysInfo_OnOff(LMDSICapsLock());
+    case itScroll: return SysInfo_OnOff(LMDSIScrollLock());
+    case itCurrentDateTime: return rtl::FormatDateTime(DateTimeFormat, SysInfo_Source().Now());
     case itProgCompany: return LMDSIVersionInfo(viCompany);
     case itProgName: return LMDSIVersionInfo(viName);
     case itProgVersion: return LMDSIVersionInfo(viVersion);
@@ -173,72 +174,72 @@ std::string GetSystemInfoString(TLMDInfoType Info, int Divisor, const std::strin
 
 std::string LMDSIUserName() {
     std::string name;
-    return Source().UserName(name) ? name : kUnknown;
+    return SysInfo_Source().UserName(name) ? name : kSysInfo_Unknown;
 }
 
 std::string LMDSIComputerName() {
     std::string name;
-    return Source().ComputerName(name) ? name : kUnknown;
+    return SysInfo_Source().ComputerName(name) ? name : kSysInfo_Unknown;
 }
 
 namespace {
 
-std::string RegisteredValue(const char* name) {
+std::string SysInfo_RegisteredValue(const char* name) {
     rtl::TRegistry reg;
     reg.RootKey = rtl::HKEY::HKEY_LOCAL_MACHINE;
     std::string key =
         std::string("\\SOFTWARE\\Microsoft\\") + (LMDSIWindowsNT ? "Windows NT" : "Windows") + "\\CurrentVersion";
-    if (!reg.OpenKey(key, false)) return kUnknown;
+    if (!reg.OpenKey(key, false)) return kSysInfo_Unknown;
     return reg.ReadString(name);
 }
 
 } // namespace
 
 std::string LMDSIRegisteredOwner() {
-    return RegisteredValue("RegisteredOwner");
+    return SysInfo_RegisteredValue("RegisteredOwner");
 }
 std::string LMDSIRegisteredCompany() {
-    return RegisteredValue("RegisteredOrganization");
+    return SysInfo_RegisteredValue("RegisteredOrganization");
 }
 
 // ---- versions ------------------------------------------------------------------------------------------------------
 
 std::string LMDSIVersionStr() {
-    SystemInfoSource::OSVersion v = Source().Version();
+    SystemInfoSource::OSVersion v = SysInfo_Source().Version();
     return rtl::Format("%d.%d", v.Major, v.Minor);
 }
 
 double LMDSIVersionNr() {
-    SystemInfoSource::OSVersion v = Source().Version();
+    SystemInfoSource::OSVersion v = SysInfo_Source().Version();
     int digits = static_cast<int>(rtl::IntToStr(v.Minor).size());
     return v.Major + v.Minor / std::pow(10.0, digits);
 }
 
 uint16_t LMDSIMajorVersionNr() {
-    return static_cast<uint16_t>(Source().Version().Major);
+    return static_cast<uint16_t>(SysInfo_Source().Version().Major);
 }
 uint16_t LMDSIMinorVersionNr() {
-    return static_cast<uint16_t>(Source().Version().Minor);
+    return static_cast<uint16_t>(SysInfo_Source().Version().Minor);
 }
 uint16_t LMDSIBuildNr() {
-    return static_cast<uint16_t>(Source().Version().Build);
+    return static_cast<uint16_t>(SysInfo_Source().Version().Build);
 }
 std::string LMDSIVersionString() {
-    return Source().Version().ServicePack;
+    return SysInfo_Source().Version().ServicePack;
 }
 
 int LMDSIProductType() {
-    SystemInfoSource::OSVersion v = Source().Version();
+    SystemInfoSource::OSVersion v = SysInfo_Source().Version();
     return v.Extended ? v.ProductType : 0;
 }
 
 int LMDSIVIPlatformID() {
-    SystemInfoSource::OSVersion v = Source().Version();
+    SystemInfoSource::OSVersion v = SysInfo_Source().Version();
     return v.Extended ? v.PlatformId : 0;
 }
 
 int LMDSIPlatformID() {
-    return Source().Version().PlatformId;
+    return SysInfo_Source().Version().PlatformId;
 }
 
 std::string LMDSIPlatformStr() {
@@ -246,22 +247,22 @@ std::string LMDSIPlatformStr() {
     case 0: return "Win32s";
     case 1: return "Windows 95";
     case 2: return "Windows NT";
-    default: return kUnknown;
+    default: return kSysInfo_Unknown;
     }
 }
 
 bool LMDSIOLDWindowsNT() {
-    return LMDSIWindowsNT && Source().Version().Major < 4;
+    return LMDSIWindowsNT && SysInfo_Source().Version().Major < 4;
 }
 
 // ---- processor -----------------------------------------------------------------------------------------------------
 
 uint8_t LMDSIProcessorCount() {
-    return static_cast<uint8_t>(Source().ProcessorCount());
+    return static_cast<uint8_t>(SysInfo_Source().ProcessorCount());
 }
 
 std::string LMDSIProcessorTypeStr() {
-    int type = Source().ProcessorType();
+    int type = SysInfo_Source().ProcessorType();
     switch (type) {
     case 386: return "Intel 386";
     case 486: return "Intel 486";
@@ -276,7 +277,7 @@ std::string LMDSIProcessorTypeStr() {
 
 double LMDSIGetCPUSpeed() {
     // The priorities are not raised: an unprivileged process may not, and the half second evens out the rest.
-    SystemInfoSource& s = Source();
+    SystemInfoSource& s = SysInfo_Source();
     s.Sleep(10);
     uint64_t start = s.TimeStampCounter();
     s.Sleep(500);
@@ -287,81 +288,82 @@ double LMDSIGetCPUSpeed() {
 // ---- memory and resources ------------------------------------------------------------------------------------------
 
 uint32_t LMDSIMemLoaded() {
-    return Source().Memory().Load;
+    return SysInfo_Source().Memory().Load;
 }
 uint64_t LMDSIMemTotal() {
-    return Source().Memory().TotalPhys;
+    return SysInfo_Source().Memory().TotalPhys;
 }
 uint64_t LMDSIMemFree() {
-    return Source().Memory().AvailPhys;
+    return SysInfo_Source().Memory().AvailPhys;
 }
 uint64_t LMDSIMemPageTotal() {
-    return Source().Memory().TotalPageFile;
+    return SysInfo_Source().Memory().TotalPageFile;
 }
 uint64_t LMDSIMemPageFree() {
-    return Source().Memory().AvailPageFile;
+    return SysInfo_Source().Memory().AvailPageFile;
 }
 uint64_t LMDSIMemVirtTotal() {
-    return Source().Memory().TotalVirtual;
+    return SysInfo_Source().Memory().TotalVirtual;
 }
 uint64_t LMDSIMemVirtFree() {
-    return Source().Memory().AvailVirtual;
+    return SysInfo_Source().Memory().AvailVirtual;
 }
 
 uint64_t LMDSIMemVirtExtended() {
     // Only the extended query of the newer systems reports it.
-    return LMDSIWindows2000 || LMDSIWindowsXP ? Source().Memory().AvailExtendedVirtual : 0;
+    return LMDSIWindows2000 || LMDSIWindowsXP ? SysInfo_Source().Memory().AvailExtendedVirtual : 0;
 }
 
 namespace {
-int FreeResources(int kind) {
+int SysInfo_FreeResources(int kind) {
     int percent;
-    return Source().FreeResources(kind, percent) ? percent : 100;
+    return SysInfo_Source().FreeResources(kind, percent) ? percent : 100;
 }
 } // namespace
 
 int LMDSIFreeSysRes() {
-    return FreeResources(0);
+    return SysInfo_FreeResources(0);
 }
 int LMDSIFreeGDIRes() {
-    return FreeResources(1);
+    return SysInfo_FreeResources(1);
 }
 int LMDSIFreeUserRes() {
-    return FreeResources(2);
+    return SysInfo_FreeResources(2);
 }
 
 // ---- drives and folders --------------------------------------------------------------------------------------------
 
 TLMDDriveInfo LMDSIDriveInfo(const std::string& Drive) {
     TLMDDriveInfo info;
-    info.DriveType = Source().DriveType(Drive);
+    info.DriveType = SysInfo_Source().DriveType(Drive);
     if (info.DriveType > 1 && !Drive.empty()) {
         char letter = rtl::UpperCase(Drive.substr(0, 1))[0];
-        Source().DriveSpace(letter, info.TotalBytes, info.FreeBytes, info.SectorsPerCluster, info.BytesPerSector);
+        SysInfo_Source().DriveSpace(letter, info.TotalBytes, info.FreeBytes, info.SectorsPerCluster,
+                                    info.BytesPerSector);
     }
     return info;
 }
 
 void LMDSIDriveList(rtl::TStrings& List) {
     List.Clear();
-    for (const std::string& root : Source().LogicalDrives()) List.Add(root);
+    for (const std::string& root : SysInfo_Source().LogicalDrives()) List.Add(root);
 }
 
 std::string LMDSIDriveTypeStr(unsigned DriveType) {
     if (DriveType >= 1 && DriveType <= 6) return rtl::LoadStr(65216 + static_cast<int>(DriveType));
-    return kUnknown;
+    return kSysInfo_Unknown;
 }
 
 std::string LMDSITempPath() {
-    return Source().TempPath();
+    return SysInfo_Source().TempPath();
 }
 std::string LMDSITempFile() {
-    return Source().TempFile(LMDSITempPath(), "tmp");
+    return SysInfo_Source().TempFile(LMDSITempPath(), "tmp");
 }
 
 void LMDSIEnvironment(rtl::TStrings& List) {
     List.Clear();
-    for (const std::string& entry : Source().Environment()) List.Add(entry);
+    for (const std::string& entry : SysInfo_Source().Environment()) List.Add(entry);
 }
 
 std::string LMDSIWindowsDirectory() {
@@ -374,54 +376,53 @@ std::string LMDSISystemDirectory() {
 // ---- display, keys, locale -----------------------------------------------------------------------------------------
 
 uint8_t LMDSIColorDepth() {
-    return static_cast<uint8_t>(Source().ColorDepth());
+    return static_cast<uint8_t>(SysInfo_Source().ColorDepth());
 }
 bool LMDSIStretchBltPossible() {
-    return Source().StretchBltPossible();
+    return SysInfo_Source().StretchBltPossible();
 }
 bool LMDSIFontSmoothing() {
-    return Source().FontSmoothing();
+    return SysInfo_Source().FontSmoothing();
 }
 int LMDSIScreenSaverDelay() {
-    return Source().ScreenSaverTimeout() / 60;
+    return SysInfo_Source().ScreenSaverTimeout() / 60;
 }
 
 namespace {
-constexpr int VK_CAPITAL = 0x14, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
-bool Toggled(int key) {
-    return (Source().KeyState(key) & 0xFF) == 1;
+bool SysInfo_Toggled(int key) {
+    return (SysInfo_Source().KeyState(key) & 0xFF) == 1;
 }
 } // namespace
 
 bool LMDSINumLock() {
-    return Toggled(VK_NUMLOCK);
+    return SysInfo_Toggled(wm::VK_NUMLOCK);
 }
 bool LMDSICapsLock() {
-    return Toggled(VK_CAPITAL);
+    return SysInfo_Toggled(wm::VK_CAPITAL);
 }
 bool LMDSIScrollLock() {
-    return Toggled(VK_SCROLL);
+    return SysInfo_Toggled(wm::VK_SCROLL);
 }
 uint16_t LMDSISystemDefaultLanguageID() {
-    return Source().DefaultLanguageID();
+    return SysInfo_Source().DefaultLanguageID();
 }
 std::string LMDSIGetTimeZone() {
-    return Source().TimeZoneName();
+    return SysInfo_Source().TimeZoneName();
 }
 int LMDSIGetTimeZoneBias() {
-    return Source().TimeZoneBias();
+    return SysInfo_Source().TimeZoneBias();
 }
 int LMDSIIconWidth() {
-    return Source().SystemMetric(gdi::SM_CXICON);
+    return SysInfo_Source().SystemMetric(gdi::SM_CXICON);
 }
 int LMDSIIconHeight() {
-    return Source().SystemMetric(gdi::SM_CYICON);
+    return SysInfo_Source().SystemMetric(gdi::SM_CYICON);
 }
 int LMDSISmallIconWidth() {
-    return Source().SystemMetric(gdi::SM_CXSMICON);
+    return SysInfo_Source().SystemMetric(gdi::SM_CXSMICON);
 }
 int LMDSISmallIconHeight() {
-    return Source().SystemMetric(gdi::SM_CYSMICON);
+    return SysInfo_Source().SystemMetric(gdi::SM_CYSMICON);
 }
 uintptr_t LMDSISystemIconListHandle(bool) {
     return 0;
@@ -429,14 +430,14 @@ uintptr_t LMDSISystemIconListHandle(bool) {
 
 std::string LMDGetLocalInfo(int Index) {
     std::string text;
-    if (Index >= 0 && Index <= 27 && Source().LocaleInfo(Index, text)) return text;
+    if (Index >= 0 && Index <= 27 && SysInfo_Source().LocaleInfo(Index, text)) return text;
     return "Hallo";
 }
 
 // ---- the program's version record ----------------------------------------------------------------------------------
 
 std::string LMDSIVersionInfo(TLMDVersionInfoType Info) {
-    const rtl::TVersionResource* record = Source().ProgramVersion();
+    const rtl::TVersionResource* record = SysInfo_Source().ProgramVersion();
     if (!record) return {};
     const auto& v = record->FileVersion;
     switch (Info) {
@@ -461,40 +462,40 @@ std::string LMDSIVersionInfo(TLMDVersionInfoType Info) {
 // ---- frame and caption metrics -------------------------------------------------------------------------------------
 
 namespace {
-int Metric(int index) {
-    return Source().SystemMetric(index);
+int SysInfo_Metric(int index) {
+    return SysInfo_Source().SystemMetric(index);
 }
-int SmallOr(int small, int normal) {
-    return Metric(Source().NewStyleControls() ? small : normal);
+int SysInfo_SmallOr(int small, int normal) {
+    return SysInfo_Metric(SysInfo_Source().NewStyleControls() ? small : normal);
 }
 } // namespace
 
 int LMDNCBITMAPWIDTH() {
-    return Metric(gdi::SM_CXSIZE);
+    return SysInfo_Metric(gdi::SM_CXSIZE);
 }
 int LMDNCBITMAPHEIGHT() {
-    return Metric(gdi::SM_CYSIZE);
+    return SysInfo_Metric(gdi::SM_CYSIZE);
 }
 int LMDNCCAPTIONHEIGHT() {
-    return Metric(gdi::SM_CYCAPTION);
+    return SysInfo_Metric(gdi::SM_CYCAPTION);
 }
 int LMDNCDLGBORDERWIDTH() {
-    return Metric(gdi::SM_CXDLGFRAME);
+    return SysInfo_Metric(gdi::SM_CXDLGFRAME);
 }
 int LMDNCDLGBORDERHEIGHT() {
-    return Metric(gdi::SM_CYDLGFRAME);
+    return SysInfo_Metric(gdi::SM_CYDLGFRAME);
 }
 int LMDNCFIXBORDERWIDTH() {
-    return Metric(gdi::SM_CXBORDER);
+    return SysInfo_Metric(gdi::SM_CXBORDER);
 }
 int LMDNCFIXBORDERHEIGHT() {
-    return Metric(gdi::SM_CYBORDER);
+    return SysInfo_Metric(gdi::SM_CYBORDER);
 }
 int LMDNCSIZEBORDERWIDTH() {
-    return Metric(gdi::SM_CXFRAME);
+    return SysInfo_Metric(gdi::SM_CXFRAME);
 }
 int LMDNCSIZEBORDERHEIGHT() {
-    return Metric(gdi::SM_CYFRAME);
+    return SysInfo_Metric(gdi::SM_CYFRAME);
 }
 int LMDNCBORDERWIDTH() {
     return LMDNCFIXBORDERWIDTH() + LMDNCSIZEBORDERWIDTH() - 1;
@@ -503,19 +504,19 @@ int LMDNCBORDERHEIGHT() {
     return LMDNCFIXBORDERHEIGHT() + LMDNCSIZEBORDERHEIGHT() - 1;
 }
 int LMDNCSMALLCAPTIONHEIGHT() {
-    return SmallOr(gdi::SM_CYSMCAPTION, gdi::SM_CYCAPTION);
+    return SysInfo_SmallOr(gdi::SM_CYSMCAPTION, gdi::SM_CYCAPTION);
 }
 int LMDNCSMALLBITMAPWIDTH() {
-    return SmallOr(gdi::SM_CXSMSIZE, gdi::SM_CXSIZE);
+    return SysInfo_SmallOr(gdi::SM_CXSMSIZE, gdi::SM_CXSIZE);
 }
 int LMDNCSMALLBITMAPHEIGHT() {
-    return SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE);
+    return SysInfo_SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE);
 }
 int LMDNCCAPTIONICONWIDTH() {
-    return SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE);
+    return SysInfo_SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE);
 }
 int LMDNCCAPTIONICONHEIGHT() {
-    return SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE);
+    return SysInfo_SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE);
 }
 
 void LMDNCCalcDrawingArea(wm::HWND Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags) {
@@ -535,7 +536,7 @@ void LMDNCCalcDrawingArea(wm::HWND Window, gdi::TRect& Caption, gdi::TRect& Draw
 
 void LMDNCCalcDrawingArea(const TLMDNCWindowInfo& Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags) {
     using namespace wm;
-    const bool newStyle = Source().NewStyleControls();
+    const bool newStyle = SysInfo_Source().NewStyleControls();
     const bool tool = Window.ExStyle & WS_EX_TOOLWINDOW, sizing = Window.Style & WS_THICKFRAME;
     const bool sysMenu = Window.Style & WS_SYSMENU;
     const int boxes = ((Window.Style & WS_MINIMIZEBOX) ? 1 : 0) + ((Window.Style & WS_MAXIMIZEBOX) ? 1 : 0);

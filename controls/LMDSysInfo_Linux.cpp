@@ -30,10 +30,10 @@ extern char** environ;
 
 namespace {
 
-int (*keyStateSource)(int) = nullptr;
+int (*SysInfoLinux_KeyStateSource)(int) = nullptr;
 
 // "key:   123 kB" lines of a /proc file, as bytes.
-std::map<std::string, uint64_t> ReadKilobyteTable(const char* file) {
+std::map<std::string, uint64_t> SysInfoLinux_ReadKilobyteTable(const char* file) {
     std::map<std::string, uint64_t> table;
     std::ifstream in(file);
     std::string line;
@@ -47,7 +47,7 @@ std::map<std::string, uint64_t> ReadKilobyteTable(const char* file) {
 }
 
 // The locale items in the platform's text forms, from the program's fixed locale table.
-std::string WindowsPicture(std::string format) {
+std::string SysInfoLinux_WindowsPicture(std::string format) {
     // Month tokens are upper case there ("M/d/yyyy"); minutes are "mm" and the half-day marker "tt".
     std::string out;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -65,7 +65,7 @@ std::string WindowsPicture(std::string format) {
     return out;
 }
 
-class LinuxSystemInfo : public SystemInfoSource {
+class SysInfoLinux_LinuxSystemInfo : public SystemInfoSource {
 public:
     OSVersion Version() override {
         OSVersion v;
@@ -131,7 +131,7 @@ public:
 
     MemoryStatus Memory() override {
         MemoryStatus m;
-        auto info = ReadKilobyteTable("/proc/meminfo");
+        auto info = SysInfoLinux_ReadKilobyteTable("/proc/meminfo");
         m.TotalPhys = info["MemTotal"];
         m.AvailPhys = info.contains("MemAvailable") ? info["MemAvailable"] : info["MemFree"];
         if (m.TotalPhys > 0) m.Load = static_cast<uint32_t>((m.TotalPhys - m.AvailPhys) * 100 / m.TotalPhys);
@@ -145,7 +145,7 @@ public:
         if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < space)
             space = limit.rlim_cur;
         m.TotalVirtual = space;
-        uint64_t used = ReadKilobyteTable("/proc/self/status")["VmSize"];
+        uint64_t used = SysInfoLinux_ReadKilobyteTable("/proc/self/status")["VmSize"];
         m.AvailVirtual = space > used ? space - used : 0;
         return m;
     }
@@ -176,7 +176,7 @@ public:
     }
 
     int KeyState(int key) override {
-        return keyStateSource ? keyStateSource(key) : wm::GetKeyState(key);
+        return SysInfoLinux_KeyStateSource ? SysInfoLinux_KeyStateSource(key) : wm::GetKeyState(key);
     }
 
     std::vector<std::string> Environment() override {
@@ -220,16 +220,16 @@ public:
         case 15: text = std::string(1, fs.DecimalSeparator); break;
         case 16: text = "3;0"; break;
         case 17: text = ","; break;
-        case 18: text = WindowsPicture(fs.LongDateFormat); break;
+        case 18: text = SysInfoLinux_WindowsPicture(fs.LongDateFormat); break;
         case 19: text = std::string(1, fs.DecimalSeparator); break;
         case 20: text = "3;0"; break;
         case 21: text = sep; break;
         case 22: text = "-"; break;
         case 23: text.clear(); break;
-        case 24: text = WindowsPicture(fs.ShortDateFormat); break;
+        case 24: text = SysInfoLinux_WindowsPicture(fs.ShortDateFormat); break;
         case 25: text = sep; break;
         case 26: text = std::string(1, fs.TimeSeparator); break;
-        case 27: text = WindowsPicture(fs.LongTimeFormat); break;
+        case 27: text = SysInfoLinux_WindowsPicture(fs.LongTimeFormat); break;
         default: return false;
         }
         return true;
@@ -260,9 +260,9 @@ public:
 } // namespace
 
 std::unique_ptr<SystemInfoSource> MakeLinuxSystemInfoSource() {
-    return std::make_unique<LinuxSystemInfo>();
+    return std::make_unique<SysInfoLinux_LinuxSystemInfo>();
 }
 
 void SetSystemKeyStateSource(int (*keyState)(int virtualKey)) {
-    keyStateSource = keyState;
+    SysInfoLinux_KeyStateSource = keyState;
 }

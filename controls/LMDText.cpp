@@ -65,7 +65,7 @@ constexpr std::size_t kTextHeap_Align = 16;
 // Larger nodes come from the general heap.
 constexpr std::size_t kTextHeap_LargestBlock = kTextHeap_ChunkBytes / 16;
 
-std::atomic<std::size_t> gTextHeap_LiveChunks{0};
+std::atomic<std::size_t> TextHeap_LiveChunks{0};
 
 // Freed large chunks kept for reuse.
 constexpr std::size_t kTextHeap_KeptLargeChunks = 16;
@@ -107,7 +107,7 @@ void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
     if (Chunk->Held.fetch_sub(Count, std::memory_order_acq_rel) == Count) {
         const bool large = Chunk->Large;
         Chunk->~TextHeap_Chunk();
-        gTextHeap_LiveChunks.fetch_sub(1, std::memory_order_relaxed);
+        TextHeap_LiveChunks.fetch_sub(1, std::memory_order_relaxed);
         if (!large) {
             std::free(Chunk);
             return;
@@ -166,11 +166,11 @@ struct TextHeap_Cursor {
     }
     void* Take(std::size_t Bytes) {
         if (static_cast<std::size_t>(End - Next) < Bytes) {
-            const bool large = gTextHeap_LiveChunks.load(std::memory_order_relaxed) >= kTextHeap_LargeAfter;
+            const bool large = TextHeap_LiveChunks.load(std::memory_order_relaxed) >= kTextHeap_LargeAfter;
             const std::size_t size = large ? kTextHeap_LargeChunkBytes : kTextHeap_ChunkBytes;
             void* memory = large ? TextHeap_MapLarge() : std::malloc(size);
             if (!memory) throw std::bad_alloc();
-            gTextHeap_LiveChunks.fetch_add(1, std::memory_order_relaxed);
+            TextHeap_LiveChunks.fetch_add(1, std::memory_order_relaxed);
             Retire();
             Start = size / kTextHeap_Align + 1;
             Chunk = new (memory) TextHeap_Chunk{Start, large};
@@ -185,7 +185,7 @@ struct TextHeap_Cursor {
     }
 };
 
-thread_local TextHeap_Cursor tTextHeap_Cursor;
+thread_local TextHeap_Cursor TextHeap_ThreadCursor;
 
 } // namespace
 
@@ -197,7 +197,7 @@ void* TLMDBaseText::operator new(std::size_t Size) {
         auto* header = new (::operator new(bytes)) TextHeap_Header{nullptr};
         return header + 1;
     }
-    return tTextHeap_Cursor.Take(bytes);
+    return TextHeap_ThreadCursor.Take(bytes);
 }
 
 void TLMDBaseText::operator delete(void* Block) noexcept {

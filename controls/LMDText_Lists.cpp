@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kListIndent = 20;
+constexpr int kLists_ListIndent = 20;
 
 lmdtext::TLMDListItem* List_Item(TLMDBaseText* node) {
     return dynamic_cast<lmdtext::TLMDListItem*>(node);
@@ -45,12 +45,12 @@ void TLMDList::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl:
     for (TLMDBaseText* child : Items()) {
         lmdtext::TLMDListItem* item = List_Item(child);
         if (!item) continue;
-        item->GetClientRect(Canvas, {Rect.Left + kListIndent, Rect.Top + y, Rect.Right, Rect.Bottom}, Font, SingleLine,
-                            WordWrap);
+        item->GetClientRect(Canvas, {Rect.Left + kLists_ListIndent, Rect.Top + y, Rect.Right, Rect.Bottom}, Font,
+                            SingleLine, WordWrap);
         width = std::max(width, item->Width);
         y += (item->Height > 0 ? item->Height : lineHeight) + 2;
     }
-    Width = width + kListIndent;
+    Width = width + kLists_ListIndent;
     Height = y;
 }
 
@@ -107,10 +107,10 @@ void TLMDList::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::T
                 break;
             }
         }
-        const gdi::TRect itemRect{Rect.Left + Point.X + kListIndent, top + y, Rect.Right, Rect.Bottom};
+        const gdi::TRect itemRect{Rect.Left + Point.X + kLists_ListIndent, top + y, Rect.Right, Rect.Bottom};
         item->GetClientRect(Canvas, itemRect, Font, SingleLine, WordWrap);
         item->Render(Canvas, itemRect, {0, 0}, Font, Color, SingleLine, WordWrap, WhiteOut);
-        item->Left = kListIndent;
+        item->Left = kLists_ListIndent;
         item->Top = y;
         y += (item->Height > 0 ? item->Height : lineHeight) + 2;
         if (y > Rect.Height()) {

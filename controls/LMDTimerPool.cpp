@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr wm::UINT_PTR kMainTimer = 1;
-constexpr int kSIntervalNotCompatible = 65249;
+constexpr wm::UINT_PTR kTimerPool_MainTimer = 1;
+constexpr int kTimerPool_SIntervalNotCompatible = 65249;
 
 // Counters restart at 0 where the platform's would overflow to a negative value.
-int NextCount(int n) {
+int TimerPool_NextCount(int n) {
     return n == INT_MAX ? 0 : n + 1;
 }
 
@@ -65,7 +65,7 @@ void TLMDTimerItem::SetInterval(int Value) {
 }
 
 void TLMDTimerItem::Timer() {
-    counter_ = NextCount(counter_);
+    counter_ = TimerPool_NextCount(counter_);
     // The pool's handler hears the number of this firing, also of the last one (disabling restarts the count).
     const int count = counter_;
     if (counter_ == callCount_) SetEnabled(false);
@@ -121,7 +121,7 @@ int TLMDTimerPool::AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Hand
     if (IndexOf(Ident) >= 0)
         throw rtl::Exception(rtl::Format(rtl::LoadStr(vcl::SListIndexError), static_cast<int>(Ident)));
     if (Interval < minInterval_ || Interval % minInterval_ != 0)
-        throw rtl::Exception(rtl::LoadStr(kSIntervalNotCompatible));
+        throw rtl::Exception(rtl::LoadStr(kTimerPool_SIntervalNotCompatible));
     auto* item = new TLMDTimerItem(this, &items_, Ident);
     items_.push_back(item);
     ++listChanges_;
@@ -175,7 +175,7 @@ void TLMDTimerPool::HandleTimers() {
         if (listChanges_ != changes && std::find(items_.begin(), items_.end(), item) == items_.end()) continue;
         if (item->Enabled() && pulse_ % std::max(item->ticks_, 1) == 0) item->Timer();
     }
-    pulse_ = NextCount(pulse_);
+    pulse_ = TimerPool_NextCount(pulse_);
 }
 
 void TLMDTimerPool::UpdateMainTimer(bool Active) {
@@ -187,10 +187,10 @@ void TLMDTimerPool::UpdateMainTimer(bool Active) {
         if (handle_) instance_ = wm::WNDPROC(wm::GetWindowLongPtr(handle_, wm::GWL_WNDPROC));
     }
     active_ = false;
-    if (handle_) wm::KillTimer(handle_, kMainTimer);
+    if (handle_) wm::KillTimer(handle_, kTimerPool_MainTimer);
     if (Active && GetActiveTimers() > 0) {
         // Without a window there is no timer either: a null window would make a timer of the loop's own.
-        if (!handle_ || !wm::SetTimer(handle_, kMainTimer, static_cast<wm::UINT>(minInterval_)))
+        if (!handle_ || !wm::SetTimer(handle_, kTimerPool_MainTimer, static_cast<wm::UINT>(minInterval_)))
             throw gdi::EOutOfResources(rtl::LoadStr(vcl::SNoTimers));
         pulse_ = 1;
         active_ = true;

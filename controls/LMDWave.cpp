@@ -16,19 +16,19 @@ int64_t Wave_Remaining(rtl::TStream& stream) {
 }
 
 // Reads exactly Count bytes of the header, or raises EErrorCheckingWave.
-void ReadHeader(rtl::TStream& stream, void* buffer, int64_t count) {
+void Wave_ReadHeader(rtl::TStream& stream, void* buffer, int64_t count) {
     if (stream.Read(buffer, count) != count) throw EErrorCheckingWave("Error checking wave data");
 }
 
-uint32_t U32(const uint8_t* b) {
+uint32_t Wave_U32(const uint8_t* b) {
     return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
-uint16_t U16(const uint8_t* b) {
+uint16_t Wave_U16(const uint8_t* b) {
     return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
 // A memory stream holding the bytes, rewound.
-std::unique_ptr<rtl::TMemoryStream> StreamOf(std::string_view bytes) {
+std::unique_ptr<rtl::TMemoryStream> Wave_StreamOf(std::string_view bytes) {
     auto stream = std::make_unique<rtl::TMemoryStream>();
     stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     stream->SetPosition(0);
@@ -47,18 +47,18 @@ bool LMDGetWaveStreamInfo(rtl::TStream* Stream, TLMDWaveInfo& Info) {
     bool ok = false;
     try {
         uint8_t b[16];
-        ReadHeader(*Stream, b, 12);
+        Wave_ReadHeader(*Stream, b, 12);
         if (std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0) {
-            Info.RiffSize = static_cast<int32_t>(U32(b + 4));
+            Info.RiffSize = static_cast<int32_t>(Wave_U32(b + 4));
             // The format chunk must come first; its size is not looked at.
-            ReadHeader(*Stream, b, 8);
+            Wave_ReadHeader(*Stream, b, 8);
             if (std::memcmp(b, "fmt ", 4) == 0) {
-                ReadHeader(*Stream, b, 16);
-                const uint16_t tag = U16(b), channels = U16(b + 2);
+                Wave_ReadHeader(*Stream, b, 16);
+                const uint16_t tag = Wave_U16(b), channels = Wave_U16(b + 2);
                 Info.Format = tag == 1 ? 1 : 0;
                 Info.ChannelMode = channels == 1 ? 1 : channels == 2 ? 2 : 0;
-                Info.SampleRate = static_cast<int32_t>(U32(b + 4));
-                Info.Bits = U16(b + 14);
+                Info.SampleRate = static_cast<int32_t>(Wave_U32(b + 4));
+                Info.Bits = Wave_U16(b + 14);
                 ok = true;
             }
         }
@@ -104,7 +104,7 @@ TLMDWaveInfo TLMDWave::GetInfo() const {
     TLMDWaveInfo info;
     if (GetEmpty()) return info;
     // A copy to read from: asking must not move the wave's own stream.
-    auto copy = StreamOf(data_->Bytes());
+    auto copy = Wave_StreamOf(data_->Bytes());
     if (!LMDGetWaveStreamInfo(copy.get(), info)) info = TLMDWaveInfo{};
     return info;
 }
@@ -128,7 +128,7 @@ void TLMDWave::Assign(vcl::TPersistent* Source) {
     }
     if (source == this) return;
     Stop();
-    data_ = StreamOf(source->Data());
+    data_ = Wave_StreamOf(source->Data());
     if (source->data_) source->data_->SetPosition(0);
     Change();
 }
@@ -141,7 +141,7 @@ void TLMDWave::ReadStream(int64_t Count, rtl::TStream& Stream) {
     if (Count < 0 || Count > Wave_Remaining(Stream)) throw rtl::EReadError(rtl::msg::SReadError);
     std::string bytes(static_cast<size_t>(Count), '\0');
     Stream.ReadBuffer(bytes.data(), Count);
-    auto data = StreamOf(bytes);
+    auto data = Wave_StreamOf(bytes);
     TLMDWaveInfo info;
     bool accepted = false;
     try {

@@ -16,10 +16,11 @@ using vcl::TCanvas;
 
 namespace {
 
-constexpr DWORD kRopAnd = 0x8800C6, kRopPaint = 0xEE0086, kRopDisabled = 0xE20746, kRopPatAnd = 0xA000C9;
+constexpr DWORD kBitmaps_RopAnd = 0x8800C6, kBitmaps_RopPaint = 0xEE0086, kBitmaps_RopDisabled = 0xE20746,
+                kBitmaps_RopPatAnd = 0xA000C9;
 
 // Copies a source rectangle into a destination rectangle (stretching when the sizes differ).
-void Blit(HDC Dest, const TRect& D, HDC Source, const TRect& S, DWORD Rop) {
+void Bitmaps_Blit(HDC Dest, const TRect& D, HDC Source, const TRect& S, DWORD Rop) {
     if (D.Width() == S.Width() && D.Height() == S.Height())
         BitBlt(Dest, D.Left, D.Top, D.Width(), D.Height(), Source, S.Left, S.Top, Rop);
     else
@@ -27,22 +28,22 @@ void Blit(HDC Dest, const TRect& D, HDC Source, const TRect& S, DWORD Rop) {
 }
 
 // The mask ANDed in, then the image ORed over it: the image shows where the mask is black.
-void PutMasked(TCanvas* Dest, const std::vector<TRect>& Places, TCanvas* Image, TCanvas* Mask, const TRect& S) {
+void Bitmaps_PutMasked(TCanvas* Dest, const std::vector<TRect>& Places, TCanvas* Image, TCanvas* Mask, const TRect& S) {
     HDC d = Dest->Handle();
     LMDColorScope colors(d, RGB(0, 0, 0), RGB(255, 255, 255));
     for (const TRect& p : Places) {
-        Blit(d, p, Mask->Handle(), S, kRopAnd);
-        Blit(d, p, Image->Handle(), S, kRopPaint);
+        Bitmaps_Blit(d, p, Mask->Handle(), S, kBitmaps_RopAnd);
+        Bitmaps_Blit(d, p, Image->Handle(), S, kBitmaps_RopPaint);
     }
 }
 
-bool Drawable(TBitmap* Bitmap) {
+bool Bitmaps_Drawable(TBitmap* Bitmap) {
     return Bitmap && !Bitmap->Empty() && Bitmap->Canvas()->PenPos().X != -1;
 }
 
 // The palette step of the bitmap routines; the framework's bitmaps carry no palette on true-colour surfaces, so
 // nothing is selected unless one exists.
-HPALETTE RealizeBitmapPalette(TCanvas* Canvas, TBitmap* Bitmap, unsigned Flags) {
+HPALETTE Bitmaps_RealizeBitmapPalette(TCanvas* Canvas, TBitmap* Bitmap, unsigned Flags) {
     if (!(Flags & LMD_BMP_PALETTE) || !LMDPaletteRealizeWanted()) return nullptr;
     HPALETTE palette = Bitmap->Palette();
     if (palette) {
@@ -111,23 +112,23 @@ TRect LMDBmpDrawExt(TCanvas* Dest, const TRect& DestRect, TCanvas* Source, const
         for (const TRect& p : places) Dest->BrushCopy(p, bitmap, SourceRect, bitmap->TransparentColor());
     } else if (Flags & LMD_BMP_MASK) {
         auto* mask = dynamic_cast<TCanvas*>(Data);
-        if (mask && Source) PutMasked(Dest, places, Source, mask, SourceRect);
+        if (mask && Source) Bitmaps_PutMasked(Dest, places, Source, mask, SourceRect);
     } else if (Flags & LMD_BMP_TRANSPARENT) {
         if (!Source || sw <= 0 || sh <= 0) return result;
         // The image bitmap would take the palette; the true-colour bitmaps here have none to take.
         (void)Palette;
         TBitmap mask, image;
         LMDBmpCreateMasksExt(Source, SourceRect, &mask, &image, Color);
-        PutMasked(Dest, places, image.Canvas(), mask.Canvas(), {0, 0, sw, sh});
+        Bitmaps_PutMasked(Dest, places, image.Canvas(), mask.Canvas(), {0, 0, sw, sh});
     } else if (Source) {
-        for (const TRect& p : places) Blit(Dest->Handle(), p, Source->Handle(), SourceRect, SRCCOPY);
+        for (const TRect& p : places) Bitmaps_Blit(Dest->Handle(), p, Source->Handle(), SourceRect, SRCCOPY);
     }
     return result;
 }
 
 TRect LMDBmpDraw(TCanvas* Canvas, const TRect& R, TBitmap* Bitmap, unsigned Flags, TColor Color) {
-    if (!Canvas || !Drawable(Bitmap)) return {};
-    HPALETTE palette = RealizeBitmapPalette(Canvas, Bitmap, Flags);
+    if (!Canvas || !Bitmaps_Drawable(Bitmap)) return {};
+    HPALETTE palette = Bitmaps_RealizeBitmapPalette(Canvas, Bitmap, Flags);
     const TRect source{0, 0, Bitmap->Width(), Bitmap->Height()};
     if (Flags & LMD_BMP_BRUSHCOPY) return LMDBmpDrawExt(Canvas, R, nullptr, source, Flags, Color, nullptr, Bitmap);
     return LMDBmpDrawExt(Canvas, R, Bitmap->Canvas(), source, Flags, Color, palette, nullptr);
@@ -146,8 +147,8 @@ void LMDBmpClipDrawExt(TCanvas* Dest, const TRect& DestRect, TCanvas* Source, co
 
 void LMDBmpClipDraw(TCanvas* Canvas, const TRect& R, TBitmap* Bitmap, unsigned Flags, uint32_t ClipOffset,
                     TColor Color) {
-    if (!Canvas || !Drawable(Bitmap)) return;
-    RealizeBitmapPalette(Canvas, Bitmap, Flags);
+    if (!Canvas || !Bitmaps_Drawable(Bitmap)) return;
+    Bitmaps_RealizeBitmapPalette(Canvas, Bitmap, Flags);
     const TRect source{0, 0, Bitmap->Width(), Bitmap->Height()};
     if (Flags & LMD_BMP_BRUSHCOPY)
         LMDBmpClipDrawExt(Canvas, R, nullptr, source, Flags, ClipOffset, Color, Bitmap);
@@ -163,7 +164,7 @@ void LMDBmpCreateMasksExt(TCanvas* Canvas, const TRect& R, TBitmap* Mask, TBitma
     if (!Canvas || !Mask || !Image) return;
     const TRect whole{0, 0, R.Width(), R.Height()};
     Image->SetSize(whole.Right, whole.Bottom);
-    Blit(Image->Canvas()->Handle(), whole, Canvas->Handle(), R, SRCCOPY);
+    Bitmaps_Blit(Image->Canvas()->Handle(), whole, Canvas->Handle(), R, SRCCOPY);
     // The mask is made from the image's copy of the area (the mask may be the bitmap the canvas draws into).
     if (Mask != Image) Mask->Assign(Image);
     Mask->Mask(TransparentColor);
@@ -233,7 +234,7 @@ void LMDBmpDrawDisabledState(TBitmap* Dest, TBitmap* Source, int X, int Y) {
     auto emboss = [&](TColor color, int x, int y) {
         HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
         HGDIOBJ old = SelectObject(d, brush);
-        BitBlt(d, x, y, src.Width(), src.Height(), mono.Canvas()->Handle(), 0, 0, kRopDisabled);
+        BitBlt(d, x, y, src.Width(), src.Height(), mono.Canvas()->Handle(), 0, 0, kBitmaps_RopDisabled);
         SelectObject(d, old);
         DeleteObject(brush);
     };
@@ -258,7 +259,7 @@ void LMDFillPattern(HDC DC, const TRect& R, TBitmap* Bitmap) {
     HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
     HBRUSH pattern = CreatePatternBrush(Bitmap->Handle());
     SelectObject(DC, pattern);
-    PatBlt(DC, R.Left, R.Top, R.Width(), R.Height(), kRopPatAnd);
+    PatBlt(DC, R.Left, R.Top, R.Width(), R.Height(), kBitmaps_RopPatAnd);
     SelectObject(DC, oldBrush);
     SelectObject(DC, oldPen);
     DeleteObject(pattern);

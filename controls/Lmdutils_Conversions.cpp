@@ -8,9 +8,9 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-constexpr char kSeparator = ',';
+constexpr char kConversions_Separator = ',';
 
-int IntDef(const std::string& text, int def) {
+int Conversions_IntDef(const std::string& text, int def) {
     return rtl::StrToIntDef(text, def);
 }
 } // namespace
@@ -27,7 +27,7 @@ void LMDParseToStrList(std::string_view Text, char Separator, rtl::TStrings* Lis
 }
 
 std::string LMDRectToString(const gdi::TRect& R) {
-    return LMDCodeInt({R.Left, R.Top, R.Right, R.Bottom}, kSeparator);
+    return LMDCodeInt({R.Left, R.Top, R.Right, R.Bottom}, kConversions_Separator);
 }
 
 std::string LMDPointToString(const gdi::TPoint& P) {
@@ -38,28 +38,29 @@ std::string LMDFontToString(const vcl::TFont& Font) {
     auto flag = [&](vcl::TFontStyle s) { return std::string(Font.Style().Contains(s) ? "1" : "0"); };
     return LMDCodeString({Font.Name(), rtl::IntToStr(Font.Size()), vcl::ColorToString(Font.Color()), flag(vcl::fsBold),
                           flag(vcl::fsItalic), flag(vcl::fsUnderline), flag(vcl::fsStrikeOut)},
-                         kSeparator);
+                         kConversions_Separator);
 }
 
 gdi::TRect LMDStringToRect(std::string_view Text) {
     rtl::TStringList items;
-    LMDParseToStrList(Text, kSeparator, &items);
+    LMDParseToStrList(Text, kConversions_Separator, &items);
     if (items.Count() != 4) return {};
-    return {IntDef(items[0], 0), IntDef(items[1], 0), IntDef(items[2], 0), IntDef(items[3], 0)};
+    return {Conversions_IntDef(items[0], 0), Conversions_IntDef(items[1], 0), Conversions_IntDef(items[2], 0),
+            Conversions_IntDef(items[3], 0)};
 }
 
 gdi::TPoint LMDStringToPoint(std::string_view Text) {
-    size_t at = Text.find(kSeparator);
+    size_t at = Text.find(kConversions_Separator);
     if (at == std::string_view::npos || at == 0 || at + 1 == Text.size()) return {};
-    return {IntDef(LMDTrim(Text.substr(0, at)), 0), IntDef(LMDTrim(Text.substr(at + 1)), 0)};
+    return {Conversions_IntDef(LMDTrim(Text.substr(0, at)), 0), Conversions_IntDef(LMDTrim(Text.substr(at + 1)), 0)};
 }
 
 void LMDStringToFont(std::string_view Text, vcl::TFont& Font) {
     rtl::TStringList items;
-    LMDParseToStrList(Text, kSeparator, &items);
+    LMDParseToStrList(Text, kConversions_Separator, &items);
     if (items.Count() != 7) return;
     Font.SetName(items[0]);
-    Font.SetSize(IntDef(items[1], 10));
+    Font.SetSize(Conversions_IntDef(items[1], 10));
     Font.SetColor(vcl::StringToColor(items[2]));
     vcl::TFontStyles style;
     Font.SetStyle(style);
@@ -73,19 +74,19 @@ void LMDStringToFont(std::string_view Text, vcl::TFont& Font) {
 
 namespace {
 
-bool IsIniObject(rtl::TCustomIniFile* ini) {
+bool Conversions_IsIniObject(rtl::TCustomIniFile* ini) {
     return dynamic_cast<rtl::TIniFile*>(ini) != nullptr || dynamic_cast<rtl::TRegIniFile*>(ini) != nullptr;
 }
 
 } // namespace
 
 void LMDLoadCustomColorList(rtl::TCustomIniFile* IniFile, const std::string& Section, rtl::TStrings& List) {
-    if (!IsIniObject(IniFile)) return;
+    if (!Conversions_IsIniObject(IniFile)) return;
     IniFile->ReadSectionValues(Section, List);
 }
 
 void LMDSaveCustomColorList(rtl::TCustomIniFile* IniFile, const std::string& Section, const rtl::TStrings& List) {
-    if (!IsIniObject(IniFile)) return;
+    if (!Conversions_IsIniObject(IniFile)) return;
     for (int i = 0; i < List.Count(); ++i) {
         if (List[i].find('=') == std::string::npos) continue;
         std::string name = List.Names(i);

@@ -13,56 +13,56 @@ using vcl::TCanvas;
 namespace {
 
 // The platform's edge on the canvas; the rectangle shrinks only when the flags hold BF_ADJUST.
-void Edge(TCanvas* Canvas, TRect& R, UINT Edge, UINT Flags) {
-    DrawEdge(Canvas->Handle(), &R, Edge, Flags);
+void Frames_Edge(TCanvas* Canvas, TRect& R, UINT Frames_Edge, UINT Flags) {
+    DrawEdge(Canvas->Handle(), &R, Frames_Edge, Flags);
 }
 
 // Framed with the brush in a colour (the framework's FrameRect).
-void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
+void Frames_FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
     Canvas->Brush()->SetColor(Color);
     Canvas->FrameRect(R);
 }
 
-void Shrink(TRect& R, int By) {
+void Frames_Shrink(TRect& R, int By) {
     InflateRect(R, -By, -By);
 }
 
 // The outline of the rectangle in the pen colour, inside left clear.
-void Outline(TCanvas* Canvas, const TRect& R, TColor Color) {
+void Frames_Outline(TCanvas* Canvas, const TRect& R, TColor Color) {
     Canvas->Pen()->SetStyle(vcl::psSolid);
     Canvas->Pen()->SetColor(Color);
     Canvas->Brush()->SetStyle(vcl::bsClear);
     Canvas->Rectangle(R);
 }
 
-void Line(TCanvas* Canvas, std::initializer_list<TPoint> Points, TColor Color) {
+void Frames_Line(TCanvas* Canvas, std::initializer_list<TPoint> Points, TColor Color) {
     Canvas->Pen()->SetColor(Color);
     Canvas->Polyline({Points.begin(), Points.size()});
 }
 
-bool IsPressed(TLMDButtonState State) {
+bool Frames_IsPressed(TLMDButtonState State) {
     return State == bsOptionSet || State == bsDown || State == bsDropDownOpen || State == bsDisabledDown;
 }
 
-bool IsExplorer(TLMDUserButtonStyle Style) {
+bool Frames_IsExplorer(TLMDUserButtonStyle Style) {
     return Style == ubsExplorer || Style == ubsExplorerColored;
 }
 
 // The four corner pixels of a Win 3.1 face's outer frame take the button face colour.
-void FaceCorners(TCanvas* Canvas, const TRect& R) {
+void Frames_FaceCorners(TCanvas* Canvas, const TRect& R) {
     for (TPoint p : {TPoint{R.Left, R.Top}, TPoint{R.Right - 1, R.Top}, TPoint{R.Left, R.Bottom - 1},
                      TPoint{R.Right - 1, R.Bottom - 1}})
         Canvas->SetPixels(p.X, p.Y, clBtnFace);
 }
 
 // The black frame of a default or focused button: two outer edges that do not adjust.
-void DefaultFrame(TCanvas* Canvas, TRect R, bool FillMiddle) {
-    Edge(Canvas, R, BDR_SUNKENOUTER, BF_SOFT | BF_TOPLEFT | (FillMiddle ? BF_MIDDLE : 0u));
-    Edge(Canvas, R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+void Frames_DefaultFrame(TCanvas* Canvas, TRect R, bool FillMiddle) {
+    Frames_Edge(Canvas, R, BDR_SUNKENOUTER, BF_SOFT | BF_TOPLEFT | (FillMiddle ? BF_MIDDLE : 0u));
+    Frames_Edge(Canvas, R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
 }
 
 // The drawing case of a style: the table of the face routine is arranged by it.
-int FaceCase(TLMDUserButtonStyle Style, unsigned Flags) {
+int Frames_FaceCase(TLMDUserButtonStyle Style, unsigned Flags) {
     if (Style == ubsDelphi) return 5;
     if (LMDDrawBtnIsFlat(Style)) return 4;
     if (Style == ubsWin40) return (Flags & LMD_FACE_WIN40SPB) ? 2 : 3;
@@ -70,7 +70,7 @@ int FaceCase(TLMDUserButtonStyle Style, unsigned Flags) {
     return static_cast<int>(Style) + 1;
 }
 
-void FocusRect(TCanvas* Canvas, TRect R) {
+void Frames_FocusRect(TCanvas* Canvas, TRect R) {
     Canvas->Brush()->SetStyle(vcl::bsSolid);
     SetTextColor(Canvas->Handle(), 0);
     Canvas->DrawFocusRect(R);
@@ -87,8 +87,8 @@ bool LMDDrawFrame3D(TCanvas* Canvas, TRect& R, TLMDBevelStyle Style, TColor Ligh
 
     if (Style == bvFrameLowered || Style == bvFrameRaised) {
         for (int i = 0; i < w; ++i) {
-            FrameIn(Canvas, {L + i + 1, T + i + 1, Rt, B}, bottomRight);
-            FrameIn(Canvas, {L, T, Rt - i - 1, B - i - 1}, topLeft);
+            Frames_FrameIn(Canvas, {L + i + 1, T + i + 1, Rt, B}, bottomRight);
+            Frames_FrameIn(Canvas, {L, T, Rt - i - 1, B - i - 1}, topLeft);
         }
         R = {L + w + 1, T + w + 1, Rt - w - 1, B - w - 1};
         return true;
@@ -96,8 +96,8 @@ bool LMDDrawFrame3D(TCanvas* Canvas, TRect& R, TLMDBevelStyle Style, TColor Ligh
     if (w == 1) {
         Canvas->Pen()->SetStyle(vcl::psSolid);
         Canvas->Pen()->SetWidth(1);
-        Line(Canvas, {{L, B - 1}, {L, T}, {Rt - 1, T}}, topLeft);
-        Line(Canvas, {{Rt - 1, T}, {Rt - 1, B - 1}, {L, B - 1}}, bottomRight);
+        Frames_Line(Canvas, {{L, B - 1}, {L, T}, {Rt - 1, T}}, topLeft);
+        Frames_Line(Canvas, {{Rt - 1, T}, {Rt - 1, B - 1}, {L, B - 1}}, bottomRight);
     } else {
         // Two polygons filled without a pen, the bottom-right one first. They run through the same diagonal points,
         // from the outer corners (L,B) and (R,T) to the inner ones, so that together they cover the ring of the
@@ -133,8 +133,8 @@ bool LMDDrawFrameShadow(TCanvas* Canvas, TRect& R, TColor FrameColor, TColor Sha
     }
     R = {R.Left, R.Top, R.Right - d, R.Bottom - d};
     for (int i = 0; i < FrameCount; ++i) {
-        FrameIn(Canvas, R, FrameColor);
-        Shrink(R, 1);
+        Frames_FrameIn(Canvas, R, FrameColor);
+        Frames_Shrink(R, 1);
     }
     Canvas->Pen()->SetWidth(1);
     return true;
@@ -145,50 +145,50 @@ bool LMDDrawStdFrame(TCanvas* Canvas, TRect& R, TLMDBorderStyle Style, unsigned 
     switch (Style) {
     case lsNone: break;
     case lsSingle:
-        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_SOFT | BF_TOPLEFT);
-        Edge(Canvas, R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+        Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_SOFT | BF_TOPLEFT);
+        Frames_Edge(Canvas, R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
         break;
-    case lsLowered: Edge(Canvas, R, EDGE_SUNKEN, f | BF_SOFT | BF_RECT); break;
-    case lsRaised: Edge(Canvas, R, EDGE_RAISED, f | BF_SOFT | BF_RECT); break;
+    case lsLowered: Frames_Edge(Canvas, R, EDGE_SUNKEN, f | BF_SOFT | BF_RECT); break;
+    case lsRaised: Frames_Edge(Canvas, R, EDGE_RAISED, f | BF_SOFT | BF_RECT); break;
     case lsRaisedspb:
     case lsRaisedExt:
-        Edge(Canvas, R, BDR_RAISEDOUTER, f | BF_SOFT | BF_RECT);
-        Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_BOTTOMRIGHT);
+        Frames_Edge(Canvas, R, BDR_RAISEDOUTER, f | BF_SOFT | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_BOTTOMRIGHT);
         if (Style == lsRaisedExt) {
             ++R.Left;
             ++R.Top;
         }
         break;
     case lsLoweredspb:
-        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
-        Edge(Canvas, R, BDR_SUNKENINNER, f | BF_TOPLEFT);
+        Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_SUNKENINNER, f | BF_TOPLEFT);
         break;
     case lsLoweredExt:
-        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
-        Edge(Canvas, R, BDR_SUNKENINNER, BF_ADJUST | BF_TOPLEFT);
+        Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_SUNKENINNER, BF_ADJUST | BF_TOPLEFT);
         --R.Right;
         --R.Bottom;
         break;
-    case lsFrameInset: Edge(Canvas, R, EDGE_ETCHED, f | BF_RECT); break;
+    case lsFrameInset: Frames_Edge(Canvas, R, EDGE_ETCHED, f | BF_RECT); break;
     case lsFrameOffset:
-        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
-        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
         break;
     case lsWindowBorder:
-        Edge(Canvas, R, BDR_RAISEDOUTER, f | BF_BOTTOMRIGHT);
+        Frames_Edge(Canvas, R, BDR_RAISEDOUTER, f | BF_BOTTOMRIGHT);
         ++R.Left;
         ++R.Top;
-        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
         break;
-    case lsSingleRaised: Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT); break;
-    case lsSingleLowered: Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT); break;
+    case lsSingleRaised: Frames_Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT); break;
+    case lsSingleLowered: Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT); break;
     case lsDoubleRaised:
-        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
-        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
         break;
     case lsDoubleLowered:
-        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
-        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Frames_Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
         break;
     }
     return true;
@@ -251,11 +251,11 @@ bool LMDDrawBtnIsFlat(TLMDUserButtonStyle Style) {
 
 bool LMDDrawBtnFace(TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Style, TLMDButtonState State,
                     unsigned FaceFlags, TColor FaceColor) {
-    const int drawCase = FaceCase(Style, FaceFlags);
-    const bool pressed = IsPressed(State);
+    const int drawCase = Frames_FaceCase(Style, FaceFlags);
+    const bool pressed = Frames_IsPressed(State);
 
     // Background: the checker of an option-set button, else the face colour.
-    if (!IsExplorer(Style)) {
+    if (!Frames_IsExplorer(Style)) {
         Canvas->Brush()->SetStyle(vcl::bsSolid);
         if (State == bsOptionSet && !(drawCase == 4 && Hot)) {
             Canvas->Brush()->SetBitmap(LMDApplication->GetBrushBitmap(FaceColor));
@@ -269,46 +269,46 @@ bool LMDDrawBtnFace(TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Sty
 
     // The outer frame of an active or focused button.
     if (!pressed && (FaceFlags & (LMD_FACE_ACTIVE | LMD_FACE_FOCUS))) {
-        DefaultFrame(Canvas, R, FaceFlags & LMD_FACE_FILLMIDDLE);
+        Frames_DefaultFrame(Canvas, R, FaceFlags & LMD_FACE_FILLMIDDLE);
         if (Style == ubsWin31 && (FaceFlags & LMD_FACE_WIN31CORNERS)) {
-            FaceCorners(Canvas, R);
+            Frames_FaceCorners(Canvas, R);
             FaceFlags &= ~LMD_FACE_WIN31CORNERS;
         }
-        Shrink(R, 1);
+        Frames_Shrink(R, 1);
     }
 
     TRect content = R;
     switch (drawCase) {
     case 1:
-        DefaultFrame(Canvas, R, false);
-        if (FaceFlags & LMD_FACE_WIN31CORNERS) FaceCorners(Canvas, R);
-        Shrink(R, 1);
+        Frames_DefaultFrame(Canvas, R, false);
+        if (FaceFlags & LMD_FACE_WIN31CORNERS) Frames_FaceCorners(Canvas, R);
+        Frames_Shrink(R, 1);
         if (pressed) {
-            Edge(Canvas, R, BDR_SUNKENINNER, BF_TOPLEFT);
+            Frames_Edge(Canvas, R, BDR_SUNKENINNER, BF_TOPLEFT);
         } else {
-            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
-            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
         }
-        Shrink(content, 1);
+        Frames_Shrink(content, 1);
         break;
     case 2:
         if (!pressed)
             LMDDrawStdFrame(Canvas, R, lsRaisedspb, BF_RECT);
         else if (FaceFlags & LMD_FACE_SUNKENEDGE)
-            Edge(Canvas, R, EDGE_SUNKEN, BF_RECT);
+            Frames_Edge(Canvas, R, EDGE_SUNKEN, BF_RECT);
         else
             LMDDrawStdFrame(Canvas, R, lsLowered, BF_RECT);
         break;
     case 3:
         if (pressed) {
-            Outline(Canvas, R, clBlack);
-            Shrink(R, 1);
-            Outline(Canvas, R, clGray);
-            Shrink(R, -1);
+            Frames_Outline(Canvas, R, clBlack);
+            Frames_Shrink(R, 1);
+            Frames_Outline(Canvas, R, clGray);
+            Frames_Shrink(R, -1);
             Canvas->Pen()->SetColor(clBlack);
         } else if (FaceFlags & (LMD_FACE_ACTIVE | LMD_FACE_FOCUS)) {
-            Edge(Canvas, R, BDR_RAISEDOUTER, BF_SOFT | BF_ADJUST | BF_RECT);
-            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_BOTTOMRIGHT);
+            Frames_Edge(Canvas, R, BDR_RAISEDOUTER, BF_SOFT | BF_ADJUST | BF_RECT);
+            Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_BOTTOMRIGHT);
         } else {
             LMDDrawStdFrame(Canvas, R, lsRaisedspb, BF_RECT);
         }
@@ -318,56 +318,57 @@ bool LMDDrawBtnFace(TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Sty
         if (pressed) {
             if (framed) {
                 Canvas->Rectangle(R);
-                Shrink(R, 1);
+                Frames_Shrink(R, 1);
             }
-            Edge(Canvas, R, BDR_SUNKENOUTER, BF_ADJUST | BF_RECT);
+            Frames_Edge(Canvas, R, BDR_SUNKENOUTER, BF_ADJUST | BF_RECT);
         } else if (Hot) {
             if (framed) {
                 Canvas->Rectangle(R);
-                Shrink(R, 1);
+                Frames_Shrink(R, 1);
             }
-            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
         }
         break;
     }
     case 5:
-        Outline(Canvas, R, clBlack);
+        Frames_Outline(Canvas, R, clBlack);
         if (pressed) {
-            Line(Canvas, {{R.Left + 1, R.Top + 1}, {R.Right - 1, R.Top + 1}}, clGray);
-            Line(Canvas, {{R.Left + 1, R.Top + 1}, {R.Left + 1, R.Bottom - 1}}, clGray);
+            Frames_Line(Canvas, {{R.Left + 1, R.Top + 1}, {R.Right - 1, R.Top + 1}}, clGray);
+            Frames_Line(Canvas, {{R.Left + 1, R.Top + 1}, {R.Left + 1, R.Bottom - 1}}, clGray);
         } else {
-            Shrink(R, 1);
-            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
-            Shrink(R, -1);
+            Frames_Shrink(R, 1);
+            Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Frames_Shrink(R, -1);
         }
         break;
     case 10:
         if (pressed) {
-            Outline(Canvas, R, clGray);
+            Frames_Outline(Canvas, R, clGray);
         } else {
-            Outline(Canvas, R, clBlack);
-            Line(Canvas, {{R.Right - 2, R.Top}, {R.Left, R.Top}, {R.Left, R.Bottom - 1}}, clBtnFace);
-            Outline(Canvas, {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clWhite);
-            Line(Canvas, {{R.Right - 2, R.Top + 1}, {R.Right - 2, R.Bottom - 2}, {R.Left, R.Bottom - 2}}, clGray);
+            Frames_Outline(Canvas, R, clBlack);
+            Frames_Line(Canvas, {{R.Right - 2, R.Top}, {R.Left, R.Top}, {R.Left, R.Bottom - 1}}, clBtnFace);
+            Frames_Outline(Canvas, {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clWhite);
+            Frames_Line(Canvas, {{R.Right - 2, R.Top + 1}, {R.Right - 2, R.Bottom - 2}, {R.Left, R.Bottom - 2}},
+                        clGray);
         }
         break;
     case 14:
         if (pressed)
-            Edge(Canvas, R, EDGE_SUNKEN, BF_RECT);
+            Frames_Edge(Canvas, R, EDGE_SUNKEN, BF_RECT);
         else if (Hot)
             LMDDrawStdFrame(Canvas, R, lsRaisedspb, BF_RECT);
         else
-            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Frames_Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
         break;
     default: break; // the Office faces draw their frame in LMDDrawBtnFaceExt
     }
 
     if (FaceFlags & LMD_FACE_ACTIVE) {
         TRect focus = content;
-        Shrink(focus, pressed ? 4 : 3);
-        FocusRect(Canvas, focus);
+        Frames_Shrink(focus, pressed ? 4 : 3);
+        Frames_FocusRect(Canvas, focus);
     }
-    Shrink(content, 3);
+    Frames_Shrink(content, 3);
     if (pressed) OffsetRect(content, 1, 1);
     R = content;
     return true;
@@ -376,7 +377,8 @@ bool LMDDrawBtnFace(TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Sty
 namespace {
 
 // Office faces: light blue fills with a dark blue frame when hot or pressed.
-constexpr TColor kOfficePressed = 0xF7DFD6, kOfficeHot = 0xEFD3C6, kOfficeHotSet = 0xE0A88D, kOfficeFrame = 0xC66931;
+constexpr TColor kFrames_OfficePressed = 0xF7DFD6, kFrames_OfficeHot = 0xEFD3C6, kFrames_OfficeHotSet = 0xE0A88D,
+                 kFrames_OfficeFrame = 0xC66931;
 
 } // namespace
 
@@ -388,12 +390,12 @@ bool LMDDrawBtnFaceExt(vcl::TWinControl* Control, TCanvas* Canvas, bool Hot, TRe
     (void)Control;
     if (Style == ubsOffice || Style == ubsOfficeTransp) {
         const bool hot = Hot || (FaceFlags & LMD_FACE_HOT);
-        const bool pressed = IsPressed(State);
-        TColor fill = pressed ? kOfficePressed : FaceColor;
-        if (hot) fill = State == bsOptionSet ? kOfficeHotSet : kOfficeHot;
+        const bool pressed = Frames_IsPressed(State);
+        TColor fill = pressed ? kFrames_OfficePressed : FaceColor;
+        if (hot) fill = State == bsOptionSet ? kFrames_OfficeHotSet : kFrames_OfficeHot;
         if (fill != FaceColor) {
             Canvas->Pen()->SetStyle(vcl::psSolid);
-            Canvas->Pen()->SetColor(kOfficeFrame);
+            Canvas->Pen()->SetColor(kFrames_OfficeFrame);
             Canvas->Brush()->SetColor(fill);
             Canvas->Rectangle(R);
         } else if (Style == ubsOffice) {
@@ -402,8 +404,8 @@ bool LMDDrawBtnFaceExt(vcl::TWinControl* Control, TCanvas* Canvas, bool Hot, TRe
             Canvas->Brush()->SetColor(FaceColor);
             Canvas->Rectangle(R);
         }
-        Shrink(R, 3);
-        if (FaceFlags & LMD_FACE_ACTIVE) FocusRect(Canvas, R);
+        Frames_Shrink(R, 3);
+        if (FaceFlags & LMD_FACE_ACTIVE) Frames_FocusRect(Canvas, R);
         if (pressed) OffsetRect(R, 1, 1);
         return false;
     }

@@ -17,16 +17,16 @@ using vcl::TCanvas;
 namespace {
 
 // Channel c of a colour value: 0 red, 1 green, 2 blue.
-int Channel(uint32_t color, int c) {
+int Gradient_Channel(uint32_t color, int c) {
     return static_cast<int>((color >> (8 * c)) & 0xFF);
 }
 
-int Round(double v) {
+int Gradient_Round(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
 // The reference rectangle of a style, at the origin.
-TRect Reference(TLMDGradientStyle Style, int W, int H) {
+TRect Gradient_Reference(TLMDGradientStyle Style, int W, int H) {
     switch (Style) {
     case gstHorizontal:
     case gstVertical: return {0, 0, W, H};
@@ -43,14 +43,14 @@ TRect Reference(TLMDGradientStyle Style, int W, int H) {
 }
 
 // The shape of colour i of N on the canvas: the largest for the last colour.
-void PaintShape(TCanvas* Canvas, TLMDGradientStyle Style, const TRect& B, int i, int N, int W, int H) {
+void Gradient_PaintShape(TCanvas* Canvas, TLMDGradientStyle Style, const TRect& B, int i, int N, int W, int H) {
     const int a = MulDiv(i + 1, W, N), b = MulDiv(i + 1, H, N);
     switch (Style) {
     case gstHorizontal: Canvas->FillRect({B.Left + MulDiv(i, W, N), B.Top, B.Left + a, B.Bottom}); break;
     case gstVertical: Canvas->FillRect({B.Left, B.Top + MulDiv(i, H, N), B.Right, B.Top + b}); break;
     case gstSquare: Canvas->Rectangle(B.Left - a / 2, B.Top - b / 2, B.Left + a / 2 + 2, B.Top + b / 2 + 2); break;
     case gstElliptic: {
-        const int p = Round(a / 1.4), q = Round(b / 1.4);
+        const int p = Gradient_Round(a / 1.4), q = Gradient_Round(b / 1.4);
         Canvas->Ellipse(B.Left - p, B.Top - q, B.Left + p, B.Top + q);
         break;
     }
@@ -75,8 +75,8 @@ void PaintShape(TCanvas* Canvas, TLMDGradientStyle Style, const TRect& B, int i,
     }
 }
 
-void PaintShapes(TCanvas* Canvas, TLMDGradientStyle Style, TRect B, const TLMDColorList& List, bool PaletteColors,
-                 int W, int H) {
+void Gradient_PaintShapes(TCanvas* Canvas, TLMDGradientStyle Style, TRect B, const TLMDColorList& List,
+                          bool PaletteColors, int W, int H) {
     const int N = static_cast<int>(List.size());
     Canvas->Brush()->SetStyle(vcl::bsSolid);
     Canvas->Pen()->SetStyle(vcl::psClear);
@@ -84,13 +84,13 @@ void PaintShapes(TCanvas* Canvas, TLMDGradientStyle Style, TRect B, const TLMDCo
     if (Style == gstHorizontal) {
         for (int i = 0; i < N; ++i) {
             Canvas->Brush()->SetColor(colorOf(i));
-            PaintShape(Canvas, Style, B, i, N, W, H);
+            Gradient_PaintShape(Canvas, Style, B, i, N, W, H);
         }
         return;
     }
     for (int i = N - 1; i >= 0; --i) {
         Canvas->Brush()->SetColor(colorOf(i));
-        PaintShape(Canvas, Style, B, i, N, W, H);
+        Gradient_PaintShape(Canvas, Style, B, i, N, W, H);
     }
 }
 
@@ -100,7 +100,8 @@ TColor LMDGradientGetColor(TColor Color1, TColor Color2, int Step, int Count) {
     if (Count == 0) return Color1 & 0xFFFFFF;
     uint32_t result = 0;
     for (int c = 0; c < 3; ++c) {
-        const int c1 = Channel(static_cast<uint32_t>(Color1), c), c2 = Channel(static_cast<uint32_t>(Color2), c);
+        const int c1 = Gradient_Channel(static_cast<uint32_t>(Color1), c),
+                  c2 = Gradient_Channel(static_cast<uint32_t>(Color2), c);
         const int v = static_cast<int>(std::trunc(static_cast<double>(Step) * (c2 - c1) / Count + c1));
         result |= static_cast<uint32_t>(v & 0xFF) << (8 * c);
     }
@@ -119,7 +120,7 @@ void LMDGradientCreateColorList(TColor Color1, TColor Color2, uint8_t Count, TLM
     for (int k = Clear ? 0 : 1; k <= Count - 1; ++k) {
         uint32_t color = 0;
         for (int c = 0; c < 3; ++c) {
-            const int a = Channel(c1, c), b = Channel(c2, c);
+            const int a = Gradient_Channel(c1, c), b = Gradient_Channel(c2, c);
             color |= static_cast<uint32_t>((a + MulDiv(k, b - a, Count - 1)) & 0xFF) << (8 * c);
         }
         List->push_back(static_cast<TColor>(color));
@@ -140,7 +141,7 @@ void LMDGradientPaintExt(TCanvas* Canvas, const TRect& R, TLMDGradientStyle Styl
     if (!Canvas || !List || List->empty() || IsRectEmpty(R)) return;
     const int W = R.Width(), H = R.Height();
     const bool palette = (Flags & LMD_BMP_PALETTE) && Palette && LMDPaletteRealizeWanted();
-    TRect B = Reference(Style, W, H);
+    TRect B = Gradient_Reference(Style, W, H);
 
     if (Flags & LMD_BMP_OFFSCREEN) {
         vcl::TBitmap offscreen(W, H, vcl::pf24bit);
@@ -148,7 +149,7 @@ void LMDGradientPaintExt(TCanvas* Canvas, const TRect& R, TLMDGradientStyle Styl
             SelectPalette(offscreen.Canvas()->Handle(), Palette, false);
             RealizePalette(offscreen.Canvas()->Handle());
         }
-        PaintShapes(offscreen.Canvas(), Style, B, *List, palette, W, H);
+        Gradient_PaintShapes(offscreen.Canvas(), Style, B, *List, palette, W, H);
         BitBlt(Canvas->Handle(), R.Left, R.Top, W, H, offscreen.Canvas()->Handle(), 0, 0, SRCCOPY);
     } else {
         OffsetRect(B, R.Left, R.Top);
@@ -158,7 +159,7 @@ void LMDGradientPaintExt(TCanvas* Canvas, const TRect& R, TLMDGradientStyle Styl
             SelectPalette(Canvas->Handle(), Palette, false);
             RealizePalette(Canvas->Handle());
         }
-        PaintShapes(Canvas, Style, B, *List, palette, W, H);
+        Gradient_PaintShapes(Canvas, Style, B, *List, palette, W, H);
     }
     if (palette) {
         SelectPalette(Canvas->Handle(), Palette, false);

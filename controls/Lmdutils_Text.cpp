@@ -24,7 +24,7 @@ namespace {
 
 // The canvas's font and brush selected into its DC, for drawing with the DC's own text calls: the font with its
 // colour, and the background mode of the brush (a clear brush draws text without a background).
-HDC TextDC(TCanvas* Canvas) {
+HDC Text_TextDC(TCanvas* Canvas) {
     Canvas->TextWidth("");
     HDC dc = Canvas->Handle();
     vcl::TBrush* brush = Canvas->Brush();
@@ -34,17 +34,17 @@ HDC TextDC(TCanvas* Canvas) {
 }
 
 // A device context like the screen's, with a font selected, for measuring.
-class MeasureDC {
+class Text_MeasureDC {
 public:
-    explicit MeasureDC(TFont* Font) : dc_(CreateCompatibleDC(nullptr)) {
+    explicit Text_MeasureDC(TFont* Font) : dc_(CreateCompatibleDC(nullptr)) {
         if (Font) old_ = SelectObject(dc_, Font->Handle());
     }
-    ~MeasureDC() {
+    ~Text_MeasureDC() {
         if (old_) SelectObject(dc_, old_);
         DeleteDC(dc_);
     }
-    MeasureDC(const MeasureDC&) = delete;
-    MeasureDC& operator=(const MeasureDC&) = delete;
+    Text_MeasureDC(const Text_MeasureDC&) = delete;
+    Text_MeasureDC& operator=(const Text_MeasureDC&) = delete;
     HDC get() const { return dc_; }
 
 private:
@@ -52,19 +52,19 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-TSize Extent(HDC dc, std::string_view text) {
+TSize Text_Extent(HDC dc, std::string_view text) {
     TSize size;
     if (!GetTextExtentPoint32(dc, text, &size)) return {};
     return size;
 }
 
 // The caption effect object as a rotating one, or nullptr.
-TLMDFxCaption* AsFx(TLMD3DCaption* Effect) {
+TLMDFxCaption* Text_AsFx(TLMD3DCaption* Effect) {
     return dynamic_cast<TLMDFxCaption*>(Effect);
 }
 
 // Half the effect's depth less one, not below 0: how far a rotated text's start moves back for its effect.
-int HalfDepth(const TLMD3DCaption& e) {
+int Text_HalfDepth(const TLMD3DCaption& e) {
     int c = 0;
     switch (e.Style()) {
     case tdSunken:
@@ -83,30 +83,30 @@ int HalfDepth(const TLMD3DCaption& e) {
 
 // The depth the 3D text width and height count: the effects that draw beside the text, not the outline and
 // extrude effects.
-int SideDepth(const TLMD3DCaption* Effect) {
+int Text_SideDepth(const TLMD3DCaption* Effect) {
     if (!Effect || Effect->Style() == tdOutline || Effect->Style() == tdExtrude || Effect->Style() == tdExtrudeEnh)
         return 0;
     return LMDEffectDepth(Effect);
 }
 
 // Swaps the canvas's DC and font for the time of a measurement.
-class MeasuringCanvas {
+class Text_MeasuringCanvas {
 public:
-    MeasuringCanvas(TCanvas* Canvas, TFont* Font)
+    Text_MeasuringCanvas(TCanvas* Canvas, TFont* Font)
         : canvas_(Canvas), dc_(CreateCompatibleDC(nullptr)),
           saved_(Canvas->HandleAllocated() ? Canvas->Handle() : nullptr) {
         font_.Assign(Canvas->Font());
         Canvas->SetHandle(dc_);
         if (Font) Canvas->Font()->Assign(Font);
     }
-    ~MeasuringCanvas() {
+    ~Text_MeasuringCanvas() {
         SetTextCharacterExtra(dc_, 0);
         canvas_->SetHandle(saved_);
         canvas_->Font()->Assign(&font_);
         DeleteDC(dc_);
     }
-    MeasuringCanvas(const MeasuringCanvas&) = delete;
-    MeasuringCanvas& operator=(const MeasuringCanvas&) = delete;
+    Text_MeasuringCanvas(const Text_MeasuringCanvas&) = delete;
+    Text_MeasuringCanvas& operator=(const Text_MeasuringCanvas&) = delete;
 
 private:
     TCanvas* canvas_;
@@ -229,10 +229,10 @@ void LMDDrawTextExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effec
     if (!Canvas || Text.empty() || IsRectEmpty(R)) return;
     if (!Effect) {
         TRect r = R;
-        DrawTextEx(TextDC(Canvas), Text, &r, Format, nullptr);
+        DrawTextEx(Text_TextDC(Canvas), Text, &r, Format, nullptr);
         return;
     }
-    TLMDFxCaption* fx = AsFx(Effect);
+    TLMDFxCaption* fx = Text_AsFx(Effect);
     const int mode = !fx ? 0 : fx->Angle() == 0 ? 1 : 2;
     std::optional<LMDClipScope> clip;
     if (Styles.Contains(dtClip)) clip.emplace(Canvas->Handle(), ClipRect ? *ClipRect : R);
@@ -251,7 +251,7 @@ void LMDDrawTextExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effec
 
     Canvas->Brush()->SetStyle(vcl::bsClear);
     auto drawAt = [&](const TRect& r) {
-        HDC dc = TextDC(Canvas);
+        HDC dc = Text_TextDC(Canvas);
         if (mode == 2) {
             ExtTextOut(dc, r.Left, r.Top, 0, nullptr, Text);
         } else {
@@ -263,7 +263,7 @@ void LMDDrawTextExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effec
         // The text's outlines, stroked with a pen of the shadow depth in the face colour.
         Canvas->Font()->SetColor(face);
         OffsetRect(d, plan.passes.front().dx, plan.passes.front().dy);
-        HDC dc = TextDC(Canvas);
+        HDC dc = Text_TextDC(Canvas);
         BeginPath(dc);
         drawAt(d);
         EndPath(dc);
@@ -290,8 +290,8 @@ void LMDDrawText(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effect, 
 void LMDDrawTextCalcExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effect, TRect& R, TFont* Font,
                         bool WordWrap, bool ShowAccel, int Border, unsigned Format) {
     if (!Canvas) return;
-    MeasuringCanvas measuring(Canvas, Font);
-    TLMDFxCaption* fx = AsFx(Effect);
+    Text_MeasuringCanvas measuring(Canvas, Font);
+    TLMDFxCaption* fx = Text_AsFx(Effect);
     const int tracing = Effect ? Effect->Tracing() : 0;
     if (tracing != 0) SetTextCharacterExtra(Canvas->Handle(), tracing);
 
@@ -301,7 +301,7 @@ void LMDDrawTextCalcExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* E
         const int width = size.cx, height = size.cy, depth = LMDEffectDepth(Effect);
         R = {0, 0, width + depth, height + depth};
         LMDCalcRotRect(R, fx->Angle());
-        const int c = HalfDepth(*fx);
+        const int c = Text_HalfDepth(*fx);
         const double a = fx->Angle() * std::numbers::pi / 180.0;
         const double cx = (R.Left + R.Right) / 2.0, cy = (R.Top + R.Bottom) / 2.0;
         const int posX = static_cast<int>(std::nearbyint(cx - std::cos(a) * (width / 2) - std::sin(a) * (height / 2)));
@@ -314,7 +314,7 @@ void LMDDrawTextCalcExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* E
         if (WordWrap) Format |= DT_WORDBREAK;
         if (!ShowAccel) Format |= DT_NOPREFIX;
         const std::string_view measured = Text.empty() || (ShowAccel && Text == "&") ? std::string_view(" ") : Text;
-        DrawTextEx(TextDC(Canvas), measured, &R, Format, nullptr);
+        DrawTextEx(Text_TextDC(Canvas), measured, &R, Format, nullptr);
         const int depth = LMDEffectDepth(Effect);
         R.Right += depth;
         R.Bottom += depth;
@@ -470,7 +470,7 @@ void LMDDrawTextAndGlyph(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* 
 
 bool LMDIsTrueTypeFont(TFont* Font) {
     if (!Font) return false;
-    MeasureDC dc(Font);
+    Text_MeasureDC dc(Font);
     TEXTMETRIC tm;
     return GetTextMetrics(dc.get(), &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE);
 }
@@ -478,22 +478,22 @@ bool LMDIsTrueTypeFont(TFont* Font) {
 bool LMDIsTrueTypeFontCheck(TCanvas* Canvas) {
     if (!Canvas) return false;
     TEXTMETRIC tm;
-    return GetTextMetrics(TextDC(Canvas), &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE);
+    return GetTextMetrics(Text_TextDC(Canvas), &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE);
 }
 
 int LMDGetFontHeight(TFont* Font) {
-    MeasureDC dc(Font);
-    return Extent(dc.get(), "Wq").cy;
+    Text_MeasureDC dc(Font);
+    return Text_Extent(dc.get(), "Wq").cy;
 }
 
 int LMDGet3DTextWidth(std::string_view Text, TLMD3DCaption* Effect, TFont* Font) {
     if (!Effect) return 0;
-    MeasureDC dc(Font);
+    Text_MeasureDC dc(Font);
     SetTextCharacterExtra(dc.get(), Effect->Tracing());
-    return Extent(dc.get(), Text).cx + SideDepth(Effect);
+    return Text_Extent(dc.get(), Text).cx + Text_SideDepth(Effect);
 }
 
 int LMDGet3DTextHeight(TLMD3DCaption* Effect, TFont* Font) {
-    MeasureDC dc(Font);
-    return Extent(dc.get(), "W").cy + SideDepth(Effect);
+    Text_MeasureDC dc(Font);
+    return Text_Extent(dc.get(), "W").cy + Text_SideDepth(Effect);
 }

@@ -23,24 +23,24 @@
 
 namespace {
 
-gdi::TSize ScreenSize() {
+gdi::TSize Windows_ScreenSize() {
     return {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN)};
 }
 
-gdi::TRect WindowRect(wm::HWND Window) {
+gdi::TRect Windows_WindowRect(wm::HWND Window) {
     gdi::TRect r;
     wm::GetWindowRect(Window, &r);
     return r;
 }
 
-void MoveWindowTo(wm::HWND Window, int X, int Y) {
+void Windows_MoveWindowTo(wm::HWND Window, int X, int Y) {
     wm::SetWindowPos(Window, nullptr, X, Y, 0, 0, wm::SWP_NOACTIVATE | wm::SWP_NOSIZE | wm::SWP_NOZORDER);
 }
 
 // A system menu of the window layer, as LMDCheckSystemMenu trims it.
-class WindowSystemMenu : public ILMDSystemMenu {
+class Windows_WindowSystemMenu : public ILMDSystemMenu {
 public:
-    explicit WindowSystemMenu(wm::HMENU menu) : menu_(menu) {}
+    explicit Windows_WindowSystemMenu(wm::HMENU menu) : menu_(menu) {}
     void DeleteMenu(int Position) override {
         wm::DeleteMenu(menu_, static_cast<wm::UINT>(Position), wm::MF_BYPOSITION);
     }
@@ -49,15 +49,15 @@ private:
     wm::HMENU menu_;
 };
 
-void CheckSystemMenu(wm::HWND Window, TLMDSysMenuEntries Entries, bool AppMenu) {
+void Windows_CheckSystemMenu(wm::HWND Window, TLMDSysMenuEntries Entries, bool AppMenu) {
     wm::HMENU menu = wm::GetSystemMenu(Window, false);
     if (!menu) return;
-    WindowSystemMenu systemMenu(menu);
+    Windows_WindowSystemMenu systemMenu(menu);
     LMDCheckSystemMenu(Entries, &systemMenu, AppMenu);
 }
 
 // The start point of the animations: the pointer when X is negative.
-gdi::TPoint StartPoint(int X, int Y) {
+gdi::TPoint Windows_StartPoint(int X, int Y) {
     if (X >= 0) return {X, Y};
     gdi::TPoint p;
     wm::GetCursorPos(&p);
@@ -73,30 +73,30 @@ bool LMDIsChild(vcl::TControl* Control, vcl::TControl* Ancestor) {
 }
 
 void LMDCenterChildWindow(wm::HWND Parent, wm::HWND Child, bool) {
-    const gdi::TRect parent = WindowRect(Parent);
-    const gdi::TRect child = WindowRect(Child);
-    const gdi::TSize screen = ScreenSize();
+    const gdi::TRect parent = Windows_WindowRect(Parent);
+    const gdi::TRect child = Windows_WindowRect(Child);
+    const gdi::TSize screen = Windows_ScreenSize();
     const int w = child.Width(), h = child.Height();
     int x = parent.Left + (parent.Width() - w) / 2;
     int y = parent.Top + (parent.Height() - h) / 2;
     if (x + w > screen.cx) x = screen.cx - w;
     if (y + h > screen.cy) y = screen.cy - h;
     y = std::max(y, 0);
-    MoveWindowTo(Child, x, y);
+    Windows_MoveWindowTo(Child, x, y);
 }
 
 void LMDCenterWindow(wm::HWND Window, bool UpperThird) {
-    const gdi::TRect r = WindowRect(Window);
-    const gdi::TSize screen = ScreenSize();
+    const gdi::TRect r = Windows_WindowRect(Window);
+    const gdi::TSize screen = Windows_ScreenSize();
     const int w = r.Width(), h = r.Height();
     const int x = std::max(0, std::min((screen.cx - w) / 2, screen.cx - w));
     const int y = std::max(0, std::min((screen.cy - h) / (UpperThird ? 3 : 2), screen.cy - h));
-    MoveWindowTo(Window, x, y);
+    Windows_MoveWindowTo(Window, x, y);
 }
 
 void LMDPositionWindow(wm::HWND Window, const gdi::TRect& R, TLMDDlgPosition Position, bool) {
-    const gdi::TRect r = WindowRect(Window);
-    const gdi::TSize screen = ScreenSize();
+    const gdi::TRect r = Windows_WindowRect(Window);
+    const gdi::TSize screen = Windows_ScreenSize();
     const int w = r.Width(), h = r.Height();
     // Column and row of the nine places: 0 left/top, 1 centre, 2 right/bottom.
     const int index = Position == bpCustom ? 0 : static_cast<int>(Position) - 1;
@@ -105,7 +105,7 @@ void LMDPositionWindow(wm::HWND Window, const gdi::TRect& R, TLMDDlgPosition Pos
     int y = row == 0 ? R.Top : row == 1 ? R.Top + (R.Height() - h) / 2 : R.Bottom - h;
     if (y + h > screen.cy) y = R.Bottom - h;
     if (x + w > screen.cx) x = R.Right - w;
-    MoveWindowTo(Window, std::max(x, 0), std::max(y, 0));
+    Windows_MoveWindowTo(Window, std::max(x, 0), std::max(y, 0));
 }
 
 gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation) {
@@ -122,7 +122,7 @@ gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation) {
         break;
     default: break;
     }
-    const gdi::TSize screen = ScreenSize();
+    const gdi::TSize screen = Windows_ScreenSize();
     return {0, 0, screen.cx, screen.cy};
 }
 
@@ -165,7 +165,7 @@ void LMDWait(unsigned MilliSeconds) {
 int LMDCenterChild(vcl::TCustomForm* Parent, vcl::TCustomForm* Child, bool ShowModal) {
     if (!Parent || !Child) return 0;
     Child->SetPosition(vcl::poDefault);
-    const gdi::TSize screen = ScreenSize();
+    const gdi::TSize screen = Windows_ScreenSize();
     const int w = Child->Width(), h = Child->Height();
     int x = Parent->Left() + (Parent->Width() - w) / 2;
     int y = Parent->Top() + (Parent->Height() - h) / 2;
@@ -177,7 +177,7 @@ int LMDCenterChild(vcl::TCustomForm* Parent, vcl::TCustomForm* Child, bool ShowM
 
 void LMDCenterForm(vcl::TCustomForm* Form) {
     if (!Form) return;
-    const gdi::TSize screen = ScreenSize();
+    const gdi::TSize screen = Windows_ScreenSize();
     Form->SetBounds((screen.cx - Form->Width()) / 2, (screen.cy - Form->Height()) / 2, Form->Width(), Form->Height());
 }
 
@@ -204,17 +204,18 @@ int LMDShowModal(vcl::TClass FormClass, vcl::TComponent* Owner) {
 }
 
 void LMDCheckFormSysMenu(vcl::TCustomForm* Form, TLMDSysMenuEntries Entries) {
-    if (Form) CheckSystemMenu(Form->Handle(), Entries, false);
+    if (Form) Windows_CheckSystemMenu(Form->Handle(), Entries, false);
 }
 
 void LMDCheckApplicationSysMenu(TLMDSysMenuEntries Entries) {
-    if (vcl::Application) CheckSystemMenu(vcl::Application->Handle(), Entries, true);
+    if (vcl::Application) Windows_CheckSystemMenu(vcl::Application->Handle(), Entries, true);
 }
 
 void LMDExplodeFormExt(vcl::TCustomForm* Form, int X, int Y, int Steps, int Delay) {
     if (!Form) return;
-    const gdi::TPoint start = StartPoint(X, Y);
-    LMDExplodeDraw(LMDExplodeSteps(WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps), Delay);
+    const gdi::TPoint start = Windows_StartPoint(X, Y);
+    LMDExplodeDraw(LMDExplodeSteps(Windows_WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps),
+                   Delay);
 }
 
 void LMDExplodeForm(vcl::TCustomForm* Form) {
@@ -224,9 +225,9 @@ void LMDExplodeForm(vcl::TCustomForm* Form) {
 void LMDExplodeFormExt2(vcl::TCustomForm* Form, int X, int Y, int Steps, int StartWidth, int StartHeight, int Delay,
                         bool ShowFlight) {
     if (!Form) return;
-    const gdi::TPoint start = StartPoint(X, Y);
-    LMDExplodeDraw(LMDExplodeSteps2(WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps, StartWidth,
-                                    StartHeight, ShowFlight),
+    const gdi::TPoint start = Windows_StartPoint(X, Y);
+    LMDExplodeDraw(LMDExplodeSteps2(Windows_WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps,
+                                    StartWidth, StartHeight, ShowFlight),
                    Delay);
 }
 
