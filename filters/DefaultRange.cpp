@@ -16,17 +16,18 @@
 
 namespace {
 
-[[noreturn]] void Refuse(int filter, const std::string& why) {
+[[noreturn]] void DefaultRange_Refuse(int filter, const std::string& why) {
     throw rtl::EUserMessage(FilterMessageTitle,
                             rtl::TrimRight(Filters[static_cast<size_t>(filter - 1)].Caption) + ": " + why);
 }
 
-std::span<const int> ValuesOf(const DrawAtPositions& d) {
+std::span<const int> DefaultRange_ValuesOf(const DrawAtPositions& d) {
     return std::span<const int>(d.Value.data(), static_cast<size_t>(d.Count));
 }
 
-std::string RangeText(std::string& result, int filter, const std::vector<int>& statistics) {
-    if (statistics.empty()) Refuse(filter, "there are no draws in the range to take a default value from.");
+std::string DefaultRange_RangeText(std::string& result, int filter, const std::vector<int>& statistics) {
+    if (statistics.empty())
+        DefaultRange_Refuse(filter, "there are no draws in the range to take a default value from.");
     const auto [low, high] = std::minmax_element(statistics.begin(), statistics.end());
     result = rtl::IntToStr(*low) + "-" + rtl::IntToStr(*high);
     return result;
@@ -35,26 +36,27 @@ std::string RangeText(std::string& result, int filter, const std::vector<int>& s
 // The walk every function shares: the statistic of each draw, then the text of the smallest and the largest.
 // MinPositions is the count of ticked positions the statistic needs to have a value at all.
 template <class Statistic>
-std::string Walk(std::string& result, db::TDataSet& draws, int filter, int minPositions, Statistic statistic) {
+std::string DefaultRange_Walk(std::string& result, db::TDataSet& draws, int filter, int minPositions,
+                              Statistic statistic) {
     if (static_cast<int>(CheckedPositions.size()) < minPositions)
-        Refuse(filter, minPositions == 1 ? "tick at least one position to take its default value."
-                                         : "tick at least two positions to take its default value.");
+        DefaultRange_Refuse(filter, minPositions == 1 ? "tick at least one position to take its default value."
+                                                      : "tick at least two positions to take its default value.");
     const std::vector<DrawAtPositions> rows = ReadDrawsAtPositions(draws, CheckedPositions);
     std::vector<int> statistics;
     statistics.reserve(rows.size());
-    for (const DrawAtPositions& d : rows) statistics.push_back(statistic(ValuesOf(d)));
-    return RangeText(result, filter, statistics);
+    for (const DrawAtPositions& d : rows) statistics.push_back(statistic(DefaultRange_ValuesOf(d)));
+    return DefaultRange_RangeText(result, filter, statistics);
 }
 
 // The count a callback leaves in CallbackCount over the numbers of one draw.
-template <class Callback> int Counted(std::span<const int> values, Callback callback) {
+template <class Callback> int DefaultRange_Counted(std::span<const int> values, Callback callback) {
     CallbackCount = 0;
     for (int v : values) callback(v);
     return CallbackCount;
 }
 
 // The value a property test computes with its want-value flag set.
-template <class Test> int ValueOf(Test test) {
+template <class Test> int DefaultRange_ValueOf(Test test) {
     int value = 0;
     test(value);
     return value;
@@ -63,102 +65,106 @@ template <class Test> int ValueOf(Test test) {
 } // namespace
 
 std::string DefaultRangeOddCount(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 1, 0, [](std::span<const int> v) { return Counted(v, CountOdd); });
+    return DefaultRange_Walk(result, draws, 1, 0,
+                             [](std::span<const int> v) { return DefaultRange_Counted(v, CountOdd); });
 }
 
 std::string DefaultRangeEvenCount(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 2, 0, [](std::span<const int> v) {
+    return DefaultRange_Walk(result, draws, 2, 0, [](std::span<const int> v) {
         CheckEvenCount(v, AllowedValues());
         return CallbackCount;
     });
 }
 
 namespace {
-std::string OddInRange(std::string& result, db::TDataSet& draws, int filter, int low, int high) {
+std::string DefaultRange_OddInRange(std::string& result, db::TDataSet& draws, int filter, int low, int high) {
     OddRangeLow = low;
     OddRangeHigh = high;
-    return Walk(result, draws, filter, 0, [](std::span<const int> v) { return Counted(v, CountOddInRange); });
+    return DefaultRange_Walk(result, draws, filter, 0,
+                             [](std::span<const int> v) { return DefaultRange_Counted(v, CountOddInRange); });
 }
 } // namespace
 
 std::string DefaultRangeLowOdd(std::string& result, db::TDataSet& draws, int low, int high) {
-    return OddInRange(result, draws, 3, low, high);
+    return DefaultRange_OddInRange(result, draws, 3, low, high);
 }
 
 std::string DefaultRangeHighOdd(std::string& result, db::TDataSet& draws, int low, int high) {
-    return OddInRange(result, draws, 4, low, high);
+    return DefaultRange_OddInRange(result, draws, 4, low, high);
 }
 
 std::string DefaultRangeMaxNumber(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 5, 1, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckMaxNumber(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 5, 1, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckMaxNumber(v, AllowedValues(), true, x); });
     });
 }
 
 std::string DefaultRangeMinNumber(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 6, 1, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckMinNumber(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 6, 1, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckMinNumber(v, AllowedValues(), true, x); });
     });
 }
 
 std::string DefaultRangePrimeCount(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 7, 0, [](std::span<const int> v) { return Counted(v, CountPrimes); });
+    return DefaultRange_Walk(result, draws, 7, 0,
+                             [](std::span<const int> v) { return DefaultRange_Counted(v, CountPrimes); });
 }
 
 std::string DefaultRangeAcValue(std::string& result, db::TDataSet& draws, int mode) {
-    return Walk(result, draws, 8, 0, [mode](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckAcValue(v, AllowedValues(), mode, true, x); });
+    return DefaultRange_Walk(result, draws, 8, 0, [mode](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckAcValue(v, AllowedValues(), mode, true, x); });
     });
 }
 
 std::string DefaultRangeMinDistance(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 9, 2, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckMinDistance(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 9, 2, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckMinDistance(v, AllowedValues(), true, x); });
     });
 }
 
 std::string DefaultRangeMaxDistance(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 10, 2, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckMaxDistance(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 10, 2, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckMaxDistance(v, AllowedValues(), true, x); });
     });
 }
 
 std::string DefaultRangeSum(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 11, 0,
-                [](std::span<const int> v) { return ValueOf([&](int& x) { CheckSum(v, AllowedValues(), true, x); }); });
+    return DefaultRange_Walk(result, draws, 11, 0, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckSum(v, AllowedValues(), true, x); });
+    });
 }
 
 std::string DefaultRangeAverage(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 12, 1, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckAverage(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 12, 1, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckAverage(v, AllowedValues(), true, x); });
     });
 }
 
 namespace {
-std::string SumInRange(std::string& result, db::TDataSet& draws, int filter, int low, int high) {
-    return Walk(result, draws, filter, 0, [low, high](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckLowSum(v, AllowedValues(), low, high, true, x); });
+std::string DefaultRange_SumInRange(std::string& result, db::TDataSet& draws, int filter, int low, int high) {
+    return DefaultRange_Walk(result, draws, filter, 0, [low, high](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckLowSum(v, AllowedValues(), low, high, true, x); });
     });
 }
 } // namespace
 
 std::string DefaultRangeLowSum(std::string& result, db::TDataSet& draws, int low, int high) {
-    return SumInRange(result, draws, 13, low, high);
+    return DefaultRange_SumInRange(result, draws, 13, low, high);
 }
 
 std::string DefaultRangeHighSum(std::string& result, db::TDataSet& draws, int low, int high) {
-    return SumInRange(result, draws, 14, low, high);
+    return DefaultRange_SumInRange(result, draws, 14, low, high);
 }
 
 std::string DefaultRangeOddSum(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 15, 0, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckOddSum(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 15, 0, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckOddSum(v, AllowedValues(), true, x); });
     });
 }
 
 std::string DefaultRangeEvenSum(std::string& result, db::TDataSet& draws) {
-    return Walk(result, draws, 16, 0, [](std::span<const int> v) {
-        return ValueOf([&](int& x) { CheckEvenSum(v, AllowedValues(), true, x); });
+    return DefaultRange_Walk(result, draws, 16, 0, [](std::span<const int> v) {
+        return DefaultRange_ValueOf([&](int& x) { CheckEvenSum(v, AllowedValues(), true, x); });
     });
 }
 
@@ -190,24 +196,25 @@ std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws, d
         for (int j = at - 1; j >= 0 && count < 3; --j) past[count++] = &all[static_cast<size_t>(j)];
         PastDrawNumbers = DistinctPresentNumbers(past, count);
         int hits = 0;
-        for (int v : ValuesOf(d)) hits += std::binary_search(PastDrawNumbers.begin(), PastDrawNumbers.end(), v) ? 1 : 0;
+        for (int v : DefaultRange_ValuesOf(d))
+            hits += std::binary_search(PastDrawNumbers.begin(), PastDrawNumbers.end(), v) ? 1 : 0;
         statistics.push_back(hits);
     }
-    if (statistics.empty() && !rows.empty()) Refuse(17, "no draw of the range has a draw before it.");
-    return RangeText(result, 17, statistics);
+    if (statistics.empty() && !rows.empty()) DefaultRange_Refuse(17, "no draw of the range has a draw before it.");
+    return DefaultRange_RangeText(result, 17, statistics);
 }
 
 std::string DefaultRangeUnitSum(std::string& result, db::TDataSet& draws) {
     std::vector<int> digits;
-    return Walk(result, draws, 18, 0, [&digits](std::span<const int> v) {
+    return DefaultRange_Walk(result, draws, 18, 0, [&digits](std::span<const int> v) {
         UnitDigits(digits, v);
-        return ValueOf([&](int& x) { CheckSum(digits, AllowedValues(), true, x); });
+        return DefaultRange_ValueOf([&](int& x) { CheckSum(digits, AllowedValues(), true, x); });
     });
 }
 
 std::string DefaultRangeUnitKinds(std::string& result, db::TDataSet& draws) {
     std::vector<int> digits;
-    return Walk(result, draws, 19, 0, [&digits](std::span<const int> v) {
+    return DefaultRange_Walk(result, draws, 19, 0, [&digits](std::span<const int> v) {
         UnitDigits(digits, v);
         std::sort(digits.begin(), digits.end());
         return static_cast<int>(std::unique(digits.begin(), digits.end()) - digits.begin());

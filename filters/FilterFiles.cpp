@@ -9,22 +9,22 @@
 
 namespace {
 
-void WriteWhole(const std::string& fileName, const rtl::TStringList& lines) {
+void FilterFiles_WriteWhole(const std::string& fileName, const rtl::TStringList& lines) {
     ReplacingFileWriter out(fileName);
     out.Write(lines.Text());
     out.Commit();
 }
 
-rtl::TStringList BlankConditionLines() {
+rtl::TStringList FilterFiles_BlankConditionLines() {
     rtl::TStringList lines;
     for (int i = 0; i < FilterFileLines; ++i) lines.Add("0 ");
     return lines;
 }
 
-rtl::TStringList LoadCreatingWhenMissing(const std::string& fileName) {
+rtl::TStringList FilterFiles_LoadCreatingWhenMissing(const std::string& fileName) {
     if (!rtl::FileExists(fileName)) {
-        rtl::TStringList lines = BlankConditionLines();
-        WriteWhole(fileName, lines);
+        rtl::TStringList lines = FilterFiles_BlankConditionLines();
+        FilterFiles_WriteWhole(fileName, lines);
         return lines;
     }
     return LoadConditionLines(fileName);
@@ -49,14 +49,15 @@ void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName)
                                                 rtl::TrimRight(Filters[static_cast<size_t>(k)].Caption)));
     // A new file is written once, whole: a blank file first would stay as a file of blank conditions when the save
     // stops between the two writes.
-    rtl::TStringList lines = rtl::FileExists(fileName) ? LoadConditionLines(fileName) : BlankConditionLines();
+    rtl::TStringList lines =
+        rtl::FileExists(fileName) ? LoadConditionLines(fileName) : FilterFiles_BlankConditionLines();
     for (int k = 0; k < FilterCount; ++k)
         lines.Put(k, (panel.Checked[static_cast<size_t>(k)] ? "1 " : "0 ") + panel.Conditions[static_cast<size_t>(k)]);
-    WriteWhole(fileName, lines);
+    FilterFiles_WriteWhole(fileName, lines);
 }
 
 void LoadFilterPanel(FilterPanelState& panel, const std::string& fileName) {
-    rtl::TStringList lines = LoadCreatingWhenMissing(fileName);
+    rtl::TStringList lines = FilterFiles_LoadCreatingWhenMissing(fileName);
     for (int k = 0; k < FilterCount; ++k) {
         const std::string line = lines.Get(k);
         panel.Conditions[static_cast<size_t>(k)] = line.size() > 2 ? line.substr(2) : std::string();

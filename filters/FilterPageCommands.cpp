@@ -10,8 +10,8 @@ namespace {
 
 // Copies a checked ticket file over the page's file and imports the table; the table stays open on what it showed
 // when the copy fails.
-void ReplaceFilterTickets(const std::string& lotteryDir, const std::string& source, db::TQuery& filterTable,
-                          int pickCount, rtl::ProgressSink* gauge) {
+void FilterPageCommands_ReplaceTickets(const std::string& lotteryDir, const std::string& source,
+                                       db::TQuery& filterTable, int pickCount, rtl::ProgressSink* gauge) {
     const std::string target = lotteryDir + FiltersTicketsFile;
     const bool wasOpen = filterTable.Active();
     filterTable.Close();
@@ -37,7 +37,7 @@ bool MoveTicketsToFilters(const std::string& lotteryDir, const std::string& sour
     const bool sourceOpen = sourceTickets.Active();
     sourceTickets.Close();
     try {
-        ReplaceFilterTickets(lotteryDir, source, filterTable, pickCount, gauge);
+        FilterPageCommands_ReplaceTickets(lotteryDir, source, filterTable, pickCount, gauge);
     } catch (...) {
         if (sourceOpen) sourceTickets.Open();
         throw;
@@ -49,7 +49,7 @@ bool MoveTicketsToFilters(const std::string& lotteryDir, const std::string& sour
 void LoadTicketsToFilters(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable,
                           int pickCount, rtl::ProgressSink* gauge) {
     CheckTicketFile(chosen);
-    ReplaceFilterTickets(lotteryDir, chosen, filterTable, pickCount, gauge);
+    FilterPageCommands_ReplaceTickets(lotteryDir, chosen, filterTable, pickCount, gauge);
 }
 
 bool SaveFilterTicketsAs(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable) {

@@ -6,7 +6,7 @@
 #include "shell/CurrentGame.h"
 
 // The captions are the labels' own texts, odd spacing and all (filter 19 reads "9.", filter 20 ends in a line end).
-const std::array<FilterInfo, FilterCount> Filters = {{
+extern const std::array<FilterInfo, FilterCount> Filters = {{
     {"1. Odd", "Odd count: Format error!"},
     {"2. Even", "Even count: Format error!"},
     {"3.Low Odd ", "Small odd count: Format error!"},

@@ -17,12 +17,12 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& text) {
+[[noreturn]] void FilterRun_Refuse(const std::string& text) {
     throw rtl::EUserMessage(FilterMessageTitle, text);
 }
 
 // What keeps a filter's condition from being used.
-enum class ConditionFault {
+enum class FilterRun_ConditionFault {
     None,
     LineBreak,  // any filter's condition: it cannot be stored on its line (saving the panel refuses it)
     Missing,    // a ticked filter without a condition (a blank is one), refused once the panel is saved
@@ -31,21 +31,21 @@ enum class ConditionFault {
     ListFormat, // a ticked number list (filters 1 to 19) that does not parse, refused when the conditions are read
 };
 
-struct FirstFault {
+struct FilterRun_FirstFault {
     int Filter = 0;
-    ConditionFault Fault = ConditionFault::None;
+    FilterRun_ConditionFault Fault = FilterRun_ConditionFault::None;
     bool PanelSaves = true; // no condition holds a line break
 };
 
-ConditionFault FaultOf(const FilterPanelState& panel, int k) {
+FilterRun_ConditionFault FilterRun_FaultOf(const FilterPanelState& panel, int k) {
     const std::string& condition = panel.Conditions[static_cast<size_t>(k - 1)];
-    if (condition.find_first_of("\r\n") != std::string::npos) return ConditionFault::LineBreak;
-    if (!panel.Checked[static_cast<size_t>(k - 1)]) return ConditionFault::None;
-    if (condition.empty()) return ConditionFault::Missing;
+    if (condition.find_first_of("\r\n") != std::string::npos) return FilterRun_ConditionFault::LineBreak;
+    if (!panel.Checked[static_cast<size_t>(k - 1)]) return FilterRun_ConditionFault::None;
+    if (condition.empty()) return FilterRun_ConditionFault::Missing;
     try {
         if (k <= SimpleFilterCount) {
             ParseNumberList(condition);
-            return ConditionFault::None;
+            return FilterRun_ConditionFault::None;
         }
         const std::string text = RuleTextWithoutPermit(condition);
         if (k == 21)
@@ -53,35 +53,36 @@ ConditionFault FaultOf(const FilterPanelState& panel, int k) {
         else
             ParsePairedSpec(text);
     } catch (const std::exception&) {
-        return k <= SimpleFilterCount ? ConditionFault::ListFormat : ConditionFault::RuleFormat;
+        return k <= SimpleFilterCount ? FilterRun_ConditionFault::ListFormat : FilterRun_ConditionFault::RuleFormat;
     }
-    return ConditionFault::None;
+    return FilterRun_ConditionFault::None;
 }
 
 // The checks of steps 2 to 9 run at their own steps, yet each of them finds the same filter: the first one, in filter
 // order, whose condition cannot be used, so the message names the first bad filter whatever else is wrong further
 // down the panel.
-FirstFault FindFirstFault(const FilterPanelState& panel) {
-    FirstFault first;
+FilterRun_FirstFault FilterRun_FindFirstFault(const FilterPanelState& panel) {
+    FilterRun_FirstFault first;
     for (int k = 1; k <= FilterCount; ++k) {
-        const ConditionFault fault = FaultOf(panel, k);
-        if (fault == ConditionFault::LineBreak) first.PanelSaves = false;
-        if (fault != ConditionFault::None && first.Fault == ConditionFault::None) first.Filter = k, first.Fault = fault;
+        const FilterRun_ConditionFault fault = FilterRun_FaultOf(panel, k);
+        if (fault == FilterRun_ConditionFault::LineBreak) first.PanelSaves = false;
+        if (fault != FilterRun_ConditionFault::None && first.Fault == FilterRun_ConditionFault::None)
+            first.Filter = k, first.Fault = fault;
     }
     return first;
 }
 
 // The message of a missing or malformed condition (a line break is named by saving the panel).
-std::string FaultText(const FirstFault& first) {
+std::string FilterRun_FaultText(const FilterRun_FirstFault& first) {
     const FilterInfo& filter = Filters[static_cast<size_t>(first.Filter - 1)];
     switch (first.Fault) {
-    case ConditionFault::Missing: return std::string(filter.Caption) + " emptry!";
-    case ConditionFault::RuleFormat: return RuleCheckFormatError(first.Filter);
+    case FilterRun_ConditionFault::Missing: return std::string(filter.Caption) + " emptry!";
+    case FilterRun_ConditionFault::RuleFormat: return RuleCheckFormatError(first.Filter);
     default: return filter.FormatError;
     }
 }
 
-void WriteCountList(const std::string& fileName, const std::array<int64_t, 100>* counts) {
+void FilterRun_WriteCountList(const std::string& fileName, const std::array<int64_t, 100>* counts) {
     rtl::TStringList lines;
     for (size_t i = 0; i < 100; ++i) lines.Add(counts ? rtl::IntToStr((*counts)[i]) : std::string());
     ReplacingFileWriter out(fileName);
@@ -90,23 +91,23 @@ void WriteCountList(const std::string& fileName, const std::array<int64_t, 100>*
 }
 
 // Re-creates the page's ticket table from its file; the query is left open on it.
-int64_t ImportFilterTickets(const std::string& folder, db::TQuery& tickets, int pickCount,
-                            rtl::ProgressSink* progress) {
+int64_t FilterRun_ImportTickets(const std::string& folder, db::TQuery& tickets, int pickCount,
+                                rtl::ProgressSink* progress) {
     ImportTicketFile(progress, folder + FiltersTicketsFile, tickets, FiltersTicketsTable, pickCount);
     if (!tickets.Active()) tickets.Open();
     return tickets.RecordCount();
 }
 
 // Clears the status text however the run ends.
-struct StatusText {
-    explicit StatusText(rtl::ProgressSink* sink) : sink_(sink) {
+struct FilterRun_StatusText {
+    explicit FilterRun_StatusText(rtl::ProgressSink* sink) : sink_(sink) {
         if (sink_) sink_->StatusChanged(FilteringStatus);
     }
-    ~StatusText() {
+    ~FilterRun_StatusText() {
         if (sink_) sink_->StatusChanged("");
     }
-    StatusText(const StatusText&) = delete;
-    StatusText& operator=(const StatusText&) = delete;
+    FilterRun_StatusText(const FilterRun_StatusText&) = delete;
+    FilterRun_StatusText& operator=(const FilterRun_StatusText&) = delete;
     rtl::ProgressSink* sink_;
 };
 
@@ -119,24 +120,26 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 
     // 1. The ticket table.
     if (!tickets || !tickets->Active()) return;
-    if (tickets->RecordCount() == 0) Refuse("Tickets is emptry, can not filter!");
+    if (tickets->RecordCount() == 0) FilterRun_Refuse("Tickets is emptry, can not filter!");
     // Without a ticked position among the tickets' numbers every ticket would be judged on no number at all.
     const int perTicket = tickets->FieldCount();
     if (std::none_of(request.Positions.begin(), request.Positions.end(),
                      [&](int p) { return p >= 1 && p <= perTicket; }))
-        Refuse("No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
+        FilterRun_Refuse(
+            "No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
 
     // 2 to 4. The ticked rule texts must parse before anything is touched. A fault ahead of a line break that keeps
     // the panel from being saved is named now as well.
-    const FirstFault first = FindFirstFault(request.Panel);
-    if (first.Fault == ConditionFault::RuleFormat || (!first.PanelSaves && first.Fault != ConditionFault::LineBreak))
-        Refuse(FaultText(first));
+    const FilterRun_FirstFault first = FilterRun_FindFirstFault(request.Panel);
+    if (first.Fault == FilterRun_ConditionFault::RuleFormat ||
+        (!first.PanelSaves && first.Fault != FilterRun_ConditionFault::LineBreak))
+        FilterRun_Refuse(FilterRun_FaultText(first));
     outcome.TicketsBefore = tickets->RecordCount();
 
     // 6 and 7. The panel into "Filters.INI" (refused for a line break); every ticked filter has a condition.
     const std::string conditionFile = folder + FiltersIniFile;
     SaveFilterPanel(request.Panel, conditionFile);
-    if (first.Fault == ConditionFault::Missing) Refuse(FaultText(first));
+    if (first.Fault == FilterRun_ConditionFault::Missing) FilterRun_Refuse(FilterRun_FaultText(first));
 
     // 8 and 9. The past draws, then every condition parsed: a malformed one stops the run here.
     PastDrawNumbers.clear();
@@ -165,7 +168,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 
     // 11. The count file, empty until the run ends.
     phase(FilterRunPhase::CountFile);
-    WriteCountList(folder + FilterCountListFile, nullptr);
+    FilterRun_WriteCountList(folder + FilterCountListFile, nullptr);
 
     // 12 to 14. The run's state.
     state.Enabled = request.Panel.Checked;
@@ -174,15 +177,15 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     state.SelectedCount = SelectedFilterCount(request.Panel);
     state.PermitChecked = request.PermitChecked;
     if (request.PermitChecked) {
-        if (rtl::Trim(request.PermitText).empty()) Refuse("Permit wrong is emptry!");
+        if (rtl::Trim(request.PermitText).empty()) FilterRun_Refuse("Permit wrong is emptry!");
         try {
             state.PermitList = ParseNumberList(request.PermitText);
         } catch (const std::exception&) {
-            Refuse("Permit wrong format error!");
+            FilterRun_Refuse("Permit wrong format error!");
         }
     }
     PrepareFilterTest(state);
-    StatusText status(request.Progress);
+    FilterRun_StatusText status(request.Progress);
 
     // 15 to 20. One pass over the page's tickets; the kept records go out unchanged.
     phase(FilterRunPhase::Test);
@@ -201,7 +204,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 
     // 21. The pass counts.
     phase(FilterRunPhase::Counts);
-    WriteCountList(folder + FilterCountListFile, &state.PassCounts);
+    FilterRun_WriteCountList(folder + FilterCountListFile, &state.PassCounts);
     std::copy_n(state.PassCounts.begin(), FilterCount, outcome.PassCounts.begin());
 
     // 22 and 23. The kept tickets replace the page's file in one step, and the table follows.
@@ -214,7 +217,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
         throw;
     }
     phase(FilterRunPhase::Reimport);
-    outcome.TicketsAfter = ImportFilterTickets(folder, *tickets, request.PickCount, request.Progress);
+    outcome.TicketsAfter = FilterRun_ImportTickets(folder, *tickets, request.PickCount, request.Progress);
     outcome.Finished = true;
     phase(FilterRunPhase::Done);
 
@@ -247,6 +250,6 @@ bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pic
         tickets.Open();
         throw;
     }
-    ImportFilterTickets(gameFolder, tickets, pickCount, progress);
+    FilterRun_ImportTickets(gameFolder, tickets, pickCount, progress);
     return true;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // The number-list members of filters 1 to 19, in filter order.
-constexpr NumberList FILTER_SET::*kSimpleMembers[SimpleFilterCount] = {
+constexpr NumberList FILTER_SET::*kFilterSet_SimpleMembers[SimpleFilterCount] = {
     &FILTER_SET::OddCounts,    &FILTER_SET::EvenCounts,   &FILTER_SET::LowOddCounts,   &FILTER_SET::HighOddCounts,
     &FILTER_SET::MaxNumbers,   &FILTER_SET::MinNumbers,   &FILTER_SET::PrimeCounts,    &FILTER_SET::AcValues,
     &FILTER_SET::MinDistances, &FILTER_SET::MaxDistances, &FILTER_SET::Sums,           &FILTER_SET::Averages,
@@ -20,7 +20,7 @@ constexpr NumberList FILTER_SET::*kSimpleMembers[SimpleFilterCount] = {
 };
 
 // Parses the condition of filter k into its member.
-void ParseInto(FILTER_SET& set, int filter, const std::string& condition) {
+void FilterSet_ParseInto(FILTER_SET& set, int filter, const std::string& condition) {
     if (filter <= SimpleFilterCount)
         FilterValues(set, filter) = ParseNumberList(condition);
     else if (filter == 20)
@@ -34,11 +34,11 @@ void ParseInto(FILTER_SET& set, int filter, const std::string& condition) {
 } // namespace
 
 const NumberList& FilterValues(const FILTER_SET& set, int filter) {
-    return set.*kSimpleMembers[filter - 1];
+    return set.*kFilterSet_SimpleMembers[filter - 1];
 }
 
 NumberList& FilterValues(FILTER_SET& set, int filter) {
-    return set.*kSimpleMembers[filter - 1];
+    return set.*kFilterSet_SimpleMembers[filter - 1];
 }
 
 bool FilterMemberEmpty(const FILTER_SET& set, int filter) {
@@ -64,7 +64,7 @@ FILTER_SET BuildFilterSet(const std::string& fileName) {
         if (i + 1 > SimpleFilterCount) condition = RuleTextWithoutPermit(condition);
         if (condition.empty()) continue;
         try {
-            ParseInto(set, i + 1, condition);
+            FilterSet_ParseInto(set, i + 1, condition);
         } catch (const std::exception&) {
             throw rtl::EUserMessage(FilterMessageTitle, Filters[static_cast<size_t>(i)].FormatError);
         }

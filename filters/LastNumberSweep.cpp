@@ -16,7 +16,7 @@
 namespace {
 
 // Values spread wider than this are kept sorted instead of as bits (128 KiB of bits at most).
-constexpr int64_t kSweepMostBits = int64_t{1} << 20;
+constexpr int64_t kLastNumberSweep_MostBits = int64_t{1} << 20;
 
 [[gnu::always_inline]] constexpr uint64_t Sweep_Bit(int x) {
     return uint64_t{1} << x;
@@ -119,7 +119,7 @@ LastNumberSweep::Values::Values(std::span<const int> values) {
     if (values.empty()) return;
     const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
     const int64_t width = int64_t{*highest} - *lowest + 1;
-    if (width > kSweepMostBits) {
+    if (width > kLastNumberSweep_MostBits) {
         sorted_.assign(values.begin(), values.end());
         std::sort(sorted_.begin(), sorted_.end());
         return;

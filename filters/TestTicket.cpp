@@ -44,7 +44,8 @@ namespace {
 
 // Rule filter k's judgement of the test list. The prepared rules answer directly, leaving the global answer of the
 // single rule tests (TestAnswerB) alone: tickets are tested on several threads at once.
-bool RulePasses(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
+bool TestTicket_RulePasses(int filter, std::span<const int> list, const TicketNumbers& members,
+                           const FilterTestState& s) {
     switch (filter) {
     case 20: return s.NumberGroups.Check(members);
     case 21: return s.MustContain.Check(members);
@@ -82,7 +83,7 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     }
     for (; i < state.TestedCount; ++i) {
         const int k = state.Tested[static_cast<size_t>(i)];
-        const int passed = RulePasses(k, list, members, state) ? 1 : 0;
+        const int passed = TestTicket_RulePasses(k, list, members, state) ? 1 : 0;
         passes += passed;
         state.PassCounts[static_cast<size_t>(k - 1)] += passed;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-void LoadArbitrary(const uint8_t* data, size_t size) {
+void BufferStreamFuzz_LoadArbitrary(const uint8_t* data, size_t size) {
     rtl::TMemoryStream input;
     input.WriteBuffer(data, static_cast<int64_t>(size));
     input.SetPosition(0);
@@ -34,7 +34,7 @@ void LoadArbitrary(const uint8_t* data, size_t size) {
 }
 
 // Items of the bytes: each byte of the data says how long the next item is (0 to 15 bytes).
-void RoundTrip(const uint8_t* data, size_t size) {
+void BufferStreamFuzz_RoundTrip(const uint8_t* data, size_t size) {
     std::vector<std::string> items;
     for (size_t at = 0; at < size;) {
         size_t length = std::min<size_t>(data[at] % 16, size - at - 1);
@@ -69,7 +69,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    LoadArbitrary(data, size);
-    RoundTrip(data, size);
+    BufferStreamFuzz_LoadArbitrary(data, size);
+    BufferStreamFuzz_RoundTrip(data, size);
     return 0;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<TLMDCustomContainer> ListOfType(int type) {
+std::unique_ptr<TLMDCustomContainer> ContainersFuzz_ListOfType(int type) {
     switch (type) {
     case 0: return std::make_unique<TLMDImageList>(nullptr);
     case 1: return std::make_unique<TLMDBitmapList>(nullptr);
@@ -27,7 +27,7 @@ std::unique_ptr<TLMDCustomContainer> ListOfType(int type) {
     }
 }
 
-void DrawEverything(TLMDCustomContainer& list) {
+void ContainersFuzz_DrawEverything(TLMDCustomContainer& list) {
     auto* images = dynamic_cast<TLMDCustomImageList*>(&list);
     if (!images) return;
     vcl::TBitmap canvas(8, 8, vcl::pf24bit);
@@ -41,7 +41,7 @@ void DrawEverything(TLMDCustomContainer& list) {
     }
 }
 
-void ReadTable(const uint8_t* data, size_t size, int type) {
+void ContainersFuzz_ReadTable(const uint8_t* data, size_t size, int type) {
     rtl::TMemoryStream stream;
     stream.WriteBuffer(data, static_cast<int64_t>(size));
     try {
@@ -51,7 +51,7 @@ void ReadTable(const uint8_t* data, size_t size, int type) {
         TLMDOffsetList offsets;
         for (int i = 0; i < count; ++i) offsets.push_back(stReadInteger(stream));
         // Each item read alone into an item of the list's class.
-        std::unique_ptr<TLMDCustomContainer> holder = ListOfType(type);
+        std::unique_ptr<TLMDCustomContainer> holder = ContainersFuzz_ListOfType(type);
         TLMDListItem* item = holder->GetItem(holder->Add());
         for (int i = 0; i < count; ++i) {
             try {
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rtl::TMemoryStream input;
     input.WriteBuffer(data + 1, static_cast<int64_t>(size - 1));
     input.SetPosition(0);
-    auto list = ListOfType(type);
+    auto list = ContainersFuzz_ListOfType(type);
     bool read = true;
     try {
         list->ReadData(input, indexed);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read = false;
     }
     try {
-        DrawEverything(*list);
+        ContainersFuzz_DrawEverything(*list);
     } catch (const rtl::Exception&) {
         // A list index or image index the items do not have: the list error, as for any caller.
     }
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rtl::TMemoryStream again;
         list->WriteData(again, indexed);
         again.SetPosition(0);
-        auto back = ListOfType(type);
+        auto back = ContainersFuzz_ListOfType(type);
         back->ReadData(again, indexed);
         if (back->Count() != list->Count()) std::abort();
         for (int i = 0; i < list->Count(); ++i)
@@ -96,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 back->GetItem(i)->GetEmpty() != list->GetItem(i)->GetEmpty())
                 std::abort();
     }
-    ReadTable(data + 1, size - 1, type);
+    ContainersFuzz_ReadTable(data + 1, size - 1, type);
     return 0;
 }

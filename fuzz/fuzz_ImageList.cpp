@@ -12,7 +12,7 @@
 
 namespace {
 
-bool SameStrip(vcl::TBitmap* a, vcl::TBitmap* b, int width) {
+bool ImageListFuzz_SameStrip(vcl::TBitmap* a, vcl::TBitmap* b, int width) {
     if (a->Height() != b->Height()) return false;
     for (int y = 0; y < a->Height(); ++y)
         for (int x = 0; x < width; ++x)
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     back.ReadData(again);
     if (back.Count() != item.Count() || back.Width() != item.Width() || back.Masked() != item.Masked()) std::abort();
     if (item.PixelFormat() == spfDefault && item.Count() > 0 &&
-        !SameStrip(item.GetImageBitmap(), back.GetImageBitmap(), item.UsedWidth()))
+        !ImageListFuzz_SameStrip(item.GetImageBitmap(), back.GetImageBitmap(), item.UsedWidth()))
         std::abort();
 
     // Drawing and editing stay inside the strips.

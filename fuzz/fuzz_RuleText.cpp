@@ -14,30 +14,30 @@
 
 namespace {
 
-const int kTicket[] = {5, 8, 12, 20, 33, 41};
+const int kRuleTextFuzz_Ticket[] = {5, 8, 12, 20, 33, 41};
 
-void CheckPaired(std::string_view text) {
+void RuleTextFuzz_CheckPaired(std::string_view text) {
     try {
         PairedRules rules = ParsePairedSpec(text);
         if (rules.empty() || rules.back().size() != 1) std::abort();
         for (size_t i = 0; i + 1 < rules.size(); ++i)
             if (rules[i].size() != 2) std::abort();
-        CheckNumberGroups(kTicket, rules);
-        CheckPositionSum(kTicket, rules);
+        CheckNumberGroups(kRuleTextFuzz_Ticket, rules);
+        CheckPositionSum(kRuleTextFuzz_Ticket, rules);
     } catch (const rtl::EConvertError&) {
     }
 }
 
-void CheckList(std::string_view text) {
+void RuleTextFuzz_CheckList(std::string_view text) {
     try {
         ListRules rules = ParseListSpec(text);
         if (rules.empty() || rules.size() > 101) std::abort();
-        CheckMustContain(kTicket, rules);
+        CheckMustContain(kRuleTextFuzz_Ticket, rules);
     } catch (const rtl::EConvertError&) {
     }
 }
 
-void CheckEditor(std::string_view text) {
+void RuleTextFuzz_CheckEditor(std::string_view text) {
     RuleEditorState state = LoadSpec(text);
     std::string memo;
     for (const auto& line : state.Lines) memo += line + "\r\n";
@@ -55,8 +55,8 @@ void CheckEditor(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    CheckPaired(RuleTextWithoutPermit(text));
-    CheckList(RuleTextWithoutPermit(text));
-    CheckEditor(text);
+    RuleTextFuzz_CheckPaired(RuleTextWithoutPermit(text));
+    RuleTextFuzz_CheckList(RuleTextWithoutPermit(text));
+    RuleTextFuzz_CheckEditor(text);
     return 0;
 }

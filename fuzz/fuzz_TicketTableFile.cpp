@@ -11,8 +11,8 @@
 
 namespace {
 
-struct Folder {
-    Folder() {
+struct TicketTableFuzz_Folder {
+    TicketTableFuzz_Folder() {
         char base[] = "/tmp/morvenna-fuzz-XXXXXX";
         if (!::mkdtemp(base)) std::abort();
         dir = std::string(base) + "/";
@@ -21,7 +21,7 @@ struct Folder {
         database.DatabaseName = "txtData";
         database.AliasName = "a_txtData";
     }
-    ~Folder() {
+    ~TicketTableFuzz_Folder() {
         rtl::DeleteFile(dir + "T.db");
         rtl::RemoveDir(dir);
     }
@@ -32,7 +32,7 @@ struct Folder {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Folder folder;
+    static TicketTableFuzz_Folder folder;
     // A new file each time: rewriting one in place makes the file system flush it at every close.
     rtl::DeleteFile(folder.dir + "T.db");
     rtl::WriteWholeFile(folder.dir + "T.db", std::string_view(reinterpret_cast<const char*>(data), size));

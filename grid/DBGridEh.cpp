@@ -22,15 +22,15 @@ using namespace vcl;
 
 namespace {
 
-constexpr unsigned kDeferLayoutMessage = wm::WM_USER + 100;
+constexpr unsigned kGrid_DeferLayoutMessage = wm::WM_USER + 100;
 
-const TDBGridOptions kDefaultGridOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
-                                         dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
-const TDBGridEhOptions kNewGridOptionsEh{dghFixed3D, dghHighlightFocus, dghClearSelection};
+const TDBGridOptions kGrid_DefaultOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                                          dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
+const TDBGridEhOptions kGrid_NewOptionsEh{dghFixed3D, dghHighlightFocus, dghClearSelection};
 
 // The options whose change lays the grid out again.
-const TDBGridOptions kLayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
-                                    dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
+const TDBGridOptions kGrid_LayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                         dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
 
 } // namespace
 
@@ -46,7 +46,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner, TClass ColumnClass)
     TCustomGrid::SetDefaultDrawing(false);
     titleOffset_ = 1;
     indicatorOffset_ = 1;
-    options_ = kDefaultGridOptions;
+    options_ = kGrid_DefaultOptions;
     SetScrollBars(ssHorizontal);
     TCustomGrid::SetOptions(
         {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing, goColMoving, goEditing, goTabs});
@@ -64,7 +64,7 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner, TClass ColumnClass)
     bookmarks_ = std::make_unique<TBookmarkListEh>(this);
     horzScrollBar_.reset(CreateScrollBar(sbHorizontal));
     vertScrollBar_.reset(CreateScrollBar(sbVertical));
-    optionsEh_ = kNewGridOptionsEh;
+    optionsEh_ = kGrid_NewOptionsEh;
     selection_ = std::make_unique<TDBGridEhSelection>(this);
     footerFont_ = std::make_unique<TFont>();
     footerFont_->Assign(Font());
@@ -92,7 +92,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
 }
 
 void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
-    p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
+    p.Message(kGrid_DeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
     p.Message(CM_PARENTCOLORCHANGED, &TCustomDBGridEh::CMParentColorChanged);
     p.Message(wm::WM_VSCROLL, &TCustomDBGridEh::WMVScroll);
@@ -346,7 +346,7 @@ void TCustomDBGridEh::SetOptions(TDBGridOptions Value) {
     const TDBGridOptions changed = (options_ - Value) + (Value - options_);
     options_ = Value;
     Grid_ApplyBaseOptions();
-    if (!(changed * kLayoutOptions).Empty()) LayoutChanged();
+    if (!(changed * kGrid_LayoutOptions).Empty()) LayoutChanged();
     if (EditorMode()) InvalidateEditor();
 }
 
@@ -736,8 +736,8 @@ void TCustomDBGridEh::LayoutChanged() {
 void TCustomDBGridEh::DeferLayout() {
     if (HandleAllocated()) {
         wm::MSG msg{};
-        if (!wm::PeekMessage(&msg, Handle(), kDeferLayoutMessage, kDeferLayoutMessage, wm::PM_NOREMOVE))
-            wm::PostMessage(Handle(), kDeferLayoutMessage, 0, 0);
+        if (!wm::PeekMessage(&msg, Handle(), kGrid_DeferLayoutMessage, kGrid_DeferLayoutMessage, wm::PM_NOREMOVE))
+            wm::PostMessage(Handle(), kGrid_DeferLayoutMessage, 0, 0);
     }
     CancelLayout();
     EndUpdate();
@@ -808,7 +808,7 @@ void TCustomDBGridEh::Grid_CountHiddenFrozen(int& Hidden) {
 
 void TCustomDBGridEh::InternalLayout() {
     if (IsLoading() || inLayout_) return;
-    if (HandleAllocated()) RemovePendingMessage(Handle(), kDeferLayoutMessage);
+    if (HandleAllocated()) RemovePendingMessage(Handle(), kGrid_DeferLayoutMessage);
     inLayout_ = true;
     try {
         Grid_CleanUpColumns();

@@ -8,20 +8,20 @@
 
 namespace {
 
-struct FeaturesEntry {
+struct Features_Entry {
     std::string ClassName;
     std::unique_ptr<TDatasetFeaturesEh> Features;
 };
 
-std::vector<FeaturesEntry>& Features_Registry() {
-    static std::vector<FeaturesEntry> registry;
+std::vector<Features_Entry>& Features_Registry() {
+    static std::vector<Features_Entry> registry;
     return registry;
 }
 
-std::vector<FeaturesEntry>::iterator Features_Find(const std::string& name, bool& found) {
+std::vector<Features_Entry>::iterator Features_Find(const std::string& name, bool& found) {
     auto& registry = Features_Registry();
     auto it =
-        std::lower_bound(registry.begin(), registry.end(), name, [](const FeaturesEntry& e, const std::string& n) {
+        std::lower_bound(registry.begin(), registry.end(), name, [](const Features_Entry& e, const std::string& n) {
             return rtl::CompareText(e.ClassName, n) < 0;
         });
     found = it != registry.end() && rtl::SameText(it->ClassName, name);
@@ -43,7 +43,7 @@ void RegisterDatasetFeaturesEh(const TDatasetFeaturesEhClass& DatasetFeaturesCla
     if (found)
         it->Features = std::move(features);
     else
-        Features_Registry().insert(it, FeaturesEntry{DataSetClass->Name(), std::move(features)});
+        Features_Registry().insert(it, Features_Entry{DataSetClass->Name(), std::move(features)});
 }
 
 void UnregisterDatasetFeaturesEh(vcl::TClass DataSetClass) {
@@ -56,7 +56,7 @@ void UnregisterDatasetFeaturesEh(vcl::TClass DataSetClass) {
 TDatasetFeaturesEh* GetDatasetFeaturesForDataSetClass(vcl::TClass DataSetClass) {
     TDatasetFeaturesEh* best = nullptr;
     int bestDistance = 0;
-    for (const FeaturesEntry& entry : Features_Registry()) {
+    for (const Features_Entry& entry : Features_Registry()) {
         int distance = 0;
         for (vcl::TClass c = DataSetClass; c; c = c->Parent(), ++distance) {
             if (!rtl::SameText(c->Name(), entry.Features->DataSetClass->Name())) continue;

@@ -15,7 +15,8 @@ using rtl::Variant;
 
 std::string STFilterOperatorsStrMapEh[16] = {"",   "=",  "<>",  ">",    "<",    ">=",  "<=", "~",
                                              "!~", "In", "!In", "Null", "Null", "AND", "OR", ""};
-const char* const STFilterOperatorsSQLStrMapEh[16] = {
+// Declared in the header; `extern` keeps the definition visible to the other grid files.
+extern const char* const STFilterOperatorsSQLStrMapEh[16] = {
     "", "=", "<>", ">", "<", ">=", "<=", "LIKE", "NOT LIKE", "IN", "NOT IN", "IS NULL", "IS NOT NULL", "AND", "OR", ""};
 
 TSTOperandTypeEh STFldTypeMapEh(db::TFieldType DataType) {
@@ -77,9 +78,9 @@ void ClearSTFilterExpression(TSTFilterExpressionEh& Expression) {
 
 namespace {
 
-class STFilterParser {
+class STFilter_Parser {
 public:
-    STFilterParser(const std::string& text, TSTOperandTypeEh type) : text_(text), type_(type) { ResetListMode(); }
+    STFilter_Parser(const std::string& text, TSTOperandTypeEh type) : text_(text), type_(type) { ResetListMode(); }
 
     bool Parse(TSTFilterExpressionEh& e) {
         if (text_.empty()) return false;
@@ -309,7 +310,7 @@ void STFilter_Convert(TSTFilterOperatorEh op, Variant& operand, TSTOperandTypeEh
 bool ParseSTFilterExpressionEh(std::string Exp, TSTFilterExpressionEh& FilterExpression) {
     ClearSTFilterExpression(FilterExpression);
     Exp = rtl::Trim(Exp);
-    STFilterParser parser(Exp, FilterExpression.ExpressionType);
+    STFilter_Parser parser(Exp, FilterExpression.ExpressionType);
     const bool result = parser.Parse(FilterExpression);
     STFilter_Convert(FilterExpression.Operator1, FilterExpression.Operand1, FilterExpression.ExpressionType);
     STFilter_Convert(FilterExpression.Operator2, FilterExpression.Operand2, FilterExpression.ExpressionType);

@@ -15,8 +15,8 @@ TExcecuteDBGridEhFindDialogProc ExcecuteDBGridEhFindDialogProc = &ExcecuteDBGrid
 
 namespace {
 
-enum FindDlg_Match { kMatchAnyPart = 0, kMatchWhole = 1, kMatchBegin = 2 };
-enum FindDlg_Direction { kFindUp = 0, kFindDown = 1, kFindAll = 2 };
+enum FindDlg_Match { kFindDlg_MatchAnyPart = 0, kFindDlg_MatchWhole = 1, kFindDlg_MatchBegin = 2 };
+enum FindDlg_Direction { kFindDlg_Up = 0, kFindDlg_Down = 1, kFindDlg_All = 2 };
 
 template <class T> T* FindDlg_Make(TDBGridEhFindDlg* Form, const char* Name, int Left, int Top, int Width, int Height) {
     auto* c = new T(Form);
@@ -57,10 +57,10 @@ TDBGridEhFindDlg::TDBGridEhFindDlg(vcl::TComponent* AOwner) : vcl::TForm(AOwner)
     cbMatchinType = FindDlg_Make<TDBComboBoxEh>(this, "cbMatchinType", 88, 55, 144, 21);
     for (const char* item : {"From any part of field", "Whole field", "From beging of field"})
         cbMatchinType->Items()->Add(item);
-    cbMatchinType->SetItemIndex(kMatchAnyPart);
+    cbMatchinType->SetItemIndex(kFindDlg_MatchAnyPart);
     cbFindDirection = FindDlg_Make<TDBComboBoxEh>(this, "cbFindDirection", 88, 79, 144, 21);
     for (const char* item : {"Up", "Down", "All"}) cbFindDirection->Items()->Add(item);
-    cbFindDirection->SetItemIndex(kFindAll);
+    cbFindDirection->SetItemIndex(kFindDlg_All);
     cbCharCase = FindDlg_Make<TDBCheckBoxEh>(this, "cbCharCase", 88, 105, 144, 14);
     cbCharCase->SetCaption("Match &Case");
     cbUseFormat = FindDlg_Make<TDBCheckBoxEh>(this, "cbUseFormat", 260, 105, 144, 14);
@@ -160,7 +160,7 @@ void TDBGridEhFindDlg::FillFindColumnsList() {
 
 void TDBGridEhFindDlg::cbTextChange(TObject*) {
     restart_ = true;
-    curColumn_ = cbFindDirection->ItemIndex() == kFindUp ? static_cast<int>(columnsList_.size()) - 1 : 0;
+    curColumn_ = cbFindDirection->ItemIndex() == kFindDlg_Up ? static_cast<int>(columnsList_.size()) - 1 : 0;
 }
 
 void TDBGridEhFindDlg::cbFindInChange(TObject*) {
@@ -178,8 +178,8 @@ bool TDBGridEhFindDlg::FindDlg_Matches(const std::string& Text, const std::strin
     const std::string t = matchCase ? Text : rtl::UpperCase(Text);
     const std::string s = matchCase ? S : rtl::UpperCase(S);
     switch (cbMatchinType->ItemIndex()) {
-    case kMatchWhole: return t == s;
-    case kMatchBegin: return t.compare(0, s.size(), s) == 0;
+    case kFindDlg_MatchWhole: return t == s;
+    case kFindDlg_MatchBegin: return t.compare(0, s.size(), s) == 0;
     default: return t.find(s) != std::string::npos;
     }
 }
@@ -209,7 +209,7 @@ void TDBGridEhFindDlg::bFindClick(TObject*) {
 }
 
 void TDBGridEhFindDlg::FindNext(bool Reverse) {
-    bool forward = cbFindDirection->ItemIndex() != kFindUp;
+    bool forward = cbFindDirection->ItemIndex() != kFindDlg_Up;
     if (Reverse) forward = !forward;
     const std::string s = cbText->Text();
     if (cbText->Items()->IndexOf(s) < 0) cbText->Items()->Add(s);
@@ -219,7 +219,7 @@ void TDBGridEhFindDlg::FindNext(bool Reverse) {
     dataSet->DisableControls();
     try {
         grid_->SaveBookmark();
-        if (cbFindDirection->ItemIndex() == kFindAll && restart_) dataSet->First();
+        if (cbFindDirection->ItemIndex() == kFindDlg_All && restart_) dataSet->First();
         if (curColumn_ < 0 || curColumn_ >= static_cast<int>(columnsList_.size()))
             curColumn_ = forward ? 0 : static_cast<int>(columnsList_.size()) - 1;
         if (!restart_) FindDlg_Step(dataSet, forward);

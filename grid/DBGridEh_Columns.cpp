@@ -395,14 +395,14 @@ template <class V> bool TColumnEh::Column_StoredIfDifferent(TColumnEhValue Flag,
 
 namespace {
 
-using TColumnPublisher = void (*)(TClassBuilder&);
-struct TColumnProperty {
+using Column_Publisher = void (*)(TClassBuilder&);
+struct Column_Property {
     std::string_view Name;
-    TColumnPublisher Publish;
+    Column_Publisher Publish;
 };
 
 // Every published property of a column, in the order the form descriptions write them.
-const TColumnProperty kColumnProperties[] = {
+const Column_Property kColumn_Properties[] = {
     {"Alignment",
      [](TClassBuilder& p) {
          p.Prop("Alignment", &TColumnEh::Alignment, &TColumnEh::SetAlignment).Stored(&TColumnEh::IsAlignmentStored);
@@ -650,13 +650,13 @@ bool TColumnEh::IsWordWrapStored() const {
 }
 
 void TColumnEh::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
-    for (const TColumnProperty& property : kColumnProperties)
+    for (const Column_Property& property : kColumn_Properties)
         if (std::find(Names.begin(), Names.end(), property.Name) != Names.end()) property.Publish(p);
 }
 
 void TDBGridColumnEh::DescribeClass(TClassBuilder& p) {
     // Every property of the table.
-    for (const TColumnProperty& property : kColumnProperties) property.Publish(p);
+    for (const Column_Property& property : kColumn_Properties) property.Publish(p);
 }
 
 // ---- the drop-down lookup grid

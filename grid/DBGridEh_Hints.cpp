@@ -15,7 +15,7 @@ using gdi::TRect;
 namespace {
 
 // What a hint window adds to the width of its text (THintWindow::CalcHintRect).
-constexpr int kHintsWindowMargins = 6;
+constexpr int kHints_WindowMargins = 6;
 
 } // namespace
 
@@ -202,7 +202,7 @@ void TCustomDBGridEh::Hints_PlaceTip(const Hints_Tip& Tip, THintInfo& Info) {
     if (UseRightToLeftAlignment()) {
         // Mirrored, the tip's right edge goes where its left one would: the window is the text (wrapped within the
         // cell's width) and the hint window's margins wide.
-        const int width = (Tip.Wrap ? std::min(textWidth, Tip.R.Width() - 4) : textWidth) + kHintsWindowMargins;
+        const int width = (Tip.Wrap ? std::min(textWidth, Tip.R.Width() - 4) : textWidth) + kHints_WindowMargins;
         left = ClientWidth() - (left + width);
     }
     Info.HintStr = Tip.Text;

@@ -21,7 +21,7 @@ using namespace vcl;
 
 namespace {
 
-constexpr wm::UINT_PTR kAutoScrollTimer = 1;
+constexpr wm::UINT_PTR kScroll_AutoScrollTimer = 1;
 
 // The external scroll bars in use and the grid bar each one serves: a bar serves one grid at a time.
 std::map<TScrollBar*, TDBGridEhScrollBar*>& Scroll_ExtBars() {
@@ -557,14 +557,14 @@ void TCustomDBGridEh::RestoreBookmark() {
 void TCustomDBGridEh::ResetTimer(int Interval) {
     if (!HandleAllocated()) return;
     if (!autoScrollActive_ || Interval != timerInterval_) {
-        wm::SetTimer(Handle(), kAutoScrollTimer, static_cast<wm::UINT>(std::max(0, Interval)));
+        wm::SetTimer(Handle(), kScroll_AutoScrollTimer, static_cast<wm::UINT>(std::max(0, Interval)));
         timerInterval_ = Interval;
         autoScrollActive_ = true;
     }
 }
 
 void TCustomDBGridEh::StopTimer() {
-    if (autoScrollActive_ && HandleAllocated()) wm::KillTimer(Handle(), kAutoScrollTimer);
+    if (autoScrollActive_ && HandleAllocated()) wm::KillTimer(Handle(), kScroll_AutoScrollTimer);
     autoScrollActive_ = false;
     timerInterval_ = 0;
 }
@@ -572,7 +572,7 @@ void TCustomDBGridEh::StopTimer() {
 void TCustomDBGridEh::WMTimer(TMessage& Message) {
     TCustomGrid::WMTimer(Message);
     if (Message.WParam == kInplaceSearchTimer) StopInplaceSearch();
-    if (Message.WParam == kAutoScrollTimer &&
+    if (Message.WParam == kScroll_AutoScrollTimer &&
         (dbState_ == dgsRowSelecting || dbState_ == dgsRectSelecting || dbState_ == dgsColSelecting || DataTracking))
         TimerScroll();
 }

@@ -519,7 +519,7 @@ template <class T> bool Selection_IsAction(TBasicAction* Action) {
     return dynamic_cast<T*>(Action) != nullptr;
 }
 
-const Selection_ActionRow kSelectionActionRows[] = {
+const Selection_ActionRow kSelection_ActionRows[] = {
     {&Selection_IsAction<TEditCopy>, geaCopyEh, &TCustomDBGridEh::CheckCopyAction,
      [](TCustomDBGridEh* g) { DBGridEh_DoCopyAction(g, false); }},
     {&Selection_IsAction<TEditPaste>, geaPasteEh, &TCustomDBGridEh::CheckPasteAction,
@@ -536,7 +536,7 @@ const Selection_ActionRow kSelectionActionRows[] = {
 
 bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
     if (!Focused()) return false;
-    for (const Selection_ActionRow& row : kSelectionActionRows) {
+    for (const Selection_ActionRow& row : kSelection_ActionRows) {
         if (!row.IsClass(Action) || !EditActions.Contains(row.Needs) || !(this->*row.Check)()) continue;
         row.Run(this);
         return true;
@@ -546,7 +546,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
 
 bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
     if (!Focused()) return false;
-    for (const Selection_ActionRow& row : kSelectionActionRows) {
+    for (const Selection_ActionRow& row : kSelection_ActionRows) {
         if (!row.IsClass(Action) || !EditActions.Contains(row.Needs)) continue;
         if (auto* action = dynamic_cast<TCustomAction*>(Action)) action->SetEnabled((this->*row.Check)());
         return true;

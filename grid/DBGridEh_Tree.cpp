@@ -19,9 +19,9 @@ using gdi::TRect;
 
 namespace {
 
-constexpr int kTreeGroupHeight = 20;
-const char* const kTreeNodeNotInTree = "Node not in Tree";
-const char* const kTreeToNotInLevel = "ATo not in level";
+constexpr int kTree_GroupHeight = 20;
+const char* const kTree_NodeNotInTree = "Node not in Tree";
+const char* const kTree_ToNotInLevel = "ATo not in level";
 
 bool Tree_IsDelim(char C, std::string_view Delims) {
     return Delims.find(C) != std::string_view::npos;
@@ -80,7 +80,7 @@ bool THeadTreeNode::Find(const THeadTreeNode* ANode) const {
 }
 
 THeadTreeNode* THeadTreeNode::Add(THeadTreeNode* AAfter, const std::string& AText, int AWidth, int AHeight) {
-    if (!AAfter || !Find(AAfter)) throw rtl::Exception(kTreeNodeNotInTree);
+    if (!AAfter || !Find(AAfter)) throw rtl::Exception(kTree_NodeNotInTree);
     auto* node = new THeadTreeNode(AText, AWidth, AHeight);
     node->Host = AAfter->Host;
     node->Next = AAfter->Next;
@@ -89,7 +89,7 @@ THeadTreeNode* THeadTreeNode::Add(THeadTreeNode* AAfter, const std::string& ATex
 }
 
 THeadTreeNode* THeadTreeNode::AddChild(THeadTreeNode* ANode, const std::string& AText, int AWidth, int AHeight) {
-    if (!ANode || !Find(ANode)) throw rtl::Exception(kTreeNodeNotInTree);
+    if (!ANode || !Find(ANode)) throw rtl::Exception(kTree_NodeNotInTree);
     auto* node = new THeadTreeNode(AText, AWidth, AHeight);
     node->Host = ANode;
     if (!ANode->Child) {
@@ -134,12 +134,12 @@ THeadTreeNode* THeadTreeNode::Tree_Prior(THeadTreeNode* ANode) const {
 }
 
 void THeadTreeNode::Union(THeadTreeNode* AFrom, THeadTreeNode* ATo, int AHeight, const std::string& AText) {
-    if (!AFrom || !Find(AFrom)) throw rtl::Exception(kTreeNodeNotInTree);
+    if (!AFrom || !Find(AFrom)) throw rtl::Exception(kTree_NodeNotInTree);
     THeadTreeNode* host = AFrom->Host;
     THeadTreeNode* firstChild = host ? host->Child : AFrom;
     for (THeadTreeNode* n = AFrom; n != ATo;) {
         n = n->Next;
-        if (n == firstChild && n != ATo) throw rtl::Exception(kTreeToNotInLevel);
+        if (n == firstChild && n != ATo) throw rtl::Exception(kTree_ToNotInLevel);
     }
     // The new node goes after ATo, then takes the place of the run in the ring.
     auto* group = new THeadTreeNode(AText, 0, AHeight);
@@ -196,7 +196,7 @@ void THeadTreeNode::CreateFieldTree(TCustomDBGridEh* AGrid) {
             }
             THeadTreeNode* from = leaves[i];
             THeadTreeNode* to = leaves[last];
-            Union(from, to, kTreeGroupHeight, word);
+            Union(from, to, kTree_GroupHeight, word);
             joined = true;
             break;
         }

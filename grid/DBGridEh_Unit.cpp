@@ -38,12 +38,12 @@ int Unit_StartCount = 0;
 
 // The cursor resources of the grid unit: pictures on fuchsia (what leaves the screen as it is), black and white,
 // made into cursors with the hot spot at the arrow's tip.
-struct GridCursorResource {
+struct Unit_CursorResource {
     const char* Name;
     TCursor Number;
     int HotX, HotY;
 };
-const GridCursorResource kGridCursors[] = {
+const Unit_CursorResource kUnit_GridCursors[] = {
     {"DOWNCUREH", crDownArrowEh, 7, 13}, {"RIGHTCUREH", crRightArrowEh, 13, 7}, {"LEFTCUREH", crLeftArrowEh, 2, 7}};
 // The cursors the unit made, destroyed at its end.
 std::vector<wm::HCURSOR> Unit_Cursors;
@@ -93,7 +93,7 @@ std::unique_ptr<TBitmap> Unit_Bitmap(std::string_view Name) {
 }
 
 void Unit_FreeCursors() {
-    for (const GridCursorResource& c : kGridCursors) RegisterCursor(c.Number, nullptr);
+    for (const Unit_CursorResource& c : kUnit_GridCursors) RegisterCursor(c.Number, nullptr);
     for (wm::HCURSOR cursor : Unit_Cursors) wm::DestroyCursor(cursor);
     Unit_Cursors.clear();
 }
@@ -120,13 +120,13 @@ wm::HCURSOR Unit_CursorFromPicture(TBitmap& picture, int hotX, int hotY) {
 // All three or none: a missing picture fails the start before any cursor is registered.
 void Unit_LoadCursors() {
     std::vector<std::unique_ptr<TBitmap>> pictures;
-    for (const GridCursorResource& c : kGridCursors) {
+    for (const Unit_CursorResource& c : kUnit_GridCursors) {
         auto picture = LoadGridBitmap(c.Name);
         if (!picture || picture->Empty()) throw gdi::EOutOfResources(gridmsg::SCursorResource);
         pictures.push_back(std::move(picture));
     }
-    for (size_t i = 0; i < std::size(kGridCursors); ++i) {
-        const GridCursorResource& c = kGridCursors[i];
+    for (size_t i = 0; i < std::size(kUnit_GridCursors); ++i) {
+        const Unit_CursorResource& c = kUnit_GridCursors[i];
         wm::HCURSOR cursor = Unit_CursorFromPicture(*pictures[i], c.HotX, c.HotY);
         if (!cursor) {
             Unit_FreeCursors();
