@@ -16,11 +16,11 @@ using namespace vcl;
 
 namespace {
 
-[[noreturn]] void IndexError(int index) {
+[[noreturn]] void Chart_IndexError(int index) {
     throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, index));
 }
 
-void SetLabelFont(TFont& font, TColor color, int height) {
+void Chart_SetLabelFont(TFont& font, TColor color, int height) {
     font.SetName("Arial");
     font.SetHeight(height);
     font.SetColor(color);
@@ -139,7 +139,7 @@ int TChartSeries::AddXY(double X, double Y, std::string_view Label, TColor Color
 }
 
 const TChartPoint& TChartSeries::Points(int Index) const {
-    if (Index < 0 || Index >= Count()) IndexError(Index);
+    if (Index < 0 || Index >= Count()) Chart_IndexError(Index);
     return points_[static_cast<size_t>(Index)];
 }
 
@@ -167,7 +167,7 @@ void TLineSeries::DescribeClass(TClassBuilder& p) {
 namespace {
 
 // Cuts the segment a-b to the rectangle (edges inclusive); false when nothing of it lies inside.
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const TRect& r) {
+bool Chart_ClipSegment(double& x0, double& y0, double& x1, double& y1, const TRect& r) {
     double t0 = 0, t1 = 1;
     const double dx = x1 - x0, dy = y1 - y0;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -193,19 +193,19 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const TRect& r)
 }
 
 // A value's place in pixels, unrounded (lines are cut to the plot before they are rounded).
-double PlaceX(const TChartFrame& f, double x) {
+double Chart_PlaceX(const TChartFrame& f, double x) {
     const double span = f.Horizontal.Span();
     return span == 0 ? (f.Plot.Left + f.Plot.Right - 1) / 2.0
                      : f.Plot.Left + (x - f.Horizontal.Min) / span * (f.Plot.Right - 1 - f.Plot.Left);
 }
 
-double PlaceY(const TChartFrame& f, double y) {
+double Chart_PlaceY(const TChartFrame& f, double y) {
     const double span = f.Vertical.Span();
     return span == 0 ? (f.Plot.Top + f.Plot.Bottom - 1) / 2.0
                      : (f.Plot.Bottom - 1) - (y - f.Vertical.Min) / span * (f.Plot.Bottom - 1 - f.Plot.Top);
 }
 
-int Round(double v) {
+int Chart_Round(double v) {
     return static_cast<int>(std::lround(v));
 }
 
@@ -225,11 +225,11 @@ void TLineSeries::DrawValues(TCanvas& Canvas, const TChartFrame& Frame) const {
     // The line: the part of each segment inside the plot, in the colour of the point it leads to. Every segment is
     // drawn to its end, so the points themselves are not left out where one segment stops and the next begins.
     for (int i = 1; i < Count(); ++i) {
-        double x0 = PlaceX(Frame, Points(i - 1).X), y0 = PlaceY(Frame, Points(i - 1).Y);
-        double x1 = PlaceX(Frame, Points(i).X), y1 = PlaceY(Frame, Points(i).Y);
-        if (!ClipSegment(x0, y0, x1, y1, Frame.Plot)) continue;
+        double x0 = Chart_PlaceX(Frame, Points(i - 1).X), y0 = Chart_PlaceY(Frame, Points(i - 1).Y);
+        double x1 = Chart_PlaceX(Frame, Points(i).X), y1 = Chart_PlaceY(Frame, Points(i).Y);
+        if (!Chart_ClipSegment(x0, y0, x1, y1, Frame.Plot)) continue;
         pen->SetColor(ValueColor(i));
-        const TPoint a{Round(x0), Round(y0)}, b{Round(x1), Round(y1)};
+        const TPoint a{Chart_Round(x0), Chart_Round(y0)}, b{Chart_Round(x1), Chart_Round(y1)};
         const TPoint line[] = {a, b};
         Canvas.Polyline(line);
         Canvas.SetPixels(b.X, b.Y, ValueColor(i));
@@ -241,7 +241,8 @@ void TLineSeries::DrawValues(TCanvas& Canvas, const TChartFrame& Frame) const {
 
     // The pointers: a rectangle framed in black around each point that lies in the plot.
     if (!Pointer()->Visible()) return;
-    const int h = Round(Pointer()->HorizSize() * Frame.Scale), v = Round(Pointer()->VertSize() * Frame.Scale);
+    const int h = Chart_Round(Pointer()->HorizSize() * Frame.Scale),
+              v = Chart_Round(Pointer()->VertSize() * Frame.Scale);
     pen->SetColor(gdi::clBlack);
     Canvas.Brush()->SetStyle(bsSolid);
     for (int i = 0; i < Count(); ++i) {
@@ -258,7 +259,7 @@ void TLineSeries::DrawValues(TCanvas& Canvas, const TChartFrame& Frame) const {
 // ---- TChartTitle ---------------------------------------------------------------------------------------------------
 
 TChartTitle::TChartTitle() : text_(std::make_unique<rtl::TStringList>()), font_(std::make_unique<TFont>()) {
-    SetLabelFont(*font_, gdi::clBlue, -13);
+    Chart_SetLabelFont(*font_, gdi::clBlue, -13);
     text_->OnChange = [this] { Changed(); };
     font_->OnChange = [this](TObject*) { Changed(); };
 }
@@ -294,7 +295,7 @@ void TChartTitle::Changed() {
 // ---- TChartAxis ----------------------------------------------------------------------------------------------------
 
 TChartAxis::TChartAxis() : labelsFont_(std::make_unique<TFont>()) {
-    SetLabelFont(*labelsFont_, gdi::clBlack, -11);
+    Chart_SetLabelFont(*labelsFont_, gdi::clBlack, -11);
     labelsFont_->OnChange = [this](TObject*) { Changed(); };
 }
 
@@ -375,7 +376,7 @@ void TChart::SetBackColor(TColor Value) {
 }
 
 TChartSeries* TChart::Series(int Index) const {
-    if (Index < 0 || Index >= SeriesCount()) IndexError(Index);
+    if (Index < 0 || Index >= SeriesCount()) Chart_IndexError(Index);
     return series_[static_cast<size_t>(Index)];
 }
 
@@ -415,7 +416,7 @@ void TChart::SetMaxPointsPerPage(int Value) {
 
 namespace {
 
-int LongestSeries(const std::vector<TChartSeries*>& series) {
+int Chart_LongestSeries(const std::vector<TChartSeries*>& series) {
     int n = 0;
     for (const TChartSeries* s : series) n = std::max(n, s->Count());
     return n;
@@ -424,7 +425,7 @@ int LongestSeries(const std::vector<TChartSeries*>& series) {
 } // namespace
 
 int TChart::NumPages() const {
-    return PageCount(LongestSeries(series_), maxPointsPerPage_);
+    return PageCount(Chart_LongestSeries(series_), maxPointsPerPage_);
 }
 
 void TChart::SetPage(int Value) {
@@ -567,13 +568,13 @@ void Chart_UseFont(TCanvas& canvas, const TFont& font, double scale) {
     if (scale != 1) canvas.Font()->SetHeight(static_cast<int>(std::lround(font.Height() * scale)));
 }
 
-struct TBottomLabel {
+struct Chart_BottomLabel {
     int X;
     std::string Text;
 };
 
 // Where everything of one drawing goes, worked out before a pixel is painted.
-struct TLayout {
+struct Chart_Layout {
     TChartFrame Frame;
     int Margin = 0, Tick = 0, Gap = 0; // scaled
     int TitleTop = 0;
@@ -582,7 +583,7 @@ struct TLayout {
     int LeftLabelRight = 0;
     int LeftLabelHeight = 0;
     double LeftIncrement = 1;
-    std::vector<TBottomLabel> BottomLabels;
+    std::vector<Chart_BottomLabel> BottomLabels;
     int BottomLabelTop = 0;
 };
 
@@ -594,7 +595,7 @@ bool Chart_AnyLabel(const std::vector<TChartSeries*>& series) {
 }
 
 // The title's lines from Top down; returns where the plot may begin.
-int Chart_LayOutTitle(TCanvas& canvas, const TChartTitle& title, TLayout& l, int top) {
+int Chart_LayOutTitle(TCanvas& canvas, const TChartTitle& title, Chart_Layout& l, int top) {
     const rtl::TStringList& lines = *title.Text();
     if (!title.Visible() || lines.Count() == 0) return top;
     Chart_UseFont(canvas, *title.Font(), l.Frame.Scale);
@@ -604,7 +605,7 @@ int Chart_LayOutTitle(TCanvas& canvas, const TChartTitle& title, TLayout& l, int
 }
 
 // The left axis labels at round steps of the shown vertical range, whose widest text decides where the plot begins.
-void Chart_LayOutLeftAxis(TCanvas& canvas, const TChartAxis& axis, const TRect& rect, TLayout& l) {
+void Chart_LayOutLeftAxis(TCanvas& canvas, const TChartAxis& axis, const TRect& rect, Chart_Layout& l) {
     TChartFrame& f = l.Frame;
     Chart_UseFont(canvas, *axis.LabelsFont(), f.Scale);
     l.LeftLabelHeight = canvas.TextHeight("0");
@@ -626,7 +627,7 @@ void Chart_LayOutLeftAxis(TCanvas& canvas, const TChartAxis& axis, const TRect& 
 // The bottom axis labels: the points' own labels, else the values at round steps; a label that would touch the one
 // before it is left out, and none leaves the chart's rectangle.
 void Chart_LayOutBottomAxis(TCanvas& canvas, const TChartAxis& axis, const std::vector<TChartSeries*>& series,
-                            const TRect& rect, TLayout& l) {
+                            const TRect& rect, Chart_Layout& l) {
     const TChartFrame& f = l.Frame;
     Chart_UseFont(canvas, *axis.LabelsFont(), f.Scale);
     l.BottomLabelTop = f.Plot.Bottom + 1 + l.Tick + l.Gap / 2;
@@ -658,7 +659,7 @@ void Chart_LayOutBottomAxis(TCanvas& canvas, const TChartAxis& axis, const std::
 }
 
 // The plot's background, the grid lines at the left labels, then the frame and the ticks.
-void Chart_PaintFrame(TCanvas& canvas, const TLayout& l, TColor backColor) {
+void Chart_PaintFrame(TCanvas& canvas, const Chart_Layout& l, TColor backColor) {
     const TRect& plot = l.Frame.Plot;
     TBrush* brush = canvas.Brush();
     TPen* pen = canvas.Pen();
@@ -683,14 +684,14 @@ void Chart_PaintFrame(TCanvas& canvas, const TLayout& l, TColor backColor) {
         canvas.MoveTo(plot.Left - 1 - l.Tick, y);
         canvas.LineTo(plot.Left - 1, y);
     }
-    for (const TBottomLabel& label : l.BottomLabels) {
+    for (const Chart_BottomLabel& label : l.BottomLabels) {
         canvas.MoveTo(label.X, plot.Bottom);
         canvas.LineTo(label.X, plot.Bottom + 1 + l.Tick);
     }
 }
 
 // The axes' labels and the title, transparent over whatever lies below.
-void Chart_PaintTexts(TCanvas& canvas, const TLayout& l, const TChartAxis& leftAxis, const TChartAxis& bottomAxis,
+void Chart_PaintTexts(TCanvas& canvas, const Chart_Layout& l, const TChartAxis& leftAxis, const TChartAxis& bottomAxis,
                       const TChartTitle& title, const TRect& rect) {
     const double scale = l.Frame.Scale;
     canvas.Brush()->SetStyle(bsClear);
@@ -698,7 +699,7 @@ void Chart_PaintTexts(TCanvas& canvas, const TLayout& l, const TChartAxis& leftA
     for (const auto& [y, text] : l.LeftLabels)
         canvas.TextOut(l.LeftLabelRight - canvas.TextWidth(text), y - l.LeftLabelHeight / 2, text);
     Chart_UseFont(canvas, *bottomAxis.LabelsFont(), scale);
-    for (const TBottomLabel& label : l.BottomLabels) {
+    for (const Chart_BottomLabel& label : l.BottomLabels) {
         const int w = canvas.TextWidth(label.Text);
         const int left = std::clamp(label.X - w / 2, rect.Left, std::max(rect.Left, rect.Right - w));
         canvas.TextOut(left, l.BottomLabelTop, label.Text);
@@ -751,7 +752,7 @@ void TChart::SaveToBitmapFile(const std::string& FileName) {
 
 void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool RememberFrame) {
     if (gdi::IsRectEmpty(Rect)) return;
-    TLayout l;
+    Chart_Layout l;
     TChartFrame& f = l.Frame;
     f.Scale = std::max(1.0, gdi::GetDeviceCaps(Canvas.Handle(), gdi::LOGPIXELSY) / double(gdi::kPixelsPerInch));
     l.Margin = f.Scaled(8);

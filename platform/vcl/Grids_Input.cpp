@@ -24,10 +24,10 @@ namespace vcl {
 
 namespace {
 
-constexpr wm::UINT_PTR kGridScrollTimer = 1;
-constexpr UINT kGridScrollInterval = 60;
+constexpr wm::UINT_PTR kGrid_ScrollTimer = 1;
+constexpr UINT kGrid_ScrollInterval = 60;
 // The room on each side of a grid line where a press starts sizing.
-constexpr int kGridSizingZone = 7;
+constexpr int kGrid_SizingZone = 7;
 
 void Grid_Restrict(TGridCoord& c, int minX, int minY, int maxX, int maxY) {
     c.X = std::clamp(c.X, minX, std::max(minX, maxX));
@@ -306,8 +306,8 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
         int line = axis.FixedBoundary;
         int range = axis.EffectiveLineWidth;
         int back = 0;
-        if (range < kGridSizingZone) {
-            range = kGridSizingZone;
+        if (range < kGrid_SizingZone) {
+            range = kGrid_SizingZone;
             back = (range - axis.EffectiveLineWidth) / 2;
         }
         for (int i = axis.FirstGridCell; i < axis.GridCellCount; ++i) {
@@ -411,7 +411,7 @@ void TCustomGrid::Grid_StartMove(int X, int Y) {
     Update();
     moveShown_ = false;
     DrawMove();
-    wm::SetTimer(Handle(), kGridScrollTimer, kGridScrollInterval);
+    wm::SetTimer(Handle(), kGrid_ScrollTimer, kGrid_ScrollInterval);
     timerActive_ = true;
 }
 
@@ -451,7 +451,7 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
                 Click();
             } else {
                 gridState_ = gsSelecting;
-                wm::SetTimer(Handle(), kGridScrollTimer, kGridScrollInterval);
+                wm::SetTimer(Handle(), kGrid_ScrollTimer, kGrid_ScrollInterval);
                 timerActive_ = true;
                 if (Shift.Contains(ssShift))
                     MoveAnchor(hit);
@@ -526,7 +526,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     switch (state) {
     case gsSelecting:
         MouseMove(Shift, X, Y);
-        if (timerActive_) wm::KillTimer(Handle(), kGridScrollTimer);
+        if (timerActive_) wm::KillTimer(Handle(), kGrid_ScrollTimer);
         timerActive_ = false;
         UpdateEdit();
         Click();
@@ -547,7 +547,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     case gsColMoving:
     case gsRowMoving: {
         if (moveShown_) DrawMove();
-        if (timerActive_) wm::KillTimer(Handle(), kGridScrollTimer);
+        if (timerActive_) wm::KillTimer(Handle(), kGrid_ScrollTimer);
         timerActive_ = false;
         gridState_ = gsNormal;
         const TPoint pt{X, Y};
@@ -572,7 +572,7 @@ void TCustomGrid::WMCancelMode(TMessage& Message) {
     CalcDrawInfo(info);
     if ((gridState_ == gsColSizing || gridState_ == gsRowSizing) && sizingLineShown_) DrawSizingLine(info);
     if ((gridState_ == gsColMoving || gridState_ == gsRowMoving) && moveShown_) DrawMove();
-    if (timerActive_ && HandleAllocated()) wm::KillTimer(Handle(), kGridScrollTimer);
+    if (timerActive_ && HandleAllocated()) wm::KillTimer(Handle(), kGrid_ScrollTimer);
     timerActive_ = false;
     gridState_ = gsNormal;
     if (MouseCapture()) SetMouseCapture(false);
@@ -611,7 +611,7 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
 // ----------------------------------------------------------------------------------------
 
 void TCustomGrid::WMTimer(TMessage& Message) {
-    if (Message.WParam != kGridScrollTimer || gridState_ == gsNormal || !HandleAllocated()) return;
+    if (Message.WParam != kGrid_ScrollTimer || gridState_ == gsNormal || !HandleAllocated()) return;
     TPoint p;
     wm::GetCursorPos(&p);
     p = ScreenToClient(p);

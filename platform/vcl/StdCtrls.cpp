@@ -76,7 +76,7 @@ std::string SelectedText(const std::string& Text, int Start, int Length) {
 namespace {
 
 // Focuses the first control inside Container that takes the focus (preferring tab stops).
-void SelectFirst(TWinControl* Container) {
+void StdCtrls_SelectFirst(TWinControl* Container) {
     TWinControl* c = Container->FindNextControl(nullptr, true, true, false);
     if (!c) c = Container->FindNextControl(nullptr, true, false, false);
     if (c) c->SetFocus();
@@ -141,7 +141,7 @@ void TCustomGroupBox::Paint() {
 
 void TCustomGroupBox::CMDialogChar(TMessage& Message) {
     if (IsAccel(static_cast<char32_t>(Message.WParam), GetText()) && CanFocus()) {
-        SelectFirst(this);
+        StdCtrls_SelectFirst(this);
         Message.Result = 1;
         return;
     }

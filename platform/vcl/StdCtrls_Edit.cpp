@@ -265,13 +265,13 @@ void TEdit::DescribeClass(TClassBuilder& p) {
 
 namespace {
 
-struct RawLine {
+struct Edit_RawLine {
     size_t start = 0, end = 0; // the line without its break
 };
 
 // Every line of the text, the empty one after a closing break included.
-std::vector<RawLine> RawLines(const std::string& t) {
-    std::vector<RawLine> lines;
+std::vector<Edit_RawLine> Edit_RawLines(const std::string& t) {
+    std::vector<Edit_RawLine> lines;
     size_t start = 0;
     for (;;) {
         size_t end = start;
@@ -305,22 +305,22 @@ public:
 
     std::string Get(int index) const override {
         const std::string text = memo_->GetText();
-        const auto lines = RawLines(text);
+        const auto lines = Edit_RawLines(text);
         if (index < 0 || index >= Count()) ListError(index);
-        const RawLine& l = lines[static_cast<size_t>(index)];
+        const Edit_RawLine& l = lines[static_cast<size_t>(index)];
         return text.substr(l.start, l.end - l.start);
     }
 
     void Put(int index, const std::string& s) override {
         const std::string text = memo_->GetText();
-        const auto lines = RawLines(text);
+        const auto lines = Edit_RawLines(text);
         if (index < 0 || index >= Count()) ListError(index);
         Replace(text, lines[static_cast<size_t>(index)].start, lines[static_cast<size_t>(index)].end, s);
     }
 
     void Insert(int index, const std::string& s) override {
         const std::string text = memo_->GetText();
-        const auto lines = RawLines(text);
+        const auto lines = Edit_RawLines(text);
         if (index < 0 || index > Count()) ListError(index);
         if (static_cast<size_t>(index) < lines.size()) {
             const size_t at = lines[static_cast<size_t>(index)].start;
@@ -333,7 +333,7 @@ public:
 
     void Delete(int index) override {
         const std::string text = memo_->GetText();
-        const auto lines = RawLines(text);
+        const auto lines = Edit_RawLines(text);
         if (index < 0 || index >= Count()) ListError(index);
         const auto i = static_cast<size_t>(index);
         Replace(text, lines[i].start, i + 1 < lines.size() ? lines[i + 1].start : lines[i].end, "");
@@ -345,11 +345,11 @@ public:
     // of lines loads, counts and saves in a time that grows with its size, not with its square.
     std::vector<std::string> ToVector() const override {
         const std::string text = memo_->GetText();
-        auto lines = RawLines(text);
+        auto lines = Edit_RawLines(text);
         if (lines.back().start == lines.back().end) lines.pop_back();
         std::vector<std::string> out;
         out.reserve(lines.size());
-        for (const RawLine& l : lines) out.emplace_back(text, l.start, l.end - l.start);
+        for (const Edit_RawLine& l : lines) out.emplace_back(text, l.start, l.end - l.start);
         return out;
     }
 

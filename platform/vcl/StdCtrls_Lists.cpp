@@ -19,18 +19,18 @@ using rtl::Format;
 
 namespace {
 
-constexpr const char* kInsertLineError = "Unable to insert a line";
+constexpr const char* kLists_InsertLineError = "Unable to insert a line";
 
 // A list of saved items that keeps the window's order: sorted (without regard to case) when the control sorts,
 // duplicates kept.
-std::unique_ptr<rtl::TStringList> MakeSaveList(bool sorted) {
+std::unique_ptr<rtl::TStringList> Lists_MakeSaveList(bool sorted) {
     auto list = std::make_unique<rtl::TStringList>();
     list->Duplicates = rtl::TDuplicates::dupAccept;
     list->SetSorted(sorted);
     return list;
 }
 
-std::string WindowItemText(HWND h, UINT lenMsg, UINT textMsg, int index) {
+std::string Lists_WindowItemText(HWND h, UINT lenMsg, UINT textMsg, int index) {
     const LRESULT n = wm::SendMessage(h, lenMsg, static_cast<WPARAM>(index), 0);
     if (n < 0) return {};
     std::string text(static_cast<size_t>(n) + 1, '\0');
@@ -40,18 +40,18 @@ std::string WindowItemText(HWND h, UINT lenMsg, UINT textMsg, int index) {
 }
 
 // Gives Canvas a DC for one owner-drawn item and takes it back.
-class ItemCanvas {
+class Lists_ItemCanvas {
 public:
-    ItemCanvas(TCanvas& canvas, HDC dc) : canvas_(canvas) {
+    Lists_ItemCanvas(TCanvas& canvas, HDC dc) : canvas_(canvas) {
         canvas_.Lock();
         canvas_.SetHandle(dc);
     }
-    ~ItemCanvas() {
+    ~Lists_ItemCanvas() {
         canvas_.SetHandle(nullptr);
         canvas_.Unlock();
     }
-    ItemCanvas(const ItemCanvas&) = delete;
-    ItemCanvas& operator=(const ItemCanvas&) = delete;
+    Lists_ItemCanvas(const Lists_ItemCanvas&) = delete;
+    Lists_ItemCanvas& operator=(const Lists_ItemCanvas&) = delete;
 
 private:
     TCanvas& canvas_;
@@ -60,9 +60,9 @@ private:
 // The framework's part of drawing an owner-drawn item: the control's font and brush, the highlight colours for a
 // selected item, the item (or the empty rectangle), and the focus rectangle.
 template <class Draw>
-void DrawOwnerItem(TWinControl& control, TCanvas& canvas, const wm::DRAWITEMSTRUCT& dis, Draw draw) {
+void Lists_DrawOwnerItem(TWinControl& control, TCanvas& canvas, const wm::DRAWITEMSTRUCT& dis, Draw draw) {
     const auto state = TOwnerDrawState::FromBits(dis.itemState & 0xFFFF);
-    ItemCanvas scope(canvas, dis.hDC);
+    Lists_ItemCanvas scope(canvas, dis.hDC);
     canvas.SetFont(control.Font());
     canvas.SetBrush(control.Brush());
     const auto index = static_cast<int>(dis.itemID);
@@ -84,13 +84,13 @@ void DrawOwnerItem(TWinControl& control, TCanvas& canvas, const wm::DRAWITEMSTRU
 namespace {
 
 // The messages that reach a window's items.
-struct ItemMessages {
+struct Lists_ItemMessages {
     UINT count, textLen, text, add, insert, findExact;
 };
-constexpr ItemMessages kListMessages{wm::LB_GETCOUNT,  wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
-                                     wm::LB_ADDSTRING, wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT};
-constexpr ItemMessages kComboMessages{wm::CB_GETCOUNT,  wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
-                                      wm::CB_ADDSTRING, wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT};
+constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,  wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
+                                                 wm::LB_ADDSTRING, wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT};
+constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,  wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
+                                                  wm::CB_ADDSTRING, wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT};
 
 } // namespace
 
@@ -106,13 +106,13 @@ public:
     std::string Get(int index) const override {
         if (!Windowed()) return saved_->Get(index);
         if (wm::SendMessage(Window(), m_.textLen, static_cast<WPARAM>(index), 0) < 0) ListError(index);
-        return WindowItemText(Window(), m_.textLen, m_.text, index);
+        return Lists_WindowItemText(Window(), m_.textLen, m_.text, index);
     }
 
     int Add(const std::string& s) override {
         if (!Windowed()) return saved_->Add(s);
         const LRESULT at = wm::SendMessage(Window(), m_.add, 0, reinterpret_cast<LPARAM>(s.c_str()));
-        if (at < 0) throw gdi::EOutOfResources(kInsertLineError);
+        if (at < 0) throw gdi::EOutOfResources(kLists_InsertLineError);
         return static_cast<int>(at);
     }
 
@@ -126,7 +126,7 @@ public:
         }
         if (index < 0 || index > Count()) ListError(index);
         if (wm::SendMessage(Window(), m_.insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(s.c_str())) < 0)
-            throw gdi::EOutOfResources(kInsertLineError);
+            throw gdi::EOutOfResources(kLists_InsertLineError);
     }
 
     int IndexOf(std::string_view s) const override {
@@ -144,7 +144,7 @@ public:
     }
 
 protected:
-    TWindowItems(TWinControl* control, const ItemMessages& messages, std::unique_ptr<rtl::TStringList>& saved)
+    TWindowItems(TWinControl* control, const Lists_ItemMessages& messages, std::unique_ptr<rtl::TStringList>& saved)
         : control_(control), m_(messages), saved_(saved) {}
     bool Windowed() const { return control_->HandleAllocated(); }
     HWND Window() const { return control_->Handle(); }
@@ -152,7 +152,7 @@ protected:
 
 private:
     TWinControl* control_;
-    const ItemMessages& m_;
+    const Lists_ItemMessages& m_;
     std::unique_ptr<rtl::TStringList>& saved_;
 };
 
@@ -160,7 +160,8 @@ private:
 
 class TListBoxStrings : public TWindowItems {
 public:
-    explicit TListBoxStrings(TCustomListBox* list) : TWindowItems(list, kListMessages, list->saveItems_), list_(list) {}
+    explicit TListBoxStrings(TCustomListBox* list)
+        : TWindowItems(list, kLists_ListMessages, list->saveItems_), list_(list) {}
 
     void Put(int index, const std::string& s) override {
         const int selected = list_->ItemIndex();
@@ -183,7 +184,7 @@ private:
 // ---- TCustomListBox ----------------------------------------------------------------------------------------------
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
-    : TWinControl(AOwner), items_(std::make_unique<TListBoxStrings>(this)), saveItems_(MakeSaveList(false)),
+    : TWinControl(AOwner), items_(std::make_unique<TListBoxStrings>(this)), saveItems_(Lists_MakeSaveList(false)),
       canvas_(std::make_unique<TControlCanvas>()) {
     canvas_->SetControl(this);
     SetControlStyle({csSetCaption, csDoubleClicks});
@@ -234,7 +235,7 @@ void TCustomListBox::CreateWnd() {
 void TCustomListBox::DestroyWnd() {
     if (HandleAllocated()) {
         HWND h = Handle();
-        auto saved = MakeSaveList(false);
+        auto saved = Lists_MakeSaveList(false);
         const int count = items_->Count();
         saveSelected_.assign(static_cast<size_t>(count), false);
         for (int i = 0; i < count; ++i) {
@@ -451,8 +452,8 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
     const auto& dis = *reinterpret_cast<const wm::DRAWITEMSTRUCT*>(Message.LParam);
-    DrawOwnerItem(*this, *canvas_, dis,
-                  [this](int index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
+    Lists_DrawOwnerItem(*this, *canvas_, dis,
+                        [this](int index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
     Message.Result = 1;
 }
 
@@ -501,7 +502,7 @@ void TListBox::DescribeClass(TClassBuilder& p) {
 class TComboBoxStrings : public TWindowItems {
 public:
     explicit TComboBoxStrings(TCustomComboBox* combo)
-        : TWindowItems(combo, kComboMessages, combo->saveItems_), combo_(combo) {}
+        : TWindowItems(combo, kLists_ComboMessages, combo->saveItems_), combo_(combo) {}
 
     void Put(int index, const std::string& s) override {
         const int selected = combo_->ItemIndex();
@@ -556,7 +557,7 @@ private:
 // ---- TCustomComboBox ---------------------------------------------------------------------------------------------
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>(this)), saveItems_(MakeSaveList(false)),
+    : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>(this)), saveItems_(Lists_MakeSaveList(false)),
       canvas_(std::make_unique<TControlCanvas>()) {
     canvas_->SetControl(this);
     // No csCaptureMouse: the drop-down list holds the mouse while it is down.
@@ -625,7 +626,7 @@ void TCustomComboBox::CreateWnd() {
 
 void TCustomComboBox::DestroyWnd() {
     if (HandleAllocated()) {
-        auto saved = MakeSaveList(false);
+        auto saved = Lists_MakeSaveList(false);
         for (int i = 0; i < items_->Count(); ++i) saved->AddObject(items_->Get(i), items_->GetObject(i));
         saved->SetSorted(sorted_);
         saveIndex_ = ItemIndex();
@@ -748,8 +749,8 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
     const auto& dis = *reinterpret_cast<const wm::DRAWITEMSTRUCT*>(Message.LParam);
-    DrawOwnerItem(*this, *canvas_, dis,
-                  [this](int index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
+    Lists_DrawOwnerItem(*this, *canvas_, dis,
+                        [this](int index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
     Message.Result = 1;
 }
 

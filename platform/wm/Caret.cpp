@@ -12,7 +12,7 @@ using namespace detail;
 
 namespace {
 
-struct CaretState {
+struct Caret_Record {
     bool exists = false;
     HWND owner = nullptr;
     int width = 0, height = 0;
@@ -25,67 +25,67 @@ struct CaretState {
     UINT_PTR timer = 0;
 };
 
-CaretState caret;
-UINT blinkTime = 530;
+Caret_Record Caret_Current;
+UINT Caret_BlinkTime = 530;
 
 // Inverts the caret's pixels at Pos: drawing twice restores them.
-void Invert(TPoint pos) {
-    Window* w = Lookup(caret.owner);
-    if (!w || !IsWindowVisible(caret.owner)) return;
+void Caret_Invert(TPoint pos) {
+    Window* w = Lookup(Caret_Current.owner);
+    if (!w || !IsWindowVisible(Caret_Current.owner)) return;
     std::unique_ptr<gdi::DC> dc = SurfaceDC(w, true);
     if (!dc) return;
-    if (caret.picture) {
+    if (Caret_Current.picture) {
         gdi::DC mem;
-        gdi::Bitmap copy(*caret.picture);
+        gdi::Bitmap copy(*Caret_Current.picture);
         mem.SelectBitmap(&copy);
         gdi::BitBlt(dc.get(), pos.X, pos.Y, copy.Width(), copy.Height(), &mem, 0, 0, gdi::SRCINVERT);
         mem.SelectBitmap(nullptr);
-    } else if (caret.grey) {
+    } else if (Caret_Current.grey) {
         // Every other pixel, as a 50% grey caret.
-        for (int y = 0; y < caret.height; ++y)
-            for (int x = 0; x < caret.width; ++x)
+        for (int y = 0; y < Caret_Current.height; ++y)
+            for (int x = 0; x < Caret_Current.width; ++x)
                 if (((x + y) & 1) == 0) gdi::PatBlt(dc.get(), pos.X + x, pos.Y + y, 1, 1, gdi::DSTINVERT);
     } else {
-        gdi::PatBlt(dc.get(), pos.X, pos.Y, caret.width, caret.height, gdi::DSTINVERT);
+        gdi::PatBlt(dc.get(), pos.X, pos.Y, Caret_Current.width, Caret_Current.height, gdi::DSTINVERT);
     }
 }
 
-void Draw() {
-    if (caret.drawn) return;
-    caret.drawnAt = caret.pos;
-    Invert(caret.drawnAt);
-    caret.drawn = true;
+void Caret_Draw() {
+    if (Caret_Current.drawn) return;
+    Caret_Current.drawnAt = Caret_Current.pos;
+    Caret_Invert(Caret_Current.drawnAt);
+    Caret_Current.drawn = true;
 }
 
-void Erase() {
-    if (!caret.drawn) return;
-    Invert(caret.drawnAt);
-    caret.drawn = false;
+void Caret_Erase() {
+    if (!Caret_Current.drawn) return;
+    Caret_Invert(Caret_Current.drawnAt);
+    Caret_Current.drawn = false;
 }
 
-void StopBlink() {
-    if (caret.timer && L().backend) KillTimer(nullptr, caret.timer);
-    caret.timer = 0;
+void Caret_StopBlink() {
+    if (Caret_Current.timer && L().backend) KillTimer(nullptr, Caret_Current.timer);
+    Caret_Current.timer = 0;
 }
 
-void Blink(HWND, UINT, UINT_PTR, DWORD) {
-    if (!caret.exists || caret.hidden > 0) return;
-    if (caret.drawn)
-        Erase();
+void Caret_Blink(HWND, UINT, UINT_PTR, DWORD) {
+    if (!Caret_Current.exists || Caret_Current.hidden > 0) return;
+    if (Caret_Current.drawn)
+        Caret_Erase();
     else
-        Draw();
+        Caret_Draw();
 }
 
 // Shows the caret now and starts the blink over: a full on phase follows.
-void Restart() {
-    StopBlink();
-    if (!caret.exists || caret.hidden > 0) return;
-    Draw();
-    caret.timer = SetTimer(nullptr, 0, blinkTime, Blink);
+void Caret_Restart() {
+    Caret_StopBlink();
+    if (!Caret_Current.exists || Caret_Current.hidden > 0) return;
+    Caret_Draw();
+    Caret_Current.timer = SetTimer(nullptr, 0, Caret_BlinkTime, Caret_Blink);
 }
 
-bool OwnedBy(HWND hwnd) {
-    return caret.exists && (!hwnd || hwnd == caret.owner);
+bool Caret_OwnedBy(HWND hwnd) {
+    return Caret_Current.exists && (!hwnd || hwnd == Caret_Current.owner);
 }
 
 } // namespace
@@ -93,7 +93,7 @@ bool OwnedBy(HWND hwnd) {
 namespace detail {
 
 bool CaretPaintBegin(HWND hwnd) {
-    if (!caret.exists || caret.owner != hwnd || caret.hidden > 0) return false;
+    if (!Caret_Current.exists || Caret_Current.owner != hwnd || Caret_Current.hidden > 0) return false;
     return HideCaret(hwnd);
 }
 
@@ -102,14 +102,14 @@ void CaretPaintEnd(HWND hwnd, bool hidden) {
 }
 
 void ResetCaret() {
-    caret = CaretState{};
-    blinkTime = 530;
+    Caret_Current = Caret_Record{};
+    Caret_BlinkTime = 530;
 }
 
 void CaretWindowGone(HWND hwnd) {
-    if (caret.exists && caret.owner == hwnd) {
-        StopBlink();
-        caret = CaretState{};
+    if (Caret_Current.exists && Caret_Current.owner == hwnd) {
+        Caret_StopBlink();
+        Caret_Current = Caret_Record{};
     }
 }
 
@@ -121,65 +121,65 @@ bool CreateCaret(HWND hwnd, gdi::Bitmap* bitmap, int width, int height) {
         return false;
     }
     DestroyCaret();
-    caret.exists = true;
-    caret.owner = hwnd;
-    caret.grey = bitmap == CARET_GREY;
+    Caret_Current.exists = true;
+    Caret_Current.owner = hwnd;
+    Caret_Current.grey = bitmap == CARET_GREY;
     if (bitmap && bitmap != CARET_GREY) {
-        caret.picture = std::make_unique<gdi::Bitmap>(*bitmap);
+        Caret_Current.picture = std::make_unique<gdi::Bitmap>(*bitmap);
         width = bitmap->Width();
         height = bitmap->Height();
     }
-    caret.width = width > 0 ? width : gdi::GetSystemMetrics(gdi::SM_CXBORDER);
-    caret.height = height > 0 ? height : gdi::GetSystemMetrics(gdi::SM_CYBORDER);
+    Caret_Current.width = width > 0 ? width : gdi::GetSystemMetrics(gdi::SM_CXBORDER);
+    Caret_Current.height = height > 0 ? height : gdi::GetSystemMetrics(gdi::SM_CYBORDER);
     return true;
 }
 
 bool DestroyCaret() {
-    if (!caret.exists) return false;
-    Erase();
-    StopBlink();
-    caret = CaretState{};
+    if (!Caret_Current.exists) return false;
+    Caret_Erase();
+    Caret_StopBlink();
+    Caret_Current = Caret_Record{};
     return true;
 }
 
 bool ShowCaret(HWND hwnd) {
-    if (!OwnedBy(hwnd)) return false;
-    if (caret.hidden == 0) return true;
-    if (--caret.hidden == 0) Restart();
+    if (!Caret_OwnedBy(hwnd)) return false;
+    if (Caret_Current.hidden == 0) return true;
+    if (--Caret_Current.hidden == 0) Caret_Restart();
     return true;
 }
 
 bool HideCaret(HWND hwnd) {
-    if (!OwnedBy(hwnd)) return false;
-    if (caret.hidden++ == 0) {
-        StopBlink();
-        Erase();
+    if (!Caret_OwnedBy(hwnd)) return false;
+    if (Caret_Current.hidden++ == 0) {
+        Caret_StopBlink();
+        Caret_Erase();
     }
     return true;
 }
 
 bool SetCaretPos(int x, int y) {
-    if (!caret.exists) return false;
-    Erase();
-    caret.pos = {x, y};
-    Restart();
+    if (!Caret_Current.exists) return false;
+    Caret_Erase();
+    Caret_Current.pos = {x, y};
+    Caret_Restart();
     return true;
 }
 
 bool GetCaretPos(TPoint* point) {
     if (!point) return false;
-    *point = caret.exists ? caret.pos : TPoint{};
-    return caret.exists;
+    *point = Caret_Current.exists ? Caret_Current.pos : TPoint{};
+    return Caret_Current.exists;
 }
 
 UINT GetCaretBlinkTime() {
-    return blinkTime;
+    return Caret_BlinkTime;
 }
 
 bool SetCaretBlinkTime(UINT ms) {
     if (ms == 0) return false;
-    blinkTime = ms;
-    if (caret.timer) Restart();
+    Caret_BlinkTime = ms;
+    if (Caret_Current.timer) Caret_Restart();
     return true;
 }
 

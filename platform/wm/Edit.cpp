@@ -31,15 +31,15 @@ namespace wm::detail {
 
 namespace {
 
-constexpr size_t kMaxLimit = 0x7FFFFFFE;
+constexpr size_t kEdit_MaxLimit = 0x7FFFFFFE;
 
-struct Line {
+struct Edit_Line {
     size_t start = 0; // the line's first byte
     size_t end = 0;   // after its last shown byte (a wrapped line's trailing blanks included, its break excluded)
 };
 
-struct EditData : ControlData {
-    ~EditData() override {
+struct Edit_Data : ControlData {
+    ~Edit_Data() override {
         if (measure) gdi::DeleteDC(measure);
     }
     std::string text;
@@ -49,7 +49,7 @@ struct EditData : ControlData {
     bool modified = false;
     bool selecting = false; // the left mouse button is down and moves the caret
     bool redraw = true;
-    size_t limit = kMaxLimit;
+    size_t limit = kEdit_MaxLimit;
     std::string passwordChar = "*";
     gdi::HFONT font = nullptr;
     int lineHeight = 13;
@@ -60,7 +60,7 @@ struct EditData : ControlData {
     TRect formatRect;
     HDC measure = nullptr; // a memory DC holding the font, for measuring
 
-    std::vector<Line> lines;
+    std::vector<Edit_Line> lines;
     bool layoutValid = false;
     int widest = 0;
     int firstLine = 0; // the first line shown (multi-line)
@@ -74,22 +74,22 @@ struct EditData : ControlData {
     bool typing = false;
 };
 
-using Data = std::shared_ptr<EditData>;
+using Edit_Ref = std::shared_ptr<Edit_Data>;
 
-bool IsMultiLine(HWND hwnd) {
+bool Edit_IsMultiLine(HWND hwnd) {
     return StyleOf(hwnd) & ES_MULTILINE;
 }
 
-size_t SelMin(const EditData& d) {
+size_t Edit_SelMin(const Edit_Data& d) {
     return std::min(d.anchor, d.caret);
 }
-size_t SelMax(const EditData& d) {
+size_t Edit_SelMax(const Edit_Data& d) {
     return std::max(d.anchor, d.caret);
 }
 
 // ---- measuring ---------------------------------------------------------------------------------------------------
 
-HDC MeasureDC(EditData& d) {
+HDC Edit_MeasureDC(Edit_Data& d) {
     if (!d.measure) {
         d.measure = gdi::CreateCompatibleDC(nullptr);
         gdi::SelectObject(d.measure, d.font ? d.font : DefaultControlFont());
@@ -97,9 +97,9 @@ HDC MeasureDC(EditData& d) {
     return d.measure;
 }
 
-void SetFont(EditData& d, gdi::HFONT font) {
+void Edit_SetFont(Edit_Data& d, gdi::HFONT font) {
     d.font = font;
-    HDC dc = MeasureDC(d);
+    HDC dc = Edit_MeasureDC(d);
     gdi::SelectObject(dc, font ? font : DefaultControlFont());
     gdi::TEXTMETRIC tm;
     gdi::GetTextMetrics(dc, &tm);
@@ -110,13 +110,13 @@ void SetFont(EditData& d, gdi::HFONT font) {
 
 // The x position (from the start of the run) of every character boundary of Text[From, To): Stops[i] belongs to
 // byte From + Offsets[i]. Password fields measure the password character instead of each character.
-struct Stops {
+struct Edit_Stops {
     std::vector<size_t> bytes; // absolute byte positions, From first and To last
     std::vector<int> x;
 };
 
-Stops Measure(HWND hwnd, EditData& d, size_t from, size_t to) {
-    Stops s;
+Edit_Stops Edit_Measure(HWND hwnd, Edit_Data& d, size_t from, size_t to) {
+    Edit_Stops s;
     const bool password = StyleOf(hwnd) & ES_PASSWORD;
     std::string shown;
     std::vector<size_t> starts;
@@ -132,7 +132,7 @@ Stops Measure(HWND hwnd, EditData& d, size_t from, size_t to) {
         p = std::min(to, p + n);
     }
     std::vector<int> partial;
-    if (!shown.empty()) gdi::GetTextExtentExPoint(MeasureDC(d), shown, -1, nullptr, &partial, nullptr);
+    if (!shown.empty()) gdi::GetTextExtentExPoint(Edit_MeasureDC(d), shown, -1, nullptr, &partial, nullptr);
     s.bytes.push_back(from);
     s.x.push_back(0);
     int x = 0, previous = 0;
@@ -149,14 +149,14 @@ Stops Measure(HWND hwnd, EditData& d, size_t from, size_t to) {
     return s;
 }
 
-int XOf(const Stops& s, size_t pos) {
+int Edit_XOf(const Edit_Stops& s, size_t pos) {
     for (size_t i = 0; i < s.bytes.size(); ++i)
         if (s.bytes[i] >= pos) return s.x[i];
     return s.x.back();
 }
 
 // The character boundary nearest to X.
-size_t PosOfX(const Stops& s, int x) {
+size_t Edit_StopOfX(const Edit_Stops& s, int x) {
     for (size_t i = 1; i < s.bytes.size(); ++i)
         if (x < (s.x[i - 1] + s.x[i] + 1) / 2) return s.bytes[i - 1];
     return s.bytes.back();
@@ -178,7 +178,7 @@ bool Edit_ReadsRightToLeft(HWND hwnd) {
 // The characters of a line whose stops are S in the order they show, left to right; none when they show in stored
 // order (a field that reads left to right holding no Hebrew or Arabic, or a password field). The text between tabs is
 // reordered piece by piece: a tab keeps its place. Widths are the stored characters' own.
-std::vector<Edit_Glyph> Edit_VisualLine(HWND hwnd, const EditData& d, const Stops& s) {
+std::vector<Edit_Glyph> Edit_VisualLine(HWND hwnd, const Edit_Data& d, const Edit_Stops& s) {
     std::vector<Edit_Glyph> glyphs;
     if (StyleOf(hwnd) & ES_PASSWORD) return glyphs;
     const bool rightToLeft = Edit_ReadsRightToLeft(hwnd);
@@ -213,15 +213,15 @@ std::vector<Edit_Glyph> Edit_VisualLine(HWND hwnd, const EditData& d, const Stop
 }
 
 // Where the character at Pos starts: on its leading side.
-int Edit_CharX(const std::vector<Edit_Glyph>& glyphs, const Stops& s, size_t pos) {
+int Edit_CharX(const std::vector<Edit_Glyph>& glyphs, const Edit_Stops& s, size_t pos) {
     for (const Edit_Glyph& g : glyphs)
         if (g.from == pos) return g.rightToLeft ? g.right : g.left;
-    return XOf(s, pos);
+    return Edit_XOf(s, pos);
 }
 
 // Where the caret stands at Pos: on the trailing side of the character before it (the right of a left-to-right one,
 // the left of a right-to-left one), at a line's start on the leading side of the first character.
-int Edit_CaretX(const std::vector<Edit_Glyph>& glyphs, const Stops& s, size_t pos) {
+int Edit_CaretX(const std::vector<Edit_Glyph>& glyphs, const Edit_Stops& s, size_t pos) {
     for (const Edit_Glyph& g : glyphs)
         if (g.to == pos) return g.rightToLeft ? g.left : g.right;
     return Edit_CharX(glyphs, s, pos);
@@ -241,13 +241,13 @@ size_t Edit_PosOfX(const std::vector<Edit_Glyph>& glyphs, int x) {
 
 // ---- layout ------------------------------------------------------------------------------------------------------
 
-TRect FormatRect(HWND hwnd, const EditData& d) {
+TRect Edit_FormatRect(HWND hwnd, const Edit_Data& d) {
     if (d.formatRectSet) return d.formatRect;
     TRect r;
     GetClientRect(hwnd, &r);
     r.Left += d.leftMargin;
     r.Right = std::max(r.Left, r.Right - d.rightMargin);
-    if (!IsMultiLine(hwnd)) {
+    if (!Edit_IsMultiLine(hwnd)) {
         // A single line sits one pixel below the top when there is room for it.
         const int spare = r.Height() - d.lineHeight;
         r.Top += std::clamp(spare / 2, 0, 1);
@@ -257,14 +257,14 @@ TRect FormatRect(HWND hwnd, const EditData& d) {
 }
 
 // The end of the line break at Pos (Pos itself when there is none).
-size_t BreakEnd(const std::string& text, size_t pos) {
+size_t Edit_BreakEnd(const std::string& text, size_t pos) {
     if (pos < text.size() && text[pos] == '\r')
         return pos + 1 < text.size() && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
     if (pos < text.size() && text[pos] == '\n') return pos + 1;
     return pos;
 }
 
-void WrapParagraph(HWND hwnd, EditData& d, size_t start, size_t end, int width, std::vector<Line>& out) {
+void Edit_WrapParagraph(HWND hwnd, Edit_Data& d, size_t start, size_t end, int width, std::vector<Edit_Line>& out) {
     if (start == end) {
         out.push_back({start, end});
         return;
@@ -275,14 +275,14 @@ void WrapParagraph(HWND hwnd, EditData& d, size_t start, size_t end, int width, 
         !(StyleOf(hwnd) & ES_PASSWORD) && std::memchr(d.text.data() + start, '\t', end - start) == nullptr;
     if (plain) {
         TSize size;
-        gdi::GetTextExtentPoint32(MeasureDC(d), std::string_view(d.text).substr(start, end - start), &size);
+        gdi::GetTextExtentPoint32(Edit_MeasureDC(d), std::string_view(d.text).substr(start, end - start), &size);
         if (width <= 0 || (StyleOf(hwnd) & ES_AUTOHSCROLL) || size.cx <= width) {
             d.widest = std::max(d.widest, size.cx);
             out.push_back({start, end});
             return;
         }
     }
-    const Stops s = Measure(hwnd, d, start, end);
+    const Edit_Stops s = Edit_Measure(hwnd, d, start, end);
     d.widest = std::max(d.widest, s.x.back());
     if (width <= 0 || (StyleOf(hwnd) & ES_AUTOHSCROLL)) {
         out.push_back({start, end});
@@ -305,37 +305,37 @@ void WrapParagraph(HWND hwnd, EditData& d, size_t start, size_t end, int width, 
     }
 }
 
-void Layout(HWND hwnd, EditData& d) {
+void Edit_Layout(HWND hwnd, Edit_Data& d) {
     if (d.layoutValid) return;
     d.lines.clear();
     d.widest = 0;
-    if (!IsMultiLine(hwnd)) {
+    if (!Edit_IsMultiLine(hwnd)) {
         d.lines.push_back({0, d.text.size()});
-        d.widest = Measure(hwnd, d, 0, d.text.size()).x.back();
+        d.widest = Edit_Measure(hwnd, d, 0, d.text.size()).x.back();
     } else {
-        const int width = FormatRect(hwnd, d).Width();
+        const int width = Edit_FormatRect(hwnd, d).Width();
         size_t start = 0;
         for (;;) {
             size_t end = start;
             while (end < d.text.size() && d.text[end] != '\r' && d.text[end] != '\n') ++end;
-            WrapParagraph(hwnd, d, start, end, width, d.lines);
+            Edit_WrapParagraph(hwnd, d, start, end, width, d.lines);
             if (end >= d.text.size()) break;
-            start = BreakEnd(d.text, end);
+            start = Edit_BreakEnd(d.text, end);
         }
     }
     d.layoutValid = true;
 }
 
 // The line that holds Pos: a position at a wrap point belongs to the next line.
-int LineOf(HWND hwnd, EditData& d, size_t pos) {
-    Layout(hwnd, d);
+int Edit_LineOf(HWND hwnd, Edit_Data& d, size_t pos) {
+    Edit_Layout(hwnd, d);
     for (size_t i = 0; i + 1 < d.lines.size(); ++i)
         if (pos < d.lines[i + 1].start) return static_cast<int>(i);
     return static_cast<int>(d.lines.size()) - 1;
 }
 
-int VisibleLines(HWND hwnd, const EditData& d) {
-    return std::max(1, FormatRect(hwnd, d).Height() / d.lineHeight);
+int Edit_VisibleLines(HWND hwnd, const Edit_Data& d) {
+    return std::max(1, Edit_FormatRect(hwnd, d).Height() / d.lineHeight);
 }
 
 // The field's alignment: ES_LEFT, ES_CENTER or ES_RIGHT. A field of a right-aligned window (WS_EX_RIGHT, a control
@@ -347,7 +347,7 @@ DWORD Edit_Alignment(HWND hwnd) {
 }
 
 // Where a line's text starts, in client coordinates, with the field's alignment.
-int LineLeft(HWND hwnd, EditData& d, const TRect& format, int lineWidth) {
+int Edit_LineLeft(HWND hwnd, Edit_Data& d, const TRect& format, int lineWidth) {
     const DWORD align = Edit_Alignment(hwnd);
     int left = format.Left - d.xOffset;
     if (align == ES_RIGHT) left += std::max(0, format.Width() - lineWidth);
@@ -357,50 +357,50 @@ int LineLeft(HWND hwnd, EditData& d, const TRect& format, int lineWidth) {
 
 // Where the caret stands at Pos; with OfCharacter, where the character at Pos starts (its right edge when it reads
 // right to left), as EM_POSFROMCHAR answers.
-TPoint PosToPoint(HWND hwnd, EditData& d, size_t pos, bool ofCharacter = false) {
-    const int line = LineOf(hwnd, d, pos);
-    const Line& l = d.lines[static_cast<size_t>(line)];
-    const TRect format = FormatRect(hwnd, d);
-    const Stops s = Measure(hwnd, d, l.start, l.end);
+TPoint Edit_PosToPoint(HWND hwnd, Edit_Data& d, size_t pos, bool ofCharacter = false) {
+    const int line = Edit_LineOf(hwnd, d, pos);
+    const Edit_Line& l = d.lines[static_cast<size_t>(line)];
+    const TRect format = Edit_FormatRect(hwnd, d);
+    const Edit_Stops s = Edit_Measure(hwnd, d, l.start, l.end);
     const std::vector<Edit_Glyph> glyphs = Edit_VisualLine(hwnd, d, s);
     const size_t at = std::min(pos, l.end);
-    int x = XOf(s, at);
+    int x = Edit_XOf(s, at);
     if (!glyphs.empty()) x = ofCharacter && at < l.end ? Edit_CharX(glyphs, s, at) : Edit_CaretX(glyphs, s, at);
-    return {LineLeft(hwnd, d, format, s.x.back()) + x, format.Top + (line - d.firstLine) * d.lineHeight};
+    return {Edit_LineLeft(hwnd, d, format, s.x.back()) + x, format.Top + (line - d.firstLine) * d.lineHeight};
 }
 
-size_t PointToPos(HWND hwnd, EditData& d, TPoint p) {
-    Layout(hwnd, d);
-    const TRect format = FormatRect(hwnd, d);
+size_t Edit_PointToPos(HWND hwnd, Edit_Data& d, TPoint p) {
+    Edit_Layout(hwnd, d);
+    const TRect format = Edit_FormatRect(hwnd, d);
     int line = d.firstLine;
-    if (IsMultiLine(hwnd)) {
+    if (Edit_IsMultiLine(hwnd)) {
         const int dy = p.Y - format.Top;
         line = d.firstLine + (dy < 0 ? -((-dy + d.lineHeight - 1) / d.lineHeight) : dy / d.lineHeight);
     }
     line = std::clamp(line, 0, static_cast<int>(d.lines.size()) - 1);
-    const Line& l = d.lines[static_cast<size_t>(line)];
-    const Stops s = Measure(hwnd, d, l.start, l.end);
-    const int x = p.X - LineLeft(hwnd, d, format, s.x.back());
+    const Edit_Line& l = d.lines[static_cast<size_t>(line)];
+    const Edit_Stops s = Edit_Measure(hwnd, d, l.start, l.end);
+    const int x = p.X - Edit_LineLeft(hwnd, d, format, s.x.back());
     const std::vector<Edit_Glyph> glyphs = Edit_VisualLine(hwnd, d, s);
-    return glyphs.empty() ? PosOfX(s, x) : Edit_PosOfX(glyphs, x);
+    return glyphs.empty() ? Edit_StopOfX(s, x) : Edit_PosOfX(glyphs, x);
 }
 
 // ---- scrolling ---------------------------------------------------------------------------------------------------
 
-void Invalidate(HWND hwnd, const EditData& d) {
+void Edit_Invalidate(HWND hwnd, const Edit_Data& d) {
     if (d.redraw) InvalidateRect(hwnd, nullptr, false);
 }
 
-void UpdateScrollBars(HWND hwnd, EditData& d) {
+void Edit_UpdateScrollBars(HWND hwnd, Edit_Data& d) {
     const DWORD style = StyleOf(hwnd);
     if (!(style & ES_MULTILINE)) return;
-    Layout(hwnd, d);
+    Edit_Layout(hwnd, d);
     if (style & WS_VSCROLL) {
         SCROLLINFO info;
         info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
         info.nMin = 0;
         info.nMax = static_cast<int>(d.lines.size()) - 1;
-        info.nPage = static_cast<UINT>(VisibleLines(hwnd, d));
+        info.nPage = static_cast<UINT>(Edit_VisibleLines(hwnd, d));
         info.nPos = d.firstLine;
         SetScrollInfo(hwnd, SB_VERT, &info, true);
     }
@@ -409,40 +409,40 @@ void UpdateScrollBars(HWND hwnd, EditData& d) {
         info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
         info.nMin = 0;
         info.nMax = std::max(0, d.widest + d.leftMargin + d.rightMargin - 1);
-        info.nPage = static_cast<UINT>(std::max(1, FormatRect(hwnd, d).Width()));
+        info.nPage = static_cast<UINT>(std::max(1, Edit_FormatRect(hwnd, d).Width()));
         info.nPos = d.xOffset;
         SetScrollInfo(hwnd, SB_HORZ, &info, true);
     }
 }
 
-void ClampScroll(HWND hwnd, EditData& d) {
-    Layout(hwnd, d);
-    const int maxFirst = std::max(0, static_cast<int>(d.lines.size()) - VisibleLines(hwnd, d));
+void Edit_ClampScroll(HWND hwnd, Edit_Data& d) {
+    Edit_Layout(hwnd, d);
+    const int maxFirst = std::max(0, static_cast<int>(d.lines.size()) - Edit_VisibleLines(hwnd, d));
     d.firstLine = std::clamp(d.firstLine, 0, maxFirst);
     d.xOffset = std::clamp(d.xOffset, 0, std::max(0, d.widest));
 }
 
-void MoveCaretMark(HWND hwnd, EditData& d) {
+void Edit_MoveCaretMark(HWND hwnd, Edit_Data& d) {
     if (!d.focused) return;
-    const TPoint p = PosToPoint(hwnd, d, d.caret);
+    const TPoint p = Edit_PosToPoint(hwnd, d, d.caret);
     SetCaretPos(p.X, p.Y);
 }
 
 // Scrolls so that the caret shows; a horizontal jump goes a third of the width past it.
-void ScrollToCaret(HWND hwnd, EditData& d) {
-    Layout(hwnd, d);
-    const TRect format = FormatRect(hwnd, d);
-    const int line = LineOf(hwnd, d, d.caret);
+void Edit_ScrollToCaret(HWND hwnd, Edit_Data& d) {
+    Edit_Layout(hwnd, d);
+    const TRect format = Edit_FormatRect(hwnd, d);
+    const int line = Edit_LineOf(hwnd, d, d.caret);
     bool moved = false;
-    if (IsMultiLine(hwnd)) {
-        const int visible = VisibleLines(hwnd, d);
+    if (Edit_IsMultiLine(hwnd)) {
+        const int visible = Edit_VisibleLines(hwnd, d);
         if (line < d.firstLine) d.firstLine = line, moved = true;
         if (line >= d.firstLine + visible) d.firstLine = line - visible + 1, moved = true;
     }
-    const Line& l = d.lines[static_cast<size_t>(line)];
-    const Stops s = Measure(hwnd, d, l.start, l.end);
+    const Edit_Line& l = d.lines[static_cast<size_t>(line)];
+    const Edit_Stops s = Edit_Measure(hwnd, d, l.start, l.end);
     const int lineWidth = s.x.back();
-    const int x = XOf(s, d.caret);
+    const int x = Edit_XOf(s, d.caret);
     const int width = format.Width();
     const int jump = std::max(1, width / 3);
     if (lineWidth <= width && Edit_Alignment(hwnd) != ES_LEFT) {
@@ -454,35 +454,35 @@ void ScrollToCaret(HWND hwnd, EditData& d) {
         d.xOffset = std::max(0, x - jump);
         moved = true;
     }
-    ClampScroll(hwnd, d);
+    Edit_ClampScroll(hwnd, d);
     if (moved) {
-        UpdateScrollBars(hwnd, d);
-        Invalidate(hwnd, d);
+        Edit_UpdateScrollBars(hwnd, d);
+        Edit_Invalidate(hwnd, d);
     }
 }
 
 // Lays the text out again and follows the caret; while redrawing is off (a batch of changes) only the layout is
 // marked stale, and WM_SETREDRAW does the rest once.
-void Relayout(HWND hwnd, EditData& d) {
+void Edit_Relayout(HWND hwnd, Edit_Data& d) {
     d.layoutValid = false;
     if (!d.redraw) return;
-    ClampScroll(hwnd, d);
-    ScrollToCaret(hwnd, d);
-    UpdateScrollBars(hwnd, d);
-    MoveCaretMark(hwnd, d);
-    Invalidate(hwnd, d);
+    Edit_ClampScroll(hwnd, d);
+    Edit_ScrollToCaret(hwnd, d);
+    Edit_UpdateScrollBars(hwnd, d);
+    Edit_MoveCaretMark(hwnd, d);
+    Edit_Invalidate(hwnd, d);
 }
 
 // Scrolls by lines (multi-line) and pixels; returns whether anything moved.
-bool ScrollBy(HWND hwnd, EditData& d, int lines, int pixels) {
+bool Edit_ScrollBy(HWND hwnd, Edit_Data& d, int lines, int pixels) {
     const int firstLine = d.firstLine, xOffset = d.xOffset;
     d.firstLine += lines;
     d.xOffset += pixels;
-    ClampScroll(hwnd, d);
+    Edit_ClampScroll(hwnd, d);
     if (firstLine == d.firstLine && xOffset == d.xOffset) return false;
-    UpdateScrollBars(hwnd, d);
-    MoveCaretMark(hwnd, d);
-    Invalidate(hwnd, d);
+    Edit_UpdateScrollBars(hwnd, d);
+    Edit_MoveCaretMark(hwnd, d);
+    Edit_Invalidate(hwnd, d);
     return true;
 }
 
@@ -492,14 +492,14 @@ void Edit_Notify(HWND hwnd, WORD code) {
     NotifyParent(hwnd, code);
 }
 
-void SaveUndo(EditData& d) {
+void Edit_SaveUndo(Edit_Data& d) {
     d.undoText = d.text;
     d.undoAnchor = d.anchor;
     d.undoCaret = d.caret;
     d.canUndo = true;
 }
 
-std::string Filter(HWND hwnd, std::string s) {
+std::string Edit_Filter(HWND hwnd, std::string s) {
     const DWORD style = StyleOf(hwnd);
     if (style & ES_UPPERCASE)
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -514,10 +514,10 @@ std::string Filter(HWND hwnd, std::string s) {
 
 // Replaces the selection with Text; the caret goes after it. Typing (Typed) joins the previous undo step while the
 // caret stays where typing left it. Returns false when nothing could change.
-bool ReplaceSelection(HWND hwnd, const Data& data, std::string text, bool typed) {
-    EditData& d = *data;
-    text = Filter(hwnd, std::move(text));
-    const size_t from = SelMin(d), to = SelMax(d);
+bool Edit_ReplaceSelection(HWND hwnd, const Edit_Ref& data, std::string text, bool typed) {
+    Edit_Data& d = *data;
+    text = Edit_Filter(hwnd, std::move(text));
+    const size_t from = Edit_SelMin(d), to = Edit_SelMax(d);
     const size_t kept = d.text.size() - (to - from);
     bool cut = false;
     if (kept + text.size() > d.limit) {
@@ -530,20 +530,20 @@ bool ReplaceSelection(HWND hwnd, const Data& data, std::string text, bool typed)
         if (cut) Edit_Notify(hwnd, EN_MAXTEXT);
         return false;
     }
-    if (!(typed && d.typing)) SaveUndo(d);
+    if (!(typed && d.typing)) Edit_SaveUndo(d);
     d.typing = typed;
     d.text.replace(from, to - from, text);
     d.anchor = d.caret = from + text.size();
     d.modified = true;
     d.desiredX = -1;
-    Relayout(hwnd, d);
+    Edit_Relayout(hwnd, d);
     Edit_Notify(hwnd, EN_UPDATE);
     Edit_Notify(hwnd, EN_CHANGE);
     if (cut) Edit_Notify(hwnd, EN_MAXTEXT);
     return true;
 }
 
-void SetSelection(HWND hwnd, EditData& d, size_t anchor, size_t caret) {
+void Edit_SetSelection(HWND hwnd, Edit_Data& d, size_t anchor, size_t caret) {
     anchor = std::min(anchor, d.text.size());
     caret = std::min(caret, d.text.size());
     // Never inside a character or between CR and LF.
@@ -559,38 +559,38 @@ void SetSelection(HWND hwnd, EditData& d, size_t anchor, size_t caret) {
     d.caret = caret;
     d.typing = false;
     if (!d.redraw) return;
-    ScrollToCaret(hwnd, d);
-    MoveCaretMark(hwnd, d);
-    if (changed) Invalidate(hwnd, d);
+    Edit_ScrollToCaret(hwnd, d);
+    Edit_MoveCaretMark(hwnd, d);
+    if (changed) Edit_Invalidate(hwnd, d);
 }
 
-void MoveCaret(HWND hwnd, EditData& d, size_t pos, bool extend) {
-    SetSelection(hwnd, d, extend ? d.anchor : pos, pos);
+void Edit_MoveCaret(HWND hwnd, Edit_Data& d, size_t pos, bool extend) {
+    Edit_SetSelection(hwnd, d, extend ? d.anchor : pos, pos);
 }
 
-void Copy(const EditData& d, HWND hwnd) {
-    if (SelMin(d) == SelMax(d) || (StyleOf(hwnd) & ES_PASSWORD)) return;
-    SetClipboardText(hwnd, d.text.substr(SelMin(d), SelMax(d) - SelMin(d)));
+void Edit_Copy(const Edit_Data& d, HWND hwnd) {
+    if (Edit_SelMin(d) == Edit_SelMax(d) || (StyleOf(hwnd) & ES_PASSWORD)) return;
+    SetClipboardText(hwnd, d.text.substr(Edit_SelMin(d), Edit_SelMax(d) - Edit_SelMin(d)));
 }
 
-bool Editable(HWND hwnd) {
+bool Edit_Editable(HWND hwnd) {
     return !(StyleOf(hwnd) & (ES_READONLY | WS_DISABLED));
 }
 
-void Cut(HWND hwnd, const Data& d) {
-    if (!Editable(hwnd) || SelMin(*d) == SelMax(*d) || (StyleOf(hwnd) & ES_PASSWORD)) return;
-    Copy(*d, hwnd);
-    ReplaceSelection(hwnd, d, {}, false);
+void Edit_Cut(HWND hwnd, const Edit_Ref& d) {
+    if (!Edit_Editable(hwnd) || Edit_SelMin(*d) == Edit_SelMax(*d) || (StyleOf(hwnd) & ES_PASSWORD)) return;
+    Edit_Copy(*d, hwnd);
+    Edit_ReplaceSelection(hwnd, d, {}, false);
 }
 
-void Paste(HWND hwnd, const Data& d) {
-    if (!Editable(hwnd)) return;
+void Edit_Paste(HWND hwnd, const Edit_Ref& d) {
+    if (!Edit_Editable(hwnd)) return;
     std::optional<std::string> text = ClipboardText(hwnd);
-    if (text) ReplaceSelection(hwnd, d, *text, false);
+    if (text) Edit_ReplaceSelection(hwnd, d, *text, false);
 }
 
-void Undo(HWND hwnd, const Data& data) {
-    EditData& d = *data;
+void Edit_Undo(HWND hwnd, const Edit_Ref& data) {
+    Edit_Data& d = *data;
     if (!d.canUndo) return;
     // Undoing again redoes.
     std::swap(d.text, d.undoText);
@@ -598,13 +598,13 @@ void Undo(HWND hwnd, const Data& data) {
     std::swap(d.caret, d.undoCaret);
     d.typing = false;
     d.modified = true;
-    Relayout(hwnd, d);
+    Edit_Relayout(hwnd, d);
     Edit_Notify(hwnd, EN_UPDATE);
     Edit_Notify(hwnd, EN_CHANGE);
 }
 
-void SetText(HWND hwnd, const Data& data, const char* text) {
-    EditData& d = *data;
+void Edit_SetText(HWND hwnd, const Edit_Ref& data, const char* text) {
+    Edit_Data& d = *data;
     d.text = text ? text : "";
     d.anchor = d.caret = 0;
     d.firstLine = 0;
@@ -612,8 +612,8 @@ void SetText(HWND hwnd, const Data& data, const char* text) {
     d.canUndo = false;
     d.typing = false;
     d.modified = false;
-    Relayout(hwnd, d);
-    if (!IsMultiLine(hwnd)) {
+    Edit_Relayout(hwnd, d);
+    if (!Edit_IsMultiLine(hwnd)) {
         Edit_Notify(hwnd, EN_UPDATE);
         Edit_Notify(hwnd, EN_CHANGE);
     }
@@ -621,107 +621,109 @@ void SetText(HWND hwnd, const Data& data, const char* text) {
 
 // ---- keys --------------------------------------------------------------------------------------------------------
 
-bool IsWordChar(const std::string& t, size_t p) {
+bool Edit_IsWordChar(const std::string& t, size_t p) {
     const auto c = static_cast<unsigned char>(t[p]);
     return c >= 0x80 || std::isalnum(c) || c == '_';
 }
 
-size_t NextPos(const std::string& t, size_t p) {
+size_t Edit_NextPos(const std::string& t, size_t p) {
     if (p >= t.size()) return t.size();
-    const size_t brk = BreakEnd(t, p);
+    const size_t brk = Edit_BreakEnd(t, p);
     return brk != p ? brk : p + CharLength(t, p);
 }
 
-size_t PrevPos(const std::string& t, size_t p) {
+size_t Edit_PrevPos(const std::string& t, size_t p) {
     if (p == 0) return 0;
     if (p >= 2 && t[p - 2] == '\r' && t[p - 1] == '\n') return p - 2;
     return PrevCharStart(t, p);
 }
 
-size_t NextWord(const std::string& t, size_t p) {
-    while (p < t.size() && IsWordChar(t, p)) p = NextPos(t, p);
-    while (p < t.size() && !IsWordChar(t, p)) p = NextPos(t, p);
+size_t Edit_NextWord(const std::string& t, size_t p) {
+    while (p < t.size() && Edit_IsWordChar(t, p)) p = Edit_NextPos(t, p);
+    while (p < t.size() && !Edit_IsWordChar(t, p)) p = Edit_NextPos(t, p);
     return p;
 }
 
-size_t PrevWord(const std::string& t, size_t p) {
-    while (p > 0 && !IsWordChar(t, PrevPos(t, p))) p = PrevPos(t, p);
-    while (p > 0 && IsWordChar(t, PrevPos(t, p))) p = PrevPos(t, p);
+size_t Edit_PrevWord(const std::string& t, size_t p) {
+    while (p > 0 && !Edit_IsWordChar(t, Edit_PrevPos(t, p))) p = Edit_PrevPos(t, p);
+    while (p > 0 && Edit_IsWordChar(t, Edit_PrevPos(t, p))) p = Edit_PrevPos(t, p);
     return p;
 }
 
 // The position on another line at the remembered x.
-size_t VerticalMove(HWND hwnd, EditData& d, int lines) {
-    const int line = LineOf(hwnd, d, d.caret);
-    const TPoint here = PosToPoint(hwnd, d, d.caret);
+size_t Edit_VerticalMove(HWND hwnd, Edit_Data& d, int lines) {
+    const int line = Edit_LineOf(hwnd, d, d.caret);
+    const TPoint here = Edit_PosToPoint(hwnd, d, d.caret);
     if (d.desiredX < 0) d.desiredX = here.X + d.xOffset;
     const int target = std::clamp(line + lines, 0, static_cast<int>(d.lines.size()) - 1);
-    const TRect format = FormatRect(hwnd, d);
-    const Line& l = d.lines[static_cast<size_t>(target)];
-    const Stops s = Measure(hwnd, d, l.start, l.end);
-    const size_t pos = PosOfX(s, d.desiredX - d.xOffset - LineLeft(hwnd, d, format, s.x.back()));
+    const TRect format = Edit_FormatRect(hwnd, d);
+    const Edit_Line& l = d.lines[static_cast<size_t>(target)];
+    const Edit_Stops s = Edit_Measure(hwnd, d, l.start, l.end);
+    const size_t pos = Edit_StopOfX(s, d.desiredX - d.xOffset - Edit_LineLeft(hwnd, d, format, s.x.back()));
     return pos;
 }
 
-void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
-    EditData& d = *data;
+void Edit_KeyDown(HWND hwnd, const Edit_Ref& data, WPARAM key) {
+    Edit_Data& d = *data;
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-    const bool multi = IsMultiLine(hwnd);
-    Layout(hwnd, d);
+    const bool multi = Edit_IsMultiLine(hwnd);
+    Edit_Layout(hwnd, d);
     const int keepX = d.desiredX;
     switch (key) {
     case VK_LEFT:
     case VK_UP:
         if (key == VK_UP && multi) {
-            MoveCaret(hwnd, d, VerticalMove(hwnd, d, -1), shift);
+            Edit_MoveCaret(hwnd, d, Edit_VerticalMove(hwnd, d, -1), shift);
             d.desiredX = keepX < 0 ? d.desiredX : keepX;
             return;
         }
-        if (!shift && SelMin(d) != SelMax(d) && !ctrl)
-            MoveCaret(hwnd, d, SelMin(d), false);
+        if (!shift && Edit_SelMin(d) != Edit_SelMax(d) && !ctrl)
+            Edit_MoveCaret(hwnd, d, Edit_SelMin(d), false);
         else
-            MoveCaret(hwnd, d, ctrl ? PrevWord(d.text, d.caret) : PrevPos(d.text, d.caret), shift);
+            Edit_MoveCaret(hwnd, d, ctrl ? Edit_PrevWord(d.text, d.caret) : Edit_PrevPos(d.text, d.caret), shift);
         break;
     case VK_RIGHT:
     case VK_DOWN:
         if (key == VK_DOWN && multi) {
-            MoveCaret(hwnd, d, VerticalMove(hwnd, d, 1), shift);
+            Edit_MoveCaret(hwnd, d, Edit_VerticalMove(hwnd, d, 1), shift);
             d.desiredX = keepX < 0 ? d.desiredX : keepX;
             return;
         }
-        if (!shift && SelMin(d) != SelMax(d) && !ctrl)
-            MoveCaret(hwnd, d, SelMax(d), false);
+        if (!shift && Edit_SelMin(d) != Edit_SelMax(d) && !ctrl)
+            Edit_MoveCaret(hwnd, d, Edit_SelMax(d), false);
         else
-            MoveCaret(hwnd, d, ctrl ? NextWord(d.text, d.caret) : NextPos(d.text, d.caret), shift);
+            Edit_MoveCaret(hwnd, d, ctrl ? Edit_NextWord(d.text, d.caret) : Edit_NextPos(d.text, d.caret), shift);
         break;
     case VK_PRIOR:
     case VK_NEXT:
         if (!multi) return;
-        MoveCaret(hwnd, d, VerticalMove(hwnd, d, (key == VK_PRIOR ? -1 : 1) * VisibleLines(hwnd, d)), shift);
+        Edit_MoveCaret(hwnd, d, Edit_VerticalMove(hwnd, d, (key == VK_PRIOR ? -1 : 1) * Edit_VisibleLines(hwnd, d)),
+                       shift);
         d.desiredX = keepX < 0 ? d.desiredX : keepX;
         return;
     case VK_HOME:
-        MoveCaret(hwnd, d, ctrl ? 0 : d.lines[static_cast<size_t>(LineOf(hwnd, d, d.caret))].start, shift);
+        Edit_MoveCaret(hwnd, d, ctrl ? 0 : d.lines[static_cast<size_t>(Edit_LineOf(hwnd, d, d.caret))].start, shift);
         break;
     case VK_END: {
         size_t end = d.text.size();
         if (!ctrl) {
-            const Line& l = d.lines[static_cast<size_t>(LineOf(hwnd, d, d.caret))];
+            const Edit_Line& l = d.lines[static_cast<size_t>(Edit_LineOf(hwnd, d, d.caret))];
             end = l.end;
             // At a wrap point the caret stays before the hanging blanks' end on that line.
-            if (end > l.start && end < d.text.size() && BreakEnd(d.text, end) == end && d.text[end - 1] == ' ') --end;
+            if (end > l.start && end < d.text.size() && Edit_BreakEnd(d.text, end) == end && d.text[end - 1] == ' ')
+                --end;
         }
-        MoveCaret(hwnd, d, end, shift);
+        Edit_MoveCaret(hwnd, d, end, shift);
         break;
     }
     case VK_DELETE:
-        if (!Editable(hwnd)) return;
+        if (!Edit_Editable(hwnd)) return;
         if (shift) {
             SendMessage(hwnd, WM_CUT, 0, 0);
         } else {
-            if (SelMin(d) == SelMax(d)) d.anchor = NextPos(d.text, d.caret);
+            if (Edit_SelMin(d) == Edit_SelMax(d)) d.anchor = Edit_NextPos(d.text, d.caret);
             d.typing = false;
-            ReplaceSelection(hwnd, data, {}, false);
+            Edit_ReplaceSelection(hwnd, data, {}, false);
         }
         break;
     case VK_INSERT:
@@ -735,33 +737,33 @@ void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
     d.desiredX = -1;
 }
 
-void Char(HWND hwnd, const Data& data, char32_t ch) {
-    EditData& d = *data;
-    const bool multi = IsMultiLine(hwnd);
+void Edit_Char(HWND hwnd, const Edit_Ref& data, char32_t ch) {
+    Edit_Data& d = *data;
+    const bool multi = Edit_IsMultiLine(hwnd);
     switch (ch) {
     // The clipboard keys go through the field's own messages, so that a subclass handling them sees the keyboard.
     case 0x03: SendMessage(hwnd, WM_COPY, 0, 0); return;  // Ctrl+C
     case 0x16: SendMessage(hwnd, WM_PASTE, 0, 0); return; // Ctrl+V
     case 0x18: SendMessage(hwnd, WM_CUT, 0, 0); return;   // Ctrl+X
-    case 0x1A: Undo(hwnd, data); return;                  // Ctrl+Z
+    case 0x1A: Edit_Undo(hwnd, data); return;             // Ctrl+Z
     default: break;
     }
-    if (!Editable(hwnd)) return;
+    if (!Edit_Editable(hwnd)) return;
     if (ch == 0x08) {
-        if (SelMin(d) == SelMax(d)) {
+        if (Edit_SelMin(d) == Edit_SelMax(d)) {
             if (d.caret == 0) return;
-            d.anchor = PrevPos(d.text, d.caret);
+            d.anchor = Edit_PrevPos(d.text, d.caret);
         }
-        ReplaceSelection(hwnd, data, {}, false);
+        Edit_ReplaceSelection(hwnd, data, {}, false);
         d.typing = false;
         return;
     }
     if (ch == '\r' || ch == '\n') {
-        if (multi) ReplaceSelection(hwnd, data, "\r\n", true);
+        if (multi) Edit_ReplaceSelection(hwnd, data, "\r\n", true);
         return;
     }
     if (ch == '\t') {
-        if (multi) ReplaceSelection(hwnd, data, "\t", true);
+        if (multi) Edit_ReplaceSelection(hwnd, data, "\t", true);
         return;
     }
     if (ch < 0x20 || ch == 0x7F) return;
@@ -782,14 +784,14 @@ void Char(HWND hwnd, const Data& data, char32_t ch) {
         utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
         utf8 += static_cast<char>(0x80 | (ch & 0x3F));
     }
-    ReplaceSelection(hwnd, data, utf8, true);
+    Edit_ReplaceSelection(hwnd, data, utf8, true);
 }
 
 // ---- painting ----------------------------------------------------------------------------------------------------
 
 // Draws Text[From, To) of a line whose stops are S, tabs as gaps; Options and Clip go to ExtTextOut.
-void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, size_t from, size_t to,
-             UINT options = 0, const TRect* clip = nullptr) {
+void Edit_DrawRun(HWND hwnd, HDC dc, Edit_Data& d, const Edit_Stops& s, int left, int top, size_t from, size_t to,
+                  UINT options = 0, const TRect* clip = nullptr) {
     const bool password = StyleOf(hwnd) & ES_PASSWORD;
     size_t runStart = from;
     auto flush = [&](size_t end) {
@@ -800,7 +802,7 @@ void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, 
         } else {
             shown = d.text.substr(runStart, end - runStart);
         }
-        gdi::ExtTextOut(dc, left + XOf(s, runStart), top, options, clip, shown);
+        gdi::ExtTextOut(dc, left + Edit_XOf(s, runStart), top, options, clip, shown);
     };
     for (size_t p = from; p < to; p += std::max<size_t>(1, CharLength(d.text, p))) {
         if (!password && d.text[p] == '\t') {
@@ -813,11 +815,11 @@ void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, 
 
 // A line that shows in another order than it is stored: drawn whole, then each band of selected characters filled
 // and the line drawn again inside it in the selection's colour (a selection may show as several bands).
-void Edit_PaintVisualLine(HWND hwnd, HDC dc, EditData& d, const Stops& s, const std::vector<Edit_Glyph>& glyphs,
+void Edit_PaintVisualLine(HWND hwnd, HDC dc, Edit_Data& d, const Edit_Stops& s, const std::vector<Edit_Glyph>& glyphs,
                           TPoint at, size_t selFrom, size_t selTo, COLORREF textColor) {
     const UINT options = Edit_ReadsRightToLeft(hwnd) ? UINT{gdi::ETO_RTLREADING} : UINT{0};
     const size_t start = s.bytes.front(), end = s.bytes.back();
-    DrawRun(hwnd, dc, d, s, at.X, at.Y, start, end, options);
+    Edit_DrawRun(hwnd, dc, d, s, at.X, at.Y, start, end, options);
     auto selected = [&](const Edit_Glyph& g) { return g.from >= selFrom && g.from < selTo; };
     for (size_t k = 0; k < glyphs.size();) {
         if (!selected(glyphs[k])) {
@@ -829,15 +831,15 @@ void Edit_PaintVisualLine(HWND hwnd, HDC dc, EditData& d, const Stops& s, const 
         const TRect band{at.X + glyphs[k].left, at.Y, at.X + glyphs[last].right, at.Y + d.lineHeight};
         gdi::FillRect(dc, band, gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT));
         gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
-        DrawRun(hwnd, dc, d, s, at.X, at.Y, start, end, options | gdi::ETO_CLIPPED, &band);
+        Edit_DrawRun(hwnd, dc, d, s, at.X, at.Y, start, end, options | gdi::ETO_CLIPPED, &band);
         gdi::SetTextColor(dc, textColor);
         k = last + 1;
     }
 }
 
-void Paint(HWND hwnd, HDC dc, const Data& data) {
-    EditData& d = *data;
-    Layout(hwnd, d);
+void Edit_Paint(HWND hwnd, HDC dc, const Edit_Ref& data) {
+    Edit_Data& d = *data;
+    Edit_Layout(hwnd, d);
     const DWORD style = StyleOf(hwnd);
     const bool enabled = !(style & WS_DISABLED);
     const UINT colorMsg = (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
@@ -850,16 +852,16 @@ void Paint(HWND hwnd, HDC dc, const Data& data) {
     gdi::SetBkMode(dc, gdi::TRANSPARENT);
     if (!enabled) gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_GRAYTEXT));
     const COLORREF textColor = gdi::GetTextColor(dc);
-    const TRect format = FormatRect(hwnd, d);
+    const TRect format = Edit_FormatRect(hwnd, d);
     gdi::IntersectClipRect(dc, client.Left, format.Top, client.Right,
-                           IsMultiLine(hwnd) ? client.Bottom : format.Bottom);
+                           Edit_IsMultiLine(hwnd) ? client.Bottom : format.Bottom);
     const bool showSelection = d.focused || (style & ES_NOHIDESEL);
-    const size_t selFrom = SelMin(d), selTo = SelMax(d);
-    const int visible = VisibleLines(hwnd, d) + 1;
+    const size_t selFrom = Edit_SelMin(d), selTo = Edit_SelMax(d);
+    const int visible = Edit_VisibleLines(hwnd, d) + 1;
     for (int i = d.firstLine; i < static_cast<int>(d.lines.size()) && i < d.firstLine + visible; ++i) {
-        const Line& l = d.lines[static_cast<size_t>(i)];
-        const Stops s = Measure(hwnd, d, l.start, l.end);
-        const int left = LineLeft(hwnd, d, format, s.x.back());
+        const Edit_Line& l = d.lines[static_cast<size_t>(i)];
+        const Edit_Stops s = Edit_Measure(hwnd, d, l.start, l.end);
+        const int left = Edit_LineLeft(hwnd, d, format, s.x.back());
         const int top = format.Top + (i - d.firstLine) * d.lineHeight;
         const size_t a = std::clamp(selFrom, l.start, l.end), b = std::clamp(selTo, l.start, l.end);
         const std::vector<Edit_Glyph> glyphs = Edit_VisualLine(hwnd, d, s);
@@ -868,109 +870,110 @@ void Paint(HWND hwnd, HDC dc, const Data& data) {
             continue;
         }
         if (!showSelection || a == b) {
-            DrawRun(hwnd, dc, d, s, left, top, l.start, l.end);
+            Edit_DrawRun(hwnd, dc, d, s, left, top, l.start, l.end);
             continue;
         }
-        DrawRun(hwnd, dc, d, s, left, top, l.start, a);
-        DrawRun(hwnd, dc, d, s, left, top, b, l.end);
-        const TRect band{left + XOf(s, a), top, left + XOf(s, b), top + d.lineHeight};
+        Edit_DrawRun(hwnd, dc, d, s, left, top, l.start, a);
+        Edit_DrawRun(hwnd, dc, d, s, left, top, b, l.end);
+        const TRect band{left + Edit_XOf(s, a), top, left + Edit_XOf(s, b), top + d.lineHeight};
         gdi::FillRect(dc, band, gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT));
         gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
-        DrawRun(hwnd, dc, d, s, left, top, a, b);
+        Edit_DrawRun(hwnd, dc, d, s, left, top, a, b);
         gdi::SetTextColor(dc, textColor);
     }
 }
 
 // ---- focus and mouse ---------------------------------------------------------------------------------------------
 
-void GotFocus(HWND hwnd, EditData& d) {
+void Edit_GotFocus(HWND hwnd, Edit_Data& d) {
     d.focused = true;
     CreateCaret(hwnd, nullptr, 1, d.lineHeight);
-    MoveCaretMark(hwnd, d);
+    Edit_MoveCaretMark(hwnd, d);
     ShowCaret(hwnd);
-    Invalidate(hwnd, d);
+    Edit_Invalidate(hwnd, d);
 }
 
-void LostFocus(HWND hwnd, EditData& d) {
+void Edit_LostFocus(HWND hwnd, Edit_Data& d) {
     d.focused = false;
     d.typing = false;
     DestroyCaret();
-    Invalidate(hwnd, d);
+    Edit_Invalidate(hwnd, d);
 }
 
-size_t LineNumberArg(HWND hwnd, EditData& d, WPARAM wParam) {
+size_t Edit_LineNumberArg(HWND hwnd, Edit_Data& d, WPARAM wParam) {
     const auto line = static_cast<intptr_t>(wParam);
-    return line < 0 ? static_cast<size_t>(LineOf(hwnd, d, d.caret)) : static_cast<size_t>(line);
+    return line < 0 ? static_cast<size_t>(Edit_LineOf(hwnd, d, d.caret)) : static_cast<size_t>(line);
 }
 
 // ---- the edit messages' handlers ----
 
-LRESULT Edit_OnGetSel(const EditData& d, WPARAM wParam, LPARAM lParam) {
-    if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
-    if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
-    return SelMax(d) > 0xFFFF ? -1 : MAKELRESULT(static_cast<int>(SelMin(d)), static_cast<int>(SelMax(d)));
+LRESULT Edit_OnGetSel(const Edit_Data& d, WPARAM wParam, LPARAM lParam) {
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(Edit_SelMin(d));
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(Edit_SelMax(d));
+    return Edit_SelMax(d) > 0xFFFF ? -1
+                                   : MAKELRESULT(static_cast<int>(Edit_SelMin(d)), static_cast<int>(Edit_SelMax(d)));
 }
 
 // A negative start takes the selection away (the caret stays); a negative end selects to the end of the text.
-void Edit_OnSetSel(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+void Edit_OnSetSel(HWND hwnd, Edit_Data& d, WPARAM wParam, LPARAM lParam) {
     const auto start = static_cast<intptr_t>(wParam), end = static_cast<intptr_t>(lParam);
     if (start < 0) {
-        SetSelection(hwnd, d, d.caret, d.caret);
+        Edit_SetSelection(hwnd, d, d.caret, d.caret);
         return;
     }
     const size_t to = end < 0 ? d.text.size() : static_cast<size_t>(end);
-    SetSelection(hwnd, d, static_cast<size_t>(start), to);
+    Edit_SetSelection(hwnd, d, static_cast<size_t>(start), to);
 }
 
-void Edit_OnReplaceSel(HWND hwnd, const Data& data, WPARAM wParam, LPARAM lParam) {
-    ReplaceSelection(hwnd, data, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+void Edit_OnReplaceSel(HWND hwnd, const Edit_Ref& data, WPARAM wParam, LPARAM lParam) {
+    Edit_ReplaceSelection(hwnd, data, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
     if (!wParam) data->canUndo = false;
 }
 
-LRESULT Edit_OnLineIndex(HWND hwnd, EditData& d, WPARAM wParam) {
-    Layout(hwnd, d);
-    const size_t line = LineNumberArg(hwnd, d, wParam);
+LRESULT Edit_OnLineIndex(HWND hwnd, Edit_Data& d, WPARAM wParam) {
+    Edit_Layout(hwnd, d);
+    const size_t line = Edit_LineNumberArg(hwnd, d, wParam);
     return line < d.lines.size() ? static_cast<LRESULT>(d.lines[line].start) : -1;
 }
 
-LRESULT Edit_OnLineLength(HWND hwnd, EditData& d, WPARAM wParam) {
+LRESULT Edit_OnLineLength(HWND hwnd, Edit_Data& d, WPARAM wParam) {
     const auto pos = static_cast<intptr_t>(wParam);
-    const int line = LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
-    const Line& l = d.lines[static_cast<size_t>(line)];
+    const int line = Edit_LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
+    const Edit_Line& l = d.lines[static_cast<size_t>(line)];
     return static_cast<LRESULT>(l.end - l.start);
 }
 
-LRESULT Edit_OnLineFromChar(HWND hwnd, EditData& d, WPARAM wParam) {
+LRESULT Edit_OnLineFromChar(HWND hwnd, Edit_Data& d, WPARAM wParam) {
     const auto pos = static_cast<intptr_t>(wParam);
-    return LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
+    return Edit_LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
 }
 
 // The buffer's first two bytes hold its size; the line is copied without a terminating zero.
-LRESULT Edit_OnGetLine(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
-    Layout(hwnd, d);
+LRESULT Edit_OnGetLine(HWND hwnd, Edit_Data& d, WPARAM wParam, LPARAM lParam) {
+    Edit_Layout(hwnd, d);
     const auto line = static_cast<size_t>(wParam);
     auto* buffer = reinterpret_cast<char*>(lParam);
     if (!buffer || line >= d.lines.size()) return 0;
     const size_t room =
         static_cast<unsigned char>(buffer[0]) | (static_cast<size_t>(static_cast<unsigned char>(buffer[1])) << 8);
-    const Line& l = d.lines[line];
+    const Edit_Line& l = d.lines[line];
     const size_t n = std::min(room, l.end - l.start);
     d.text.copy(buffer, n, l.start);
     return static_cast<LRESULT>(n);
 }
 
-void Edit_OnEmptyUndoBuffer(EditData& d) {
+void Edit_OnEmptyUndoBuffer(Edit_Data& d) {
     d.canUndo = false;
     d.typing = false;
 }
 
-void Edit_OnSetReadOnly(HWND hwnd, EditData& d, WPARAM wParam) {
+void Edit_OnSetReadOnly(HWND hwnd, Edit_Data& d, WPARAM wParam) {
     const DWORD style = StyleOf(hwnd);
     SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
-    Invalidate(hwnd, d);
+    Edit_Invalidate(hwnd, d);
 }
 
-void Edit_OnSetPasswordChar(HWND hwnd, EditData& d, WPARAM wParam) {
+void Edit_OnSetPasswordChar(HWND hwnd, Edit_Data& d, WPARAM wParam) {
     const DWORD style = StyleOf(hwnd);
     if (wParam) {
         d.passwordChar.assign(1, static_cast<char>(wParam & 0x7F));
@@ -978,99 +981,100 @@ void Edit_OnSetPasswordChar(HWND hwnd, EditData& d, WPARAM wParam) {
     } else {
         SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~ES_PASSWORD));
     }
-    Relayout(hwnd, d);
+    Edit_Relayout(hwnd, d);
 }
 
-LRESULT Edit_OnGetPasswordChar(HWND hwnd, const EditData& d) {
+LRESULT Edit_OnGetPasswordChar(HWND hwnd, const Edit_Data& d) {
     return (StyleOf(hwnd) & ES_PASSWORD) ? static_cast<unsigned char>(d.passwordChar[0]) : 0;
 }
 
 // A multi-line field answers its first visible line, a single-line one the first visible character.
-LRESULT Edit_OnGetFirstVisibleLine(HWND hwnd, EditData& d) {
-    if (IsMultiLine(hwnd)) return d.firstLine;
-    return static_cast<LRESULT>(PointToPos(hwnd, d, {FormatRect(hwnd, d).Left, 0}));
+LRESULT Edit_OnGetFirstVisibleLine(HWND hwnd, Edit_Data& d) {
+    if (Edit_IsMultiLine(hwnd)) return d.firstLine;
+    return static_cast<LRESULT>(Edit_PointToPos(hwnd, d, {Edit_FormatRect(hwnd, d).Left, 0}));
 }
 
 // Lines down (multi-line only) and characters across, in average character widths.
-LRESULT Edit_OnLineScroll(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
-    HDC dc = MeasureDC(d);
+LRESULT Edit_OnLineScroll(HWND hwnd, Edit_Data& d, WPARAM wParam, LPARAM lParam) {
+    HDC dc = Edit_MeasureDC(d);
     gdi::TEXTMETRIC tm;
     gdi::GetTextMetrics(dc, &tm);
-    ScrollBy(hwnd, d, IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0, static_cast<int>(wParam) * tm.tmAveCharWidth);
-    return IsMultiLine(hwnd) ? 1 : 0;
+    Edit_ScrollBy(hwnd, d, Edit_IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0,
+                  static_cast<int>(wParam) * tm.tmAveCharWidth);
+    return Edit_IsMultiLine(hwnd) ? 1 : 0;
 }
 
-LRESULT Edit_OnScroll(HWND hwnd, EditData& d, WPARAM wParam) {
-    if (!IsMultiLine(hwnd)) return 0;
-    const int page = VisibleLines(hwnd, d);
+LRESULT Edit_OnScroll(HWND hwnd, Edit_Data& d, WPARAM wParam) {
+    if (!Edit_IsMultiLine(hwnd)) return 0;
+    const int page = Edit_VisibleLines(hwnd, d);
     const int lines = wParam == SB_LINEUP     ? -1
                       : wParam == SB_LINEDOWN ? 1
                       : wParam == SB_PAGEUP   ? -page
                       : wParam == SB_PAGEDOWN ? page
                                               : 0;
     const int before = d.firstLine;
-    const bool moved = ScrollBy(hwnd, d, lines, 0);
+    const bool moved = Edit_ScrollBy(hwnd, d, lines, 0);
     return MAKELRESULT(d.firstLine - before, moved ? 1 : 0);
 }
 
-void Edit_OnScrollCaret(HWND hwnd, EditData& d) {
-    ScrollToCaret(hwnd, d);
-    MoveCaretMark(hwnd, d);
+void Edit_OnScrollCaret(HWND hwnd, Edit_Data& d) {
+    Edit_ScrollToCaret(hwnd, d);
+    Edit_MoveCaretMark(hwnd, d);
 }
 
-void Edit_OnGetRect(HWND hwnd, EditData& d, LPARAM lParam) {
-    if (lParam) *reinterpret_cast<TRect*>(lParam) = FormatRect(hwnd, d);
+void Edit_OnGetRect(HWND hwnd, Edit_Data& d, LPARAM lParam) {
+    if (lParam) *reinterpret_cast<TRect*>(lParam) = Edit_FormatRect(hwnd, d);
 }
 
 // Only a multi-line field takes a formatting rectangle; a null one goes back to the default. EM_SETRECTNP does not
 // repaint.
-void Edit_OnSetRect(HWND hwnd, EditData& d, UINT msg, LPARAM lParam) {
-    if (!IsMultiLine(hwnd)) return;
+void Edit_OnSetRect(HWND hwnd, Edit_Data& d, UINT msg, LPARAM lParam) {
+    if (!Edit_IsMultiLine(hwnd)) return;
     d.formatRectSet = lParam != 0;
     if (lParam) d.formatRect = *reinterpret_cast<const TRect*>(lParam);
-    Relayout(hwnd, d);
+    Edit_Relayout(hwnd, d);
     if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, true);
 }
 
-void Edit_OnSetMargins(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+void Edit_OnSetMargins(HWND hwnd, Edit_Data& d, WPARAM wParam, LPARAM lParam) {
     const int left =
         LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
     const int right =
         HIWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : HIWORD(static_cast<uintptr_t>(lParam));
     if (wParam & EC_LEFTMARGIN) d.leftMargin = left;
     if (wParam & EC_RIGHTMARGIN) d.rightMargin = right;
-    Relayout(hwnd, d);
+    Edit_Relayout(hwnd, d);
 }
 
-LRESULT Edit_OnPosFromChar(HWND hwnd, EditData& d, WPARAM wParam) {
+LRESULT Edit_OnPosFromChar(HWND hwnd, Edit_Data& d, WPARAM wParam) {
     if (wParam > d.text.size()) return -1;
-    const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam), true);
+    const TPoint p = Edit_PosToPoint(hwnd, d, static_cast<size_t>(wParam), true);
     return MAKELRESULT(p.X, p.Y);
 }
 
-LRESULT Edit_OnCharFromPos(HWND hwnd, EditData& d, LPARAM lParam) {
-    const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    return MAKELRESULT(static_cast<int>(pos), LineOf(hwnd, d, pos));
+LRESULT Edit_OnCharFromPos(HWND hwnd, Edit_Data& d, LPARAM lParam) {
+    const size_t pos = Edit_PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return MAKELRESULT(static_cast<int>(pos), Edit_LineOf(hwnd, d, pos));
 }
 
-LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
-    EditData& d = *data;
+LRESULT Edit_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Edit_Ref& data) {
+    Edit_Data& d = *data;
     switch (msg) {
     case EM_GETSEL: return Edit_OnGetSel(d, wParam, lParam);
     case EM_SETSEL: Edit_OnSetSel(hwnd, d, wParam, lParam); return 0;
     case EM_REPLACESEL: Edit_OnReplaceSel(hwnd, data, wParam, lParam); return 0;
     case EM_GETMODIFY: return d.modified ? 1 : 0;
     case EM_SETMODIFY: d.modified = wParam != 0; return 0;
-    case EM_GETLINECOUNT: Layout(hwnd, d); return static_cast<LRESULT>(d.lines.size());
+    case EM_GETLINECOUNT: Edit_Layout(hwnd, d); return static_cast<LRESULT>(d.lines.size());
     case EM_LINEINDEX: return Edit_OnLineIndex(hwnd, d, wParam);
     case EM_LINELENGTH: return Edit_OnLineLength(hwnd, d, wParam);
     case EM_LINEFROMCHAR: return Edit_OnLineFromChar(hwnd, d, wParam);
     case EM_GETLINE: return Edit_OnGetLine(hwnd, d, wParam, lParam);
-    case EM_LIMITTEXT: d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit); return 0;
+    case EM_LIMITTEXT: d.limit = wParam == 0 ? kEdit_MaxLimit : std::min<size_t>(wParam, kEdit_MaxLimit); return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(d.limit);
     case EM_CANUNDO: return d.canUndo ? 1 : 0;
     case EM_UNDO:
-    case WM_UNDO: Undo(hwnd, data); return d.canUndo ? 1 : 0;
+    case WM_UNDO: Edit_Undo(hwnd, data); return d.canUndo ? 1 : 0;
     case EM_EMPTYUNDOBUFFER: Edit_OnEmptyUndoBuffer(d); return 0;
     case EM_SETREADONLY: Edit_OnSetReadOnly(hwnd, d, wParam); return 1;
     case EM_SETPASSWORDCHAR: Edit_OnSetPasswordChar(hwnd, d, wParam); return 0;
@@ -1090,7 +1094,7 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
     }
 }
 
-void Scrolled(HWND hwnd, EditData& d, int bar, WPARAM wParam) {
+void Edit_Scrolled(HWND hwnd, Edit_Data& d, int bar, WPARAM wParam) {
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     GetScrollInfo(hwnd, bar, &info);
@@ -1110,53 +1114,53 @@ void Scrolled(HWND hwnd, EditData& d, int bar, WPARAM wParam) {
     case SB_BOTTOM: target = info.nMax; break;
     default: return;
     }
-    if (ScrollBy(hwnd, d, vertical ? target - current : 0, vertical ? 0 : target - current))
+    if (Edit_ScrollBy(hwnd, d, vertical ? target - current : 0, vertical ? 0 : target - current))
         Edit_Notify(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
 }
 
 // ---- the window procedure's handlers ----
 
 LRESULT Edit_OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Data data = AttachData<EditData>(hwnd);
-    SetFont(*data, nullptr);
+    Edit_Ref data = AttachData<Edit_Data>(hwnd);
+    Edit_SetFont(*data, nullptr);
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (cs && cs->lpszName) data->text = cs->lpszName;
     return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
-void Edit_OnSetFont(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
-    SetFont(d, reinterpret_cast<gdi::HFONT>(wParam));
+void Edit_OnSetFont(HWND hwnd, Edit_Data& d, WPARAM wParam, LPARAM lParam) {
+    Edit_SetFont(d, reinterpret_cast<gdi::HFONT>(wParam));
     if (d.focused) {
         CreateCaret(hwnd, nullptr, 1, d.lineHeight);
         ShowCaret(hwnd);
     }
-    Relayout(hwnd, d);
+    Edit_Relayout(hwnd, d);
     if (!lParam) ValidateRect(hwnd, nullptr);
 }
 
-void Edit_OnLButtonDown(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+void Edit_OnLButtonDown(HWND hwnd, Edit_Data& d, WPARAM wParam, LPARAM lParam) {
     if (GetFocus() != hwnd) SetFocus(hwnd);
-    if (!DataOf<EditData>(hwnd) || GetFocus() != hwnd) return;
-    const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (!DataOf<Edit_Data>(hwnd) || GetFocus() != hwnd) return;
+    const size_t pos = Edit_PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     d.desiredX = -1;
-    MoveCaret(hwnd, d, pos, (wParam & MK_SHIFT) != 0);
+    Edit_MoveCaret(hwnd, d, pos, (wParam & MK_SHIFT) != 0);
     d.selecting = true;
     SetCapture(hwnd);
 }
 
 // A double click selects the word under the pointer with the blanks after it.
-void Edit_OnLButtonDblClk(HWND hwnd, EditData& d, LPARAM lParam) {
-    size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+void Edit_OnLButtonDblClk(HWND hwnd, Edit_Data& d, LPARAM lParam) {
+    size_t pos = Edit_PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     size_t from = pos, to = pos;
-    if (pos < d.text.size() && IsWordChar(d.text, pos)) {
-        while (from > 0 && IsWordChar(d.text, PrevPos(d.text, from))) from = PrevPos(d.text, from);
-        while (to < d.text.size() && IsWordChar(d.text, to)) to = NextPos(d.text, to);
+    if (pos < d.text.size() && Edit_IsWordChar(d.text, pos)) {
+        while (from > 0 && Edit_IsWordChar(d.text, Edit_PrevPos(d.text, from))) from = Edit_PrevPos(d.text, from);
+        while (to < d.text.size() && Edit_IsWordChar(d.text, to)) to = Edit_NextPos(d.text, to);
     }
     while (to < d.text.size() && d.text[to] == ' ') ++to;
-    SetSelection(hwnd, d, from, to);
+    Edit_SetSelection(hwnd, d, from, to);
 }
 
-void Edit_OnLButtonUp(EditData& d) {
+void Edit_OnLButtonUp(Edit_Data& d) {
     if (d.selecting) {
         d.selecting = false;
         ReleaseCapture();
@@ -1167,62 +1171,63 @@ void Edit_OnLButtonUp(EditData& d) {
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) return Edit_OnNcCreate(hwnd, wParam, lParam);
-    Data data = DataOf<EditData>(hwnd);
+    Edit_Ref data = DataOf<Edit_Data>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
-    EditData& d = *data;
+    Edit_Data& d = *data;
     switch (msg) {
-    case WM_CREATE: Relayout(hwnd, d); return 0;
+    case WM_CREATE: Edit_Relayout(hwnd, d); return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (Edit_IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT: Edit_OnSetFont(hwnd, d, wParam, lParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
-    case WM_SETTEXT: SetText(hwnd, data, reinterpret_cast<const char*>(lParam)); return 1;
+    case WM_SETTEXT: Edit_SetText(hwnd, data, reinterpret_cast<const char*>(lParam)); return 1;
     case WM_GETTEXT: return CopyWindowText(d.text, reinterpret_cast<char*>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d.text.size());
     case WM_SIZE: d.formatRectSet = false; [[fallthrough]];
-    case WM_STYLECHANGED: Relayout(hwnd, d); return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ENABLE: Invalidate(hwnd, d); return 0;
+    case WM_STYLECHANGED: Edit_Relayout(hwnd, d); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENABLE: Edit_Invalidate(hwnd, d); return 0;
     case WM_SETREDRAW:
         d.redraw = wParam != 0;
-        if (d.redraw) Relayout(hwnd, d);
+        if (d.redraw) Edit_Relayout(hwnd, d);
         return 0;
     case WM_ERASEBKGND: return 1; // the paint fills the whole client area
     case WM_PAINT:
-    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, data); });
+    case WM_PRINTCLIENT: return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Edit_Paint(hwnd, dc, data); });
     case WM_SETFOCUS:
-        GotFocus(hwnd, d);
+        Edit_GotFocus(hwnd, d);
         Edit_Notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        LostFocus(hwnd, d);
+        Edit_LostFocus(hwnd, d);
         Edit_Notify(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_KEYDOWN: KeyDown(hwnd, data, wParam); return 0;
-    case WM_CHAR: Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_KEYDOWN: Edit_KeyDown(hwnd, data, wParam); return 0;
+    case WM_CHAR: Edit_Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
     case WM_LBUTTONDOWN: Edit_OnLButtonDown(hwnd, d, wParam, lParam); return 0;
     case WM_LBUTTONDBLCLK: Edit_OnLButtonDblClk(hwnd, d, lParam); return 0;
     case WM_MOUSEMOVE:
-        if (d.selecting) MoveCaret(hwnd, d, PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+        if (d.selecting)
+            Edit_MoveCaret(hwnd, d, Edit_PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
         return 0;
     case WM_LBUTTONUP: Edit_OnLButtonUp(d); return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd) d.selecting = false;
         return 0;
     case WM_MOUSEWHEEL:
-        if (IsMultiLine(hwnd)) {
-            ScrollBy(hwnd, d, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);
+        if (Edit_IsMultiLine(hwnd)) {
+            Edit_ScrollBy(hwnd, d, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);
             return 0;
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_VSCROLL: Scrolled(hwnd, d, SB_VERT, wParam); return 0;
-    case WM_HSCROLL: Scrolled(hwnd, d, SB_HORZ, wParam); return 0;
-    case WM_CUT: Cut(hwnd, data); return 0;
-    case WM_COPY: Copy(d, hwnd); return 0;
-    case WM_PASTE: Paste(hwnd, data); return 0;
+    case WM_VSCROLL: Edit_Scrolled(hwnd, d, SB_VERT, wParam); return 0;
+    case WM_HSCROLL: Edit_Scrolled(hwnd, d, SB_HORZ, wParam); return 0;
+    case WM_CUT: Edit_Cut(hwnd, data); return 0;
+    case WM_COPY: Edit_Copy(d, hwnd); return 0;
+    case WM_PASTE: Edit_Paste(hwnd, data); return 0;
     case WM_CLEAR:
-        if (Editable(hwnd) && SelMin(d) != SelMax(d)) ReplaceSelection(hwnd, data, {}, false);
+        if (Edit_Editable(hwnd) && Edit_SelMin(d) != Edit_SelMax(d)) Edit_ReplaceSelection(hwnd, data, {}, false);
         return 0;
-    default: return EditMessage(hwnd, msg, wParam, lParam, data);
+    default: return Edit_Message(hwnd, msg, wParam, lParam, data);
     }
 }
 
