@@ -584,6 +584,11 @@ TEST_F(GridLookupKeys, TheSpecialRowKeepsItsTextsInTheOrderOfTheMovedListColumns
         EXPECT_EQ(list->SpecRow()->GetCellText(0),
                   list->Columns()->GetColumn(0)->FieldName() == "Label" ? "(none)" : "0");
         if (c.move) list->MoveColumn(list->IndicatorOffset(), list->IndicatorOffset() + 1);
+        if (c.move && !c.accept) {
+            app->pump();
+            SaveDropDownPicture(form->Handle(), wm::GetAncestor(list->Handle(), wm::GA_ROOT),
+                                "grid_lookup_list_columns_moved");
+        }
         editor->CloseUp(c.accept);
         app->pump();
         EXPECT_EQ(spec->GetCellText(0) + ";" + spec->GetCellText(1), c.cells);
