@@ -39,10 +39,7 @@ template <bool Popcnt> [[gnu::always_inline]] inline int Sweep_Count(uint64_t v)
     if constexpr (Popcnt) {
         return __builtin_popcountll(v);
     } else {
-        v = v - ((v >> 1) & 0x5555555555555555ULL);
-        v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
-        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-        return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+        return BitCount(v);
     }
 }
 
@@ -100,16 +97,6 @@ private:
     int planeCount_ = 0;
     std::array<uint64_t, 32> planes_; // the first planeCount_ in use
 };
-
-// Rule lines and tails as the prepared rule tests read them: a paired rule without its tail element holds never.
-const NumberList* Sweep_PairedTail(const PairedRules& rules) {
-    if (rules.empty() || rules.back().empty()) return nullptr;
-    return &rules.back().front();
-}
-
-std::span<const int> Sweep_PairedSide(const std::vector<NumberList>& line, size_t i) {
-    return i < line.size() ? std::span<const int>(line[i]) : std::span<const int>();
-}
 
 } // namespace
 
@@ -201,21 +188,11 @@ __attribute__((target("popcnt"))) uint64_t LastNumberSweep::TestPopcnt(std::span
                                                                        std::array<int64_t, 100>& passCounts) const {
     return TestWith<true>(prefix, lasts, passCounts);
 }
-namespace {
-bool Sweep_HasPopcnt() {
-    return __builtin_cpu_supports("popcnt");
-}
-} // namespace
 #else
 uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts,
                                      std::array<int64_t, 100>& passCounts) const {
     return TestWith<false>(prefix, lasts, passCounts);
 }
-namespace {
-bool Sweep_HasPopcnt() {
-    return false;
-}
-} // namespace
 #endif
 
 // ---- preparing --------------------------------------------------------------------------------------------------
@@ -223,12 +200,13 @@ bool Sweep_HasPopcnt() {
 LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
     for (int k = 1; k <= SimpleFilterCount; ++k)
         allowed_[static_cast<size_t>(k - 1)] = Values(FilterValues(state.Set, k));
+    std::array<uint64_t, 10> digitMasks{}; // per units digit, the numbers 0 to 63 ending in it
     for (int x = 0; x < 64; ++x) {
         const uint32_t f = state.Facts.Of(x);
         facts_[static_cast<size_t>(x)] = f;
         for (int b = 0; b < 6; ++b)
             if (f & (uint32_t{1} << b)) factMasks_[static_cast<size_t>(b)] |= Sweep_Bit(x);
-        digitMasks_[static_cast<size_t>(x % 10)] |= Sweep_Bit(x);
+        digitMasks[static_cast<size_t>(x % 10)] |= Sweep_Bit(x);
     }
     // The gaps' accepted values 0 to 63 mirrored (bit 63 - g for the gap g), for gaps below the last number.
     for (int k = 9; k <= 10; ++k) {
@@ -250,16 +228,16 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
     digitSets_.resize(1024);
     for (size_t digits = 0; digits < 1024; ++digits)
         for (int d = 0; d < 10; ++d)
-            if ((digits >> d) & 1) digitSets_[digits] |= digitMasks_[static_cast<size_t>(d)];
+            if ((digits >> d) & 1) digitSets_[digits] |= digitMasks[static_cast<size_t>(d)];
     for (int p : PastDrawNumbers)
         if (p >= 0 && p <= 63) ++pastHits_[static_cast<size_t>(p)];
     pastLayers_ = Layers(PastDrawNumbers);
 
     const PairedRules& groups = state.Set.NumberGroupRules;
-    if (const NumberList* tail = Sweep_PairedTail(groups)) {
+    if (const NumberList* tail = PairedRuleTail(groups)) {
         groupTail_ = RuleTailCounts(tail, static_cast<int>(groups.size()) - 1);
         for (size_t i = 0; i + 1 < groups.size(); ++i) {
-            GroupLine line{Values(Sweep_PairedSide(groups[i], 0)), Layers(Sweep_PairedSide(groups[i], 1))};
+            GroupLine line{Values(PairedRuleSide(groups[i], 0)), Layers(PairedRuleSide(groups[i], 1))};
             line.Plain = line.Group.Masks.size() <= 1;
             line.Layer = line.Group.Masks.empty() ? 0 : line.Group.Masks[0];
             for (int h = 0; h < 64; ++h) line.SmallCounts |= Sweep_When(line.Counts.Contains(h), Sweep_Bit(h));
@@ -281,18 +259,17 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
         }
     }
     const PairedRules& sums = state.Set.PositionSumRules;
-    if (const NumberList* tail = Sweep_PairedTail(sums)) {
+    if (const NumberList* tail = PairedRuleTail(sums)) {
         sumTail_ = RuleTailCounts(tail, static_cast<int>(sums.size()) - 1);
         for (size_t i = 0; i + 1 < sums.size(); ++i) {
-            const std::span<const int> positions = Sweep_PairedSide(sums[i], 0);
-            sums_.push_back(
-                {std::vector<int>(positions.begin(), positions.end()), Values(Sweep_PairedSide(sums[i], 1))});
+            const std::span<const int> positions = PairedRuleSide(sums[i], 0);
+            sums_.push_back({std::vector<int>(positions.begin(), positions.end()), Values(PairedRuleSide(sums[i], 1))});
         }
     }
 
     tested_ = state.Tested;
     testedCount_ = state.TestedCount;
-    popcnt_ = Sweep_HasPopcnt();
+    popcnt_ = CpuHasPopcnt();
     needed_ = state.MostFailures < 0 ? testedCount_ + 1 : state.SelectedCount - state.MostFailures;
 }
 

@@ -98,8 +98,7 @@ private:
                                              uint64_t lasts) const;
 
     std::array<Values, SimpleFilterCount> allowed_;
-    std::array<uint64_t, 6> factMasks_{}; // per fact bit of NumberFacts (Odd .. High), the numbers 0 to 63 having it
-    std::array<uint64_t, 10> digitMasks_{};
+    std::array<uint64_t, 6> factMasks_{};    // per fact bit of NumberFacts (Odd .. High), the numbers 0 to 63 having it
     std::array<uint64_t, 2> reversedGaps_{}; // filters 9 and 10: bit 63 - g for each accepted gap g below 64
     std::vector<Values> averageSums_;        // filter 12: per count of numbers, the sums of an accepted average
     std::vector<uint64_t> digitSets_; // per set of digits (bit d for d), the numbers 0 to 63 of those units digits
@@ -116,7 +115,6 @@ private:
 
     std::array<int, FilterCount> tested_{};
     int testedCount_ = 0;
-    int needed_ = 0;
-    bool popcnt_ = false; // the processor counts bits in one instruction // the passes a ticket needs to be kept; above
-                          // testedCount_ none is kept
+    int needed_ = 0;      // the passes a ticket needs to be kept; above testedCount_ none is kept
+    bool popcnt_ = false; // the processor counts bits in one instruction
 };

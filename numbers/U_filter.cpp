@@ -126,14 +126,6 @@ bool Filter_Judge(bool& answer, int computed, const AllowedValues& allowed) {
     return answer;
 }
 
-// Bits set in a word, without relying on a population-count instruction being available.
-int Filter_BitCount(uint64_t v) {
-    v = v - ((v >> 1) & 0x5555555555555555ULL);
-    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
-}
-
 // Sums are taken in 64 bits and kept to 32, so absurd inputs wrap instead of overflowing.
 int Filter_Narrow(int64_t v) {
     return static_cast<int>(v);
@@ -219,8 +211,8 @@ int Filter_DistinctDifferences(std::span<const int> numbers) {
         for (int x : numbers) differences |= members >> x;
         differences &= ~uint64_t{1};
         // A number written twice differs from itself by 0.
-        if (Filter_BitCount(members) < static_cast<int>(numbers.size())) differences |= 1;
-        return Filter_BitCount(differences);
+        if (BitCount(members) < static_cast<int>(numbers.size())) differences |= 1;
+        return BitCount(differences);
     }
     uint64_t small[4] = {};
     std::vector<int64_t> large;
@@ -233,8 +225,8 @@ int Filter_DistinctDifferences(std::span<const int> numbers) {
                 large.push_back(d);
         }
     }
-    return Filter_BitCount(small[0]) + Filter_BitCount(small[1]) + Filter_BitCount(small[2]) +
-           Filter_BitCount(small[3]) + static_cast<int>(large.size());
+    return BitCount(small[0]) + BitCount(small[1]) + BitCount(small[2]) + BitCount(small[3]) +
+           static_cast<int>(large.size());
 }
 
 // Count of (number, past number) pairs that are equal. The past numbers are normally distinct ball numbers, marked
@@ -480,7 +472,7 @@ bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed) {
 bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
     uint32_t seen = 0; // bit d + 9 for the digit d, -9..9
     for (int x : numbers) seen |= uint32_t{1} << (Filter_UnitDigit(x) + 9);
-    return Filter_Judge(TestAnswerB, Filter_BitCount(seen), allowed);
+    return Filter_Judge(TestAnswerB, BitCount(seen), allowed);
 }
 
 NumberFacts::NumberFacts(int lowEnd, int maxNumber) : lowEnd_(lowEnd), maxNumber_(maxNumber) {
@@ -552,10 +544,19 @@ void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& fact
     values[15] = Filter_Narrow(sum - oddSum);
     if (want(16)) values[16] = past.Hits(numbers);
     values[17] = Filter_Narrow(unitSum);
-    values[18] = Filter_BitCount(unitsSeen);
+    values[18] = BitCount(unitsSeen);
 }
 
 // ---- rule tests -------------------------------------------------------------------------------------------------
+
+const NumberList* PairedRuleTail(const PairedRules& rules) {
+    if (rules.empty() || rules.back().empty()) return nullptr;
+    return &rules.back().front();
+}
+
+std::span<const int> PairedRuleSide(const std::vector<NumberList>& line, size_t i) {
+    return i < line.size() ? std::span<const int>(line[i]) : std::span<const int>();
+}
 
 namespace {
 
@@ -563,19 +564,8 @@ bool Filter_Contains(std::span<const int> numbers, int x) {
     return std::find(numbers.begin(), numbers.end(), x) != numbers.end();
 }
 
-// The tail is the single list of the last element; a hand-made rule without one never holds.
-const NumberList* Filter_TailOf(const PairedRules& rules) {
-    if (rules.empty() || rules.back().empty()) return nullptr;
-    return &rules.back().front();
-}
-
-// List i of a paired rule line; a line short of a list reads it as empty.
-std::span<const int> Filter_Side(const std::vector<NumberList>& line, size_t i) {
-    return i < line.size() ? std::span<const int>(line[i]) : std::span<const int>();
-}
-
 template <class LineHolds> bool Filter_JudgePairedRules(const PairedRules& rules, LineHolds lineHolds) {
-    const NumberList* tail = Filter_TailOf(rules);
+    const NumberList* tail = PairedRuleTail(rules);
     if (!tail) return false;
     const int lines = static_cast<int>(rules.size()) - 1;
     int holding = 0;
@@ -595,8 +585,8 @@ bool CheckNumberGroups(std::span<const int> numbers, const PairedRules& rules) {
     return Filter_JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
         // Every element of the group is looked up on its own: one written twice counts twice.
         int hits = 0;
-        for (int x : Filter_Side(line, 1)) hits += Filter_Contains(numbers, x) ? 1 : 0;
-        return Filter_Allows(Filter_Side(line, 0), hits);
+        for (int x : PairedRuleSide(line, 1)) hits += Filter_Contains(numbers, x) ? 1 : 0;
+        return Filter_Allows(PairedRuleSide(line, 0), hits);
     });
 }
 
@@ -620,9 +610,9 @@ bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules) {
     TestAnswerB = false;
     TestAnswerB = Filter_JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
         int64_t sum = 0;
-        for (int p : Filter_Side(line, 0))
+        for (int p : PairedRuleSide(line, 0))
             if (p >= 1 && p <= static_cast<int>(numbers.size())) sum += numbers[static_cast<size_t>(p - 1)];
-        return Filter_Allows(Filter_Side(line, 1), Filter_Narrow(sum));
+        return Filter_Allows(PairedRuleSide(line, 1), Filter_Narrow(sum));
     });
     return TestAnswerB;
 }
@@ -680,24 +670,20 @@ template <class CountBits> int PreparedNumberGroups::PlainHolding(uint64_t mask,
 __attribute__((target("popcnt"))) int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
     return PlainHolding(mask, [](uint64_t v) { return __builtin_popcountll(v); });
 }
-namespace {
-bool Filter_HasPopcnt() {
+bool CpuHasPopcnt() {
     return __builtin_cpu_supports("popcnt");
 }
-} // namespace
 #else
 int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
-    return PlainHolding(mask, Filter_BitCount);
+    return PlainHolding(mask, BitCount);
 }
-namespace {
-bool Filter_HasPopcnt() {
+bool CpuHasPopcnt() {
     return false;
 }
-} // namespace
 #endif
 
 PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
-    const NumberList* tail = Filter_TailOf(rules);
+    const NumberList* tail = PairedRuleTail(rules);
     if (!tail) return;
     const size_t lines = rules.size() - 1;
     tail_ = RuleTailCounts(tail, static_cast<int>(lines));
@@ -705,7 +691,7 @@ PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
     counts_.reserve(lines);
     for (size_t i = 0; i < lines; ++i) {
         Line& line = lines_[i];
-        const std::span<const int> counts = Filter_Side(rules[i], 0);
+        const std::span<const int> counts = PairedRuleSide(rules[i], 0);
         for (int c : counts)
             if (Filter_IsSmall(c)) line.smallCounts |= Filter_Bit(c);
         counts_.emplace_back(counts);
@@ -713,7 +699,7 @@ PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
         line.firstLayer = Filter_Index(layers_.size());
         line.firstOther = Filter_Index(others_.size());
         std::array<uint32_t, 64> written{};
-        for (int x : Filter_Side(rules[i], 1)) {
+        for (int x : PairedRuleSide(rules[i], 1)) {
             if (!Filter_IsSmall(x)) {
                 others_.push_back(x);
                 continue;
@@ -727,17 +713,17 @@ PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
         line.others = Filter_Index(others_.size()) - line.firstOther;
     }
     plainGroups_ = layers_.size() == lines && others_.empty();
-    popcnt_ = Filter_HasPopcnt();
+    popcnt_ = CpuHasPopcnt();
 }
 
 bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
     const uint64_t mask = numbers.Mask();
-    if (plainGroups_) return tail_.Holds(popcnt_ ? PlainHoldingPopcnt(mask) : PlainHolding(mask, Filter_BitCount));
+    if (plainGroups_) return tail_.Holds(popcnt_ ? PlainHoldingPopcnt(mask) : PlainHolding(mask, BitCount));
     int holding = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         int hits = 0;
-        for (uint32_t k = 0; k < line.layers; ++k) hits += Filter_BitCount(mask & layers_[line.firstLayer + k]);
+        for (uint32_t k = 0; k < line.layers; ++k) hits += BitCount(mask & layers_[line.firstLayer + k]);
         for (uint32_t k = 0; k < line.others; ++k) hits += numbers.Has(others_[line.firstOther + k]) ? 1 : 0;
         const bool holds = hits < 64 ? ((line.smallCounts >> hits) & 1) != 0 : counts_[i].Contains(hits);
         holding += holds ? 1 : 0;
@@ -776,21 +762,21 @@ bool PreparedMustContain::Check(const TicketNumbers& numbers) const {
 }
 
 PreparedPositionSum::PreparedPositionSum(const PairedRules& rules) {
-    const NumberList* tail = Filter_TailOf(rules);
+    const NumberList* tail = PairedRuleTail(rules);
     if (!tail) return;
     const size_t lines = rules.size() - 1;
     tail_ = RuleTailCounts(tail, static_cast<int>(lines));
     lines_.resize(lines);
     sums_.reserve(lines);
     for (size_t i = 0; i < lines; ++i) {
-        const std::span<const int> positions = Filter_Side(rules[i], 0);
+        const std::span<const int> positions = PairedRuleSide(rules[i], 0);
         lines_[i] = {Filter_Index(positions_.size()), Filter_Index(positions.size())};
         positions_.insert(positions_.end(), positions.begin(), positions.end());
         for (int p : positions) {
             lowestPosition_ = std::min(lowestPosition_, p);
             highestPosition_ = std::max(highestPosition_, p);
         }
-        sums_.emplace_back(Filter_Side(rules[i], 1));
+        sums_.emplace_back(PairedRuleSide(rules[i], 1));
     }
 }
 

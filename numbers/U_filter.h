@@ -228,6 +228,21 @@ void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& fact
 bool RuleTailHolds(const NumberList& tail, int holdingLines, int lineCount);
 
 // A line {counts, group} holds when the count of the group's elements found among the numbers is one of its counts.
+// The tail of a paired rule (the single list of its last element); null for a hand-made rule without one, which
+// never holds.
+const NumberList* PairedRuleTail(const PairedRules& rules);
+// List i of a paired rule line; a line short of a list reads it as empty.
+std::span<const int> PairedRuleSide(const std::vector<NumberList>& line, size_t i);
+// Bits set in a word, without relying on a population-count instruction being available.
+inline int BitCount(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+}
+// Whether the processor counts bits in one instruction (callers compiled for it pick their fast path by this).
+bool CpuHasPopcnt();
+
 bool CheckNumberGroups(std::span<const int> numbers, const PairedRules& rules);
 // A line holds when every one of its numbers is among the numbers ("null", the empty line, always holds).
 bool CheckMustContain(std::span<const int> numbers, const ListRules& rules);
