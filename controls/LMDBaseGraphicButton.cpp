@@ -318,8 +318,7 @@ void TLMDBaseGraphicButton::VerifyMouseOver(TObject*) {
     if (Enabled() && !pressed_ && !CursorInside()) StateChange(bsUp, false);
 }
 
-// ---- mouse
-// -----------------------------------------------------------------------------------------------------------
+// ---- mouse ----------------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::MouseEnter() {
     if (allowTransparency_) return; // entering is found by the mouse moves then
@@ -453,8 +452,7 @@ void TLMDBaseGraphicButton::Click() {
     if (OnClick) OnClick(this);
 }
 
-// ---- repeat and timers
-// -----------------------------------------------------------------------------------------------
+// ---- repeat and timers ----------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::ActivateTimer(int Index, int Interval, TNotifyEvent Event) {
     if (Index < 0 || Index > 1 || timers_[Index]) return;
@@ -483,8 +481,7 @@ void TLMDBaseGraphicButton::EndRepeatedClick() {
     if (repeatedClick_) DeActivateTimer(1);
 }
 
-// ---- groups
-// ----------------------------------------------------------------------------------------------------------
+// ---- groups ---------------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::InformOptionSet() {
     if (groupIndex_ == 0 || !Parent()) return;
@@ -503,8 +500,7 @@ void TLMDBaseGraphicButton::CMButtonPressed(TMessage& Message) {
     allowAllUp_ = sender->GetAllowAllUp();
 }
 
-// ---- drop-down
-// -------------------------------------------------------------------------------------------------------
+// ---- drop-down ------------------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::DropDown() {
     if (!dropDownMenu_ || state_ == bsDropDownOpen) return;
@@ -523,8 +519,7 @@ void TLMDBaseGraphicButton::DropDown() {
     StateChange(bsMouseOver, false);
 }
 
-// ---- accelerator and other messages
-// ------------------------------------------------------------------------------------
+// ---- accelerator and other messages ---------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::CMDialogChar(TMessage& Message) {
     if (!IsAccel(static_cast<char32_t>(Message.WParam), GetCaption()) || !Enabled() || !Visible() || !Parent() ||
@@ -596,8 +591,7 @@ void TLMDBaseGraphicButton::FontChange(TObject* Sender) {
     GetChange(Sender);
 }
 
-// ---- painting helpers
-// ------------------------------------------------------------------------------------------------
+// ---- painting helpers -----------------------------------------------------------------------------------------------
 
 void TLMDBaseGraphicButton::DrawGlyphAndText(TCanvas* Canvas, const TRect& R) {
     Canvas->SetFont(Font());
@@ -619,8 +613,7 @@ void TLMDBaseGraphicButton::GetNeededSizeRect(TRect& R) {
     R = rects.AllRect;
 }
 
-// ---- glyph sources
-// ---------------------------------------------------------------------------------------------------
+// ---- glyph sources --------------------------------------------------------------------------------------------------
 
 bool TLMDBaseGraphicButton::IsCustom() {
     return ImageList() != nullptr;

@@ -5,8 +5,7 @@
 
 using namespace vcl;
 
-// ---- the list
-// --------------------------------------------------------------------------------------------------------
+// ---- the list -------------------------------------------------------------------------------------------------------
 
 std::optional<db::TBookmarkStr> TLMDBookmarkList::GetBookmark(int Index) const {
     if (Index < 0 || Index >= Count()) return std::nullopt;
@@ -26,8 +25,7 @@ void TLMDBookmarkList::Delete(int Index) {
     if (Index >= 0 && Index < Count()) items_.erase(items_.begin() + Index);
 }
 
-// ---- the container
-// ---------------------------------------------------------------------------------------------------
+// ---- the container --------------------------------------------------------------------------------------------------
 
 TLMDBookmarkCont::TLMDBookmarkCont(TComponent* AOwner)
     : TLMDCustomComponent(AOwner), list_(new TLMDBookmarkList), link_(new db::TFieldDataLink) {}

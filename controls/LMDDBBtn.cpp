@@ -94,8 +94,7 @@ void LMDDBNavAction(TComponent* Sender, db::TDataSet* DataSet, TLMDNavigateBtn B
     }
 }
 
-// ---- the data link
-// ---------------------------------------------------------------------------------------------------
+// ---- the data link --------------------------------------------------------------------------------------------------
 
 void TLMDButtonDataLink::ActiveChanged() {
     if (auto* button = dynamic_cast<TLMDDBSpeedButton*>(control_))
@@ -118,8 +117,7 @@ void TLMDButtonDataLink::EditingChanged() {
         navigator->EditingChanged();
 }
 
-// ---- custom buttons
-// --------------------------------------------------------------------------------------------------
+// ---- custom buttons -------------------------------------------------------------------------------------------------
 
 TLMDNavSpecialButton::TLMDNavSpecialButton(TCollection* Collection) : TCollectionItem(Collection), glyph_(new TBitmap) {
     TLMDDBNavigator* navigator = Navigator();
@@ -423,8 +421,7 @@ void TLMDDBNavigator::SetRepeatingInterval(uint16_t Value) {
         if (Nav_CanRepeat(static_cast<TLMDNavigateBtn>(k))) buttonsList_[k]->SetRepeatingInterval(Value);
 }
 
-// ---- hints, captions, layouts
-// ----------------------------------------------------------------------------------------
+// ---- hints, captions, layouts ---------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::InitButtonHints() {
     int line = 0;
@@ -465,8 +462,7 @@ void TLMDDBNavigator::InitButtonLayouts() {
     }
 }
 
-// ---- size and placement
-// ----------------------------------------------------------------------------------------------
+// ---- size and placement ---------------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::SetBorders(int& W, int& H) {
     if (Loading()) return;
@@ -541,8 +537,7 @@ void TLMDDBNavigator::GetChange(TObject* Sender) {
     UpdateSize();
 }
 
-// ---- enabling
-// --------------------------------------------------------------------------------------------------------
+// ---- enabling -------------------------------------------------------------------------------------------------------
 
 bool TLMDDBNavigator::LinkEnabled() const {
     return const_cast<TLMDDBNavigator*>(this)->Enabled() && link_->Active();
@@ -593,8 +588,7 @@ void TLMDDBNavigator::CMEnabledChanged(TMessage& Message) {
     if (!Loading()) ActiveChanged();
 }
 
-// ---- clicks
-// ------------------------------------------------------------------------------------------------------------
+// ---- clicks ---------------------------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::StandardClick(TObject* Sender) {
     auto* button = dynamic_cast<TLMDSpeedButton*>(Sender);
@@ -610,8 +604,7 @@ void TLMDDBNavigator::ClickButton(TLMDNavigateBtn Button) {
     if (!designing) OnNavBtnClick(this, Button);
 }
 
-// ---- the rest
-// ----------------------------------------------------------------------------------------------------------
+// ---- the rest -------------------------------------------------------------------------------------------------------
 
 void TLMDDBNavigator::WMGetDlgCode(TMessage& Message) {
     Message.Result = wm::DLGC_WANTARROWS;

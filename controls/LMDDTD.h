@@ -78,8 +78,7 @@ private:
     std::vector<std::unique_ptr<TLMDDataModeBase>> items_;
 };
 
-// ---- definitions
-// -----------------------------------------------------------------------------------------------------
+// ---- definitions ----------------------------------------------------------------------------------------------------
 
 class TLMDDTDBaseDefinition : public vcl::TObject {
     VCL_CLASS(TLMDDTDBaseDefinition, vcl::TObject)

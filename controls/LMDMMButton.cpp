@@ -80,8 +80,7 @@ bool TLMDCustomMMButton::Going() const {
     return ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying);
 }
 
-// ---- face sources
-// ----------------------------------------------------------------------------------------------------
+// ---- face sources ---------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::SetButtonFaceController(TLMDMMButtonFaceController* Value) {
     if (controller_ == Value) return;
@@ -160,8 +159,7 @@ void TLMDCustomMMButton::Notification(TComponent* AComponent, TOperation Operati
     }
 }
 
-// ---- the face table
-// --------------------------------------------------------------------------------------------------
+// ---- the face table -------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::SetButtonFaceIndex(TLMDButtonState State, const TLMDButtonFaceIndex& Index) {
     faces_[State] = Index;
@@ -201,8 +199,7 @@ int TLMDCustomMMButton::ShownFace(TLMDButtonState State) const {
     return ButtonFaceIMLEmpty(fallback) ? -1 : fallback;
 }
 
-// ---- look
-// ------------------------------------------------------------------------------------------------------------
+// ---- look -----------------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::SetCaptionDown(int Value) {
     if (captionDown_ == Value) return;
@@ -314,8 +311,7 @@ bool TLMDCustomMMButton::VerifyTransparency(int X, int Y) {
     return gdi::ColorToRGB(at) != gdi::ColorToRGB(transCol_);
 }
 
-// ---- stored faces
-// ----------------------------------------------------------------------------------------------------
+// ---- stored faces ---------------------------------------------------------------------------------------------------
 
 void TLMDCustomMMButton::DefineProperties(TFiler& Filer) {
     TLMDBaseGraphicButton::DefineProperties(Filer);

@@ -18,8 +18,7 @@
 
 using namespace vcl;
 
-// ---- TCalculatorEh
-// ----------------------------------------------------------------------------------------------------
+// ---- TCalculatorEh --------------------------------------------------------------------------------------------------
 
 std::string_view CalculatorDescriptionEh() {
     return CalculatorEh_form;
@@ -264,8 +263,7 @@ void TCalculatorEh::DescribeClass(TClassBuilder& p) {
     p.Prop("PixelsPerInch", &TCalculatorEh::PixelsPerInch, &TCalculatorEh::SetPixelsPerInch).Stored(false);
 }
 
-// ---- TPopupCalculatorEh
-// -------------------------------------------------------------------------------------------------
+// ---- TPopupCalculatorEh ---------------------------------------------------------------------------------------------
 
 TPopupCalculatorEh::TPopupCalculatorEh(TComponent* AOwner) : TCalculatorEh(AOwner) {
     SetControlStyle(ControlStyle() + csReplicatable);

@@ -667,8 +667,7 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 };
 
-// ---- the check box edit
-// ----------------------------------------------------------------------------------------------
+// ---- the check box edit ---------------------------------------------------------------------------------------------
 //
 // A self-painted three-state check box on the same field link: a Boolean field directly, any other field through
 // ValueChecked and ValueUnchecked (TDBCheckBoxRulesEh), or independent with a Boolean value of its own (Null is
@@ -794,8 +793,7 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 };
 
-// ---- the number edit
-// -------------------------------------------------------------------------------------------------
+// ---- the number edit ------------------------------------------------------------------------------------------------
 //
 // The edit for numeric values: a Variant value (Null or a double) shown through a display format (or as currency)
 // while unfocused and through the edit format derived from it while focused; typed keys keep the text a number within
@@ -897,8 +895,7 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 };
 
-// ---- the date-time edit's text rules
-// ----------------------------------------------------------------------------------
+// ---- the date-time edit's text rules --------------------------------------------------------------------------------
 //
 // A date-time edit is shaped by an edit format such as "DD/MM/YYYY" or "HH:NN:SS": letters D, M, Y, H, N and S (either
 // case) make elements (a run of one letter is one element, Y 2 or 4 long, the others 2), "\" makes the next character
@@ -977,8 +974,7 @@ private:
     const rtl::TFormatSettings& FSettings;
 };
 
-// ---- the date-time edit
-// ----------------------------------------------------------------------------------------------
+// ---- the date-time edit ---------------------------------------------------------------------------------------------
 //
 // The edit for date, time and date-time values: the text is shaped by the mask its edit format gives (Kind picks
 // the locale's date format, "HH:NN:SS" or both; dtkCustomEh keeps an EditFormat of its own), the value is a Variant
@@ -1079,8 +1075,7 @@ public:
     using TCustomDBDateTimeEditEh::TCustomDBDateTimeEditEh;
 };
 
-// ---- the combo box edit
-// ----------------------------------------------------------------------------------------------
+// ---- the combo box edit ---------------------------------------------------------------------------------------------
 //
 // The edit with a drop-down list of choices. Text mode (KeyItems empty): the text is free, Items offers completions
 // and the list, the item index follows the text. Key mode (KeyItems not empty): the value is a key of KeyItems, the

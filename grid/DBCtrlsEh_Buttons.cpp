@@ -182,8 +182,7 @@ void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftSta
     if (X < 0 || X >= control->ClientWidth() || Y < 0 || Y > control->ClientHeight()) noClickCloseUp_ = false;
 }
 
-// ---- the base drop-down protocol
-// --------------------------------------------------------------------------------------
+// ---- the base drop-down protocol ------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::ButtonDown(bool) {
     if (editButton_->Style() == ebsUpDownEh || droppedDown_) return;

@@ -41,8 +41,7 @@ void TCustomDBCheckBoxEh::Notification(TComponent* AComponent, TOperation Operat
     if (Operation == opRemove && dataLink_ && AComponent == DataSource()) SetDataSource(nullptr);
 }
 
-// ---- properties
-// ---------------------------------------------------------------------------------------------------------
+// ---- properties -----------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::SetAlignment(vcl::TAlignment Value) {
     if (alignment_ == Value) return;
@@ -81,8 +80,7 @@ void TCustomDBCheckBoxEh::SetValueUnchecked(const std::string& Value) {
     DataChange(this);
 }
 
-// ---- data
-// -----------------------------------------------------------------------------------------------------------------
+// ---- data -----------------------------------------------------------------------------------------------------------
 
 TCheckBoxState TCustomDBCheckBoxEh::GetFieldState() {
     if (DataIndepended()) {
@@ -173,8 +171,7 @@ void TCustomDBCheckBoxEh::InternalUpdatePostData() {
         field->SetText(TDBCheckBoxRulesEh::PostText(state_, valueChecked_, valueUnchecked_));
 }
 
-// ---- input
-// ----------------------------------------------------------------------------------------------------------------
+// ---- input ----------------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::WndProc(TMessage& Message) {
     if (Message.Msg == wm::WM_LBUTTONDOWN) leftPressed_ = true;
@@ -282,8 +279,7 @@ void TCustomDBCheckBoxEh::CheckBox_Repaint(TMessage& Message) {
     Invalidate();
 }
 
-// ---- painting
-// ---------------------------------------------------------------------------------------------------------------
+// ---- painting -------------------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::WMPaint(TMessage& Message) {
     SetControlState(ControlState() + csCustomPaint);
@@ -389,8 +385,7 @@ void TCustomDBCheckBoxEh::DrawCaptionRect(gdi::TRect ARect, bool AFocused, bool,
     if (AFocused) canvas_->DrawFocusRect(r);
 }
 
-// ---- class descriptions
-// -------------------------------------------------------------------------------------------------
+// ---- class descriptions ---------------------------------------------------------------------------------------------
 
 void TCustomDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     p.Message(CM_EXIT, &TCustomDBCheckBoxEh::CMExit);

@@ -517,8 +517,7 @@ void TCustomDBEditEh::Change() {
     TCustomMaskEdit::Change();
 }
 
-// ---- properties
-// -------------------------------------------------------------------------------------------------------
+// ---- properties -----------------------------------------------------------------------------------------------------
 
 vcl::TAlignment TCustomDBEditEh::DefaultAlignment() {
     if (db::TField* field = dataLink_->Field()) return static_cast<vcl::TAlignment>(field->Alignment());
@@ -591,8 +590,7 @@ void TCustomDBEditEh::SetWordWrap(bool Value) {
     RecreateWnd();
 }
 
-// ---- window
-// -------------------------------------------------------------------------------------------------------------
+// ---- window ---------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::CreateParams(TCreateParams& Params) {
     TCustomMaskEdit::CreateParams(Params);
@@ -701,8 +699,7 @@ void TCustomDBEditEh::AdjustHeight() {
     SetHeight(allowance + content);
 }
 
-// ---- painting
-// -----------------------------------------------------------------------------------------------------------
+// ---- painting -------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::WMPaint(TMessage& Message) {
     SetControlState(ControlState() + csCustomPaint);
@@ -776,8 +773,7 @@ std::string TCustomDBEditEh::ApplyCharCase(std::string Text) const {
     return Text;
 }
 
-// ---- flat border
-// ---------------------------------------------------------------------------------------------------------
+// ---- flat border ----------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::UpdateDrawBorder() {
     if (ComponentState().Contains(csLoading)) return;
@@ -882,8 +878,7 @@ void TCustomDBEditEh::CMGetDataLink(TMessage& Message) {
     Message.Result = reinterpret_cast<wm::LRESULT>(static_cast<db::TDataLink*>(dataLink_.get()));
 }
 
-// ---- focus
-// --------------------------------------------------------------------------------------------------------------
+// ---- focus ----------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::SetFocused(bool Value) {
     if (focused_ == Value) return;
@@ -945,8 +940,7 @@ void TCustomDBEditEh::WMKillFocus(TMessage& Message) {
         captured->Perform(wm::WM_CANCELMODE, 0, 0);
 }
 
-// ---- in-place hosting
-// -----------------------------------------------------------------------------------------------------
+// ---- in-place hosting -----------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::SetInplaceEditHolder(TWinControl* AInplaceEditHolder) {
     if (AInplaceEditHolder == inplaceEditHolder_) return;
@@ -1060,8 +1054,7 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
     if (userTextChange_.Handle(Message.Msg, [&] { TCustomMaskEdit::WndProc(Message); })) UserChange();
 }
 
-// ---- keys
-// ----------------------------------------------------------------------------------------------------------------
+// ---- keys -----------------------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::InplaceHolderKeyDown(uint16_t& Key, TShiftState Shift) {
     if (inplaceMode_ && intfInplaceEditHolder_) intfInplaceEditHolder_->InplaceEditKeyDown(this, Key, Shift);
@@ -1212,8 +1205,7 @@ void TCustomDBEditEh::CNCommand(TMessage& Message) {
     if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE) userTextChange_.TextChanged();
 }
 
-// ---- class descriptions
-// -----------------------------------------------------------------------------------------------
+// ---- class descriptions ---------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_CHAR, &TCustomDBEditEh::WMChar);

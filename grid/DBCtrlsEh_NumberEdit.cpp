@@ -29,8 +29,7 @@ std::unique_ptr<TEditButtonEh> TCustomDBNumberEditEh::CreateEditButton() {
     return std::make_unique<TDropDownEditButtonEh>(this);
 }
 
-// ---- properties
-// --------------------------------------------------------------------------------------------------------
+// ---- properties -----------------------------------------------------------------------------------------------------
 
 std::string TCustomDBNumberEditEh::DisplayFormat() const {
     if (assignedValues_.Contains(evDisplayFormatEh)) return displayFormat_;
@@ -204,8 +203,7 @@ bool TCustomDBNumberEditEh::IsValidChar(char32_t InputChar) {
                               HandleAllocated() ? SelLength() : 0, static_cast<char>(InputChar));
 }
 
-// ---- keys, stepping, paste
-// ---------------------------------------------------------------------------------------------
+// ---- keys, stepping, paste ------------------------------------------------------------------------------------------
 
 void TCustomDBNumberEditEh::IncrementValue(bool IsIncrease) {
     if (rules_.Increment == 0 || !EditCanModify()) return;
@@ -276,8 +274,7 @@ void TCustomDBNumberEditEh::WMPaste(TMessage& Message) {
     }
 }
 
-// ---- the calculator drop-down
-// -----------------------------------------------------------------------------------------
+// ---- the calculator drop-down ---------------------------------------------------------------------------------------
 
 void TCustomDBNumberEditEh::ButtonDown(bool IsDownButton) {
     if (EditButton()->Style() == ebsUpDownEh) {

@@ -659,8 +659,7 @@ void TDBGridColumnEh::DescribeClass(TClassBuilder& p) {
     for (const Column_Property& property : kColumn_Properties) property.Publish(p);
 }
 
-// ---- the drop-down lookup grid
-// ---------------------------------------------------------------------------------------
+// ---- the drop-down lookup grid --------------------------------------------------------------------------------------
 
 TPopupDataGridEh* TColumnEh::GetDataList() const {
     if (!dataList_) {

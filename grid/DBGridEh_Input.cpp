@@ -150,8 +150,7 @@ void TCustomDBGridEh::ColEnter() {
     if (OnColEnter) OnColEnter(this);
 }
 
-// ---- input method
-// ----------------------------------------------------------------------------------------------------
+// ---- input method ---------------------------------------------------------------------------------------------------
 
 void TCustomDBGridEh::SetImeMode(TImeMode Value) {
     TCustomGrid::SetImeMode(Value);

@@ -48,8 +48,7 @@ void TInplaceFilterEditEh::SetKeyDisplayText(const rtl::Variant& Value, const st
     SetEditText(Text);
 }
 
-// ---- the grid's side
-// -------------------------------------------------------------------------------------------------
+// ---- the grid's side ------------------------------------------------------------------------------------------------
 
 TCustomDBEditEh* TCustomDBGridEh::CreateFilterEditor() {
     return new TInplaceFilterEditEh(this);

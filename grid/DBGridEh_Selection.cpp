@@ -431,8 +431,7 @@ TGridRect TDBGridEhSelectionCols::SelectionToGridRect() {
     return TGridRect{grid_->DataToRawColumn(low), 0, grid_->DataToRawColumn(high), grid_->RowCount()};
 }
 
-// ---- the grid's side
-// -------------------------------------------------------------------------------------------------
+// ---- the grid's side ------------------------------------------------------------------------------------------------
 
 bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const db::TBookmarkStr& Bookmark) {
     const TDBGridEhSelectionType type = selection_->SelectionType();

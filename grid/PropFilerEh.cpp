@@ -94,8 +94,7 @@ std::string GetNextPointSeparatedToken(const std::string& Path) {
     return Path.substr(0, Path.find('.'));
 }
 
-// ---- TFormStoragePropertyInterceptor
-// ---------------------------------------------------------------------------------
+// ---- TFormStoragePropertyInterceptor --------------------------------------------------------------------------------
 
 TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TPersistent* ATarget)
     : TStoragePropertyInterceptor(ATarget) {
@@ -165,8 +164,7 @@ void TFormStoragePropertyInterceptor::Readed() {
         form->SetPosition(poDesigned);
 }
 
-// ---- TPropWriterEh
-// -------------------------------------------------------------------------------------------------------
+// ---- TPropWriterEh --------------------------------------------------------------------------------------------------
 
 TPropWriterEh::TPropWriterEh(rtl::TStream& Stream, int BufSize) : TWriter(Stream) {
     (void)BufSize;
@@ -463,8 +461,7 @@ void TPropWriterEh::WriteAllProperties(TPersistent* Instance) {
     for (const std::string& name : names) SaveObjectProperyValue(Instance, name, name);
 }
 
-// ---- TPropReaderEh
-// -------------------------------------------------------------------------------------------------------
+// ---- TPropReaderEh --------------------------------------------------------------------------------------------------
 
 TPropReaderEh::TPropReaderEh(rtl::TStream& Stream, int BufSize) : TReader(Stream) {
     (void)BufSize;

@@ -29,8 +29,7 @@ bool IsMouseButtonMessage(unsigned Msg) {
     }
 }
 
-// ---- TEditButtonEh
-// ---------------------------------------------------------------------------------------------------
+// ---- TEditButtonEh --------------------------------------------------------------------------------------------------
 
 TEditButtonEh::TEditButtonEh(TCollection* Collection)
     : TCollectionItem(Collection), glyph_(std::make_unique<TBitmap>()) {

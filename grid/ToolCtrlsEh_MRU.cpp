@@ -85,8 +85,7 @@ bool MRU_SameText(std::string_view A, std::string_view B, bool CaseSensitive) {
 
 } // namespace
 
-// ---- TMRUListEh
-// ------------------------------------------------------------------------------------------------------
+// ---- TMRUListEh -----------------------------------------------------------------------------------------------------
 
 TMRUListEh::TMRUListEh(TPersistent* AOwner) : owner_(AOwner), items_(std::make_unique<rtl::TStringList>()) {}
 
@@ -181,8 +180,7 @@ void TMRUListEh::CloseUp(bool Accept) {
     if (OnSetCloseUp) OnSetCloseUp(this, Accept);
 }
 
-// ---- TMRUListboxEh
-// ---------------------------------------------------------------------------------------------------
+// ---- TMRUListboxEh --------------------------------------------------------------------------------------------------
 
 TMRUListboxEh::TMRUListboxEh(TComponent* AOwner) : TPopupListboxEh(AOwner) {
     scrollBar_ = new TScrollBar(this);

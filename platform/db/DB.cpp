@@ -460,8 +460,7 @@ void TDataSet::SetState(TDataSetState state) {
     DataEvent(deUpdateState, 0);
 }
 
-// ---- dataset: rows
-// ---------------------------------------------------------------------------------------------------
+// ---- dataset: rows --------------------------------------------------------------------------------------------------
 
 int64_t TDataSet::StoredCount() {
     return store_->Count();
@@ -560,8 +559,7 @@ void TDataSet::FieldChanged(TField* field) {
     DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
 }
 
-// ---- dataset: navigation
-// ---------------------------------------------------------------------------------------------
+// ---- dataset: navigation --------------------------------------------------------------------------------------------
 
 void TDataSet::MoveTo(int64_t pos, bool notify) {
     readPos_ = -1;
@@ -660,8 +658,7 @@ void TDataSet::SetRecNo(int value) {
     bof_ = eof_ = false;
 }
 
-// ---- dataset: editing
-// ------------------------------------------------------------------------------------------------
+// ---- dataset: editing -----------------------------------------------------------------------------------------------
 
 void TDataSet::CheckBrowseMode() {
     CheckActive();
@@ -1026,8 +1023,7 @@ int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) {
     return pa < pb ? -1 : pa > pb ? 1 : 0;
 }
 
-// ---- dataset: notifications
-// ------------------------------------------------------------------------------------------
+// ---- dataset: notifications -----------------------------------------------------------------------------------------
 
 void TDataSet::DisableControls() {
     ++disableCount_;

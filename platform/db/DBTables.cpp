@@ -24,8 +24,7 @@ namespace db {
 
 namespace {
 
-// ---- the engine configuration: aliases of the current application folder
-// ---------------------------------------------
+// ---- the engine configuration: aliases of the current application folder --------------------------------------------
 
 struct DBTables_Alias {
     std::string Name, Driver, Path;
@@ -124,8 +123,7 @@ std::string DBTables_BaseTableName(std::string_view name) {
 
 } // namespace
 
-// ---- sessions
-// --------------------------------------------------------------------------------------------------------
+// ---- sessions -------------------------------------------------------------------------------------------------------
 
 TSession::TSession(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
 TSession::~TSession() = default;
@@ -206,8 +204,7 @@ std::string TSession::GetAliasDriverName(std::string_view name) const {
     return a->Driver;
 }
 
-// ---- databases
-// -------------------------------------------------------------------------------------------------------
+// ---- databases ------------------------------------------------------------------------------------------------------
 
 struct TDatabase::Impl {
     explicit Impl(TDatabase& owner) : self(owner) {}
@@ -532,8 +529,7 @@ void TDatabase::CloseDataSets() {
     if (error) std::rethrow_exception(error);
 }
 
-// ---- datasets on a database
-// -------------------------------------------------------------------------------------------
+// ---- datasets on a database -----------------------------------------------------------------------------------------
 
 TDBDataSet::~TDBDataSet() = default;
 

@@ -80,8 +80,7 @@ bool UnionRect(TRect& dst, const TRect& a, const TRect& b);
 // The smallest rectangle holding A that does not overlap B where B covers A completely along one side; else A.
 bool SubtractRect(TRect& dst, const TRect& a, const TRect& b);
 
-// ---- numbers
-// ---------------------------------------------------------------------------------------------------------
+// ---- numbers --------------------------------------------------------------------------------------------------------
 
 // (a * b) / c with a 64-bit intermediate, rounded to nearest with halves away from zero; -1 when c is 0.
 int MulDiv(int a, int b, int c);

@@ -14,8 +14,7 @@
 
 namespace vcl {
 
-// ---- one axis's sizes
-// ------------------------------------------------------------------------------------------------
+// ---- one axis's sizes -----------------------------------------------------------------------------------------------
 
 int TCustomGrid::GridAxis::Size(int index) const {
     auto it = sizes.find(index);
@@ -91,8 +90,7 @@ int TGridAxisDrawInfo::GetExtent(int Index) const {
     return Horizontal ? Grid->ColWidths(Index) : Grid->RowHeights(Index);
 }
 
-// ---- construction and properties
-// ---------------------------------------------------------------------------------------
+// ---- construction and properties ------------------------------------------------------------------------------------
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
     // No csClickEvents: the grid raises Click and DblClick from its own mouse handling, once per gesture.
@@ -298,8 +296,7 @@ void TCustomGrid::ChangeScale(int M, int D) {
     RowHeightsChanged();
 }
 
-// ---- the current cell, the selection and the view
-// ---------------------------------------------------------------------
+// ---- the current cell, the selection and the view -------------------------------------------------------------------
 
 TGridRect TCustomGrid::Selection() const {
     if (options_.Contains(goRowSelect))
@@ -682,8 +679,7 @@ void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) {
     ARow = c.Y;
 }
 
-// ---- moving and deleting columns and rows
-// -----------------------------------------------------------------------------
+// ---- moving and deleting columns and rows ---------------------------------------------------------------------------
 
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
     if (FromIndex == ToIndex) return;
@@ -738,8 +734,7 @@ void TCustomGrid::DeleteRow(int ARow) {
     SetRowCount(rowCount_ - 1);
 }
 
-// ---- scroll bars
-// -------------------------------------------------------------------------------------------------------
+// ---- scroll bars ----------------------------------------------------------------------------------------------------
 
 // A bar's position stands for a cell; past kGridScrollBarMax cells it stands for a share of them.
 void TCustomGrid::Grid_UpdateScrollBar(int bar, int64_t pos, int64_t max, int64_t page) {
@@ -848,8 +843,7 @@ void TCustomGrid::WMVScroll(TMessage& Message) {
     Grid_ModifyScrollBar(wm::SB_VERT, wm::LOWORD(Message.WParam), wm::HIWORD(Message.WParam));
 }
 
-// ---- the window
-// ------------------------------------------------------------------------------------------------------
+// ---- the window -----------------------------------------------------------------------------------------------------
 
 void TCustomGrid::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
@@ -886,8 +880,7 @@ void TCustomGrid::CMShowingChanged(TMessage& Message) {
     if (Showing()) UpdateScrollRange();
 }
 
-// ---- painting
-// --------------------------------------------------------------------------------------------------------
+// ---- painting -------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::Paint() {
     TCanvas* c = Canvas();
@@ -1029,8 +1022,7 @@ void TCustomGrid::Grid_DrawFixedEdge(TCanvas* c, const TRect& r) {
     if (horz) c->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
 }
 
-// ---- TDrawGrid
-// -------------------------------------------------------------------------------------------------------
+// ---- TDrawGrid ------------------------------------------------------------------------------------------------------
 
 void TDrawGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
     OnDrawCell(this, ACol, ARow, ARect, AState);
@@ -1052,8 +1044,7 @@ void TDrawGrid::SetEditText(int ACol, int ARow, const std::string& Value) {
     OnSetEditText(this, ACol, ARow, Value);
 }
 
-// ---- publishing
-// --------------------------------------------------------------------------------------------------------
+// ---- publishing -----------------------------------------------------------------------------------------------------
 
 void TCustomGrid::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_GETDLGCODE, &TCustomGrid::WMGetDlgCode);

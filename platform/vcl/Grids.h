@@ -164,8 +164,7 @@ private:
     int64_t clickTime_ = -1; // when the grid's press opened the editor (-1: none pending)
 };
 
-// ---- the grid
-// --------------------------------------------------------------------------------------------------------
+// ---- the grid -------------------------------------------------------------------------------------------------------
 
 class TCustomGrid : public TCustomControl {
     VCL_CLASS(TCustomGrid, TCustomControl)

@@ -173,8 +173,7 @@ void TCustomGrid::WMChar(TMessage& Message) {
     TWinControl::WMChar(Message);
 }
 
-// ---- keys
-// ------------------------------------------------------------------------------------------------------------
+// ---- keys -----------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
@@ -295,8 +294,7 @@ void TCustomGrid::KeyPress(char32_t& Key) {
     }
 }
 
-// ---- sizing
-// ------------------------------------------------------------------------------------------------------------
+// ---- sizing ---------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                                   TGridDrawInfo& FixedInfo) {
@@ -375,8 +373,7 @@ void TCustomGrid::Grid_StartSizing(int X, int Y) {
     DrawSizingLine(info);
 }
 
-// ---- moving
-// ------------------------------------------------------------------------------------------------------------
+// ---- moving ---------------------------------------------------------------------------------------------------------
 
 // The bar that shows where the moved column (row) would go: three inverted pixels on the line before its place.
 void TCustomGrid::DrawMove() {
@@ -415,8 +412,7 @@ void TCustomGrid::Grid_StartMove(int X, int Y) {
     timerActive_ = true;
 }
 
-// ---- the mouse
-// --------------------------------------------------------------------------------------------------------
+// ---- the mouse ------------------------------------------------------------------------------------------------------
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (CanFocus() && !Focused()) {
@@ -607,8 +603,7 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
     TWinControl::WMSetCursor(Message);
 }
 
-// ---- timed scrolling and the wheel
-// ----------------------------------------------------------------------------------------
+// ---- timed scrolling and the wheel ----------------------------------------------------------------------------------
 
 void TCustomGrid::WMTimer(TMessage& Message) {
     if (Message.WParam != kGrid_ScrollTimer || gridState_ == gsNormal || !HandleAllocated()) return;

@@ -91,8 +91,7 @@ HWND SetCapture(HWND hwnd);
 bool ReleaseCapture();
 HWND GetCapture();
 
-// ---- double clicks, cursor, tracking
-// ----------------------------------------------------------------------------------
+// ---- double clicks, cursor, tracking --------------------------------------------------------------------------------
 
 UINT GetDoubleClickTime();
 bool SetDoubleClickTime(UINT ms); // 0: the default (500 ms)

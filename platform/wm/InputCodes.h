@@ -91,8 +91,7 @@ inline const char* const IDC_HAND = MAKEINTRESOURCE(32649);
 inline const char* const IDC_APPSTARTING = MAKEINTRESOURCE(32650);
 inline const char* const IDC_HELP = MAKEINTRESOURCE(32651);
 
-// ---- moving and sizing
-// -----------------------------------------------------------------------------------------------
+// ---- moving and sizing ----------------------------------------------------------------------------------------------
 
 // The edge in WM_SIZING and in the low bits of SC_SIZE.
 inline constexpr WPARAM WMSZ_LEFT = 1;

@@ -449,8 +449,7 @@ void InputWindowGone(Window* w) {
 
 } // namespace detail
 
-// ---- input from the backend
-// ------------------------------------------------------------------------------------------
+// ---- input from the backend -----------------------------------------------------------------------------------------
 
 void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
     InputState& s = In();

@@ -167,8 +167,7 @@ inline constexpr UINT WM_THEMECHANGED = 0x031A;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 
-// ---- window styles
-// ---------------------------------------------------------------------------------------------------
+// ---- window styles --------------------------------------------------------------------------------------------------
 
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;
@@ -318,8 +317,7 @@ inline constexpr UINT GA_PARENT = 1;
 inline constexpr UINT GA_ROOT = 2;
 inline constexpr UINT GA_ROOTOWNER = 3;
 
-// ---- the queue
-// -------------------------------------------------------------------------------------------------------
+// ---- the queue ------------------------------------------------------------------------------------------------------
 
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
@@ -399,13 +397,11 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// ---- system parameters
-// -----------------------------------------------------------------------------------------------
+// ---- system parameters ----------------------------------------------------------------------------------------------
 
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 
-// ---- errors (GetLastError)
-// -------------------------------------------------------------------------------------------
+// ---- errors (GetLastError) ------------------------------------------------------------------------------------------
 
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_ACCESS_DENIED = 5;

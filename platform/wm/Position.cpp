@@ -451,8 +451,7 @@ void ClampToTrackSize(HWND hwnd, WINDOWPOS* wp) {
 
 } // namespace detail
 
-// ---- SetWindowPos, MoveWindow, ShowWindow
-// ----------------------------------------------------------------------------
+// ---- SetWindowPos, MoveWindow, ShowWindow ---------------------------------------------------------------------------
 
 bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     Window* w = Lookup(hwnd);

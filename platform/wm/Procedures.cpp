@@ -143,8 +143,7 @@ void FreeObjectInstance(WNDPROC instance) {
         Procedures_Release(*e);
 }
 
-// ---- utility windows
-// -------------------------------------------------------------------------------------------------
+// ---- utility windows ------------------------------------------------------------------------------------------------
 
 HWND AllocateHWnd(TWndMethod method) {
     static const char* const kClass = "TPUtilWindow";

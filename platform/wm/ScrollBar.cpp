@@ -390,8 +390,7 @@ void ScrollBar_StartTracking(HWND hwnd, int bar, TPoint screen) {
     if (!t->finished) t->timer = SetTimer(nullptr, 0, ScrollBar_FirstDelay, &ScrollBar_ScrollTracking::TimerProc);
 }
 
-// ---- the "SCROLLBAR" control
-// -----------------------------------------------------------------------------------------
+// ---- the "SCROLLBAR" control ----------------------------------------------------------------------------------------
 
 LRESULT ScrollBar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
@@ -469,8 +468,7 @@ LRESULT ScrollBar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-// ---- for the layer
-// ---------------------------------------------------------------------------------------------------
+// ---- for the layer --------------------------------------------------------------------------------------------------
 
 namespace detail {
 
@@ -551,8 +549,7 @@ std::unique_ptr<gdi::DC> SurfaceDC(Window* w, bool client) {
 
 } // namespace detail
 
-// ---- the calls
-// -------------------------------------------------------------------------------------------------------
+// ---- the calls ------------------------------------------------------------------------------------------------------
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     Window* w = Lookup(hwnd);

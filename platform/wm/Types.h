@@ -56,8 +56,7 @@ inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(-3);
 
-// ---- words in parameters
-// ---------------------------------------------------------------------------------------------
+// ---- words in parameters --------------------------------------------------------------------------------------------
 
 constexpr WORD LOWORD(uintptr_t v) {
     return static_cast<WORD>(v & 0xFFFF);

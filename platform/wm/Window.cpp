@@ -821,8 +821,7 @@ bool SetWindowText(HWND hwnd, const char* text) {
     return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
 }
 
-// ---- the menu bar
-// ----------------------------------------------------------------------------------------------------
+// ---- the menu bar ---------------------------------------------------------------------------------------------------
 
 bool SetMenu(HWND hwnd, HMENU menu) {
     Window* w = Window_Live(hwnd);

@@ -50,8 +50,7 @@ std::string GetClassName(HWND hwnd);
 LONG_PTR GetClassLongPtr(HWND hwnd, int index);
 LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 
-// ---- creation and destruction
-// ----------------------------------------------------------------------------------------
+// ---- creation and destruction ---------------------------------------------------------------------------------------
 
 // Parent: the parent of a WS_CHILD window; HWND_MESSAGE for a message-only window; for any other window its owner
 // (the top-level window that holds Parent). Menu: a child window's identifier. WS_MINIMIZE and WS_MAXIMIZE take
@@ -125,8 +124,7 @@ int MapWindowPoints(HWND from, HWND to, TPoint* points, UINT count);
 // counted, as on the platform).
 bool AdjustWindowRectEx(TRect* rect, DWORD style, bool menu, DWORD exStyle);
 
-// ---- window data and text
-// --------------------------------------------------------------------------------------------
+// ---- window data and text -------------------------------------------------------------------------------------------
 
 // GWL_STYLE and GWL_EXSTYLE (changes send WM_STYLECHANGING/WM_STYLECHANGED), GWL_ID, GWL_USERDATA, GWL_HWNDPARENT
 // (a top-level window's owner), GWLP_WNDPROC (only through the Ptr forms), and the window's extra bytes.

@@ -131,8 +131,7 @@ Layer& L();
 // Requires an installed backend; raises an error that names the caller otherwise.
 Backend& B();
 
-// ---- handles
-// ---------------------------------------------------------------------------------------------------------
+// ---- handles --------------------------------------------------------------------------------------------------------
 
 // The window behind a handle, or nullptr for a stale or foreign one (roots included).
 Window* Lookup(HWND hwnd);
@@ -141,8 +140,7 @@ void RemoveWindow(HWND hwnd);
 // Live windows (roots excluded), in no particular order.
 std::vector<HWND> AllWindows();
 
-// ---- helpers shared by the parts of the layer
-// ------------------------------------------------------------------------
+// ---- helpers shared by the parts of the layer -----------------------------------------------------------------------
 
 inline bool IsRoot(const Window* w) {
     return w == L().desktop || w == L().messageRoot;

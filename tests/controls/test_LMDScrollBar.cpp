@@ -310,8 +310,7 @@ TEST_F(ScrollBarTest, PictureOfAVerticalAndAHorizontalBar) {
     gdi::testing::SaveTestPng(part, "scroll_bars");
 }
 
-// ---- the system look
-// -------------------------------------------------------------------------------------------------
+// ---- the system look ------------------------------------------------------------------------------------------------
 
 TEST_F(ScrollBarTest, TheSystemLookDrawsTrackThumbGripperAndArrowsThroughTheThemeOfEitherKind) {
     using controls_test::FakeThemeDrawing;

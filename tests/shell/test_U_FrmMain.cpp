@@ -284,8 +284,7 @@ TEST_F(ShellTest, StartUpStopsAtABadGameAndWritesNothingAfter) {
     EXPECT_FALSE(rtl::FileExists(install / "update"));
 }
 
-// ---- a game whose drawings do not fit, draws without dates, scratch files of killed runs
-// -----------------------------
+// ---- a game whose drawings do not fit, draws without dates, scratch files of killed runs ----------------------------
 
 TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
     main->LoadLottery();

@@ -211,8 +211,7 @@ TEST(NewGameTable, StatementNamesEveryNumberField) {
               "create table Pick315(Dates date, PK1 char(2),PK2 char(2),PK3 char(2))");
 }
 
-// ---- rows whose drawings cannot serve them, a damaged catalogue
-// ------------------------------------------------------
+// ---- rows whose drawings cannot serve them, a damaged catalogue -----------------------------------------------------
 
 TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
     MakeGame("Broken649", std::vector<rtl::TDateTime>(300, rtl::EncodeDate(2020, 1, 1)));

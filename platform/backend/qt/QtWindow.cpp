@@ -334,8 +334,7 @@ QRect SurfaceWidget::ShownPart() const {
     return QtWindow_ToQRect(FramedContent(state_)) & image_.rect();
 }
 
-// ---- events for the layer
-// --------------------------------------------------------------------------------------------
+// ---- events for the layer -------------------------------------------------------------------------------------------
 
 bool SurfaceWidget::event(QEvent* e) {
     switch (e->type()) {

@@ -637,8 +637,7 @@ end
     EXPECT_EQ(surface()->GetPixel(cell.Left, cell.Top), gdi::ColorToRGB(gdi::clWindow));
 }
 
-// ---- right to left
-// ---------------------------------------------------------------------------------------------------
+// ---- right to left --------------------------------------------------------------------------------------------------
 
 // The grid of kGrid read right to left: the same cells, mirrored at the client area's right edge (x -> 199 - x).
 TEST_F(GridsTest, RightToLeftCellsRunFromTheRightEdgeAndClicksAndKeysFollowThem) {

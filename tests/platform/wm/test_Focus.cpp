@@ -31,8 +31,7 @@ protected:
 const std::vector<UINT> kActivationMessages = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE,
                                                WM_ACTIVATEAPP,       WM_KILLFOCUS,        WM_SETFOCUS};
 
-// ---- 1: activation brings the window to the top
-// ----------------------------------------------------------------------
+// ---- 1: activation brings the window to the top ---------------------------------------------------------------------
 
 TEST_F(ActivationTest, SetActiveWindowRaisesTheWindowBetweenTheOldOnesDeactivationAndItsOwnActivation) {
     HWND a = Make("A", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
@@ -151,8 +150,7 @@ TEST_F(ActivationTest, AWindowThatTakesNoActivationIsNotRaisedByItsClickNorChose
     EXPECT_EQ(GetActiveWindow(), b);
 }
 
-// ---- 6: hiding and destroying report the new place first
-// -------------------------------------------------------------
+// ---- 6: hiding and destroying report the new place first ------------------------------------------------------------
 
 TEST_F(ActivationTest, HidingTheActiveWindowSendsWindowPosChangedBeforeActivationMoves) {
     HWND a = Make("A", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});

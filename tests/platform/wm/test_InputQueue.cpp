@@ -18,8 +18,7 @@ protected:
     InputInjector input{app};
 };
 
-// ---- hit testing and mouse messages
-// ----------------------------------------------------------------------------------
+// ---- hit testing and mouse messages ---------------------------------------------------------------------------------
 
 TEST_F(InputTest, ClicksIntoNestedChildrenArriveInClientCoordinates) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {100, 50, 400, 350});

@@ -117,8 +117,7 @@ TEST_F(MessageOrderTest, ShowingAVisibleInactiveWindowActivatesIt) {
     }
 }
 
-// ---- 4: WM_CHILDACTIVATE
-// ---------------------------------------------------------------------------------------------
+// ---- 4: WM_CHILDACTIVATE --------------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, SetWindowPosOnAVisibleChildWithoutNoActivateSendsChildActivate) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
@@ -198,8 +197,7 @@ TEST_F(MessageOrderTest, ParentNotifyReachesEveryAncestorUpToTheTopLevelWindow) 
     EXPECT_EQ(LOWORD(Only(WM_PARENTNOTIFY)[0].wParam), WM_DESTROY);
 }
 
-// ---- 8: mouse activation
-// ---------------------------------------------------------------------------------------------
+// ---- 8: mouse activation --------------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, MouseActivationAsksOnlyWhereActivationCanChange) {
     HWND top = Make("top", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
@@ -386,8 +384,7 @@ TEST_F(MessageOrderTest, MenuKeysReachTheTopLevelWindowInThePlatformsWay) {
     EXPECT_FALSE(IsWindow(main));
 }
 
-// ---- 12: disabling and the focus
-// -------------------------------------------------------------------------------------
+// ---- 12: disabling and the focus ------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, DisablingAWindowTakesTheFocusOnlyFromItself) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});

@@ -153,8 +153,7 @@ TEST_F(WmTest, EnableWindowCancelsModesFirstAndAnswersThePreviousState) {
     EXPECT_EQ(spy.entries()[3].wParam, 1u);
 }
 
-// ---- z-order
-// ---------------------------------------------------------------------------------------------------------
+// ---- z-order --------------------------------------------------------------------------------------------------------
 
 TEST_F(WmTest, SetWindowPosReordersSiblings) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 400, 300});
@@ -269,8 +268,7 @@ TEST_F(WmTest, AWindowOwnedByATopmostWindowIsTopmostAndAboveIt) {
     EXPECT_NE(GetTopWindow(nullptr), stay);
 }
 
-// ---- minimising and maximising
-// ---------------------------------------------------------------------------------------
+// ---- minimising and maximising --------------------------------------------------------------------------------------
 
 TEST_F(WmTest, MaximiseMinimiseAndRestoreKeepTheNormalPlace) {
     HWND w = Make("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
@@ -363,8 +361,7 @@ TEST_F(WmTest, CoordinatesMapThroughParentsAndFrames) {
     EXPECT_EQ(points[0], (TPoint{11 - 115, 21 - 94}));
 }
 
-// ---- the screen and the backend
-// --------------------------------------------------------------------------------------
+// ---- the screen and the backend -------------------------------------------------------------------------------------
 
 TEST(WmScreen, TheScreenAndWorkAreaComeFromTheBackend) {
     backend::NullBackend::Options options;

@@ -9,8 +9,7 @@
 namespace wm_test {
 namespace {
 
-// ---- creation and destruction order
-// ----------------------------------------------------------------------------------
+// ---- creation and destruction order ---------------------------------------------------------------------------------
 
 TEST_F(WmTest, CreateSendsTheMessagesInThePlatformsOrder) {
     struct Case {
@@ -233,8 +232,7 @@ TEST_F(WmTest, AWindowMayDestroyItselfOrItsParentFromItsOwnHandlers) {
     EXPECT_FALSE(IsWindow(child));
 }
 
-// ---- the tree
-// --------------------------------------------------------------------------------------------------------
+// ---- the tree -------------------------------------------------------------------------------------------------------
 
 TEST_F(WmTest, TheTreeKeepsChildrenInCreationOrderAndOwnersApart) {
     HWND main = Make("main", WS_OVERLAPPEDWINDOW);
@@ -339,8 +337,7 @@ TEST_F(WmTest, ClassesAreUniqueByNameAndStayWhileWindowsUseThem) {
     EXPECT_FALSE(GetClassInfo(nullptr, "Panel", &wc));
 }
 
-// ---- window data and text
-// --------------------------------------------------------------------------------------------
+// ---- window data and text -------------------------------------------------------------------------------------------
 
 TEST_F(WmTest, WindowLongsKeepIdUserDataAndExtraBytes) {
     WNDCLASS wc;
