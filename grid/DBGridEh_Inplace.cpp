@@ -733,10 +733,8 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
     try {
         std::vector<db::TField*> keys;
         if (field && field->DataSet()) keys = field->DataSet()->GetFieldList(field->KeyFields);
+        // Both checks leave the record in edit state and marked modified when they let the choice through.
         if (keys.empty() || !AllFieldsCanModify(keys) || !grid->CanEditModifyText() || !Column->CanModify(true)) return;
-        grid->DataLink()->Edit();
-        if (!grid->DataLink()->Editing()) return;
-        grid->DataLink()->Modified();
         grid->EditKeyValue = key;
         grid->EditText = text;
     } catch (...) {
