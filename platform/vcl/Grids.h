@@ -306,9 +306,9 @@ protected:
     // are mirrored.
     TRect MirrorRect(const TRect& R);
     int MirrorX(int X);
-    // Where a rectangle of the grid's layout shows, for a descendant that mirrors its own painting rather than the
-    // cells (the data grid): the move bar is drawn there. Itself by default.
-    virtual TRect ShownRect(const TRect& R) { return R; }
+    // Where a rectangle of the grid's left-to-right layout shows (the move bar is drawn there): mirrored with the
+    // cells by default; a descendant that mirrors its own painting rather than the cells (the data grid) says how.
+    virtual TRect ShownRect(const TRect& R) { return MirrorRect(R); }
 
     // ---- the editor's side ----
     virtual TInplaceEdit* CreateEditor();

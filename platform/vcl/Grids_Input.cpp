@@ -382,20 +382,16 @@ void TCustomGrid::DrawMove() {
     CalcDrawInfo(info);
     const bool cols = gridState_ == gsColMoving;
     const int index = movePos_ > moveIndex_ ? movePos_ + 1 : movePos_;
+    // Laid out left to right, then placed where the cells show.
     TRect r;
-    if (cols && MirrorsCells()) {
-        // Mirrored, the line before a column is at its right.
-        const TRect cell = CellRect(std::min(index, colCount_ - 1), 0);
-        const int x = index >= colCount_ ? cell.Left : cell.Right;
-        r = {x - 1, 0, x + 2, info.Vert.GridBoundary};
-    } else if (cols) {
-        const TRect cell = CellRect(std::min(index, colCount_ - 1), 0);
+    if (cols) {
+        const TRect cell = MirrorRect(CellRect(std::min(index, colCount_ - 1), 0));
         const int x = index >= colCount_ ? cell.Right : cell.Left;
         r = {x - 2, 0, x + 1, info.Vert.GridBoundary};
     } else {
         const TRect cell = CellRect(0, std::min(index, rowCount_ - 1));
         const int y = index >= rowCount_ ? cell.Bottom : cell.Top;
-        r = MirrorRect({0, y - 2, info.Horz.GridBoundary, y + 1});
+        r = {0, y - 2, info.Horz.GridBoundary, y + 1};
     }
     r = ShownRect(r);
     gdi::PatBlt(Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), gdi::DSTINVERT);
