@@ -168,9 +168,10 @@ void TCustomDBGridEh::SetIme() {
     if (!columns_ || columns_->Count() == 0) return;
     const int index = GetSelectedIndex();
     if (index < 0 || index >= columns_->Count()) return;
+    // A column's own setting, else the grid's.
     TColumnEh* column = columns_->GetColumn(index);
-    if (column->AssignedValues().Contains(cvImeMode)) activeImeMode_ = column->ImeMode();
-    if (column->AssignedValues().Contains(cvImeName)) activeImeName_ = column->ImeName();
+    activeImeMode_ = column->ImeMode();
+    activeImeName_ = column->ImeName();
 }
 
 void TCustomDBGridEh::UpdateIme() {
