@@ -183,24 +183,9 @@ TLMDTextLayoutResult TLMDTextObject::Render(TCanvas* Canvas, TLMD3DCaption* Capt
     // 3., 4. The text's box, grown by the effect's depths and the arrow beside it.
     if (Caption && Caption->Tracing() != 0) gdi::SetTextCharacterExtra(Canvas->Handle(), Caption->Tracing());
     TRect T = GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
-    if (Caption) {
-        int grow = 0;
-        switch (Caption->Style()) {
-        case tdSunken:
-        case tdRaised: grow = Caption->LightDepth(); break;
-        case tdSunkenShadow:
-        case tdRaisedShadow:
-        case tdPColorSunken:
-        case tdPColorRaised: grow = Caption->LightDepth() + Caption->ShadowDepth(); break;
-        case tdShadow:
-        case tdOutline:
-        case tdExtrude:
-        case tdExtrudeEnh: grow = Caption->ShadowDepth(); break;
-        default: break;
-        }
-        T.Right += grow;
-        T.Bottom += grow;
-    }
+    const int grow = LMDEffectDepth(Caption);
+    T.Right += grow;
+    T.Bottom += grow;
     if (arrowAtText) T.Right += A.Right;
     // 5., 6. The whole block and the places of text and glyph in it.
     TRect W = T;
