@@ -1,6 +1,6 @@
 // The in-place search and the find dialog on a real SQLite table: the search text that takes the record's case,
 // next and prior matches, the time-out, Backspace; the dialog's matching modes, directions, a second "Find next",
-// the "not found" message and a closed dataset.
+// the "not found" message, a closed dataset and the text box left unmodified by Enter.
 #include "GridTestSupport.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
@@ -170,11 +170,14 @@ TEST_F(GridSearch, FindDialogKeepsItsHistoryAndLeavesEnterToAnOpenList) {
     dlg->FormKeyDown(dlg, key, {});
     EXPECT_EQ(key, wm::VK_RETURN);
     EXPECT_EQ(Current(), "bx");
+    EXPECT_TRUE(dlg->cbText->Modified()) << "the typed text is still a change of the box";
     dlg->cbText->CloseUp(false);
-    // Closed, Enter searches on from the last match: nothing after it, and the dialog says so.
+    // Closed, Enter searches on from the last match: nothing after it, and the dialog says so. The text searched for
+    // is no longer a change of the box.
     app->backend().ExpectMessageBox(wm::IDOK);
     dlg->FormKeyDown(dlg, key, {});
     EXPECT_EQ(key, 0);
+    EXPECT_FALSE(dlg->cbText->Modified());
     ASSERT_FALSE(app->backend().Shown().empty());
     EXPECT_EQ(app->backend().Shown().back().Text, "String \"ax\" not found.");
     dlg->Close();
