@@ -228,6 +228,13 @@ TEST_F(ImpExpTest, HtmlDocumentHasExactLinesEscapesAndColours) {
     EXPECT_NE(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
                   .find("<TABLE BORDER=0 CELLSPACING=0 CELLPADDING=2 BGCOLOR=#FFFFD9>"),
               std::string::npos);
+
+    // A font name with markup characters stays inside the STYLE attribute.
+    c->Font()->SetName("Lotto \"Bold\" <&>");
+    EXPECT_NE(
+        ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
+            .find("<FONT STYLE=\"font-family: Lotto &quotBold&quot &lt&amp&gt; font-size: 10pt; color: #000000\">"),
+        std::string::npos);
 }
 
 TEST_F(ImpExpTest, MultiLevelTitleSpansSharedCaptionsInHtmlAndRtf) {
