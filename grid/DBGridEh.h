@@ -1891,6 +1891,8 @@ protected:
     void StopTracking();
     void WMSetCursorEh(vcl::TMessage& Message);
     void WMKillFocusEh(vcl::TMessage& Message);
+    // The input method begins composing text in the grid: the cell editor comes up to take it.
+    void WMIMEStartComp(vcl::TMessage& Message);
     void WMSetFocusEh(vcl::TMessage& Message);
     void WMGetDlgCodeEh(vcl::TMessage& Message);
     void WMCancelModeEh(vcl::TMessage& Message);

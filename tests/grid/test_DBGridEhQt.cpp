@@ -619,6 +619,42 @@ TEST_F(QtDBGrid, ARightToLeftGridsCurrentRowAndEditorsShowWhereItsCellsAreThroug
     games.Close();
 }
 
+// The desktop's input method composing in a grid: the start of its pre-edit brings the cell editor up, and what it
+// still composes when the focus goes to another control is committed into the cell, not typed into that control.
+TEST_F(QtDBGrid, AnInputMethodsPreEditOpensTheCellEditorAndStaysInTheCellThroughQt) {
+    qt_test::TTestForm* form = showForm("Composing", 60, 40, 360, 220, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    OpenNewTable("Prizes", "Game char(20), Amount float");
+    for (const char* game : {"Lotto 6/49", "Keno"}) {
+        query.Append();
+        query.FieldByName("Game")->SetAsString(game);
+        query.Post();
+    }
+    query.First();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 360, 160);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs});
+    grid->SetDataSource(&source);
+    auto* other = new TDBEditEh(form);
+    other->SetParent(form);
+    other->SetBounds(8, 180, 160, 24);
+    grid->SetFocus();
+    pump();
+    ASSERT_FALSE(grid->EditorMode());
+    qt::InputMethodEvent(form->Handle(), "\xE3\x83\xAD\xE3\x83\x88"); // ロト, being composed
+    pump();
+    ASSERT_TRUE(grid->EditorMode()) << "the composition's start opened the editor";
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_EQ(wm::GetFocus(), editor->Handle());
+    editor->SelectAll();
+    other->SetFocus();
+    pump();
+    EXPECT_EQ(editor->Text(), "\xE3\x83\xAD\xE3\x83\x88");
+    EXPECT_EQ(other->Text(), "");
+    grid->SetDataSource(nullptr);
+}
+
 // The data-aware editors of a prize on a form: a bound edit with an ellipsis button, a number edit with its calculator
 // dropped down and a check box.
 TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
