@@ -823,6 +823,24 @@ TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
         rtl::Exception);
 }
 
+// A column of a key pick list takes the key of the pick-list entry the pasted text names; a text that names none
+// empties the field.
+TEST_F(ImpExpTest, APasteIntoAKeyPickListColumnStoresTheKeyOfTheNamedEntry) {
+    db::TQuery& q = OpenTable("ldData", "Picks", "Game char(4), N1 char(2)", {{"L", "01"}, {"K", "02"}, {"P", "03"}});
+    grid->Columns()->SetState(csCustomized);
+    TColumnEh* game = grid->Columns()->GetColumn(0);
+    for (const char* entry : {"Lotto", "Keno", "Pick 3"}) game->PickList()->Add(entry);
+    for (const char* key : {"L", "K", "P"}) game->KeyList()->Add(key);
+    ASSERT_EQ(game->GetColumnType(), ctKeyPickList);
+    q.SetRecNo(1);
+    grid->SetSelectedIndex(0);
+    rtl::TStringStream stream("Pick 3\t11\r\nBingo\t12\r\nKeno\t13");
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"P", "11"}, {"", "12"}, {"K", "13"}}));
+    q.SetRecNo(2);
+    EXPECT_TRUE(q.FieldByName("Game")->IsNull());
+}
+
 TEST_F(ImpExpTest, RefusedValuesAskOncePerCellAndTheAnswersGoOnStopOrSilence) {
     db::TQuery& q = OpenTable("ldData", "Ask", "Num integer, T char(4)", {{"1", "a"}, {"2", "b"}, {"3", "c"}});
     auto paste = [&](const std::string& text) {
