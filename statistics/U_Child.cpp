@@ -366,11 +366,22 @@ void TfrmSta::RebuildPage(int page) {
 
 void TfrmSta::Sta_ShowPage(int page) {
     if (page == TrendPage) {
-        // The trend page shows what its table holds, whatever failed.
+        // The trend page shows what its table holds, whatever failed, and says what failed as the other pages do;
+        // it is the page the window opens on, so its failure is shown here rather than ending the window's making.
+        bool said = false;
+        auto say = [&] { // inside a handler: the application's display takes the exception being handled
+            if (!said && vcl::Application) vcl::Application->HandleException(this);
+            said = true;
+        };
         try {
             RebuildPage(TrendPage);
+        } catch (...) {
+            say();
+        }
+        try {
             Sta_ApplyTrendFilter(SelectedTrendFilter());
-        } catch (const std::exception&) {
+        } catch (...) {
+            say();
         }
         return;
     }

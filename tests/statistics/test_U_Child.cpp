@@ -547,6 +547,58 @@ TEST_F(StatisticsWindowOnTheGame, AMarkThatCannotBeWrittenIsReportedAndLastsOnly
     EXPECT_NE(table.Fields(7)->AsString(), "07");
 }
 
+// A marks file shorter than the game (kept from a game of fewer numbers, or cut by hand): its marks show where they
+// stand, the numbers past its end show no mark, and a mark clicked past the end lands on its own number in a file
+// written whole again.
+TEST_F(StatisticsWindowOnTheGame, AShortMarksFileMarksItsOwnNumbersAndAClickPastItsEndLandsOnItsNumber) {
+    const std::string marks = LotteryDir + "Num_Dis_Next.nxt";
+    WriteFile(marks, "0102==\r\n");
+    main->Numberdistribute1Click();
+    app.pump();
+    db::TQuery& table = *data->staQuery;
+    table.Last();
+    EXPECT_EQ(table.Fields(1)->AsString(), "01");
+    EXPECT_EQ(table.Fields(2)->AsString(), "02");
+    EXPECT_EQ(table.Fields(3)->AsString(), "==");
+    for (int n = 4; n <= 49; ++n) EXPECT_EQ(table.Fields(n)->AsString(), "") << n;
+    Window()->ndDBGridEh->OnCellClick(Window()->ndDBGridEh->Columns()->GetColumn(30));
+    app.pump();
+    std::string expected = "0102" + std::string(94, '=') + "\r\n";
+    expected.replace(58, 2, "30");
+    EXPECT_EQ(ReadFile(marks), expected);
+    table.Last();
+    EXPECT_EQ(table.Fields(30)->AsString(), "30");
+}
+
+// A trend table that cannot be built is said, as on the other pages: the error box names what failed, and the page
+// still shows, its filter applied to what the table holds.
+TEST_F(StatisticsWindowOnTheGame, ATrendBuildThatFailsIsSaidAndThePageStillShows) {
+    main->BaseAnalyze1Click();
+    app.pump();
+    ASSERT_TRUE(StatisticsOpen);
+    Window()->RadioButton4->SetChecked(true);
+    // A folder where the trend table's file goes: the table cannot be made.
+    const std::string blocked = AppDir + "lottery data/Numberdistribute.db";
+    std::filesystem::remove_all(blocked);
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    app.backend().ExpectMessageBox(wm::IDOK);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    EXPECT_EQ(app.backend().PendingAnswers(), 0u) << "the failure was said";
+    ASSERT_FALSE(app.backend().Shown().empty());
+    const std::string said = app.backend().Shown().back().Text;
+    EXPECT_NE(said.find("Numberdistribute"), std::string::npos) << said;
+    EXPECT_TRUE(StatisticsOpen);
+    EXPECT_EQ(Window()->ActivePage(), TrendPage);
+    EXPECT_EQ(Window()->ndDBGridEh->Hint(), "Odd number distribute") << "the filter still applied";
+    // Once the table can be made again, the page builds without a word.
+    std::filesystem::remove_all(blocked);
+    Window()->PageControl->SetActivePageIndex(BasePage);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    EXPECT_EQ(ShownTable(), "Numberdistribute");
+}
+
 TEST_F(StatisticsWindowOnTheGame, ADoubleClickGraphsTheClickedColumnUnlessTheGridRefusesIt) {
     // Page, a column of its grid, and the graph's caption and chart title (nothing: refused).
     const struct {
