@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -129,6 +130,31 @@ TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     ASSERT_TRUE(app::SaveWindowPicture("Morvenna", target, &error)) << error;
     EXPECT_EQ(ReadFile(target), gdi::EncodePng(*CopyWindowPixels(main)));
+}
+
+// A picture over a file keeps the file's permissions, and through a link replaces the file the link leads to.
+TEST_F(PictureSwitch, APictureKeepsItsFilesModeAndLink) {
+    const std::string folder = ::testing::TempDir() + "/picture_mode/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "elsewhere");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "the file itself");
+        const std::string named = folder + (linked ? "link.png" : "main.png");
+        const std::string file = linked ? folder + "elsewhere/main.png" : named;
+        {
+            std::ofstream old(file, std::ios::binary);
+            old << "the older picture";
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        if (linked) std::filesystem::create_symlink(file, named);
+        std::string error;
+        ASSERT_TRUE(app::SaveWindowPicture("Morvenna", named, &error)) << error;
+        EXPECT_EQ(ReadFile(file), gdi::EncodePng(*CopyWindowPixels(main)));
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(std::filesystem::is_symlink(named), linked);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
