@@ -72,7 +72,7 @@ TfrmMain::TfrmMain(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 }
 
 TfrmMain::~TfrmMain() {
-    rtl::KeepSaveFolders("");
+    rtl::KeepScratchFileList("");
     if (vcl::Application && vcl::Application->OnHint == vcl::TNotifyEvent(this, &TfrmMain::ShowHint))
         vcl::Application->OnHint = nullptr;
     if (frmMain == this) frmMain = nullptr;
@@ -113,12 +113,9 @@ void TfrmMain::FormCreate(vcl::TObject*) {}
 
 void TfrmMain::FormShow(vcl::TObject*) {
     // Scratch files of a save that was killed half-way (settings, alias configuration, draw tables, and in the
-    // folders the user saved to: tickets, exports, condition files) go first; the folders saved to from now on are
+    // folders the user saved to: tickets, exports, condition files) go first; the scratch files made from now on are
     // listed for the next start.
-    rtl::RemoveStaleScratchFiles(AppDir);
-    rtl::RemoveStaleScratchFiles(AppDir + "lottery data/");
-    rtl::RemoveStaleScratchFilesInSaveFolders(AppDir + SaveFoldersFile);
-    rtl::KeepSaveFolders(AppDir + SaveFoldersFile);
+    rtl::KeepScratchFileList(AppDir + ScratchFilesFile);
     DaModule->ReconnectDrawsDatabase(true);
     try {
         if (!DaModule->txtSession->IsAlias("a_txtData")) {
@@ -197,10 +194,9 @@ void TfrmMain::LoadLottery() {
     // 4 to 6.
     ListDrawDates(q, {}, {});
 
-    // 7. The game folder (made above), without the scratch copies a killed run left there (up to hundreds of MB
-    // each).
+    // 7. The game folder (made above), without the scratch tables a killed run left there (up to hundreds of MB
+    // each; its scratch files went at the start).
     LotteryDir = folder;
-    rtl::RemoveStaleScratchFiles(LotteryDir);
     db::RemoveStaleScratchTables(LotteryDir);
 
     // 8.
