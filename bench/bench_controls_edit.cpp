@@ -1,5 +1,6 @@
 // The library's single-line edit: painting a focused edit scrolled to the end of a 102,400-character filter
-// condition (target: under 200 us), from the paint message through the text drawing, on the headless window layer.
+// condition, from the paint message through the text drawing, on the headless window layer. Goal: under 150 us at
+// best of three with the machine's load average at 4 or more on 8 cores.
 #include "bench/BenchSupport.h"
 #include "controls/LMDCustomEdit.h"
 #include "platform/vcl/Forms.h"

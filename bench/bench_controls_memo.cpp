@@ -1,5 +1,6 @@
 // The library's memo: one character typed in the middle of a 10 MB text, its rows counted again and the view drawn
-// again (target: under 5 ms), on the headless window layer. The rows are counted for the touched paragraph only.
+// again, on the headless window layer. The rows are counted for the touched paragraph only. Goal: under 5 ms at best
+// of three with the machine's load average at 4 or more on 8 cores.
 #include "bench/BenchSupport.h"
 #include "controls/LMDApplication.h"
 #include "controls/LMDMemo.h"

@@ -2,7 +2,8 @@
 // the file, the question answered Yes, the draws checked, stored in one transaction while the editor's grid is
 // detached and the gauge follows, and the grid, the range bar and the caption showing the new draws. The program is
 // the one the start-up makes (the demonstration game, the editor open over it); before each load the game gets its
-// own draws back, untimed. Goal: < 6 s.
+// own draws back, untimed. The main window shows the new draws from the dates the load stored, without reading the
+// million rows back. Goal: < 3 s.
 #include "bench/BenchSupport.h"
 #include "platform/backend/null/NullBackend.h"
 #include "platform/db/DBTables.h"
@@ -26,11 +27,17 @@
 
 namespace {
 
-constexpr int kDrawsEditor_Draws = 1000000;
+// A million draws; a thousand in a small run.
+int DrawsEditor_Draws() {
+    return bench_support::SmallRun() ? 1000 : 1000000;
+}
 
 // The program with its drawings editor open on the demonstration game (six numbers and a bonus number), and a draws
 // text file of a million draws, one a day.
 struct DrawsEditor_Program {
+    // Made first, gone last: the hooks this program fills go back to what the benchmark before left.
+    bench_support::SavedProgramHooks hooks;
+
     DrawsEditor_Program() {
         InstallShellWindows();
         if (!vcl::Application) application = std::make_unique<vcl::TApplication>(nullptr);
@@ -46,9 +53,9 @@ struct DrawsEditor_Program {
         app.pump();
 
         std::string text;
-        text.reserve(static_cast<size_t>(kDrawsEditor_Draws) * 32);
+        text.reserve(static_cast<size_t>(DrawsEditor_Draws()) * 32);
         const rtl::TDateTime first = rtl::EncodeDate(1901, 1, 1);
-        for (int d = 0; d < kDrawsEditor_Draws; ++d) {
+        for (int d = 0; d < DrawsEditor_Draws(); ++d) {
             text += rtl::DateToStr(first + d);
             for (int k = 0; k < 7; ++k) text += rtl::Format(" %.2d", 1 + (d * 7 + k * 11) % 49);
             text += " \r\n";
@@ -98,7 +105,7 @@ static void BM_DrawsEditorLoadFromTxt_1M(benchmark::State& state) {
         p.app.pump();
     }
     const int stored = p.data->priQuery->RecordCount();
-    if (stored != kDrawsEditor_Draws) state.SkipWithError("not every draw was stored");
+    if (stored != DrawsEditor_Draws()) state.SkipWithError("not every draw was stored");
     state.counters["draws"] = stored;
 }
 BENCHMARK(BM_DrawsEditorLoadFromTxt_1M)->Unit(benchmark::kMillisecond)->Iterations(2);

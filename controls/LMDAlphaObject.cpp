@@ -137,7 +137,7 @@ void TLMDAlphaObject::AlphaBlend(vcl::TBitmap* Bitmap) {
     fill_->FillCanvas(fill.Canvas(), {0, 0, w, h}, gdi::clWhite);
     fill.SetTransparentColor(fill_->Bitmap()->TransparentColor());
     Bitmap->SetPixelFormat(vcl::pf24bit);
-    LMDBMPAlphaBlend(Bitmap, &fill, {0, 0, w - 1, h - 1}, {0, 0}, Bitmap, strength_, {0, 0});
+    LMDBMPAlphaBlend(Bitmap, &fill, {0, 0, w, h}, {0, 0}, Bitmap, strength_, {0, 0});
 }
 
 void TLMDAlphaObject::ControlBlend(vcl::TBitmap* Bitmap, const gdi::TRect& SourceRect, const gdi::TRect& DestRect,

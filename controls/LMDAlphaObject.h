@@ -52,8 +52,7 @@ public:
     bool Enabled() const;
     gdi::HPALETTE GetPalette() const;
 
-    // Blends the bitmap in place with the fill (the bitmap becomes 24-bit); nothing without a fill style. As the
-    // effect chain does everywhere, the last column and row keep their pixels.
+    // Blends the whole bitmap in place with the fill (the bitmap becomes 24-bit); nothing without a fill style.
     void AlphaBlend(vcl::TBitmap* Bitmap);
     // The source rectangle of the bitmap, blended, then its rectangle BlendRect onto DestRect of the canvas.
     void ControlBlend(vcl::TBitmap* Bitmap, const gdi::TRect& SourceRect, const gdi::TRect& DestRect,

@@ -6,7 +6,9 @@
 #include "controls/LMDApplication.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -74,10 +76,46 @@ std::string LMDEditValidUtf8(std::string_view S) {
     return out;
 }
 
+namespace {
+
+// The continuation bytes (10xxxxxx) among the eight bytes at P: each byte's top bit, where the bit below it is clear.
+int Edit_ContinuationsIn8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const uint64_t tops = w & ~(w << 1) & 0x8080808080808080u;
+    // One bit per byte at most, summed into the top byte.
+    return static_cast<int>(((tops >> 7) * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
+
 int LMDEditCharCount(std::string_view S) {
-    int n = 0;
-    for (char c : S) n += Edit_IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
-    return n;
+    // Eight bytes at a time: the edits hold texts of a hundred thousand characters and more.
+    const char* p = S.data();
+    const size_t size = S.size();
+    size_t i = 0;
+    int64_t continuations = 0;
+    for (; i + 8 <= size; i += 8) continuations += Edit_ContinuationsIn8(p + i);
+    for (; i < size; ++i) continuations += Edit_IsContinuation(static_cast<unsigned char>(p[i])) ? 1 : 0;
+    return static_cast<int>(static_cast<int64_t>(size) - continuations);
+}
+
+std::string_view LMDEditCharPrefix(std::string_view S, int Count) {
+    const char* p = S.data();
+    const size_t size = S.size();
+    size_t i = 0;
+    int64_t starts = 0; // characters begun before byte i
+    // Whole words while the characters they begin stay within Count.
+    for (; i + 8 <= size; i += 8) {
+        const int64_t here = 8 - Edit_ContinuationsIn8(p + i);
+        if (starts + here > Count) break;
+        starts += here;
+    }
+    for (; i < size; ++i) {
+        if (Edit_IsContinuation(static_cast<unsigned char>(p[i]))) continue;
+        if (starts++ == Count) break;
+    }
+    return S.substr(0, i);
 }
 
 std::string LMDEditChar(char32_t C) {

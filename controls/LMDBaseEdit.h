@@ -46,6 +46,8 @@ class TLMDTimer;
 std::string LMDEditValidUtf8(std::string_view S);
 // The characters of a well-formed UTF-8 text.
 int LMDEditCharCount(std::string_view S);
+// The first Count characters of a well-formed UTF-8 text (the whole text when it has fewer).
+std::string_view LMDEditCharPrefix(std::string_view S, int Count);
 // A code point as UTF-8 (U+FFFD for one that is none).
 std::string LMDEditChar(char32_t C);
 // The code points of a UTF-8 text, in one pass (a byte that starts no well-formed character reads as U+FFFD, as

@@ -153,14 +153,14 @@ void TLMDBitmapEffectObject::Draw(TBitmap* Bitmap) {
         DrawCache(Bitmap);
         return;
     }
-    ApplyInPlace(Bitmap, {0, 0, Bitmap->Width() - 1, Bitmap->Height() - 1}, true);
+    ApplyInPlace(Bitmap, {0, 0, Bitmap->Width(), Bitmap->Height()}, true);
     alpha_->AlphaBlend(Bitmap);
     FillCache(Bitmap);
 }
 
 void TLMDBitmapEffectObject::DrawCopy(TBitmap* Source, TBitmap* Dest) {
     if (!Source || !Dest) return;
-    const TRect area{0, 0, Source->Width() - 1, Source->Height() - 1};
+    const TRect area{0, 0, Source->Width(), Source->Height()};
     BitmapEffect_Copy(Dest, area, Source, area);
     Draw(Dest);
 }

@@ -3,9 +3,9 @@
 // the pixel routines of LMDBmp.h, with an optional cache of the result (Buffered) so that an unchanged background
 // is not worked on at every paint. A control calls DestroyBuffer when its background changes.
 //
-// Kept as the library has always drawn: Draw works on the bitmap's rectangle less its last column and row, which
-// therefore keep their pixels; FlipVertical mirrors each row from left to right and FlipHorizontal reverses the order
-// of the rows.
+// Draw works on the whole bitmap, its last column and row included (an effect that stopped one pixel short left a
+// grey panel with a coloured right and bottom edge). Kept as the library has always drawn: FlipVertical mirrors each
+// row from left to right and FlipHorizontal reverses the order of the rows.
 #pragma once
 
 #include "controls/LMDAlphaObject.h"
@@ -51,7 +51,7 @@ public:
 
     // The effects, in place; with a valid cache only the cache is drawn.
     void Draw(vcl::TBitmap* Bitmap);
-    // The source's area (less its last column and row) copied to the same place of the destination, then Draw.
+    // The source's whole area copied to the same place of the destination, then Draw.
     void DrawCopy(vcl::TBitmap* Source, vcl::TBitmap* Dest);
     // The rectangle of the source copied to the destination's corner, then Draw.
     void DrawCopyFromRect(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap* Dest);

@@ -28,20 +28,10 @@ namespace {
 // Texts up to this many characters are drawn whole; longer ones only where they show.
 constexpr int kCustomEdit_DrawAllBelow = 256;
 
-// The first Count characters of a well-formed UTF-8 text.
-std::string_view CustomEdit_Prefix(std::string_view S, int Count) {
-    size_t i = 0;
-    for (int n = 0; i < S.size(); ++i) {
-        if ((static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) continue;
-        if (n++ == Count) break;
-    }
-    return S.substr(0, i);
-}
-
 // Count characters of a well-formed UTF-8 text from the 1-based position At.
 std::string_view CustomEdit_Part(std::string_view S, int At, int Count) {
-    const std::string_view head = CustomEdit_Prefix(S, At - 1);
-    return CustomEdit_Prefix(S.substr(head.size()), Count);
+    const std::string_view head = LMDEditCharPrefix(S, At - 1);
+    return LMDEditCharPrefix(S.substr(head.size()), Count);
 }
 
 } // namespace

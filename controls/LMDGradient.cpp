@@ -79,8 +79,9 @@ void TLMDGradient::InitPalette() {
     if (twoColors_) {
         LMDGradientCreateColorList(color_, endColor_, count, &colorList_, true);
     } else if (const size_t n = userColors_.size(); n > 1) {
-        // Segments of ColorCount div n steps; each after the first leaves out its first colour.
-        const auto steps = static_cast<uint8_t>(colorCount_ / static_cast<int>(n));
+        // Segments of ColorCount div n steps; each after the first leaves out its first colour. A segment takes at
+        // least two (its own two colours), so every user colour shows even when ColorCount is below what they need.
+        const auto steps = static_cast<uint8_t>(std::max(2, colorCount_ / static_cast<int>(n)));
         LMDGradientCreateColorList(userColors_[0], userColors_[1], steps, &colorList_, true);
         for (size_t i = 1; i + 1 < n; ++i)
             LMDGradientCreateColorList(userColors_[i], userColors_[i + 1], steps, &colorList_, false);

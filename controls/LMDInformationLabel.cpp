@@ -221,7 +221,7 @@ void TLMDInformationLabel::Paint() {
     TCanvas* canvas = Canvas();
     gdi::TRect r = bevel_->PaintBevel(canvas, StartTextPaint(canvas), Transparent());
 
-    unsigned flags = 0;
+    unsigned flags = DrawTextBiDiModeFlagsReadingOnly();
     if (!MultiLine())
         flags |= gdi::DT_SINGLELINE;
     else if (Alignment() >= agCenterLeft)

@@ -6,7 +6,8 @@
 //   - colour to colour: by colour (nearest table entry for 1/4/8-bit destinations).
 // The source DC's clip is ignored; source pixels outside the source surface leave the destination alone.
 // Stretching picks the nearest source pixel (every stretch mode).
-// Copies of the same depth without stretching (SRCCOPY) take a faster road with the same result: a byte copy per span.
+// Copies without stretching (SRCCOPY) of the same depth, or between 24 and 32 bits, take a faster road with the same
+// result: a byte copy per span.
 #include "platform/gdi/Paint.h"
 #include "platform/gdi/AlphaBlend.h"
 
@@ -102,18 +103,41 @@ template <class F> void Blit_ForClippedInOrder(const Region& clip, int y, int x0
     }
 }
 
-// The same-depth SRCCOPY without stretching: one byte copy per clipped span. Within one surface (scrolling) rows and
-// spans go in the order that reads every source pixel before it is overwritten, so no copy of the source is needed.
-// The fourth byte of 32-bit pixels travels along, as the platform's copy does. False when the job is not of that kind.
+// Copies Count pixels between a 24-bit and a 32-bit row (blue, green, red in both): a 32-bit pixel written this way
+// gets a fourth byte of 0, as SetRawPixel writes it.
+void Blit_ConvertSpan(uint8_t* to, int toBytes, const uint8_t* from, int fromBytes, int count) {
+    if (toBytes == 4) {
+        for (int i = 0; i < count; ++i, to += 4, from += fromBytes) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, to += toBytes, from += fromBytes) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+    }
+}
+
+// The SRCCOPY without stretching between surfaces of the same depth (8 bits and more) or of 24 and 32 bits: one copy
+// per clipped span. Within one surface (scrolling) rows and spans go in the order that reads every source pixel before
+// it is overwritten, so no copy of the source is needed. The fourth byte of 32-bit pixels travels along between two
+// 32-bit surfaces, as the platform's copy does. False when the job is not of that kind.
 bool Blit_SpanCopy(const Blit_Job& job) {
     if (!job.src || job.mask || job.transparent || job.blend || ((job.rop >> 16) & 0xFF) != 0xCC) return false;
     if (job.w <= 0 || job.h <= 0 || job.ws != job.w || job.hs != job.h) return false;
     DC& dst = *job.dst;
     Bitmap& d = *dst.Surface();
     const Bitmap& s = *job.src->Surface();
-    const int bpp = d.BitsPerPixel();
-    if (s.BitsPerPixel() != bpp || bpp < 8 || (bpp == 8 && s.ColorTable() != d.ColorTable())) return false;
-    const int bytes = bpp / 8;
+    const int bpp = d.BitsPerPixel(), sourceBpp = s.BitsPerPixel();
+    const bool sameDepth = sourceBpp == bpp;
+    if (sameDepth ? bpp < 8 || (bpp == 8 && s.ColorTable() != d.ColorTable())
+                  : (bpp != 24 && bpp != 32) || (sourceBpp != 24 && sourceBpp != 32))
+        return false;
+    const int bytes = bpp / 8, sourceBytes = sourceBpp / 8;
     const TPoint d0 = dst.ToSurface({job.x, job.y}), s0 = job.src->ToSurface({job.xs, job.ys});
     // Only destination pixels within the destination whose source pixel exists are written.
     const int j0 = std::max({0, -s0.Y, -d0.Y}), j1 = std::min({job.h, s.Height() - s0.Y, d.Height() - d0.Y});
@@ -130,8 +154,12 @@ bool Blit_SpanCopy(const Blit_Job& job) {
         const uint8_t* srow = s.ScanLine(sy);
         Blit_ForClippedInOrder(clip, dy, lo, hi, rightToLeft, [&](int a, int b) {
             MarkDamage(d, dy, a, b);
-            std::memmove(drow + static_cast<size_t>(a) * bytes, srow + static_cast<size_t>(a - d0.X + s0.X) * bytes,
-                         static_cast<size_t>(b - a) * bytes);
+            uint8_t* to = drow + static_cast<size_t>(a) * bytes;
+            const uint8_t* from = srow + static_cast<size_t>(a - d0.X + s0.X) * sourceBytes;
+            if (sameDepth)
+                std::memmove(to, from, static_cast<size_t>(b - a) * bytes);
+            else
+                Blit_ConvertSpan(to, bytes, from, sourceBytes, b - a);
         });
     }
     return true;

@@ -21,6 +21,7 @@
 #include "platform/wm/ScrollBar.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace wm::detail {
 
@@ -275,6 +276,15 @@ int List_InsertItem(HWND hwnd, List_Data& d, int index, LPARAM value, bool sorte
     List_UpdateScrollBar(hwnd, d);
     List_Redraw(hwnd, d);
     return index;
+}
+
+LRESULT List_OnInitStorage(List_Data& d, WPARAM wParam) {
+    try {
+        d.items.reserve(d.items.size() + static_cast<size_t>(wParam));
+    } catch (const std::exception&) {
+        return LB_ERRSPACE;
+    }
+    return static_cast<LRESULT>(d.items.capacity());
 }
 
 LRESULT List_DeleteItem(HWND hwnd, List_Data& d, int index) {
@@ -592,6 +602,7 @@ LRESULT List_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Li
     case LB_SETITEMHEIGHT: return List_OnSetItemHeight(hwnd, d, style, index, lParam);
     case LB_GETITEMHEIGHT: return List_ItemHeight(d, index);
     case LB_ITEMFROMPOINT: return List_OnItemFromPoint(hwnd, d, lParam);
+    case LB_INITSTORAGE: return List_OnInitStorage(d, wParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

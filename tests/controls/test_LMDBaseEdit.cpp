@@ -225,6 +225,29 @@ TEST(EditChars, ReadInOnePassAsTheEditShowsThem) {
     }
 }
 
+// Counting and cutting a text by characters reads it eight bytes at a time: the answers are those of a walk byte by
+// byte, for every length around a word's edge and characters of one to four bytes at every offset.
+TEST(EditChars, CountAndPrefixAsAWalkByteByByte) {
+    const std::string pieces[] = {"a", "\u00F1", "\u20AC", "\U0001F600", "7"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) text += pieces[random() % 5];
+        SCOPED_TRACE(text);
+        std::vector<size_t> starts; // the byte of each character, then the end
+        for (size_t i = 0; i < text.size(); ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const int chars = static_cast<int>(starts.size());
+        starts.push_back(text.size());
+        EXPECT_EQ(LMDEditCharCount(text), chars);
+        for (int count = -1; count <= chars + 2; ++count) {
+            const size_t bytes = count < 0 || count > chars ? text.size() : starts[static_cast<size_t>(count)];
+            EXPECT_EQ(LMDEditCharPrefix(text, count), text.substr(0, bytes)) << count;
+        }
+    }
+}
+
 // A paste that does not fit the limit over part of a full field would delete the selection and put nothing in;
 // it is refused whole instead, and still reported as the user's change.
 TEST_F(EditTextTest, AReplacementThatDoesNotFitTheLimitLeavesTextAndSelection) {

@@ -194,36 +194,36 @@ TEST(LMDBmpRoutines, TheRegionOfAColourIsMadeOfItsRuns) {
 
 // ---- the effect chain ----------------------------------------------------------------------------------------------
 
-TEST(LMDBitmapEffects, DrawLeavesTheLastColumnAndRow) {
+TEST(LMDBitmapEffects, DrawCoversTheWholeBitmap) {
     auto b = Picture({"rgb", "rgb", "rgb"});
     TLMDBitmapEffectObject fx;
     fx.SetBoolean(3, true);
     fx.Draw(b.get());
-    // Inverted red is aqua, inverted lime fuchsia.
+    // Inverted red is aqua, inverted lime fuchsia, inverted blue yellow: the last column and row too.
     EXPECT_EQ(At(*b, 0, 0), RGB(0, 255, 255));
     EXPECT_EQ(At(*b, 1, 1), RGB(255, 0, 255));
-    EXPECT_EQ(At(*b, 2, 0), RGB(0, 0, 255)) << "the last column";
-    EXPECT_EQ(At(*b, 0, 2), RGB(255, 0, 0)) << "the last row";
+    EXPECT_EQ(At(*b, 2, 0), RGB(255, 255, 0)) << "the last column";
+    EXPECT_EQ(At(*b, 0, 2), RGB(0, 255, 255)) << "the last row";
+    EXPECT_EQ(At(*b, 2, 2), RGB(255, 255, 0)) << "the last pixel";
 }
 
 TEST(LMDBitmapEffects, TheChainRunsInItsOrder) {
     struct Case {
         const char* name;
         std::function<void(TLMDBitmapEffectObject&)> set;
-        const char* result; // of "rgb." / "yWK." / "...."
+        const char* result; // of "rgb" / "yWK"
     } cases[] = {
-        {"mirror", [](TLMDBitmapEffectObject& f) { f.SetBoolean(0, true); }, "bgr.\nKWy.\n....\n"},
-        {"rows", [](TLMDBitmapEffectObject& f) { f.SetBoolean(1, true); }, "yWK.\nrgb.\n....\n"},
-        {"both", [](TLMDBitmapEffectObject& f) { f.SetBoolean(0, true), f.SetBoolean(1, true); }, "KWy.\nbgr.\n....\n"},
-        {"monochrome: the whole bitmap", [](TLMDBitmapEffectObject& f) { f.SetBoolean(5, true); },
-         "KKKK\nKWKK\nKKKK\n"},
-        {"brightness", [](TLMDBitmapEffectObject& f) { f.SetBrightness(-255); }, "KKK.\nKKK.\n....\n"},
+        {"mirror", [](TLMDBitmapEffectObject& f) { f.SetBoolean(0, true); }, "bgr\nKWy\n"},
+        {"rows", [](TLMDBitmapEffectObject& f) { f.SetBoolean(1, true); }, "yWK\nrgb\n"},
+        {"both", [](TLMDBitmapEffectObject& f) { f.SetBoolean(0, true), f.SetBoolean(1, true); }, "KWy\nbgr\n"},
+        {"monochrome", [](TLMDBitmapEffectObject& f) { f.SetBoolean(5, true); }, "KKK\nKWK\n"},
+        {"brightness", [](TLMDBitmapEffectObject& f) { f.SetBrightness(-255); }, "KKK\nKKK\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TLMDBitmapEffectObject fx;
         c.set(fx);
-        auto b = Picture({"rgb.", "yWK.", "...."});
+        auto b = Picture({"rgb", "yWK"});
         fx.Draw(b.get());
         EXPECT_EQ(Letters(*b), c.result);
         EXPECT_EQ(b->PixelFormat(), vcl::pf24bit);
@@ -300,14 +300,14 @@ TEST(LMDBitmapEffects, TheDrawingVariants) {
         fx.DrawCutRect2(source.get(), {0, 0, 4, 4}, dest.get(), {1, 1, 3, 3});
         EXPECT_EQ(Letters(*dest), "rrrr\nrybr\nrgbr\nrrrr\n");
     }
-    // DrawCutRect: the plain source around, the worked copy inside.
+    // DrawCutRect: the plain source around, the worked copy inside (the whole rectangle mirrored: "ybgr").
     {
         TLMDBitmapEffectObject fx;
         fx.SetBoolean(0, true);
         auto source = Picture({"rgby", "rgby", "rgby", "rgby"});
         auto dest = Solid(4, 4, RGB(0, 0, 0));
         fx.DrawCutRect(source.get(), {0, 0, 4, 4}, dest.get(), {1, 1, 3, 3});
-        EXPECT_EQ(Letters(*dest), "rgby\nrgry\nrgry\nrgby\n");
+        EXPECT_EQ(Letters(*dest), "rgby\nrbgy\nrbgy\nrgby\n");
     }
     // DrawCopy and DrawCopyFromRect: the copy, then the chain.
     {
@@ -316,10 +316,10 @@ TEST(LMDBitmapEffects, TheDrawingVariants) {
         auto source = Picture({"rgb", "rgb", "..."});
         auto dest = Solid(3, 3, RGB(0, 0, 0));
         fx.DrawCopy(source.get(), dest.get());
-        EXPECT_EQ(Letters(*dest), "grK\ngrK\nKKK\n");
+        EXPECT_EQ(Letters(*dest), "bgr\nbgr\n...\n");
         auto part = Solid(2, 1, RGB(0, 0, 0));
         fx.DrawCopyFromRect(source.get(), {1, 0, 3, 1}, part.get());
-        EXPECT_EQ(Letters(*part), "gb\n") << "a one-row bitmap keeps its only row";
+        EXPECT_EQ(Letters(*part), "bg\n") << "a one-row bitmap is worked on too";
     }
 }
 
@@ -350,7 +350,7 @@ TEST(LMDAlphaSettings, EnabledOnlyWithAFillStyleAndAStrengthBelowOne) {
     }
 }
 
-TEST(LMDAlphaSettings, TheBitmapIsBlendedOverTheFillExceptItsLastColumnAndRow) {
+TEST(LMDAlphaSettings, TheWholeBitmapIsBlendedOverTheFill) {
     TLMDAlphaObject alpha;
     auto b = Solid(3, 2, RGB(200, 200, 200));
     alpha.AlphaBlend(b.get());
@@ -360,14 +360,16 @@ TEST(LMDAlphaSettings, TheBitmapIsBlendedOverTheFillExceptItsLastColumnAndRow) {
     alpha.AlphaBlend(b.get());
     EXPECT_EQ(At(*b, 0, 0), RGB(160, 160, 160));
     EXPECT_EQ(At(*b, 1, 0), RGB(160, 160, 160));
-    EXPECT_EQ(At(*b, 2, 0), RGB(200, 200, 200));
-    EXPECT_EQ(At(*b, 0, 1), RGB(200, 200, 200));
+    EXPECT_EQ(At(*b, 2, 0), RGB(160, 160, 160)) << "the last column";
+    EXPECT_EQ(At(*b, 0, 1), RGB(160, 160, 160)) << "the last row";
+    EXPECT_EQ(At(*b, 2, 1), RGB(160, 160, 160)) << "the last pixel";
 
     Paper p(3, 1);
     auto source = Solid(4, 4, RGB(200, 200, 200));
-    alpha.ControlBlend(source.get(), {0, 0, 3, 3}, {0, 0, 2, 1}, p.c(), {0, 0, 2, 1});
-    EXPECT_EQ(p.at(0, 0), RGB(160, 160, 160));
-    EXPECT_EQ(p.at(2, 0), ColorToRGB(clBtnFace));
+    alpha.ControlBlend(source.get(), {2, 2, 4, 4}, {1, 0, 3, 1}, p.c(), {0, 1, 2, 2});
+    EXPECT_EQ(p.at(0, 0), ColorToRGB(clBtnFace));
+    EXPECT_EQ(p.at(1, 0), RGB(160, 160, 160));
+    EXPECT_EQ(p.at(2, 0), RGB(160, 160, 160)) << "the blended copy's last pixel";
 }
 
 TEST(LMDAlphaSettings, TheLinkedListsPictureFillsTheListBitmapAndAFreedListIsForgotten) {

@@ -69,6 +69,47 @@ end
     EXPECT_EQ(Grid(plain, legend, &all), teal);
 }
 
+// A panel's background effects reach every pixel of it, its last column and row included.
+TEST_F(FillPanelTest, EachBackgroundEffectCoversTheWholePanel) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        gdi::COLORREF expected;
+    } cases[] = {
+        {"grey", "BackFX.GrayScale = True", gdi::RGB(76, 76, 76)},
+        {"invert", "BackFX.Invert = True", gdi::RGB(0, 255, 255)},
+        {"brightness", "BackFX.Brightness = -100", gdi::RGB(155, 0, 0)},
+        {"mirror and row flip", "BackFX.FlipVertical = True\n    BackFX.FlipHorizontal = True", gdi::RGB(255, 0, 0)},
+        {"alpha blend", "BackFX.AlphaBlend.FillObject.Style = sfBrush\n    BackFX.AlphaBlend.Strength = 0.5",
+         gdi::RGB(255, 127, 127)}, // 255 + Round(-127.5), rounded to even
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(std::string(R"(object F: TBasesForm
+  object Fill: TTestFillPanel
+    Left = 10
+    Top = 10
+    Width = 20
+    Height = 10
+    FillObject.Style = sfBrush
+    FillObject.Brush.Color = clRed
+    )") + c.settings +
+             R"(
+  end
+end
+)");
+        auto* fill = Find<TTestFillPanel>("Fill");
+        const gdi::TRect r = InSurface(fill);
+        ASSERT_EQ(r.Width(), 20);
+        int wrong = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (surface().GetPixel(x, y) != c.expected) ++wrong;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(surface().GetPixel(r.Right - 1, r.Bottom - 1), c.expected) << "the last pixel";
+    }
+}
+
 TEST_F(FillPanelTest, ATurnedCaptionInAFontThatCannotTurnTakesArial) {
     Show(R"(object F: TBasesForm
   object Fill: TTestFillPanel

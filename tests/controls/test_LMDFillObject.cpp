@@ -55,8 +55,13 @@ TEST(TLMDGradient, MultiColourListsBySegments) {
         {{clRed, clLime, clBlue},
          16,
          {0x0000FF, 0x0040BF, 0x00807F, 0x00BF40, 0x00FF00, 0x40BF00, 0x807F00, 0xBF4000, 0xFF0000}},
-        // 5 div 3 = 1 step a segment: the first colour alone.
-        {{clRed, clLime, clBlue}, 5, {0x0000FF}},
+        // Fewer steps than the colours need: each segment still takes its two colours, so every colour shows.
+        {{clRed, clLime, clBlue}, 2, {0x0000FF, 0x00FF00, 0xFF0000}},
+        {{clRed, clLime, clBlue}, 5, {0x0000FF, 0x00FF00, 0xFF0000}},
+        {{clRed, clLime, clBlue}, 6, {0x0000FF, 0x00FF00, 0xFF0000}},
+        {{clRed, clLime, clBlue, clWhite}, 3, {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF}},
+        // 9 div 3 = 3: a middle step in each segment.
+        {{clRed, clLime, clBlue}, 9, {0x0000FF, 0x00807F, 0x00FF00, 0x807F00, 0xFF0000}},
         // Fewer than two colours: nothing to paint.
         {{clRed}, 16, {}},
         {{}, 16, {}},
@@ -129,6 +134,13 @@ TEST(TLMDGradient, PaintsItsListInItsStyle) {
     Paper p(4, 1);
     g.PaintGradient(p.c(), p.all());
     EXPECT_PIXELS(p.pixels(), p.all(), CLASSIC_LEGEND, "rrbb\n");
+
+    // Three user colours in two steps: each colour still gets its band.
+    g.SetColors({clRed, clLime, clBlue});
+    g.SetTwoColors(false);
+    Paper q(6, 1);
+    g.PaintGradient(q.c(), q.all());
+    EXPECT_PIXELS(q.pixels(), q.all(), BITMAP_LEGEND, "rrggbb\n");
 }
 
 // ---- TLMDShapeFill -------------------------------------------------------------------------------------------------

@@ -121,6 +121,32 @@ TEST_F(InformationLabelTest, TheTextIsPrefixColonTabsAndValue) {
     EXPECT_EQ(TextOf(label), std::string(255, '\t') + "ann") << "the tab count is unsigned";
 }
 
+// Read right to left, the text "ab " shows its blank first: the letters move one cell of the test font (6 pixels) to
+// the right, as in the other labels.
+TEST_F(InformationLabelTest, TheTextReadsRightToLeftUnderBiDiMode) {
+    controls_test::FakeSystemInfo system;
+    system.User = "ab ";
+    int first[2] = {-1, -1};
+    for (int rightToLeft = 0; rightToLeft < 2; ++rightToLeft) {
+        Show(std::string("object F: TBasesForm\n  Font.Name = 'Test Box'\n  Font.Color = clBlack\n"
+                         "  object L: TLMDInformationLabel\n    Left = 10\n    Top = 10\n    AutoSize = False\n"
+                         "    Width = 60\n    Height = 20\n    Alignment = agCenter\n    Info = itUser\n"
+                         "    UseStandardCaption = False\n    InsertTabs = 0\n") +
+             (rightToLeft ? "    BiDiMode = bdRightToLeftReadingOnly\n" : "") + "  end\nend\n");
+        auto* label = Find<TLMDInformationLabel>("L");
+        ASSERT_EQ(TextOf(label), "ab ");
+        const gdi::TRect r = InSurface(label);
+        for (int x = r.Left; x < r.Right && first[rightToLeft] < 0; ++x)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                if (surface().GetPixel(x, y) == gdi::RGB(0, 0, 0)) {
+                    first[rightToLeft] = x - r.Left;
+                    break;
+                }
+    }
+    EXPECT_GE(first[0], 0);
+    EXPECT_EQ(first[1], first[0] + 6);
+}
+
 TEST_F(InformationLabelTest, NumbersGoThroughTheDigitPicture) {
     struct Case {
         const char* value;

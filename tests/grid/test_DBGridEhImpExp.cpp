@@ -518,6 +518,7 @@ TEST_F(ImpExpTest, AnExportTheDiskHasNoRoomForIsRefusedBeforeItIsWritten) {
 
 // An export killed half-way leaves a scratch file beside its target; the next export to that file removes it.
 TEST_F(ImpExpTest, AnExportRemovesWhatAKilledExportToItsFileLeft) {
+    testing_support::ScratchFileList list;
     OpenSample();
     const std::string file = dir / "grid.htm";
     const std::string bytes = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true);
@@ -529,6 +530,30 @@ TEST_F(ImpExpTest, AnExportRemovesWhatAKilledExportToItsFileLeft) {
     SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), file, true);
     EXPECT_EQ(rtl::ReadWholeFile(file), bytes);
     EXPECT_TRUE(rtl::ListFiles(dir.Path(), ".grid.htm.*").empty());
+}
+
+// An export over a file keeps the file's permissions, and through a link replaces the file the link leads to.
+TEST_F(ImpExpTest, AnExportKeepsItsFilesModeAndLink) {
+    OpenSample();
+    const std::string bytes = ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true);
+    rtl::CreateDir(dir / "elsewhere");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "the file itself");
+        const std::string named = dir / (linked ? "link.txt" : "grid.txt");
+        const std::string file = linked ? dir / "elsewhere/grid.txt" : named;
+        testing_support::WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        if (linked) {
+            ASSERT_EQ(::symlink(file.c_str(), named.c_str()), 0);
+        }
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), named, true);
+        EXPECT_EQ(rtl::ReadWholeFile(file), bytes);
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        ASSERT_EQ(::lstat(named.c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), linked);
+    }
 }
 
 TEST_F(ImpExpTest, InterchangeFormatCarriesTypedValues) {

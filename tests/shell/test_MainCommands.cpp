@@ -303,13 +303,20 @@ TEST_F(MainCommands, TheGameSelectionClosesTheChildrenAndAppliesTheRangeAgainCho
 
 // ---- the status bar ------------------------------------------------------------------------------------------------
 
-TEST_F(MainCommands, TheStatusBarShowsTheHintInTheMiddleAndTheDateAndTheLockKeysAtTheRight) {
+TEST_F(MainCommands, TheStatusBarShowsTheHintAtTheLeftAndTheDateAndTheLockKeysAtTheRight) {
     EXPECT_EQ(main->LMDSimpleLabel1->Caption(), "Morvenna");
     EXPECT_EQ(main->LMDSimpleLabel1->Alignment(), agCenter);
+    EXPECT_EQ(main->LMDSimpleLabel1->Align(), vcl::alLeft);
+    EXPECT_LE(main->LMDSimpleLabel1->Left(), main->StatusBar->ControlGap()) << "at the bar's left edge";
     vcl::Application->SetHint("Edit Drawings");
     EXPECT_EQ(main->LMDSimpleLabel1->Caption(), "Edit Drawings");
+    // The longest hint of the program's windows shows whole in the label's room.
+    const std::string longest = "Play Real Lotteries from Anywhere, Click and Buy Jackpot Tickets Today";
+    vcl::Application->SetHint(longest);
+    main->LMDSimpleLabel1->Canvas()->Font()->Assign(main->LMDSimpleLabel1->Font());
+    EXPECT_LT(main->LMDSimpleLabel1->Canvas()->TextWidth(longest), main->LMDSimpleLabel1->Width());
 
-    // From the right edge inwards: the date, Num, Scroll, Caps; the hint label takes the rest.
+    // From the right edge inwards: the date, Num, Scroll, Caps; the hint label ends before them.
     TLMDInformationLabel* labels[] = {main->LMDInformationLabel1, main->LMDInformationLabel2,
                                       main->LMDInformationLabel3, main->LMDInformationLabel4};
     for (int i = 1; i < 4; ++i) EXPECT_LE(labels[i]->Left() + labels[i]->Width(), labels[i - 1]->Left()) << i;

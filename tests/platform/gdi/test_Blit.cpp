@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace gdi {
 namespace {
 
@@ -172,6 +175,31 @@ TEST(BitBlt, OverlappingCopiesWithinOneSurfaceScrollCleanly) {
                   "WBWW\n"
                   "WWWW\n"
                   "WWWW\n");
+}
+
+// A copy between 24- and 32-bit surfaces takes a road of its own: it must leave every byte as the general blitter
+// does (reached here through a mask that picks the source everywhere), within the clip and the source's edges, the
+// fourth byte of a 32-bit destination included.
+TEST(BitBlt, CopiesBetween24And32BitsLeaveTheBytesOfTheGeneralBlitter) {
+    for (const auto& [from, to] : {std::pair{24, 32}, std::pair{32, 24}, std::pair{32, 32}}) {
+        Surface src(5, 4, from);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) src.bmp().SetPixel(x, y, RGB(x * 40 + 1, y * 50 + 2, (x + y) * 20 + 3));
+        Surface fast(6, 5, to), general(6, 5, to);
+        std::fill(fast.bmp().Bits().begin(), fast.bmp().Bits().end(), uint8_t{0xAB});
+        general.bmp().Bits() = fast.bmp().Bits();
+        Bitmap everywhere(6, 5, 1);
+        everywhere.Fill(RGB(255, 255, 255));
+        for (HDC dc : {fast.dc(), general.dc()}) {
+            HRGN clip = CreateRectRgn(1, 0, 5, 4);
+            SelectClipRgn(dc, clip);
+            DeleteObject(clip);
+        }
+        EXPECT_TRUE(BitBlt(fast, 0, 0, 6, 5, src, -1, 1, SRCCOPY));
+        EXPECT_TRUE(MaskBlt(general, 0, 0, 6, 5, src, -1, 1, &everywhere, 0, 0, MAKEROP4(SRCCOPY, SRCCOPY)));
+        EXPECT_EQ(fast.bmp().Bits(), general.bmp().Bits()) << from << " to " << to << " bits";
+        EXPECT_EQ(fast.bmp().GetPixel(2, 0), RGB(41, 52, 43)) << from << " to " << to << " bits";
+    }
 }
 
 TEST(MaskBlt, ForegroundWhereTheMaskIsOneBackgroundWhereZero) {

@@ -9,6 +9,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
+#include <cstdint>
 #include <map>
 
 namespace wm_test {
@@ -596,6 +597,34 @@ TEST_F(ComboTest, TheListGoesAboveWhenTheScreenHasNoRoomBelow) {
     SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
     EXPECT_EQ(WindowRect(list).Bottom, WindowRect(combo).Top);
     SendMessage(combo, CB_SHOWDROPDOWN, 0, 0);
+}
+
+TEST_F(ComboTest, ManyItemsGoInAtOnceWithTheListNotRedrawnForEach) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    const auto scrollMax = [&] {
+        SCROLLINFO info{};
+        info.fMask = SIF_RANGE;
+        GetScrollInfo(list, SB_VERT, &info);
+        return info.nMax;
+    };
+    ASSERT_EQ(scrollMax(), 3);
+    // Room for 500 more, or none at all for more than memory holds: the items stay as they are.
+    EXPECT_GE(SendMessage(combo, CB_INITSTORAGE, 500, 500 * 8), 504);
+    EXPECT_EQ(SendMessage(combo, CB_INITSTORAGE, static_cast<WPARAM>(PTRDIFF_MAX), 0), CB_ERRSPACE);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 4);
+
+    // With redrawing off the list takes the items without following them on its scroll bar; on again, it does.
+    SendMessage(combo, WM_SETREDRAW, 0, 0);
+    for (int i = 0; i < 500; ++i) {
+        const std::string item = "item " + std::to_string(i);
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    EXPECT_EQ(scrollMax(), 3);
+    SendMessage(combo, WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(scrollMax(), 503);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 504);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("last"));
+    EXPECT_EQ(scrollMax(), 504);
 }
 
 TEST_F(ComboTest, DestroyingADroppedDownComboBoxTakesItsListAlong) {
