@@ -447,6 +447,45 @@ TEST_F(TicketWindowTest, SaveAsCopiesThePageFileAndAsksBeforeReplacing) {
     EXPECT_EQ(messages.Shown.size(), 2u);
 }
 
+// The pick edits show their two digits in bold 13-pixel type, whole inside the box: ink as tall as that type, none on
+// the box's edges or beyond them.
+TEST_F(TicketWindowTest, ThePicksTwoDigitsStandWholeInTheirBoxes) {
+    TfrmTicket* w = OpenTickets();
+    ChooseCount(w->seComboBox, 10);
+    SetPicks(w, 1, {"88", "08", "48", "80", "00", "38", "83", "98", "89", "68"});
+    ChooseCount(w->ftComboBox, 10);
+    SetPicks(w, 51, {"88", "08", "48", "80", "00", "38", "83", "98", "89", "68"});
+    for (int page : {TicketGeneratePage, TicketWheelsPage}) {
+        w->SetActivePageIndex(page);
+        // The picks unfocused: no selection over the digits.
+        (page == TicketGeneratePage ? w->ctDBGridEh : w->ftDBGridEh)->SetFocus();
+        app.pump();
+        const gdi::Bitmap* picture = app.surface(main->Handle());
+        ASSERT_TRUE(picture);
+        const int first = page == TicketGeneratePage ? 1 : 51;
+        for (TLMDEdit* edit : w->VisiblePickEdits(first, first + 9)) {
+            const gdi::TPoint origin = edit->ClientToScreen({0, 0});
+            const int x0 = origin.X - main->Left(), y0 = origin.Y - main->Top();
+            int left = edit->ClientWidth(), right = -1, top = edit->ClientHeight(), bottom = -1;
+            for (int y = 0; y < edit->ClientHeight(); ++y)
+                for (int x = 0; x < edit->ClientWidth(); ++x)
+                    if ((picture->GetPixel(x0 + x, y0 + y) & 0xFF) < 0x60) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            const std::string name = edit->Name() + " \"" + edit->GetText() + "\"";
+            ASSERT_GE(right, 0) << name << ": no digits drawn";
+            EXPECT_GE(bottom - top + 1, 9) << name << ": the digits' height in 13-pixel type";
+            EXPECT_GT(left, 0) << name;
+            EXPECT_GT(top, 0) << name;
+            EXPECT_LT(right, edit->ClientWidth() - 1) << name;
+            EXPECT_LT(bottom, edit->ClientHeight() - 1) << name;
+        }
+    }
+}
+
 // Save As of the Wheels, Hot-Cold-Prior and Filters pages: each asks in the same dialog, in the game folder, and
 // copies its own page's ticket file; the page's tickets show again afterwards.
 TEST_F(TicketWindowTest, SaveAsOfEveryOtherPageCopiesThatPagesFile) {
