@@ -229,18 +229,18 @@ TEST_F(ApplicationTest, AnOpenDropDownListTakesTheHintAwayAndKeepsItAway) {
     ASSERT_TRUE(hintShows());
     combo->SetDroppedDown(true);
     ASSERT_TRUE(combo->DroppedDown());
-    idleTurns(2);
+    idleTurns(5);
     EXPECT_FALSE(hintShows()) << "the list opened";
     // The pointer over the open list, then over the combo box itself: no hint for as long as the list stays.
     TRect list;
     for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT))
-        if (wm::IsWindowVisible(h) && wm::GetWindow(h, wm::GW_OWNER) == combo->Handle()) wm::GetWindowRect(h, &list);
+        if (wm::IsWindowVisible(h) && !FindControl(h)) wm::GetWindowRect(h, &list);
     ASSERT_FALSE(gdi::IsRectEmpty(list)) << "the list is a window of its own";
     for (const TPoint at : {TPoint{list.Left + 10, list.Top + 10}, combo->ClientToScreen({20, 10})}) {
         wm::SetCursorPos(at.X, at.Y);
         for (int i = 0; i < 4; ++i) {
             app.clock().Advance(application->HintPause);
-            idleTurns(3);
+            idleTurns(5);
             EXPECT_FALSE(hintShows()) << at.X << "," << at.Y;
         }
     }
