@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
@@ -563,6 +564,56 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), draws + 1) << "the titles and every draw";
         EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
         frmMain->Close();
+    });
+}
+
+// A text property of an X window as xprop reads it (the X server's view, as a window manager has it); "(none)" when
+// the window has no such property.
+std::string XpropText(uint32_t window, const char* property) {
+    const std::string command = "xprop -id " + std::to_string(window) + " " + property + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    // NAME(TYPE) = "text"
+    const size_t open = out.find("= \"");
+    const size_t close = out.rfind('"');
+    if (open == std::string::npos || close <= open + 2) return "(none)";
+    return out.substr(open + 3, close - open - 3);
+}
+
+// The window manager names the main window's icon by its caption, read by either convention (twm reads
+// WM_ICON_NAME), and follows the caption each time it changes: a new range shows another last draw in it.
+TEST_F(ProgramOnTheDesktop, TheIconIsNamedAfterTheCaptionEachTimeItChanges) {
+    ASSERT_EQ(std::system("command -v xprop >/dev/null"), 0) << "xprop reads what the X server holds of a window";
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
+        const uint32_t window = qt::XWindowId(main);
+        ASSERT_NE(window, 0u);
+        // The caption as the desktop has it (with the maximised child's name after the program's).
+        auto named = [&](const std::string& caption) {
+            return ProgramXvfb_WaitUntil([&] {
+                return XpropText(window, "WM_ICON_NAME") == caption &&
+                       XpropText(window, "_NET_WM_ICON_NAME") == caption;
+            });
+        };
+        const std::string first = qt::DesktopTitle(main);
+        ASSERT_EQ(first.rfind("Morvenna  Last Drawn:", 0), 0u) << first;
+        EXPECT_TRUE(named(first)) << XpropText(window, "WM_ICON_NAME") << " / " << first;
+        // The range ends a draw earlier: the caption shows that draw, and the icon's name with it.
+        TLMDComboBox* to = frmMain->qhtoComboBox;
+        ASSERT_GE(to->Items()->Count(), 2);
+        to->SetItemIndex(to->Items()->Count() - 2);
+        frmMain->qhfrComboBoxChange();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopTitle(main) != first; }));
+        const std::string second = qt::DesktopTitle(main);
+        EXPECT_TRUE(named(second)) << XpropText(window, "WM_ICON_NAME") << " / " << second;
+        // And back.
+        to->SetItemIndex(to->Items()->Count() - 1);
+        frmMain->qhfrComboBoxChange();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopTitle(main) == first; }));
+        EXPECT_TRUE(named(first)) << XpropText(window, "WM_ICON_NAME");
     });
 }
 
