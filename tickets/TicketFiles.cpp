@@ -354,8 +354,11 @@ void TicketTable_WriteTicketRecords(TicketFileReader& reader, db::TTableRecordWr
 
 } // namespace
 
-void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
-                      const std::string& tableName, int pickCount) {
+namespace {
+
+// ImportTicketFile; with Whole a line found broken leaves the old table as it was instead of an empty one.
+void TicketTable_Import(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                        const std::string& tableName, int pickCount, bool whole) {
     // A page whose file is gone has no tickets: its table is made empty, as for an empty file.
     std::unique_ptr<TicketFileReader> reader;
     if (TicketTable_NameIsTaken(fileName)) {
@@ -391,6 +394,7 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
                 refused = std::current_exception();
             }
             table.Close(); // the last rows reach the file; a full disk raises here at the latest
+            if (refused && whole) std::rethrow_exception(refused);
             if (refused) TicketTable_RunStatement(query, "delete from " + scratch);
         }
         database.ReplaceTable(scratch, tableName);
@@ -407,6 +411,39 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
     query.Open();
     progress.Finish();
     if (refused) std::rethrow_exception(refused);
+}
+
+} // namespace
+
+void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                      const std::string& tableName, int pickCount) {
+    TicketTable_Import(gauge, fileName, query, tableName, pickCount, false);
+}
+
+void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
+                       rtl::ProgressSink* gauge, const std::function<void()>& write) {
+    const bool wasOpen = query.Active();
+    query.Close();
+    // The file as it stands stays under a second name until the new table stands too: the new file is written and
+    // the table built from it, and only then does the old file go. A run killed between leaves a table older than
+    // its file, which is built again from the file when the page opens it.
+    rtl::KeptFile kept(file);
+    try {
+        write();
+        TicketTable_Import(gauge, file, query, tableName, pickCount, true);
+    } catch (...) {
+        kept.Restore();
+        if (wasOpen) {
+            try {
+                TicketTable_SetStatement(query, "select * from " + tableName);
+                query.Open();
+            } catch (const std::exception&) {
+                // The table cannot be shown again: the failure that stopped the replacement is the one to tell.
+            }
+        }
+        throw;
+    }
+    kept.Release();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/rtl/Progress.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -212,6 +213,14 @@ void CopyTicketFile(const std::string& source, const std::string& target);
 // leaves the table empty, never half filled. Progress counts the tickets.
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount);
+
+// A page's tickets replaced as one: Write makes the page's ticket file File anew (a copy of a chosen file, tickets
+// generated), then the table TableName is built from the new file through Query as ImportTicketFile builds it (but a
+// line found broken leaves the old table too). File and table change together or not at all: when Write or the
+// table fails (a full disk), File gets back what it held before (rtl::KeptFile), the table stays as it was, Query is
+// opened on it again when it was open, and the failure is raised. Query is left open on the new table otherwise.
+void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
+                       rtl::ProgressSink* gauge, const std::function<void()>& write);
 
 // Opens a page's ticket table through Query ("select * from " + TableName) when its file exists in the query's
 // database (false when it does not). A table file that is damaged (one left by a run killed while it wrote, or cut
