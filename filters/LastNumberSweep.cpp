@@ -215,6 +215,13 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
         for (int g = 0; g < 64; ++g) mirrored |= Sweep_When(((gaps >> g) & 1) != 0, Sweep_Bit(63 - g));
         reversedGaps_[static_cast<size_t>(k - 9)] = mirrored;
     }
+    // Per count of numbers 0 to MaxTicketNumbers, the counts 0 to 64 of distinct differences whose AC value (the count
+    // less count - 1) is accepted.
+    acceptedDifferenceCounts_.assign(MaxTicketNumbers + 1, {});
+    for (int count = 0; count <= MaxTicketNumbers; ++count)
+        for (int d = 0; d <= 64; ++d)
+            if (allowed_[7].Contains(int64_t{d} - (count - 1)))
+                acceptedDifferenceCounts_[static_cast<size_t>(count)][static_cast<size_t>(d >> 6)] |= Sweep_Bit(d & 63);
     // Per count of numbers 1 to MaxTicketNumbers, the sums 0 .. 64 * count - 1 whose average is accepted.
     if (state.Enabled[11]) {
         averageSums_.resize(MaxTicketNumbers + 1);
@@ -324,7 +331,7 @@ template <bool Popcnt>
         s.Last = x;
     }
 
-    std::array<uint64_t, FilterCount> passed{};
+    std::array<uint64_t, FilterCount> passed; // the first testedCount_ are written before they are read
     for (int i = 0; i < testedCount_; ++i) {
         const int k = tested_[static_cast<size_t>(i)];
         const uint64_t mask =
@@ -371,13 +378,16 @@ template <bool Popcnt>
         return Sweep_When(allowed.Contains(s.Smallest), ~Sweep_UpTo(s.Smallest - 1)) |
                (allowed.Window(0) & Sweep_UpTo(s.Smallest - 1));
     case 7: return Sweep_ByFact(allowed, factMasks_[3], s.Primes);
-    case 8: // the count of distinct differences, less count - 1
+    case 8: { // the count of distinct differences, less count - 1
+        const std::array<uint64_t, 2>& accepted = acceptedDifferenceCounts_[static_cast<size_t>(count)];
         for (uint64_t rest = lasts; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
             const uint64_t differences = s.Differences | (s.Members >> x) | (s.Reversed >> (63 - x));
-            mask |= Sweep_When(allowed.Contains(int64_t{Sweep_Count<Popcnt>(differences)} - (count - 1)), Sweep_Bit(x));
+            const int d = Sweep_Count<Popcnt>(differences);
+            mask |= Sweep_When(((accepted[static_cast<size_t>(d >> 6)] >> (d & 63)) & 1) != 0, Sweep_Bit(x));
         }
         return mask;
+    }
     case 9:
     case 10: {
         if (s.Count == 0) return Sweep_When(allowed.Contains(0), ~uint64_t{0});

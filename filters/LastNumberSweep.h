@@ -9,6 +9,7 @@
 
 #include "filters/TestTicket.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -101,6 +102,8 @@ private:
     std::array<uint64_t, 6> factMasks_{};    // per fact bit of NumberFacts (Odd .. High), the numbers 0 to 63 having it
     std::array<uint64_t, 2> reversedGaps_{}; // filters 9 and 10: bit 63 - g for each accepted gap g below 64
     std::vector<Values> averageSums_;        // filter 12: per count of numbers, the sums of an accepted average
+    // Filter 8: per count of numbers, bit d (of two words) for each count d of distinct differences that is accepted.
+    std::vector<std::array<uint64_t, 2>> acceptedDifferenceCounts_;
     std::vector<uint64_t> digitSets_; // per set of digits (bit d for d), the numbers 0 to 63 of those units digits
     std::array<uint32_t, 64> facts_{};
     std::array<int, 64> pastHits_{}; // how often PastDrawNumbers holds each number
