@@ -185,13 +185,14 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("popcnt"))) uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts,
-                                                                       std::array<int64_t, 100>& passCounts) const {
-    return TestWith<true>(prefix, lasts, passCounts);
+                                                                       std::array<int64_t, 100>& passCounts,
+                                                                       Scratch* scratch) const {
+    return TestWith<true>(prefix, lasts, passCounts, scratch);
 }
 #else
-uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts,
-                                     std::array<int64_t, 100>& passCounts) const {
-    return TestWith<false>(prefix, lasts, passCounts);
+uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                                     Scratch* scratch) const {
+    return TestWith<false>(prefix, lasts, passCounts, scratch);
 }
 #endif
 
@@ -282,29 +283,34 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
 
 // ---- testing ----------------------------------------------------------------------------------------------------
 
-// The properties of the prefix.
-struct LastNumberSweep::Shared {
-    uint64_t Members = 0, Reversed = 0; // bit x, and bit 63 - x, for each number x of the prefix
-    uint64_t Differences = 0;           // bit d for each difference d of two numbers of the prefix
-    int Count = 0;                      // of the prefix
-    int Odd = 0, LowOdd = 0, HighOdd = 0, Primes = 0;
-    int Largest = 0, Smallest = 0, Last = 0;
-    int64_t Sum = 0, LowSum = 0, HighSum = 0, OddSum = 0, UnitSum = 0, PastHits = 0;
-    int64_t SmallestGap = 0, LargestGap = 0;
-    uint32_t UnitsSeen = 0; // bit d for each units digit d
-};
-
-uint64_t LastNumberSweep::Test(std::span<const int> prefix, uint64_t lasts,
-                               std::array<int64_t, 100>& passCounts) const {
-    return popcnt_ ? TestPopcnt(prefix, lasts, passCounts) : TestWith<false>(prefix, lasts, passCounts);
+uint64_t LastNumberSweep::Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                               Scratch* scratch) const {
+    return popcnt_ ? TestPopcnt(prefix, lasts, passCounts, scratch)
+                   : TestWith<false>(prefix, lasts, passCounts, scratch);
 }
 
 template <bool Popcnt>
 [[gnu::always_inline]] inline uint64_t LastNumberSweep::TestWith(std::span<const int> prefix, uint64_t lasts,
-                                                                 std::array<int64_t, 100>& passCounts) const {
+                                                                 std::array<int64_t, 100>& passCounts,
+                                                                 Scratch* scratch) const {
     Shared s;
-    s.Count = static_cast<int>(prefix.size());
-    for (int i = 0; i < s.Count; ++i) {
+    const int count = static_cast<int>(prefix.size());
+    int first = 0;
+    // The head (all but the last number) as the series before left it, when it is the same.
+    const int head = count - 1;
+    const bool keepHead = scratch && head >= 1 && static_cast<size_t>(head) <= scratch->head_.size();
+    if (keepHead && scratch->headCount_ == head &&
+        std::equal(prefix.begin(), prefix.begin() + head, scratch->head_.begin())) {
+        s = scratch->before_;
+        first = head;
+    }
+    s.Count = count;
+    for (int i = first; i < count; ++i) {
+        if (keepHead && i == head) {
+            scratch->before_ = s;
+            std::copy(prefix.begin(), prefix.begin() + head, scratch->head_.begin());
+            scratch->headCount_ = head;
+        }
         const int x = prefix[static_cast<size_t>(i)];
         s.Differences |= (s.Members >> x) | (s.Reversed >> (63 - x));
         s.Members |= Sweep_Bit(x);

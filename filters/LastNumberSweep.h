@@ -19,10 +19,31 @@ public:
     // Takes what it needs from a prepared State (PrepareFilterTest); State may change or go afterwards.
     explicit LastNumberSweep(const FilterTestState& state);
 
+    // What the tickets of a series share, worked out from the prefix.
+    struct Shared {
+        uint64_t Members = 0, Reversed = 0; // bit x, and bit 63 - x, for each number x of the prefix
+        uint64_t Differences = 0;           // bit d for each difference d of two numbers of the prefix
+        int Count = 0;                      // of the prefix
+        int Odd = 0, LowOdd = 0, HighOdd = 0, Primes = 0;
+        int Largest = 0, Smallest = 0, Last = 0;
+        int64_t Sum = 0, LowSum = 0, HighSum = 0, OddSum = 0, UnitSum = 0, PastHits = 0;
+        int64_t SmallestGap = 0, LargestGap = 0;
+        uint32_t UnitsSeen = 0; // bit d for each units digit d
+    };
+    // What a caller keeps from one series to the next (one for each thread): the shared part of the last prefix
+    // without its last number, which the following series of a file in lexicographic order mostly have in common.
+    class Scratch {
+        friend class LastNumberSweep;
+        std::array<int, 16> head_{};
+        int headCount_ = -1; // none kept
+        Shared before_;
+    };
+
     // Tests the tickets whose test lists are Prefix followed by x, for each bit x of Lasts: every number of Prefix is
     // 0 to 63. Adds each filter's passes to PassCounts (as TestTicket on each ticket) and returns the bits of the
-    // kept tickets.
-    uint64_t Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts) const;
+    // kept tickets. With a Scratch (made for this sweep), the work of a prefix's head is reused from the series before.
+    uint64_t Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                  Scratch* scratch = nullptr) const;
 
     // The accepted values of a condition, as bits over the span of its values (a sorted list when they are spread
     // too far apart).
@@ -84,14 +105,13 @@ private:
         Values Sums;
     };
 
-    struct Shared; // what the tickets of a series share
-
     // Test with the processor's population count (where it has one), and with or without it.
-    uint64_t TestPopcnt(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts) const;
+    uint64_t TestPopcnt(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                        Scratch* scratch) const;
     // Inlined into TestPopcnt, so that it is compiled for the processor's population count there.
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t TestWith(std::span<const int> prefix, uint64_t lasts,
-                                             std::array<int64_t, 100>& passCounts) const;
+                                             std::array<int64_t, 100>& passCounts, Scratch* scratch) const;
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t SimpleMask(int filter, const Shared& s, uint64_t lasts) const;
     template <bool Popcnt>
