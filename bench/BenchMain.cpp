@@ -5,6 +5,11 @@
 // run (std::terminate); a run killed outright leaves it behind, and the next run removes every such folder whose
 // process is gone. Fixtures of all 49/6 combinations write hundreds of megabytes, so nothing may stay behind.
 #include "bench/BenchSupport.h"
+#include "shell/Morvenna.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_nuEdit.h"
+#include "statistics/U_Child.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +19,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
@@ -72,6 +78,37 @@ wm::testing::HeadlessApp& WindowLayer() {
     // static application would shut the layer down, and the shutdown would then free that state a second time.
     static wm::testing::HeadlessApp* const app = new wm::testing::HeadlessApp;
     return *app;
+}
+
+bool SmallRun() {
+    const char* small = std::getenv("MORVENNA_BENCH_SMALL");
+    return small && *small && std::string(small) != "0";
+}
+
+struct SavedProgramHooks::Hooks {
+    TChildWindow Statistics = StatisticsWindow, Tickets = TicketWindow, Editor = DrawingsEditor;
+    std::function<void()> MakeGraph = MakeGraphWindow, GameSelection = ShowGameSelection;
+    std::function<void(int)> SizeGraph = SizeGraphWindow, CatalogueLine = ShowCatalogueLine;
+    std::function<void(vcl::TWinControl*, bool, int)> Export = GridExport;
+    std::function<void(vcl::TWinControl*)> Copy = GridCopy;
+    std::function<void(TDBGridEh*, int, const std::string&)> DrawsGraph = ShowDrawsGraph;
+    std::function<void(const TGraphTotal&)> GraphWindow = ShowGraphWindow;
+};
+
+SavedProgramHooks::SavedProgramHooks() : hooks_(std::make_unique<Hooks>()) {}
+
+SavedProgramHooks::~SavedProgramHooks() {
+    StatisticsWindow = hooks_->Statistics;
+    TicketWindow = hooks_->Tickets;
+    DrawingsEditor = hooks_->Editor;
+    MakeGraphWindow = hooks_->MakeGraph;
+    ShowGameSelection = hooks_->GameSelection;
+    SizeGraphWindow = hooks_->SizeGraph;
+    ShowCatalogueLine = hooks_->CatalogueLine;
+    GridExport = hooks_->Export;
+    GridCopy = hooks_->Copy;
+    ShowDrawsGraph = hooks_->DrawsGraph;
+    ShowGraphWindow = hooks_->GraphWindow;
 }
 
 ProgramSlot& TheProgramSlot() {

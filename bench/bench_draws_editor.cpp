@@ -26,11 +26,17 @@
 
 namespace {
 
-constexpr int kDrawsEditor_Draws = 1000000;
+// A million draws; a thousand in a small run.
+int DrawsEditor_Draws() {
+    return bench_support::SmallRun() ? 1000 : 1000000;
+}
 
 // The program with its drawings editor open on the demonstration game (six numbers and a bonus number), and a draws
 // text file of a million draws, one a day.
 struct DrawsEditor_Program {
+    // Made first, gone last: the hooks this program fills go back to what the benchmark before left.
+    bench_support::SavedProgramHooks hooks;
+
     DrawsEditor_Program() {
         InstallShellWindows();
         if (!vcl::Application) application = std::make_unique<vcl::TApplication>(nullptr);
@@ -46,9 +52,9 @@ struct DrawsEditor_Program {
         app.pump();
 
         std::string text;
-        text.reserve(static_cast<size_t>(kDrawsEditor_Draws) * 32);
+        text.reserve(static_cast<size_t>(DrawsEditor_Draws()) * 32);
         const rtl::TDateTime first = rtl::EncodeDate(1901, 1, 1);
-        for (int d = 0; d < kDrawsEditor_Draws; ++d) {
+        for (int d = 0; d < DrawsEditor_Draws(); ++d) {
             text += rtl::DateToStr(first + d);
             for (int k = 0; k < 7; ++k) text += rtl::Format(" %.2d", 1 + (d * 7 + k * 11) % 49);
             text += " \r\n";
@@ -98,7 +104,7 @@ static void BM_DrawsEditorLoadFromTxt_1M(benchmark::State& state) {
         p.app.pump();
     }
     const int stored = p.data->priQuery->RecordCount();
-    if (stored != kDrawsEditor_Draws) state.SkipWithError("not every draw was stored");
+    if (stored != DrawsEditor_Draws()) state.SkipWithError("not every draw was stored");
     state.counters["draws"] = stored;
 }
 BENCHMARK(BM_DrawsEditorLoadFromTxt_1M)->Unit(benchmark::kMillisecond)->Iterations(2);

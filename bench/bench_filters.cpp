@@ -81,10 +81,12 @@ struct FilterBench_FilterGame {
         request.RangeQuery = data->nuEditQuery;
         request.Tickets = data->filterTable;
 
+        // In a small run the combinations of 20 numbers (38,760 tickets).
+        const int numbers = bench_support::SmallRun() ? 20 : 49;
         rtl::TStringList picks;
-        for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
-        FillNumberLabels(picks, 49);
-        WriteAllCombinations(NumberLabels, LotteryDir + "Custom_Tickets.Txt", 49, 6);
+        for (int p = 1; p <= numbers; ++p) picks.Add(rtl::Format("%.2d", p));
+        FillNumberLabels(picks, numbers);
+        WriteAllCombinations(NumberLabels, LotteryDir + "Custom_Tickets.Txt", numbers, 6);
     }
     ~FilterBench_FilterGame() {
         data.reset();

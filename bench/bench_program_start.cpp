@@ -24,6 +24,9 @@ namespace {
 // A fresh installation of the shipped program (the demonstration game current), with the program's windows
 // registered as its entry point does.
 struct ProgramStart_Installation {
+    // Made first, gone last: the hooks this program fills go back to what the benchmark before left.
+    bench_support::SavedProgramHooks hooks;
+
     ProgramStart_Installation() { app::RegisterProgramWindows(); }
 
     // The installation as before the very first start: no aliases, no files a start writes.

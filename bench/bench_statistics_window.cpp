@@ -24,11 +24,17 @@
 
 namespace {
 
-constexpr int kStaWindow_Draws = 5000;
+// In a small run the demonstration game's own 1,000 draws.
+int StaWindow_Draws() {
+    return bench_support::SmallRun() ? 1000 : 5000;
+}
 
 // The demonstration game of a fresh installation grown to 5,000 draws, all of them the range, in a main window
 // that is the application's main form (the statistics window is one of its MDI children).
 struct StaWindow_StatisticsWindowGame {
+    // Made first, gone last: the hooks this program fills go back to what the benchmark before left.
+    bench_support::SavedProgramHooks hooks;
+
     StaWindow_StatisticsWindowGame() {
         if (!vcl::Application) application = std::make_unique<vcl::TApplication>(nullptr);
         TfrmMain* made = nullptr;
@@ -49,7 +55,7 @@ struct StaWindow_StatisticsWindowGame {
         const int have = q.RecordCount();
         q.Last();
         rtl::TDateTime date = q.Fields(0)->AsDateTime();
-        for (int d = have; d < kStaWindow_Draws; ++d) {
+        for (int d = have; d < StaWindow_Draws(); ++d) {
             date += 3;
             q.Append();
             q.Fields(0)->SetAsDateTime(date);
@@ -58,7 +64,7 @@ struct StaWindow_StatisticsWindowGame {
                 q.Fields(k)->SetAsString((n < 10 ? "0" : "") + rtl::IntToStr(n));
             }
         }
-        q.Post();
+        if (have < StaWindow_Draws()) q.Post();
         q.Close();
         main->LoadLottery();
         main->qhfrComboBox->SetItemIndex(0);
@@ -100,7 +106,7 @@ static void BM_StatisticsWindowOpen(benchmark::State& state) {
         g.app.pump();
         state.ResumeTiming();
     }
-    if (rows != kStaWindow_Draws + 1) state.SkipWithError("the trend table does not hold every draw");
+    if (rows != StaWindow_Draws() + 1) state.SkipWithError("the trend table does not hold every draw");
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_StatisticsWindowOpen)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include "controls/LMDRule.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 // ---- TLMDDataModel -------------------------------------------------------------------------------------------------
 
 TLMDDataModel* TLMDDataModel::Add(const std::string& Name, TLMDIteratorType AIterator) {
@@ -156,6 +158,12 @@ void TLMDDTD::BuildEntryTable() {
             entry->Exclusions.reset(BuildExclusion(e->Exclusions.get()));
         }
     }
+    for (int i = 0; i < n; ++i)
+        if (definitions_->GetItem(i)->Kind == dtELEMENT) {
+            auto* entry = static_cast<TLMDElementEntry*>(entryTable_->GetItems(i));
+            std::vector<const TLMDEntryPoint*> entities;
+            entry->AdmitsText = ReachesType(entry->Rule, entities);
+        }
     for (int i = 0; i < entryTable_->Count(); ++i) {
         auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
         entry->TagId = AddTagId(rtl::UpperCase(entry->Name));
@@ -169,6 +177,59 @@ void TLMDDTD::BuildEntryTable() {
     byNameCount_ = entryTable_->Count();
     ComputeFirstSets();
     builtVersion_ = definitions_->Version();
+}
+
+bool TLMDDTD::ReachesType(const TLMDBaseRule* Rule, std::vector<const TLMDEntryPoint*>& Entities) {
+    if (!Rule) return false;
+    if (Rule->Type == rtATOM) {
+        const TLMDEntryPoint* entry = static_cast<const TLMDAtomRule*>(Rule)->Entry;
+        if (entry->Kind == dtTYPE) return true;
+        // an element's content is its own; an entity is looked into once
+        if (entry->Kind != dtENTITY || std::find(Entities.begin(), Entities.end(), entry) != Entities.end())
+            return false;
+        Entities.push_back(entry);
+        return ReachesType(static_cast<const TLMDEntityEntry*>(entry)->Rule, Entities);
+    }
+    const auto* rule = static_cast<const TLMDRule*>(Rule);
+    for (int i = 0; i < rule->Count(); ++i) {
+        const TLMDRuleList* list = rule->GetItem(i);
+        for (int j = 0; j < list->Count(); ++j)
+            if (ReachesType(list->GetItem(j), Entities)) return true;
+    }
+    return false;
+}
+
+void TLMDDTD::EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node) {
+    open_.push_back({Element, Node});
+    SetPassLayout();
+}
+
+void TLMDDTD::LeaveContent() {
+    open_.pop_back();
+    SetPassLayout();
+}
+
+void TLMDDTD::SetPassLayout() {
+    passLayout_ = IsLayout && (open_.empty() || !open_.back().Element->AdmitsText);
+}
+
+void TLMDDTD::PassLayoutTokens() {
+    while (parser_->ValidToken()) {
+        if (parser_->TokenIsText()) {
+            if (!IsLayout()) return;
+            parser_->NextToken();
+        } else if (CurrentTag().Full >= 0) {
+            return;
+        } else if (open_.empty()) {
+            parser_->NextToken();
+        } else {
+            const OpenContent& content = open_.back();
+            const int pos = parser_->GetPos();
+            const TLMDToken* token = parser_->Token();
+            content.Element->Exception(content.Node, esData);
+            if (parser_->GetPos() == pos && parser_->Token() == token) parser_->NextToken();
+        }
+    }
 }
 
 TLMDEntryPoint* TLMDDTD::FindEntry(std::string_view Name) const {
@@ -295,6 +356,8 @@ bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
     StepLimit = StepBudget(parser_->Band()->Count());
     Depth = 0;
     Bounded = false;
+    open_.clear();
+    SetPassLayout();
     root_->Clear();
     root_->EntryPoint = entry;
     root_->ParsedText = Container;

@@ -10,6 +10,13 @@
 // Content models are written: a bar between alternatives, items in sequence, and the iterator of an item: once
 // (none), zero or one (?), zero or more (*), one or more (+).
 //
+// Blanks that only lay out the file are no text where the element being read admits none: a document type given a
+// test for such tokens (IsLayout) passes them there, whatever stands before them, before it tries the next item of the
+// content or asks whether the content ends. A tag that names nothing in the table (a comment, a processing
+// instruction, a declaration) met there goes to the element's exception handler, as when the band moves past it,
+// so that the blanks after it are passed too; outside every element (before the document's root) such tags are
+// passed with the blanks.
+//
 // Every document is matched in bounded time: elements nest at most MaxDepth deep, and a document's match may try
 // at most StepBudget(tokens) entry points. Past either bound, elements fail where they stand and the exception
 // handlers pass over the tokens that are left, so a hostile document still ends as a best-effort model.
@@ -27,6 +34,7 @@
 #include <vector>
 
 class TLMDDeductionTree;
+class TLMDElementEntry;
 class TLMDEntryPoint;
 class TLMDRule;
 class TLMDBaseRule;
@@ -207,6 +215,17 @@ public:
     TLMDDeductionTree* Root() const { return root_.get(); }
     TLMDExtParser* Parser() const { return parser_; }
 
+    // Whether the current token only lays out the document (see the top of this file); unset: every token counts.
+    TLMDParseFunc IsLayout;
+    // The content of the element is read, on its node, from EnterContent to LeaveContent.
+    void EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node);
+    void LeaveContent();
+    // Moves past the tokens that only lay out the document where the element being read admits no text (see the top
+    // of this file).
+    void PassLayout() {
+        if (passLayout_) PassLayoutTokens();
+    }
+
     // The bounds of the current match (see the top of this file).
     bool Exhausted() const { return Steps >= StepLimit; }
     int64_t Steps = 0, StepLimit = 0;
@@ -223,6 +242,9 @@ private:
     friend class TLMDElementEntry;
     // Numbers the name (upper case) when it is not numbered yet.
     int AddTagId(const std::string& Upper);
+    // Whether a match of the rule can take a token of a type without an element around it.
+    static bool ReachesType(const TLMDBaseRule* Rule, std::vector<const TLMDEntryPoint*>& Entities);
+    void PassLayoutTokens();
 
     // The tag names' numbers and the entry points by number, made with the table: looked up at every tag the engine
     // passes.
@@ -243,6 +265,15 @@ private:
     const TagIds noTag_;
     std::string upperScratch_;
     TagIds current_;
+    // The elements whose content is being read, innermost last, with their nodes.
+    struct OpenContent {
+        TLMDElementEntry* Element;
+        TLMDDeductionTree* Node;
+    };
+    std::vector<OpenContent> open_;
+    // IsLayout is set and the innermost element (or, outside every element, the document) admits no text.
+    bool passLayout_ = false;
+    void SetPassLayout();
     TLMDExtParser* parser_;
     std::unique_ptr<TLMDDTDDefinition> definitions_;
     std::unique_ptr<TLMDListObjects> entryTable_;

@@ -211,6 +211,7 @@ bool TLMDElementEntry::CheckDataModel(TLMDDeductionTree* Node) {
         const TLMDToken* startToken = Parser->Token();
         const bool matched = Rule->Check(pass);
         if (matched) result = true;
+        dtd_->PassLayout();
         if (IsCloseTag()) {
             // A pass that matched nothing before the content's end is cancelled, so the action takes back what it
             // made for it (an implied paragraph would stay behind empty).
@@ -236,6 +237,7 @@ bool TLMDElementEntry::CheckDataModel(TLMDDeductionTree* Node) {
             pass->Chop();
             // A handler that left the band as it was would make the next pass start where this one did.
             if (Parser->GetPos() == before && Parser->Token() == beforeToken) Parser->NextToken();
+            dtd_->PassLayout();
             if (IsCloseTag()) break;
         }
     }
@@ -257,7 +259,9 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
     }
     LockExclusion();
     ++dtd_->Depth;
+    dtd_->EnterContent(this, Node);
     const bool content = CheckDataModel(Node);
+    dtd_->LeaveContent();
     --dtd_->Depth;
     if (!content) {
         UnLockExclusion();

@@ -122,6 +122,8 @@ public:
     std::unique_ptr<std::vector<TLMDEntryPoint*>> Exclusions;
     // "/" + the name, kept for the comparisons of every step.
     std::string EndTagName;
+    // The content model can take text (a type) without another element around it; set with the entry table.
+    bool AdmitsText = false;
 
 private:
     // Set by NumberEndTags: the end tag's number, the list's tags and whether the list holds any text.

@@ -118,21 +118,6 @@ bool HTMLParser_IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Whether blanks right after this tag stand where the document admits no text (inside the head, a table, a row or a
-// list, after the document type) or between blocks of the body. There they only lay out the file; taken as text
-// they would open the body at once, so that the head's title and style rules showed as the page's text, or add
-// paragraphs of one blank.
-bool HTMLParser_BlanksAfterAreLayout(std::string_view Tag) {
-    static constexpr std::string_view kTags[] = {
-        "!DOCTYPE", "HTML",  "HEAD",   "/HEAD", "TITLE",  "/TITLE", "META",   "LINK",        "BASE",  "/STYLE", "TABLE",
-        "/CAPTION", "THEAD", "/THEAD", "TBODY", "/TBODY", "TFOOT",  "/TFOOT", "TR",          "/TR",   "/TD",    "/TH",
-        "UL",       "OL",    "/LI",    "/UL",   "/OL",    "/TABLE", "BODY",   "/BODY",       "/HTML", "/P",     "/H1",
-        "/H2",      "/H3",   "/H4",    "/H5",   "/H6",    "HR",     "/DIV",   "/BLOCKQUOTE", "/PRE"};
-    for (std::string_view t : kTags)
-        if (rtl::SameText(Tag, t)) return true;
-    return false;
-}
-
 bool HTMLParser_IsComment(std::string_view Tag) {
     return Tag.starts_with("!--");
 }
@@ -181,6 +166,12 @@ TLMDHTMLParser::TLMDHTMLParser()
       style_(std::make_unique<TLMDHTMLStyle>()) {
     (void)kHTMLParser_Registered;
     FillDTD();
+    // Blanks between tags lay out the file: where the element being read admits no text they are passed.
+    dtd_->IsLayout = TLMDParseFunc([this] {
+        if (!TokenIsText()) return false;
+        const std::string& text = static_cast<const TLMDTextToken*>(Token())->Text;
+        return std::all_of(text.begin(), text.end(), HTMLParser_IsBlank);
+    });
 }
 
 TLMDHTMLParser::~TLMDHTMLParser() = default;
@@ -224,21 +215,51 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
     return root.release();
 }
 
+bool TLMDHTMLParser::IsBlockTag(std::string_view Tag) {
+    if (!Tag.empty() && Tag[0] == '/') Tag.remove_prefix(1);
+    tagScratch_.assign(Tag);
+    for (char& c : tagScratch_)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return std::binary_search(blockTags_.begin(), blockTags_.end(), tagScratch_);
+}
+
+// A blank between the end of a paragraph and the start of a list, or between a cell's start tag and a paragraph's,
+// lays out the file: as text it would make a paragraph of one blank. Comments between are looked through; a tag
+// the document type does not know may stand inside text, so a blank beside one stays. (Where the element being read
+// admits no text at all, the document type passes blanks itself, whatever stands beside them.)
 void TLMDHTMLParser::DropLayoutBlanks() {
     std::vector<TLMDToken*>& tokens = Band()->Tokens();
-    std::string_view lastTag; // comments left out
+    const auto isComment = [](const TLMDToken* t) {
+        return t->TokenType == ttTAG && HTMLParser_IsComment(static_cast<const TLMDTagToken*>(t)->Text);
+    };
+    const auto isBlankText = [](const TLMDToken* t) {
+        if (t->TokenType != ttTEXT) return false;
+        const std::string& text = static_cast<const TLMDTextToken*>(t)->Text;
+        return std::all_of(text.begin(), text.end(), HTMLParser_IsBlank);
+    };
+    const auto isBlock = [this](const TLMDToken* t) {
+        return t->TokenType == ttTAG && IsBlockTag(static_cast<const TLMDTagToken*>(t)->Text);
+    };
+    bool afterBlock = false; // the last token before, comments left out, is a tag outside inline content
+    // The run of comments and blanks that the current blank belongs to ends before runEnd; runBeforeBlock: at a
+    // tag outside inline content.
+    size_t runEnd = 0;
+    bool runBeforeBlock = false;
     size_t kept = 0;
-    for (TLMDToken* t : tokens) {
-        if (t->TokenType == ttTAG) {
-            const std::string& name = static_cast<TLMDTagToken*>(t)->Text;
-            if (!HTMLParser_IsComment(name)) lastTag = name;
-        } else if (t->TokenType == ttTEXT && HTMLParser_BlanksAfterAreLayout(lastTag)) {
-            const std::string& text = static_cast<TLMDTextToken*>(t)->Text;
-            if (std::all_of(text.begin(), text.end(), HTMLParser_IsBlank)) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        TLMDToken* t = tokens[i];
+        if (afterBlock && isBlankText(t)) {
+            if (i >= runEnd) {
+                runEnd = i + 1;
+                while (runEnd < tokens.size() && (isComment(tokens[runEnd]) || isBlankText(tokens[runEnd]))) ++runEnd;
+                runBeforeBlock = runEnd < tokens.size() && isBlock(tokens[runEnd]);
+            }
+            if (runBeforeBlock) {
                 delete t;
                 continue;
             }
         }
+        if (!isComment(t)) afterBlock = isBlock(t);
         tokens[kept++] = t;
     }
     tokens.resize(kept);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TLMDDTD;
 class TLMDHTMLStyle;
@@ -81,8 +82,10 @@ public:
 private:
     friend struct HTMLParser_Actions;
     void FillDTD();
-    // Takes the blanks out of the band where they lay out the file in a place that admits no text.
+    // Takes the blanks out of the band that stand between two tags outside inline content.
     void DropLayoutBlanks();
+    // The tag (start or end) names an element of the document type that inline content cannot hold.
+    bool IsBlockTag(std::string_view Tag);
 
     // An attribute of the current tag; a variable is replaced first when Resolve says so, with the parser or the
     // tag as the callback's Sender.
@@ -96,4 +99,7 @@ private:
     const TLMDToken* bodyInserted_ = nullptr;
     // One entry per open "FONT" element: 1 when it put a face in force.
     std::vector<bool> fontFaces_;
+    // The names of the document type's elements that inline content cannot hold, upper case, sorted (FillDTD).
+    std::vector<std::string> blockTags_;
+    std::string tagScratch_;
 };

@@ -3,6 +3,7 @@
 #include "controls/LMDDTD.h"
 #include "controls/LMDHTMLParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -107,16 +108,19 @@ constexpr const char* kHTMLDTD_InlineTags =
 using HTMLDTD_Kind = HTMLParser_ActionKind;
 using HTMLDTD_Error = HTMLDTD_OnError;
 
-// Elements by name; the definitions are added in the order of kHTMLDTD_Order.
+// Elements by name; the definitions are added in the order of kHTMLDTD_Order. An element of text alone may be empty
+// ("<script src=...></script>" loads its code from a file): were it to fail, a script in the head would end the head
+// and the page's style rules would show as its text.
 const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"!DOCTYPE", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"HTML", false, false, "\"%html.content\"", nullptr, nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Skip},
-    {"HEAD", false, false, "\"%head.misc\"* \"%head.content\" \"%head.misc\"*",
+    // A head without a title is still a head (its style rules must not end up as the body's text).
+    {"HEAD", false, false, "(\"%head.misc\"* \"%head.content\" \"%head.misc\"*) | \"%head.misc\"+",
      "/HTML HTML BODY /BODY SCRIPT INS DEL BLOCK INLINE", nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
-    {"TITLE", true, true, "\"#PCDATA\"", nullptr, "SCRIPT STYLE META LINK OBJECT", HTMLDTD_Kind::Hidden,
+    {"TITLE", true, true, "\"#PCDATA\"?", nullptr, "SCRIPT STYLE META LINK OBJECT", HTMLDTD_Kind::Hidden,
      HTMLDTD_Error::Keep},
     {"BASE META LINK", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
-    {"SCRIPT STYLE", true, true, "\"#PCDATA\"", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
+    {"SCRIPT STYLE", true, true, "\"#PCDATA\"?", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"OBJECT", true, true, "(\"PARAM\" | \"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"BODY", false, false, "(\"%block\" | \"SCRIPT\" | \"INS\" | \"DEL\")+", "/HTML HTML", nullptr, HTMLDTD_Kind::None,
      HTMLDTD_Error::Body},
@@ -153,13 +157,13 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"MAP", true, true, "\"%block\"+ | \"AREA\"+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"FORM", true, true, "(\"%block\" | \"AREA\")+", nullptr, "FORM", HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
     {"INPUT", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::InputControl, HTMLDTD_Error::Skip},
-    {"TEXTAREA", true, true, "\"#PCDATA\"", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
+    {"TEXTAREA", true, true, "\"#PCDATA\"?", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"LABEL", true, true, "(\"%inline\")*", nullptr, "LABEL", HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
     {"BUTTON", true, true, "\"%flow\"*", nullptr, "A FORM FIELDSET INPUT SELECT TEXTAREA LABEL BUTTON",
      HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"SELECT", true, true, "(\"OPTGROUP\" | \"OPTION\")+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"OPTGROUP", true, true, "(\"OPTION\")+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
-    {"OPTION", true, false, "\"#PCDATA\"", "OPTGROUP", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
+    {"OPTION", true, false, "\"#PCDATA\"?", "OPTGROUP", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"FIELDSET", true, true, "\"#PCDATA\" \"LEGEND\" \"%flow\"*", nullptr, nullptr, HTMLDTD_Kind::Hidden,
      HTMLDTD_Error::Keep},
     {"TABLE", true, true, "\"CAPTION\"? (\"COL\"* | \"COLGROUP\"*) \"THEAD\"? \"TFOOT\"? \"TBODY\"+", nullptr, nullptr,
@@ -260,6 +264,20 @@ const HTMLDTD_Entity* HTMLDTD_FindEntity(const std::string& Name) {
     return nullptr;
 }
 
+// The names of the elements that inline content can hold straight (through its entities, not inside another
+// element).
+void HTMLDTD_InlineNames(const char* Content, std::vector<std::string>& Names) {
+    for (const char* p = std::strchr(Content, '"'); p; p = std::strchr(p, '"')) {
+        const char* end = std::strchr(p + 1, '"');
+        const std::string name(p + 1, end);
+        p = end + 1;
+        if (const HTMLDTD_Entity* entity = HTMLDTD_FindEntity(name))
+            HTMLDTD_InlineNames(entity->Content, Names);
+        else if (HTMLDTD_FindElement(name))
+            Names.push_back(name);
+    }
+}
+
 } // namespace
 
 void TLMDHTMLParser::FillDTD() {
@@ -282,4 +300,11 @@ void TLMDHTMLParser::FillDTD() {
                                                                   : body);
         }
     }
+    std::vector<std::string> inlineNames;
+    HTMLDTD_InlineNames(HTMLDTD_FindEntity("%inline")->Content, inlineNames);
+    blockTags_.clear();
+    for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order))
+        if (HTMLDTD_FindElement(name) && std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
+            blockTags_.push_back(name);
+    std::sort(blockTags_.begin(), blockTags_.end());
 }

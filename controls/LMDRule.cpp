@@ -51,6 +51,7 @@ bool TLMDBaseRule::Check(TLMDDeductionTree* Node, bool Retain) {
 }
 
 bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node, bool Retain) {
+    if (DTD) DTD->PassLayout();
     if (!MayStart()) return false;
     const int mark = Node->Count();
     if (CheckOnce(Node, Retain)) return true;

@@ -238,8 +238,8 @@ void LMDFillTexture(gdi::HDC DC, const gdi::TRect& R, vcl::TBitmap* Bitmap, gdi:
 void LMDIcon2Bitmap(vcl::TBitmap* Bitmap, vcl::TIcon* Icon, gdi::TColor BackColor);
 // The bitmap takes the size; Icon receives a new icon (the caller destroys it) with the monochrome copy as mask.
 void LMDBitmap2Icon(vcl::TBitmap* Bitmap, gdi::HICON& Icon, int Width, int Height);
-// The bitmap takes the rectangle's size and shows that part of the screen. The window layer hands the library no
-// screen surface, so the bitmap shows the desktop's background colour.
+// The bitmap takes the rectangle's size and shows that part of the screen as the program's windows show it (the
+// desktop's background colour where none does).
 void LMDBmpFromDesktop(vcl::TBitmap* Bitmap, const gdi::TRect& R);
 
 // ---- gradients -----------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "controls/LMDApplication.h"
 #include "controls/LMDSysInfo.h"
 #include "controls/Lmdutils_Clip.h"
+#include "platform/wm/Paint.h"
 
 #include <cmath>
 #include <memory>
@@ -305,5 +306,11 @@ void LMDBitmap2Icon(TBitmap* Bitmap, HICON& Icon, int Width, int Height) {
 }
 
 void LMDBmpFromDesktop(TBitmap* Bitmap, const TRect& R) {
+    // The desktop's colour where no window shows or the screen gives no picture.
     LMDBmpCreateFromRect(Bitmap, R, clBackground);
+    if (!Bitmap || Bitmap->Empty()) return;
+    HDC screen = wm::GetDC(nullptr);
+    if (!screen) return;
+    BitBlt(Bitmap->Canvas()->Handle(), 0, 0, Bitmap->Width(), Bitmap->Height(), screen, R.Left, R.Top, SRCCOPY);
+    wm::ReleaseDC(nullptr, screen);
 }

@@ -24,6 +24,9 @@
 
 #include "U_Child.form.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 TfrmSta* frmSta = nullptr;
@@ -93,25 +96,49 @@ TStatColor StatValueColor(const std::string& cellText) {
 
 namespace {
 
-int Sta_Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and blue
-    return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + ((c >> 16) & 0xFF) * 114) / 1000;
+// Text is readable on its background from this contrast ratio on (1 for equal colours, 21 for black on white).
+constexpr double Sta_ReadableContrast = 4.5;
+// The steps by which a colour too near its background moves toward white or black.
+constexpr int Sta_MixSteps = 64;
+
+// A channel's light, 0 to 1, from its 0 to 255 code: the codes are not linear in light.
+double Sta_LinearChannel(unsigned code) {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double v = static_cast<double>(i) / 255.0;
+            t[i] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table[code & 0xFF];
+}
+
+// How light a colour looks, 0 (black) to 1 (white): its channels' light in the eye's weights of red, green and blue.
+double Sta_Luminance(TStatColor c) {
+    return 0.2126 * Sta_LinearChannel(c) + 0.7152 * Sta_LinearChannel(c >> 8) + 0.0722 * Sta_LinearChannel(c >> 16);
+}
+
+double Sta_Contrast(TStatColor a, TStatColor b) {
+    const double la = Sta_Luminance(a), lb = Sta_Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
 
 TStatColor StatReadableTextColor(TStatColor text, TStatColor background) {
-    constexpr int kReadable = 125;
-    const int back = Sta_Brightness(background);
-    if (std::abs(Sta_Brightness(text) - back) >= kReadable) return text;
-    const int toward = back < 128 ? 255 : 0;
+    if (Sta_Contrast(text, background) >= Sta_ReadableContrast) return text;
+    // Toward white or black, whichever stands further from the background: that one always reaches the ratio, so
+    // the last step (white or black itself) does.
+    const int toward = Sta_Contrast(0xFFFFFF, background) >= Sta_Contrast(0x000000, background) ? 255 : 0;
     TStatColor mixed = text;
-    for (int step = 1; step <= 8; ++step) { // eighths of the way to white or black; the last is white or black
+    for (int step = 1; step <= Sta_MixSteps; ++step) {
         mixed = 0;
         for (int shift : {0, 8, 16}) {
-            const int part = (text >> shift) & 0xFF;
-            mixed |= (part + (toward - part) * step / 8) << shift;
+            const int part = static_cast<int>((text >> shift) & 0xFF);
+            mixed |= static_cast<TStatColor>(part + (toward - part) * step / Sta_MixSteps) << shift;
         }
-        if (std::abs(Sta_Brightness(mixed) - back) >= kReadable) break;
+        if (Sta_Contrast(mixed, background) >= Sta_ReadableContrast) break;
     }
     return mixed;
 }
@@ -339,11 +366,22 @@ void TfrmSta::RebuildPage(int page) {
 
 void TfrmSta::Sta_ShowPage(int page) {
     if (page == TrendPage) {
-        // The trend page shows what its table holds, whatever failed.
+        // The trend page shows what its table holds, whatever failed, and says what failed as the other pages do;
+        // it is the page the window opens on, so its failure is shown here rather than ending the window's making.
+        bool said = false;
+        auto say = [&] { // inside a handler: the application's display takes the exception being handled
+            if (!said && vcl::Application) vcl::Application->HandleException(this);
+            said = true;
+        };
         try {
             RebuildPage(TrendPage);
+        } catch (...) {
+            say();
+        }
+        try {
             Sta_ApplyTrendFilter(SelectedTrendFilter());
-        } catch (const std::exception&) {
+        } catch (...) {
+            say();
         }
         return;
     }

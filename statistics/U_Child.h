@@ -85,10 +85,11 @@ bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std:
 // The text colour a value-coloured cell gets: its value 0 to 6 picks one of seven colours; any other value (a text
 // that is no integer counts as 0) keeps the column's colour (StatKeepColor).
 TStatColor StatValueColor(const std::string& cellText);
-// The text colour a cell shows on its background: the colour itself where the two differ enough in brightness to be
-// read (a difference of 125 of 255), else the colour lightened toward white on a dark background or darkened toward
-// black on a light one until they do, so that it keeps its hue (green 1 on the green focused cell, a red hot number
-// on the navy selection). Both are plain RGB colours.
+// The text colour a cell shows on its background: the colour itself where the two stand a contrast ratio of 4.5:1
+// apart (their relative luminances plus 0.05, the lighter over the darker), else the colour lightened toward white on
+// a dark background or darkened toward black on a light one until they do, so that it keeps its hue (green 1 on the
+// green focused cell, a red hot number on the navy selection, fuchsia 4 on the pale yellow). Both are plain RGB
+// colours.
 TStatColor StatReadableTextColor(TStatColor text, TStatColor background);
 inline constexpr TStatColor StatFocusedCellColor = 0x008000; // green: the background of the focused cell
 inline constexpr TStatColor StatNextDrawRowColor = 0x000080; // maroon: the text of the trend grid's next-draw row

@@ -53,7 +53,7 @@ void TfrmRuleEditor::LoadSpec(const std::string& RuleText) {
     const RuleEditorState state = ::LoadSpec(std::string_view(RuleText));
     rcCheckBox->SetChecked(state.OrChecked);
     rcEdit->SetEnabled(state.PermitEnabled);
-    // A rule without OR leaves the count empty, so that ticking OR offers 1 (an OR permitting 0 failures is no OR).
+    // A rule without OR leaves the count empty, so that ticking OR offers 1.
     rcEdit->SetText(state.PermitText ? *state.PermitText : std::string());
     for (const std::string& line : state.Lines) nsLMDMemo->Lines()->Add(line);
     nsLMDMemoChange();
@@ -65,8 +65,8 @@ void TfrmRuleEditor::rcCheckBoxClick(vcl::TObject*) {
         return;
     }
     rcEdit->SetEnabled(true);
-    // An empty rule leaves the edit's own 0 there, and no permitted failure at all would make OR mean AND.
-    if (rtl::StrToIntDef(rcEdit->GetText(), 0) < 1) rcEdit->SetText("1");
+    // An empty count is offered 1; a count the user typed stays, 0 included.
+    if (rtl::Trim(rcEdit->GetText()).empty()) rcEdit->SetText("1");
     if (rcEdit->CanFocus()) rcEdit->SetFocus();
 }
 

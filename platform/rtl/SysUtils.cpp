@@ -262,26 +262,65 @@ std::string QuotedStr(std::string_view s) {
     return "'" + StringReplace(s, "'", "''", rfReplaceAll) + "'";
 }
 
+namespace {
+
+// The character of a well-formed UTF-8 sequence at the start of S and its length in Bytes; -1 when S starts with a
+// byte no such sequence starts with (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+long SysUtils_Utf8CharAt(std::string_view s, size_t& bytes) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    bytes = 1;
+    if (lead < 0x80) return lead;
+    size_t length = 0;
+    long code = 0, least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return -1;
+    }
+    if (s.size() < length) return -1;
+    for (size_t i = 1; i < length; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (b(i) & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    bytes = length;
+    return code;
+}
+
+// Characters that change the direction text is shown in, or that show as nothing: quoted raw, they would make a
+// message read in another order than it was written ("02" and a right-to-left override turn the rest around).
+bool SysUtils_ShownAsCodePoint(long code) {
+    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+} // namespace
+
 std::string ShortenedInput(std::string_view s, size_t maxBytes) {
-    std::string_view kept = s;
-    if (s.size() > maxBytes) {
-        size_t cut = maxBytes;
-        // Back to the first byte of a UTF-8 character (continuation bytes are 10xxxxxx).
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-        kept = s.substr(0, cut);
-    }
-    // A control byte would end the message where a NUL stands, or break its line: it shows as "\xNN" (a tab
-    // stays, as the blank it shows as).
+    // Character by character, so that no character is cut in half and what cannot be shown as it is shows escaped:
+    // a control byte (it would end the message where a NUL stands, or break its line; a tab stays, as the blank it
+    // shows as) and a byte of no UTF-8 character as "\xNN", a direction control as "U+NNNN".
     std::string out;
-    out.reserve(kept.size());
-    for (char c : kept) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b < 0x20 && c != '\t') || b == 0x7F)
-            out += Format("\\x%.2X", static_cast<int>(b));
+    out.reserve(std::min(s.size(), maxBytes) + 8);
+    size_t at = 0;
+    while (at < s.size()) {
+        size_t bytes = 1;
+        const long code = SysUtils_Utf8CharAt(s.substr(at), bytes);
+        if (at + bytes > maxBytes) break;
+        if (code < 0 || (code < 0x20 && code != '\t') || code == 0x7F)
+            out += Format("\\x%.2X", static_cast<int>(static_cast<unsigned char>(s[at])));
+        else if (SysUtils_ShownAsCodePoint(code))
+            out += Format("U+%.4X", static_cast<int>(code));
         else
-            out += c;
+            out.append(s.substr(at, bytes));
+        at += bytes;
     }
-    return kept.size() < s.size() ? out + "..." : out;
+    return at < s.size() ? out + "..." : out;
 }
 
 std::string SysErrorMessage(int errorCode) {

@@ -98,6 +98,44 @@ TEST_F(LabelTest, AnAutoSizeLabelGrowsAndShrinksWithItsCaptionAndKeepsItsPlace) 
     EXPECT_EQ(BoxOf(label, gdi::clBlack), (gdi::TRect{1, 2, 8, 10})) << "one line, cut at the label's edge";
 }
 
+// A caption too long for its label without AutoSize stays on one line, and Options choose how it is shortened: cut at
+// the edge, "..." at its end, or "..." before the part after its last slash. Each cell of the test font is 6 pixels:
+// the row through the glyphs reads 'x' for a glyph, ' ' for a blank.
+TEST_F(LabelTest, OptionsShortenAOneLineCaptionThatDoesNotFit) {
+    struct Case {
+        const char* options;
+        const char* cells; // of "abcdefg h/i j" in ten cells
+    } cases[] = {
+        {"[]", "xxxxxxx xx"},               // "abcdefg h/": cut at the edge
+        {"[loEndEllipsis]", "xxxxxxxxxx"},  // "abcdefg..."
+        {"[loPathEllipsis]", "xxxxxxxx x"}, // "abc.../i j"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        TLMDLabel* label = ShowLabel("    AutoSize = False\n    Width = 60\n    Height = 30\n"
+                                     "    Caption = 'abcdefg h/i j'\n    Options = " +
+                                     std::string(c.options));
+        const gdi::TRect row{0, 5, 60, 6};
+        std::string cells;
+        const std::string pixels = Picture(label, kLabelLegend, &row);
+        for (int i = 0; i < 10; ++i) cells += pixels[6 * i + 2] == '#' ? 'x' : ' ';
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(BoxOf(label, gdi::clBlack).Bottom, 10) << "one line only";
+    }
+}
+
+// A multi-line label with the edit-control option leaves out a last line it could show only in part.
+TEST_F(LabelTest, TheEditControlOptionHidesAPartlyVisibleLastLine) {
+    for (const bool editControl : {false, true}) {
+        SCOPED_TRACE(editControl ? "edit control" : "plain");
+        TLMDLabel* label = ShowLabel("    AutoSize = False\n    MultiLine = True\n    Width = 60\n    Height = 20\n"
+                                     "    Caption = 'ab'#10'cd'\n    Options = " +
+                                     std::string(editControl ? "[loEditControl]" : "[]"));
+        // The second line's cell is rows 13..25: only its rows 15..19 fit in the label.
+        EXPECT_EQ(BoxOf(label, gdi::clBlack).Bottom, editControl ? 10 : 20);
+    }
+}
+
 TEST_F(LabelTest, TheTwinklePhasesFollowTheirIntervalsOnTheClock) {
     TLMDLabel* label = ShowLabel("    Caption = 'AB'\n    TwinkleVisible = 700\n    TwinkleInVisible = 300");
     label->SetBool(3, true);

@@ -65,6 +65,50 @@ TEST_F(GraphicBaseTest, ABoundsChangeReportsWhatChangedAndNothingWhileLoading) {
     }
 }
 
+// While designed, an empty control shows where it is by a dashed black frame along its four edges; at run time, or
+// with something of its own to show, it draws no frame.
+TEST_F(GraphicBaseTest, WhileDesignedAnEmptyControlDrawsADashedOutline) {
+    struct Case {
+        const char* name;
+        bool designing, content;
+        bool outline;
+    } cases[] = {
+        {"run time", false, false, false},
+        {"designed", true, false, true},
+        {"designed, not empty", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(kGraphics);
+        TTestGraphic* control = t();
+        control->Content = c.content;
+        control->SetDesigning(c.designing);
+        control->Invalidate();
+        app.pump();
+        const gdi::TRect r = InSurface(static_cast<TControl*>(control));
+        // Each edge, as the count of black pixels along it, and whether the top edge has gaps (a dash pattern).
+        auto black = [&](int x0, int y0, int dx, int dy, int n) {
+            int k = 0;
+            for (int i = 0; i < n; ++i)
+                if (surface().GetPixel(x0 + i * dx, y0 + i * dy) == gdi::ColorToRGB(gdi::clBlack)) ++k;
+            return k;
+        };
+        const int top = black(r.Left, r.Top, 1, 0, r.Width()), bottom = black(r.Left, r.Bottom - 1, 1, 0, r.Width());
+        const int left = black(r.Left, r.Top, 0, 1, r.Height()), right = black(r.Right - 1, r.Top, 0, 1, r.Height());
+        if (c.outline) {
+            EXPECT_GT(top, 0);
+            EXPECT_LT(top, r.Width()) << "dashed, not solid";
+            EXPECT_GT(bottom, 0);
+            EXPECT_GT(left, 0);
+            EXPECT_GT(right, 0);
+        } else {
+            EXPECT_EQ(top + bottom + left + right, 0);
+        }
+        const gdi::TRect inside{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+        EXPECT_EQ(black(inside.Left, inside.Top + 5, 1, 0, inside.Width()), 0) << "nothing inside the frame";
+    }
+}
+
 TEST_F(GraphicBaseTest, TheUpdateCounterHoldsRepaintsBackUntilItsLastEndAndNeverGoesBelowNothing) {
     Show(kGraphics);
     TTestGraphic* c = g(); // opaque: a change paints it at once

@@ -1,5 +1,5 @@
 // The parent panel's background picture: kept only for an image, dropped otherwise, rebuilt when the panel grows
-// only.
+// only; the worked picture a transparent panel passes on to its children.
 #include "ControlBasesTestSupport.h"
 #include "ControlsTestSupport.h"
 
@@ -7,6 +7,8 @@
 
 namespace bases_test {
 namespace {
+
+using gdi::testing::Legend;
 
 class ParentPanelTest : public BasesTest {};
 
@@ -53,6 +55,57 @@ TEST_F(ParentPanelTest, AParentPanelKeepsAPictureOnlyForAnImageAndRebuildsItWhen
     EXPECT_EQ(fill->BackPicture()->Width(), 60) << "a gradient is made again at every size";
     fill->FillObject()->SetFillStyle(sfNone);
     EXPECT_EQ(fill->BackPicture(), nullptr);
+}
+
+// A transparent fill panel with a background effect and the pass-back switch keeps the part of its parent's picture
+// it covers, worked by the effect; it shows it, and its transparent children show it behind them. Without the switch
+// it keeps no picture.
+TEST_F(ParentPanelTest, ATransparentPanelPassesItsWorkedBackgroundOnToItsChildren) {
+    Show(R"(object F: TBasesForm
+  Width = 400
+  Height = 300
+  object Back: TTestParentPanel
+    Left = 10
+    Top = 10
+    Width = 100
+    Height = 60
+    object Worked: TTestFillPanel
+      Left = 20
+      Top = 10
+      Width = 40
+      Height = 30
+      Transparent = True
+      BackFX.Invert = True
+      object Child: TTestParentPanel
+        Left = 5
+        Top = 4
+        Width = 10
+        Height = 10
+        Transparent = True
+      end
+    end
+  end
+end
+)");
+    auto* back = Find<TTestParentPanel>("Back");
+    auto* worked = Find<TTestFillPanel>("Worked");
+    auto* child = Find<TTestParentPanel>("Child");
+    back->SetImageList(MakeCheckerList(form()));
+    EXPECT_EQ(worked->BackPicture(), nullptr) << "no pass-back: nothing kept";
+    worked->SetPassBackFX(true);
+    app.pump();
+    ASSERT_NE(worked->BackPicture(), nullptr);
+    EXPECT_EQ(worked->BackPicture()->Width(), 40);
+
+    // The parent's 2 x 2 picture is tiled from its corner: the worked panel's corner (20, 10) is on its red pixel,
+    // inverted aqua; lime becomes fuchsia, blue yellow and yellow blue.
+    const Legend legend{{gdi::clAqua, 'a'}, {gdi::clFuchsia, 'f'}, {gdi::clYellow, 'y'}, {gdi::clBlue, 'b'}};
+    const gdi::TRect corner{0, 0, 4, 2};
+    EXPECT_EQ(Grid(worked, legend, &corner), "afaf\nybyb\n");
+    EXPECT_EQ(Grid(child, legend, &corner), "fafa\nbyby\n") << "the child at (5, 4) shows the worked picture";
+
+    worked->SetPassBackFX(false);
+    EXPECT_EQ(worked->BackPicture(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -176,6 +177,39 @@ TEST_F(GrammarTest, UnknownNamesAreLeftOutAndAnUnknownEntryFails) {
     Element("A", true, false, nullptr);
     EXPECT_TRUE(Check("<a>"));
     EXPECT_FALSE(Check("<a>", "MISSING"));
+}
+
+// With a test for tokens that only lay out the file, blanks are passed where the element being read admits no text,
+// whatever stands before them; a tag that names nothing goes there to the element's handler, and before the root it
+// is passed silently. Where text is admitted a blank stays text.
+TEST_F(GrammarTest, BlanksAreNoTextWhereTheElementBeingReadAdmitsNone) {
+    Text();
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"L", iONCE}}));
+    Element("L", true, true, Model({{"I", iZero_or_More}})); // no text of its own
+    Element("I", true, true, Model({{"#PCDATA", iZero_or_More}}));
+    dtd.IsLayout = TLMDParseFunc([this] { return parser.TokenText() == " "; });
+    struct Case {
+        const char* text;
+        std::vector<std::string> log;
+    } cases[] = {
+        {" <l> <i>a</i> <i> </i> </l> ",
+         {"L:open", "I:open", "'a'", "I:close", "I:ok", "I:open", "' '", "I:close", "I:ok", "L:close", "L:ok"}},
+        // a comment inside goes to L's handler; the blanks beside it are passed still
+        {"<l> <!-- c --> <i>a</i> </l>", {"L:open", "!!--", "I:open", "'a'", "I:close", "I:ok", "L:close", "L:ok"}},
+        // before the root: processing instructions, declarations and comments with their blanks
+        {"<?xml v=1?> <!-- c --> <!x> <l><i>a</i></l>",
+         {"L:open", "I:open", "'a'", "I:close", "I:ok", "L:close", "L:ok"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_TRUE(Check(c.text)) << c.text;
+        EXPECT_EQ(log, c.log) << c.text;
+    }
+    // Without the test a blank is a token like any other: L cannot take it and hands it to its handler.
+    dtd.IsLayout = nullptr;
+    log.clear();
+    EXPECT_TRUE(Check("<l> <i>a</i></l>"));
+    EXPECT_NE(std::find(log.begin(), log.end(), "! "), log.end());
 }
 
 TEST_F(GrammarTest, DeepNestingStopsAtTheDepthBound) {

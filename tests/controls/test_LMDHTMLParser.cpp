@@ -92,6 +92,59 @@ TEST(HTMLParser, BuildsTheModelOfFixtureDocuments) {
     for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
 }
 
+// The shapes in which installed pages lay out their heads: whatever blanks, comments and declarations stand
+// between the tags, only the body's words are text.
+TEST(HTMLParser, ReadsTheHeadWhateverLaysOutThePage) {
+    struct Case {
+        const char* shape;
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"an XML declaration before the document type",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"\n"
+         "  \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+         "<head>\n<title>T</title>\n</head>\n<body>\n<p>b</p>\n</body>\n</html>\n",
+         "{<!DOCTYPE >} {<title >} {T} {</title >} [P: 'b']"},
+        {"an XML declaration straight before the root",
+         "<?xml version=\"1.0\"?>\r\n<html><head><title>T</title></head><body><p>b</p></body></html>",
+         "{<title >} {T} {</title >} [P: 'b']"},
+        {"a line end after a script in the head",
+         "<html><head><title>T</title>\n<script type=\"text/javascript\">var a = 1;</script>\n"
+         "<style type=\"text/css\">p {color:red}</style>\n</head><body><p>b</p></body></html>",
+         "{<title >} {T} {</title >} {<script type=text/javascript >} {var a = 1;} {</script >} "
+         "{<style type=text/css >} {p {color:red}} {</style >} [P: 'b']"},
+        {"a line end after an object in the head",
+         "<html><head><title>T</title>\n<object data=\"x\">o</object>\n<style>s</style></head><body>b</body></html>",
+         "{<title >} {T} {</title >} {<object data=x >} {o} {</object >} {<style >} {s} {</style >} [P: 'b']"},
+        {"a blank line at the very start of the file",
+         "\n<!DOCTYPE html>\n<html>\n<head>\n<title>T</title>\n</head>\n<body>\n<p>b</p>\n</body>\n</html>\n",
+         "{<!DOCTYPE >} {<title >} {T} {</title >} [P: 'b']"},
+        {"comments and a processing instruction before the root",
+         "  <!-- generated -->\n<?xml-stylesheet href=\"s.css\"?>\n<!DOCTYPE html>\n<!-- page -->\n<html>\n"
+         "<head><title>T</title></head>\n<body>b</body>\n</html>",
+         "{<!DOCTYPE >} {<title >} {T} {</title >} [P: 'b']"},
+        {"tabs and line ends around the head's every element",
+         "<html>\r\n\t<head>\r\n\t\t<meta charset=\"utf-8\">\r\n\t\t<title>T</title>\r\n\t\t<link rel=\"icon\">\r\n"
+         "\t</head>\r\n\t<body>\r\n\t\t<h1>H</h1>\r\n\t\t<p>b</p>\r\n\t</body>\r\n</html>\r\n",
+         "{<meta charset=utf-8 >} {<title >} {T} {</title >} {<link rel=icon >} [P: 'H'] [P: 'b']"},
+        {"a head without a title",
+         "<html>\n<head>\n<meta charset=\"utf-8\">\n<style>s</style>\n</head>\n<body>\n<p>b</p>\n</body>\n</html>",
+         "{<meta charset=utf-8 >} {<style >} {s} {</style >} [P: 'b']"},
+        {"blanks between the blocks of a table and a list",
+         "<body>\n<table>\n<caption>c</caption>\n<tr>\n<td>a</td>\n</tr>\n</table>\n<ol>\n<li>i</li>\n</ol>\n</body>",
+         "[TLMDTable: {<caption >} {c} {</caption >} [TLMDTableRow: [TLMDCell: [P: 'a']]]] [L: [I: [P: 'i']]]"},
+        // Where text is admitted, a blank between two blocks, or between a block and its container's tags, lays
+        // out the file too; one beside text or inline markup stays text.
+        {"blanks between the blocks of a cell, an item and a division",
+         "<table><tr><td>\n<p>a</p>\n</td></tr></table>\n<ul><li>\n<h2>h</h2>\n</li></ul>\n"
+         "<div>\n<p>b</p>\n<!-- c -->\n<hr>\n</div>",
+         "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'a']]]] [L: [I: [P: 'h']]] [P: 'b'] {<!--     c -- >} -"},
+        {"blanks inside a paragraph", "<p>a <b>b</b> <i>c</i></p>", "[P: 'a' ' ' 'b' ' ' 'c']"},
+        {"blanks inside preformatted text", "<pre>a\n <b>b</b>\n</pre>", "[P: 'a' ' ' 'b' ' ']"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.shape;
+}
+
 TEST(HTMLParser, EndsElementsWithoutTheirEndTags) {
     struct Case {
         const char* html;

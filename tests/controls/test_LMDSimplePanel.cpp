@@ -339,6 +339,46 @@ TEST_F(FormDisplayTest, RemovingAFormKeepsTheActiveOneActive) {
     EXPECT_EQ(display->ActiveFormIndex(), -1);
 }
 
+// A transparent panel on a form shown in a form display shows the display's background (here the picture of the panel
+// the transparent display stands on) when its form-display switch is on; without it the form offers no background,
+// and the panel fills with its own colour.
+TEST_F(FormDisplayTest, ATransparentPanelOnADisplayedFormTakesTheDisplaysBackgroundWithItsSwitchOn) {
+    Show("object F: TBasesForm\n  ClientWidth = 500\n  ClientHeight = 400\n  object H: TTestParentPanel\n"
+         "    Width = 450\n    Height = 350\n    object D: TLMDFormDisplay\n      Left = 11\n      Top = 7\n"
+         "      Width = 404\n      Height = 304\n      Transparent = True\n    end\n  end\nend\n");
+    auto* host = Find<TTestParentPanel>("H");
+    auto* display = Find<TLMDFormDisplay>("D");
+    host->SetImageList(MakeCheckerList(form()));
+    ASSERT_NE(host->BackPicture(), nullptr);
+    TShownForm* shown = MakeForm("Shown");
+    shown->SetColor(gdi::clTeal);
+    auto* panel = new TTestParentPanel(shown);
+    panel->SetParent(shown);
+    panel->SetBounds(5, 3, 40, 20);
+    panel->SetTransparent(true);
+    ASSERT_TRUE(display->Execute(shown));
+
+    // The checker's colour at a point of the host's picture (a 2 x 2 picture, tiled from the host's corner).
+    const gdi::TRect hostArea = InSurface(host);
+    auto checker = [&](int x, int y) {
+        static const gdi::TColor tile[2][2] = {{gdi::clRed, gdi::clLime}, {gdi::clBlue, gdi::clYellow}};
+        return gdi::ColorToRGB(tile[(y - hostArea.Top) % 2][(x - hostArea.Left) % 2]);
+    };
+    for (const bool support : {false, true}) {
+        SCOPED_TRACE(support ? "with the switch" : "without the switch");
+        panel->SetFDSupport(support);
+        EXPECT_EQ(panel->FormDispSupport(), support);
+        panel->Invalidate();
+        app.pump();
+        const gdi::TRect r = InSurface(panel);
+        int wrong = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (surface().GetPixel(x, y) != (support ? checker(x, y) : gdi::ColorToRGB(panel->Color()))) ++wrong;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(FormDisplayTest, AHookedFormsMessagesPassOnMessageFirst) {
     TLMDFormDisplay* display = ShowDisplay();
     display->HookWindowProc = true;

@@ -128,6 +128,25 @@ TEST(LMDBmpCreateMasks, MaskWhiteWhereTransparentImageBlackThere) {
     EXPECT_PIXELS(*image.Handle(), Rect(0, 0, 3, 2), BITMAP_LEGEND, "rKb\nKKy\n");
 }
 
+TEST(LMDBmpCreateMasks, FromAnAreaOfACanvas) {
+    // The area (1, 0) .. (3, 2) of a canvas: both bitmaps take its size, the mask white where olive is.
+    auto source = Picture({"rrob", "yooy"});
+    vcl::TBitmap mask, image;
+    LMDBmpCreateMasksExt(source->Canvas(), {1, 0, 3, 2}, &mask, &image, clOlive);
+    ASSERT_EQ(image.Width(), 2);
+    ASSERT_EQ(image.Height(), 2);
+    EXPECT_PIXELS(*mask.Handle(), Rect(0, 0, 2, 2), BITMAP_LEGEND, "KW\nWW\n");
+    EXPECT_PIXELS(*image.Handle(), Rect(0, 0, 2, 2), BITMAP_LEGEND, "rK\nKK\n");
+    EXPECT_PIXELS(*source->Handle(), Rect(0, 0, 4, 2), BITMAP_LEGEND, "rrob\nyooy\n") << "the source stays";
+}
+
+TEST(LMDBmpStretchDraw, FillsTheRectangle) {
+    auto bmp = Picture({"rg", "by"});
+    Paper p(5, 5);
+    LMDBmpStretchDraw(p.c(), {0, 1, 4, 5}, bmp.get());
+    EXPECT_PIXELS(p.pixels(), p.all(), BITMAP_LEGEND, ".....\nrrgg.\nrrgg.\nbbyy.\nbbyy.\n");
+}
+
 TEST(LMDMaskBmpDraw, DrawsTheMaskColoursPartThroughTheWorkBitmap) {
     // The mask bitmap's green part is the shape; the work bitmap takes the mask's other pixels and is drawn without
     // its transparent colour (yellow).

@@ -174,6 +174,28 @@ TEST_F(WindowHelperTest, TheAnimationLeavesTheScreenAsItWas) {
     EXPECT_EQ(ScreenPixels(), before);
 }
 
+TEST_F(WindowHelperTest, APictureOfTheDesktopShowsTheWindowsOnIt) {
+    wm::HWND w = Window({100, 100, 140, 120});
+    wm::ShowWindow(w, wm::SW_SHOW);
+    gdi::HDC dc = wm::GetDC(w);
+    gdi::TRect all{0, 0, 40, 20};
+    gdi::HBRUSH red = gdi::CreateSolidBrush(gdi::ColorToRGB(gdi::clRed));
+    gdi::FillRect(dc, all, red);
+    gdi::DeleteObject(red);
+    wm::ReleaseDC(w, dc);
+
+    // Half on the window, half off it: (90, 95) .. (110, 105).
+    vcl::TBitmap picture;
+    LMDBmpFromDesktop(&picture, {90, 95, 110, 105});
+    ASSERT_EQ(picture.Width(), 20);
+    ASSERT_EQ(picture.Height(), 10);
+    EXPECT_EQ(picture.Handle()->GetPixel(15, 8), gdi::ColorToRGB(gdi::clRed)) << "on the window";
+    EXPECT_EQ(picture.Handle()->GetPixel(19, 9), gdi::ColorToRGB(gdi::clRed));
+    const std::vector<gdi::TColor> screen = ScreenPixels();
+    EXPECT_EQ(picture.Handle()->GetPixel(0, 0), screen[(95 / 5) * 160 + 90 / 5]) << "off it: the desktop as it shows";
+    EXPECT_NE(picture.Handle()->GetPixel(0, 0), gdi::ColorToRGB(gdi::clRed));
+}
+
 TEST(LMDIsChild, TheControlItselfAndItsParentsAreAncestors) {
     vcl::TWinControl root(nullptr);
     auto* panel = new vcl::TWinControl(&root);

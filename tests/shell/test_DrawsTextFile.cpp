@@ -119,6 +119,9 @@ TEST(DrawsTextFile, ABadTokenShowsItsControlBytes) {
         {std::string("3/7/2\x7f"
                      "024 01\r\n"),
          "'3/7/2\\x7F024' is not a valid date"},
+        // A right-to-left override would show the message backwards; a byte of no character shows as its value.
+        {"3/7/2024 01 02\xE2\x80\xAE\r\n", "'02U+202E' is not a number from 1 to 39"},
+        {"3/7/2024 01 0\xFF\r\n", "'0\\xFF' is not a number from 1 to 39"},
     };
     for (const auto& c : cases) {
         std::vector<TDrawLine> draws;

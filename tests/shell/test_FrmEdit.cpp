@@ -163,6 +163,7 @@ TEST_F(DrawingsEditorWindow, DoubleClickGraphsANumberColumnButNotTheDate) {
 }
 
 TEST_F(DrawingsEditorWindow, PopupItemsClickTheMainWindowsEditItems) {
+    EXPECT_EQ(editor->editPopupMenu->Images(), main->common_glyfx16) << "the main window's glyphs, as every pop-up";
     std::vector<std::tuple<vcl::TWinControl*, bool, int>> exports;
     GridExport = [&](vcl::TWinControl* g, bool whole, int kind) { exports.emplace_back(g, whole, kind); };
     int copies = 0;

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -545,6 +547,58 @@ TEST_F(StatisticsWindowOnTheGame, AMarkThatCannotBeWrittenIsReportedAndLastsOnly
     EXPECT_NE(table.Fields(7)->AsString(), "07");
 }
 
+// A marks file shorter than the game (kept from a game of fewer numbers, or cut by hand): its marks show where they
+// stand, the numbers past its end show no mark, and a mark clicked past the end lands on its own number in a file
+// written whole again.
+TEST_F(StatisticsWindowOnTheGame, AShortMarksFileMarksItsOwnNumbersAndAClickPastItsEndLandsOnItsNumber) {
+    const std::string marks = LotteryDir + "Num_Dis_Next.nxt";
+    WriteFile(marks, "0102==\r\n");
+    main->Numberdistribute1Click();
+    app.pump();
+    db::TQuery& table = *data->staQuery;
+    table.Last();
+    EXPECT_EQ(table.Fields(1)->AsString(), "01");
+    EXPECT_EQ(table.Fields(2)->AsString(), "02");
+    EXPECT_EQ(table.Fields(3)->AsString(), "==");
+    for (int n = 4; n <= 49; ++n) EXPECT_EQ(table.Fields(n)->AsString(), "") << n;
+    Window()->ndDBGridEh->OnCellClick(Window()->ndDBGridEh->Columns()->GetColumn(30));
+    app.pump();
+    std::string expected = "0102" + std::string(94, '=') + "\r\n";
+    expected.replace(58, 2, "30");
+    EXPECT_EQ(ReadFile(marks), expected);
+    table.Last();
+    EXPECT_EQ(table.Fields(30)->AsString(), "30");
+}
+
+// A trend table that cannot be built is said, as on the other pages: the error box names what failed, and the page
+// still shows, its filter applied to what the table holds.
+TEST_F(StatisticsWindowOnTheGame, ATrendBuildThatFailsIsSaidAndThePageStillShows) {
+    main->BaseAnalyze1Click();
+    app.pump();
+    ASSERT_TRUE(StatisticsOpen);
+    Window()->RadioButton4->SetChecked(true);
+    // A folder where the trend table's file goes: the table cannot be made.
+    const std::string blocked = AppDir + "lottery data/Numberdistribute.db";
+    std::filesystem::remove_all(blocked);
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    app.backend().ExpectMessageBox(wm::IDOK);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    EXPECT_EQ(app.backend().PendingAnswers(), 0u) << "the failure was said";
+    ASSERT_FALSE(app.backend().Shown().empty());
+    const std::string said = app.backend().Shown().back().Text;
+    EXPECT_NE(said.find("Numberdistribute"), std::string::npos) << said;
+    EXPECT_TRUE(StatisticsOpen);
+    EXPECT_EQ(Window()->ActivePage(), TrendPage);
+    EXPECT_EQ(Window()->ndDBGridEh->Hint(), "Odd number distribute") << "the filter still applied";
+    // Once the table can be made again, the page builds without a word.
+    std::filesystem::remove_all(blocked);
+    Window()->PageControl->SetActivePageIndex(BasePage);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    EXPECT_EQ(ShownTable(), "Numberdistribute");
+}
+
 TEST_F(StatisticsWindowOnTheGame, ADoubleClickGraphsTheClickedColumnUnlessTheGridRefusesIt) {
     // Page, a column of its grid, and the graph's caption and chart title (nothing: refused).
     const struct {
@@ -648,7 +702,10 @@ TEST_F(StatisticsWindowOnTheGame, ThePopupMenuRunsTheMainWindowsEditItemsOnTheGr
 }
 
 TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
-    const gdi::COLORREF green = gdi::RGB(0, 128, 0), maroon = gdi::RGB(128, 0, 0), red = gdi::RGB(255, 0, 0);
+    const gdi::COLORREF green = gdi::RGB(0, 128, 0), maroon = gdi::RGB(128, 0, 0);
+    // Red on the grids' pale yellow stands too near it to be read: the cells write it a shade darker.
+    const auto red = static_cast<gdi::COLORREF>(StatReadableTextColor(StatNumberColor, 14286847));
+    ASSERT_TRUE(gdi::GetRValue(red) >= 200 && gdi::GetGValue(red) == 0 && gdi::GetBValue(red) == 0) << red;
     main->Numberdistribute1Click();
     app.pump();
     TDBGridEh* trend = Window()->ndDBGridEh;
@@ -691,39 +748,64 @@ TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
     (void)redRows;
 }
 
-TEST(StatisticsWindow, TextColoursTooNearTheirBackgroundGetLighterOrDarker) {
-    const TStatColor green = 0x008000, navy = 0x800000, red = 0x0000FF, white = 0xFFFFFF, black = 0;
-    const struct {
-        TStatColor text, background;
-        bool kept;
-    } cases[] = {{black, white, true}, {white, navy, true},   {red, white, true},      {green, green, false},
-                 {red, navy, false},   {white, white, false}, {0x00FFFF, white, false}};
-    auto brightness = [](TStatColor c) {
-        return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c >> 16) * 114) / 1000;
+// The contrast ratio of two plain RGB colours: their relative luminances plus 0.05, the lighter over the darker.
+double StatTest_Contrast(uint32_t a, uint32_t b) {
+    auto luminance = [](uint32_t c) {
+        auto light = [](uint32_t code) {
+            const double v = (code & 0xFF) / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * light(c) + 0.7152 * light(c >> 8) + 0.0722 * light(c >> 16);
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.text) + " on " + std::to_string(c.background));
-        const TStatColor shown = StatReadableTextColor(c.text, c.background);
-        EXPECT_EQ(shown == c.text, c.kept);
-        EXPECT_GE(std::abs(brightness(shown) - brightness(c.background)), 125);
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every colour a statistics cell writes its value in stands 4.5:1 from every background a cell has: the grids' pale
+// yellow, the focused cell's green, the selection's highlight and the window's white. A colour that does already is
+// kept; one that does not moves toward white or black and keeps its hue.
+TEST(StatisticsWindow, EveryValueColourReachesAContrastOfFourAndAHalfOnEveryCellBackground) {
+    std::vector<std::pair<std::string, TStatColor>> inks = {{"window text", 0x000000},
+                                                            {"next-draw row", StatNextDrawRowColor},
+                                                            {"hot number", StatHotNumberColor},
+                                                            {"trend number", StatNumberColor}};
+    for (int value = 0; value <= 6; ++value)
+        inks.push_back({"value " + std::to_string(value), StatValueColor(std::to_string(value))});
+    const std::pair<std::string, TStatColor> backgrounds[] = {
+        {"pale yellow", 0xD9FFFF},
+        {"focused", StatFocusedCellColor},
+        {"selected", static_cast<TStatColor>(gdi::GetSysColor(gdi::COLOR_HIGHLIGHT))},
+        {"white", 0xFFFFFF}};
+    for (const auto& [inkName, ink] : inks) {
+        for (const auto& [backName, back] : backgrounds) {
+            SCOPED_TRACE(inkName + " on " + backName);
+            const TStatColor shown = StatReadableTextColor(ink, back);
+            EXPECT_GE(StatTest_Contrast(shown, back), 4.5);
+            if (StatTest_Contrast(ink, back) >= 4.5) {
+                EXPECT_EQ(shown, ink) << "readable already";
+            }
+        }
     }
     // The hue stays: a hot number on the selection is still reddest in red, value 1 on the focus still greenest in
-    // green.
-    const TStatColor hot = StatReadableTextColor(red, navy), one = StatReadableTextColor(green, green);
+    // green, fuchsia 4 on the pale yellow still red and blue over green.
+    const TStatColor navy = 0x800000, green = 0x008000, red = 0x0000FF, fuchsia = 0xFF00FF;
+    const TStatColor hot = StatReadableTextColor(red, navy), one = StatReadableTextColor(green, green),
+                     four = StatReadableTextColor(fuchsia, 0xD9FFFF);
+    EXPECT_NE(hot, red);
     EXPECT_GT(hot & 0xFF, (hot >> 8) & 0xFF);
     EXPECT_GT((one >> 8) & 0xFF, one & 0xFF);
+    EXPECT_NE(four, fuchsia);
+    EXPECT_GT(four & 0xFF, (four >> 8) & 0xFF);
+    EXPECT_GT((four >> 16) & 0xFF, (four >> 8) & 0xFF);
 }
 
 // A value 1 (green) in the focused cell (green) and a hot number (red) in the selected cell (navy) stay readable:
-// the cell holds ink far from its background's brightness.
+// the cell holds ink 4.5:1 from its background.
 TEST_F(StatisticsWindowOnTheGame, FocusedAndSelectedCellsKeepTheirTextReadable) {
-    auto brightness = [](gdi::COLORREF c) {
-        return (gdi::GetRValue(c) * 299 + gdi::GetGValue(c) * 587 + gdi::GetBValue(c) * 114) / 1000;
-    };
     auto readable = [&](const std::set<gdi::COLORREF>& colors, gdi::COLORREF background) {
         if (!colors.contains(background)) return false;
         for (gdi::COLORREF c : colors)
-            if (std::abs(brightness(c) - brightness(background)) >= 120) return true;
+            if (StatTest_Contrast(c, background) >= 4.5) return true;
         return false;
     };
     main->BaseAnalyze1Click();
@@ -760,6 +842,7 @@ TEST_F(StatisticsWindowOnTheGame, FocusedAndSelectedCellsKeepTheirTextReadable) 
     bool reddish = false;
     for (gdi::COLORREF c : colors) reddish = reddish || (gdi::GetRValue(c) > 200 && gdi::GetBValue(c) < 200);
     EXPECT_TRUE(reddish) << "the hot number keeps its red";
+    EXPECT_TRUE(readable(colors, gdi::GetSysColor(gdi::COLOR_HIGHLIGHT))) << "hot number, selected";
     gdi::testing::SaveTestPng(*app.surface(main->Handle()), "statistics_hot_selected");
 }
 

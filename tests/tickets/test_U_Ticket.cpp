@@ -447,6 +447,80 @@ TEST_F(TicketWindowTest, SaveAsCopiesThePageFileAndAsksBeforeReplacing) {
     EXPECT_EQ(messages.Shown.size(), 2u);
 }
 
+// Save As of the Wheels, Hot-Cold-Prior and Filters pages: each asks in the same dialog, in the game folder, and
+// copies its own page's ticket file; the page's tickets show again afterwards.
+TEST_F(TicketWindowTest, SaveAsOfEveryOtherPageCopiesThatPagesFile) {
+    TfrmTicket* w = OpenTickets();
+    const struct {
+        int page;
+        const char* button;
+        const char* file;
+        db::TQuery* query;
+    } pages[] = {{TicketWheelsPage, "LMDTextButton14", "Wheels_Tickets.Txt", DaModule->ftTable},
+                 {TicketHotColdPriorPage, "LMDTextButton15", "Random_Tickets.Txt", DaModule->stTable},
+                 {TicketFiltersPage, "LMDTextButton20", "Filters_Tickets.Txt", DaModule->filterTable}};
+    int n = 0;
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.button);
+        w->SetActivePageIndex(p.page);
+        app.pump();
+        const Lines tickets = {rtl::Format("%.2d 11 12 13 14 15   ", ++n), "21 22 23 24 25 26   "};
+        WriteLines(Dir() + p.file, tickets);
+        const bool shown = p.query->Active();
+        auto* button = dynamic_cast<TLMDTextButton*>(w->FindComponent(p.button));
+        ASSERT_TRUE(button);
+        const std::string target = install / (std::string("saved_") + p.button);
+        app.backend().ExpectSaveFile(target);
+        button->Click();
+        ASSERT_FALSE(app.backend().Shown().empty());
+        const wm::FileDialog& asked = app.backend().Shown().back().File;
+        EXPECT_EQ(asked.Title, "Tickets save as");
+        EXPECT_EQ(asked.Filter, "Tickets file(*.Tck)|*.Tck");
+        EXPECT_EQ(asked.InitialDir, Dir());
+        EXPECT_EQ(FileLines(target + ".Tck"), tickets);
+        EXPECT_EQ(p.query->Active(), shown);
+        EXPECT_TRUE(messages.Shown.empty());
+    }
+}
+
+// The ticket grids' pop-up menu: every grid of the window carries it; its Edit items run the main window's commands on
+// the grid that has the focus, and "Add Bonus Numbers..." is offered on the four ticket pages of a game with bonus
+// numbers, not on Check Winning.
+TEST_F(TicketWindowTest, TheGridsPopupMenuRunsTheMainWindowsEditItemsOnTheFocusedGrid) {
+    TfrmTicket* w = OpenTickets();
+    for (TDBGridEh* grid : {w->ctDBGridEh, w->ftDBGridEh, w->stDBGridEh, w->FilterDBGridEh, w->wtctDBGridEh})
+        EXPECT_EQ(grid->PopupMenu(), w->editPopupMenu) << grid->Name();
+    EXPECT_EQ(w->editPopupMenu->Images(), main->common_glyfx16);
+    std::vector<std::pair<vcl::TWinControl*, std::string>> done;
+    GridCopy = [&](vcl::TWinControl* grid) { done.push_back({grid, "copy"}); };
+    GridExport = [&](vcl::TWinControl* grid, bool whole, int kind) {
+        done.push_back({grid, (whole ? "all " : "selected ") + std::to_string(kind)});
+    };
+    w->SetActivePageIndex(TicketWheelsPage);
+    app.pump();
+    w->ftDBGridEh->SetFocus();
+    app.pump();
+    for (vcl::TMenuItem* item :
+         {w->CopySelectedS1, w->SaveGridToHtmlH1, w->SaveSelectedGridToHtmlH1, w->SaveGridToTxtT1,
+          w->SaveSelectedGridToTxtT1, w->SaveGridToExcelE1, w->SaveSelectedGridToExcelE1})
+        item->Click();
+    GridCopy = nullptr;
+    GridExport = nullptr;
+    vcl::TWinControl* grid = w->ftDBGridEh;
+    const std::vector<std::pair<vcl::TWinControl*, std::string>> expected = {
+        {grid, "copy"},       {grid, "all 3"}, {grid, "selected 3"}, {grid, "all 1"},
+        {grid, "selected 1"}, {grid, "all 2"}, {grid, "selected 2"}};
+    EXPECT_EQ(done, expected);
+    // The demonstration game draws one bonus number.
+    ASSERT_NE(BonusCount, 0);
+    for (int page = TicketGeneratePage; page <= TicketCheckWinningPage; ++page) {
+        w->SetActivePageIndex(page);
+        app.pump();
+        w->editPopupMenu->OnPopup(w->editPopupMenu);
+        EXPECT_EQ(w->AddSpecialNumber1->Enabled(), page != TicketCheckWinningPage) << page;
+    }
+}
+
 TEST_F(TicketWindowTest, ThePickerShowsThePicksAndOkWritesTheClickedNumbersBack) {
     TfrmTicket* w = OpenTickets();
     ChooseCount(w->seComboBox, 6);

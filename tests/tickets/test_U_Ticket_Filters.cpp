@@ -607,6 +607,33 @@ TEST_F(FilterPageTest, ARuleEditorRefusesABadCountKeepsOpenAndCancelWritesNothin
     EXPECT_EQ(w->FilterEdit(20)->GetText(), "1=5 6;2=7 8 9;:2 1|1");
 }
 
+// Ticking OR offers 1 only where the count is empty: a count the user typed stays, 0 included.
+TEST_F(FilterPageTest, TickingOrFillsOnlyAnEmptyCount) {
+    TfrmTicket* w = OpenFilters();
+    w->FilterEdit(20)->SetText("");
+    const struct {
+        const char* typed;
+        const char* after;
+    } cases[] = {{"", "1"}, {"  ", "1"}, {"0", "0"}, {"3", "3"}};
+    for (const auto& c : cases) {
+        bool seen = false;
+        app.backend().SetIdleHandler([&] {
+            TfrmRuleEditor* e = OpenEditor();
+            if (!e || !e->Visible() || seen) return false;
+            seen = true;
+            e->rcEdit->SetText(c.typed);
+            e->rcCheckBox->Click();
+            EXPECT_TRUE(e->rcEdit->Enabled());
+            EXPECT_EQ(e->rcEdit->GetText(), c.after) << "typed \"" << c.typed << "\"";
+            e->LMDTextButton2->Click();
+            return true;
+        });
+        w->LMDDockButton18Click();
+        app.backend().SetIdleHandler(nullptr);
+        EXPECT_TRUE(seen);
+    }
+}
+
 // Every filter's caption stands whole on its tab, clear of its condition edit: its text fits the label in the label's
 // font, the label ends before the edit, and on screen the caption's last letter (the ")" of filter 22) is drawn.
 TEST_F(FilterPageTest, EveryFilterCaptionStandsWholeLeftOfItsEdit) {

@@ -73,6 +73,53 @@ TEST(ShortenedInput, CutsLongInputQuotedInMessagesToAReadableLength) {
     }
 }
 
+// What would make a message read in another order, or hide bytes, shows escaped; every other character as it is.
+TEST(ShortenedInput, ShowsDirectionControlsAndBytesOfNoCharacterEscaped) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"02\xE2\x80\xAE", "02U+202E"}, // right-to-left override
+        {"\xD8\x9C"
+         "1",
+         "U+061C1"}, // Arabic letter mark
+        {"\xE2\x80\x8E\xE2\x80\x8F", "U+200EU+200F"},
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "U+202AU+202BU+202CU+202D"},
+        {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", "U+2066U+2067U+2068U+2069"},
+        {"\xC2\x80x\xC2\x9F", "U+0080xU+009F"}, // C1 controls
+        // Shown as they are: the characters beside the escaped ones.
+        {"\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xC3\xA9\xF0\x9F\x8E\xB2",
+         "\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xC3\xA9\xF0\x9F\x8E\xB2"},
+        {"a\tb", "a\tb"},
+        {std::string("0\0"
+                     "1",
+                     3),
+         "0\\x001"},
+        {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
+        // Bytes of no UTF-8 character: stray, overlong, a surrogate, past U+10FFFF, cut short at the end.
+        {"1\x80\xBF", "1\\x80\\xBF"},
+        {"\xC0\xAF", "\\xC0\\xAF"},
+        {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"\xFF\xFE", "\\xFF\\xFE"},
+        {"7\xE2\x80", "7\\xE2\\x80"},
+        {"\xE2\x80"
+         "1",
+         "\\xE2\\x801"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortenedInput(c.text), c.shown) << c.text;
+
+    // The cut counts the input's bytes: escaped bytes count one each, a character stays whole or goes whole.
+    EXPECT_EQ(ShortenedInput(std::string(50, '\x80')), [] {
+        std::string shown;
+        for (int i = 0; i < 40; ++i) shown += "\\x80";
+        return shown + "...";
+    }());
+    EXPECT_EQ(ShortenedInput(std::string(38, 'x') + "\xE2\x80\xAE"), std::string(38, 'x') + "...");
+    EXPECT_EQ(ShortenedInput(std::string(37, 'x') + "\xE2\x80\xAE"), std::string(37, 'x') + "U+202E");
+}
+
 TEST(IntToStr, WritesPlainDecimalText) {
     struct Case {
         int64_t value;
