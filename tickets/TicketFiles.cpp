@@ -319,7 +319,7 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
 }
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
-    : target_(rtl::ResolvePath(target)) {
+    : target_(rtl::FollowLinks(rtl::ResolvePath(target))) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
     scratch_ = rtl::StartScratchFile(target_, "new");
     // Small outputs get a small buffer: fresh memory is not free.
@@ -333,9 +333,14 @@ bool ReplacingFileWriter::ShareFile(int from) {
     if (!out_ || out_->BytesWritten() != 0) return false;
     // The open file itself, not whatever its name stands for by now.
     const std::string opened = "/proc/self/fd/" + std::to_string(from);
+    struct stat made {};
+    ::stat(scratch_.c_str(), &made);
     out_.reset();
-    rtl::DeleteFile(scratch_);
+    ::unlink(scratch_.c_str());
     if (::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, scratch_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // The scratch file is made again as it was made first (none but the owner may read it meanwhile).
+    const int fd = ::open(scratch_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made.st_mode & 0777);
+    if (fd >= 0) ::close(fd);
     out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
     return false;
 }
@@ -343,7 +348,7 @@ bool ReplacingFileWriter::ShareFile(int from) {
 ReplacingFileWriter::~ReplacingFileWriter() {
     if (committed_) return;
     out_.reset();
-    rtl::DeleteFile(scratch_);
+    rtl::DiscardScratchFile(scratch_);
 }
 
 void ReplacingFileWriter::Commit() {

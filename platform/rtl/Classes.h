@@ -47,7 +47,8 @@ public:
     bool Equals(const TStrings& other) const;
     // Every line; a list whose lines live elsewhere (a memo's text) reads them in one pass.
     virtual std::vector<std::string> ToVector() const;
-    void SetVector(const std::vector<std::string>& lines);
+    // Replaces every line; a list whose lines live elsewhere (a list box's) makes room for them all first.
+    virtual void SetVector(const std::vector<std::string>& lines);
 
     // Lines joined with CR LF after each line; setting splits at CR, LF or CR LF (a last line without an end counts).
     std::string Text() const { return GetTextStr(); }

@@ -1,10 +1,14 @@
 // Tests of the Filters page's commands (FilterPageCommands.h) on a game folder of their own.
 #include "filters/FilterPageCommands.h"
 
+#include "filters/FilterFiles.h"
 #include "platform/rtl/Files.h"
 #include "tests/filters/FiltersTestSupport.h"
+#include "tickets/PrintLayout.h"
 
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using filterstest::Lines;
 using rtl::MessageAnswer;
@@ -101,6 +105,45 @@ TEST_F(FilterPage, LoadReplacesThePagesTicketsWithACheckedFile) {
     EXPECT_TRUE(SaveFilterTicketsAs(LotteryDir, install / "again.TCK", *data->filterTable));
     EXPECT_EQ(ReadFile(install / "again.Tck"), saved);
     EXPECT_TRUE(data->filterTable->Active());
+}
+
+// Each save of the ticket window that replaces its file keeps the file's permissions (a private file stays private),
+// and a link stays a link: the file it leads to gets the new contents.
+TEST_F(FilterPage, ASaveKeepsItsTargetsModeAndLink) {
+    WriteFile(GameFile("tmp_print.txt"), kFilterTickets);
+    const struct {
+        const char* name;
+        std::string target;
+        std::function<void()> save;
+    } saves[] = {
+        {"Save As", install / "mine.Tck",
+         [&] {
+             messages.Answer(MessageAnswer::Yes);
+             ASSERT_TRUE(SaveFilterTicketsAs(LotteryDir, install / "mine.Tck", *data->filterTable));
+         }},
+        {"Save Condition", install / "mine.Flt", [&] { SaveFilterPanel(FilterPanelState{}, install / "mine.Flt"); }},
+        {"print file", GameFile("print.txt"), [&] { BuildPrintFile(LotteryDir, {}, rtl::EncodeDate(2024, 3, 7)); }},
+    };
+    testing_support::TempDir elsewhere;
+    for (const auto& s : saves) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (linked ? " through a link" : ""));
+            std::filesystem::remove(s.target);
+            const std::string file = linked ? elsewhere / "file" : s.target;
+            WriteFile(file, "old");
+            ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+            if (linked) {
+                ASSERT_EQ(::symlink(file.c_str(), s.target.c_str()), 0);
+            }
+            s.save();
+            EXPECT_NE(ReadFile(file), "old");
+            struct stat st {};
+            ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            ASSERT_EQ(::lstat(s.target.c_str(), &st), 0);
+            EXPECT_EQ(S_ISLNK(st.st_mode), linked);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,14 @@ long EndedProcessId() {
     int status = 0;
     ::waitpid(child, &status, 0);
     return child;
+}
+
+ScratchFileList::ScratchFileList() {
+    rtl::KeepScratchFileList(File());
+}
+
+ScratchFileList::~ScratchFileList() {
+    rtl::KeepScratchFileList("");
 }
 
 bool DiedBySignal(int Signal, const std::function<void()>& Work) {

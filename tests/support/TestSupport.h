@@ -82,6 +82,20 @@ private:
 // The id of a process that has just ended (a forked child waited for): a process that no longer runs.
 long EndedProcessId();
 
+// The list of scratch files (rtl::KeepScratchFileList) kept in a folder of its own while the object lives, as the
+// running program keeps it in the installation: saves then remove what a killed save left.
+class ScratchFileList {
+public:
+    ScratchFileList();
+    ~ScratchFileList();
+    ScratchFileList(const ScratchFileList&) = delete;
+    ScratchFileList& operator=(const ScratchFileList&) = delete;
+    std::string File() const { return folder_ / "Scratch_Files.txt"; }
+
+private:
+    TempDir folder_;
+};
+
 // Runs Work in a forked child (an exception ends the child too) and tells whether the child died by Signal: a Work
 // that is to be killed part-way, and that finished or failed instead, does not pass for a killed one.
 bool DiedBySignal(int Signal, const std::function<void()>& Work);
