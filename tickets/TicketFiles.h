@@ -84,10 +84,9 @@ public:
         int64_t index = 0;
         for (int64_t got; (got = ReadChunk()) > 0;) {
             const char* r = buffer_.data();
-            for (int64_t end = index + got; index < end; ++index, r += lineLength_) {
-                if (!IsTicketRecord(r, numbers_)) RefuseLine(index + 1);
-                f(index, r);
-            }
+            const int64_t good = CountTicketRecords(r, got, numbers_);
+            for (int64_t end = index + good; index < end; ++index, r += lineLength_) f(index, r);
+            if (good < got) RefuseLine(index + 1);
             chunk(std::string_view(buffer_.data(), static_cast<size_t>(got * lineLength_)));
         }
     }
@@ -127,6 +126,9 @@ public:
         bad |= (t[0] != ' ') | (t[1] != ' ') | (t[2] != '\r') | (t[3] != '\n');
         return bad == 0;
     }
+    // IsTicketRecord for a run of records, eight bytes at a time: the count of Count records of N numbers, LineLength
+    // bytes each from Records, that have the layout before the first that does not.
+    static int64_t CountTicketRecords(const char* records, int64_t count, int n);
     static void ReadTicketNumbers(const char* r, int n, int* out) {
         for (int j = 0; j < n; ++j, r += 3) out[j] = (r[0] - '0') * 10 + (r[1] - '0');
     }

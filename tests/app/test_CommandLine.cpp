@@ -64,10 +64,11 @@ protected:
         child = CreateWindowEx(0, "TfrmSta", "Statistics", WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 10, 150, 100, main,
                                nullptr, nullptr, nullptr);
     }
-    ~PictureSwitch() override { std::filesystem::remove(file); }
     wm::testing::HeadlessApp headless;
     HWND main = nullptr, child = nullptr;
-    const std::string file = ::testing::TempDir() + "/picture_switch.png";
+    // A folder of the test's own: other runs of these tests on the machine write the same names at the same time.
+    const testing_support::TempDir temp;
+    const std::string file = temp / "picture_switch.png";
 };
 
 TEST_F(PictureSwitch, TheNamedWindowIsSavedWithItsOwnPixelsOnceWhatWaitsIsPainted) {
@@ -102,7 +103,7 @@ TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsRepor
     EXPECT_FALSE(app::SaveWindowPicture("TfrmAbout", file, &error));
     EXPECT_NE(error.find("TfrmAbout"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(app::SaveWindowPicture("Morvenna", ::testing::TempDir() + "/no/such/folder/x.png", &error));
+    EXPECT_FALSE(app::SaveWindowPicture("Morvenna", temp / "no/such/folder/x.png", &error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
@@ -110,7 +111,7 @@ TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsRepor
 // A disk that fills up while the picture is written: the error says so, and the file keeps what it held before
 // (here an older picture), with no scratch file left beside it.
 TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
-    const std::string folder = ::testing::TempDir() + "/picture_full/";
+    const std::string folder = temp / "picture_full/";
     std::filesystem::create_directories(folder);
     const std::string target = folder + "main.png";
     {
@@ -129,7 +130,6 @@ TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     ASSERT_TRUE(app::SaveWindowPicture("Morvenna", target, &error)) << error;
     EXPECT_EQ(ReadFile(target), gdi::EncodePng(*CopyWindowPixels(main)));
-    std::filesystem::remove_all(folder);
 }
 
 // A picture over a file keeps the file's permissions, and through a link replaces the file the link leads to.
