@@ -35,48 +35,11 @@ void TLMDBarCustomControl::EndUpdate(bool Repaint) {
 
 // ---- the bevel in the non-client area
 
-void TLMDBarCustomControl::SetBevelEdges(TBevelEdges Value) {
-    if (Value == bevelEdges_) return;
-    bevelEdges_ = Value;
-    BarFrameChanged();
-}
-
-void TLMDBarCustomControl::SetBevelInner(TPanelBevel Value) {
-    if (Value == bevelInner_) return;
-    bevelInner_ = Value;
-    BarFrameChanged();
-}
-
-void TLMDBarCustomControl::SetBevelOuter(TPanelBevel Value) {
-    if (Value == bevelOuter_) return;
-    bevelOuter_ = Value;
-    BarFrameChanged();
-}
-
-void TLMDBarCustomControl::SetBevelKind(TBevelKind Value) {
-    if (Value == bevelKind_) return;
-    bevelKind_ = Value;
-    BarFrameChanged();
-}
-
-void TLMDBarCustomControl::SetBevelWidth(int Value) {
-    Value = std::max(Value, 1);
-    if (Value == bevelWidth_) return;
-    bevelWidth_ = Value;
-    BarFrameChanged();
-}
-
 void TLMDBarCustomControl::SetBorderWidth(int Value) {
     Value = std::max(Value, 0);
     if (Value == borderWidth_) return;
     borderWidth_ = Value;
     BarFrameChanged();
-}
-
-int TLMDBarCustomControl::BevelExtent() const {
-    if (bevelKind_ == bkNone) return 0;
-    return (bevelInner_ != TPanelBevel::bvNone ? bevelWidth_ : 0) +
-           (bevelOuter_ != TPanelBevel::bvNone ? bevelWidth_ : 0);
 }
 
 void TLMDBarCustomControl::BarFrameChanged() {
@@ -86,40 +49,16 @@ void TLMDBarCustomControl::BarFrameChanged() {
     Invalidate();
 }
 
-namespace {
-// Shrinks R by N on the edges in Edges.
-void BarBevel_Shrink(TRect& R, TBevelEdges Edges, int N) {
-    if (Edges.Contains(beLeft)) R.Left += N;
-    if (Edges.Contains(beTop)) R.Top += N;
-    if (Edges.Contains(beRight)) R.Right -= N;
-    if (Edges.Contains(beBottom)) R.Bottom -= N;
-}
-
-unsigned BarBevel_Flags(TBevelEdges Edges, TBevelKind Kind) {
-    unsigned flags = 0;
-    if (Edges.Contains(beLeft)) flags |= gdi::BF_LEFT;
-    if (Edges.Contains(beTop)) flags |= gdi::BF_TOP;
-    if (Edges.Contains(beRight)) flags |= gdi::BF_RIGHT;
-    if (Edges.Contains(beBottom)) flags |= gdi::BF_BOTTOM;
-    if (Kind == bkSoft) flags |= gdi::BF_SOFT;
-    if (Kind == bkFlat) flags |= gdi::BF_FLAT;
-    return flags;
-}
-} // namespace
-
 void TLMDBarCustomControl::WMNCCalcSize(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     // With or without the parameter block, the client rectangle comes first.
-    auto* client = reinterpret_cast<TRect*>(Message.LParam);
-    if (!client) return;
-    BarBevel_Shrink(*client, bevelEdges_, BevelExtent());
-    gdi::InflateRect(*client, -borderWidth_, -borderWidth_);
+    if (auto* client = reinterpret_cast<TRect*>(Message.LParam))
+        gdi::InflateRect(*client, -borderWidth_, -borderWidth_);
 }
 
 void TLMDBarCustomControl::WMNCPaint(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    const int extent = BevelExtent();
-    if ((extent == 0 && borderWidth_ == 0) || !HandleAllocated()) return;
+    if (borderWidth_ == 0 || !HandleAllocated()) return;
     const HWND hwnd = Handle();
     gdi::HDC dc = wm::GetWindowDC(hwnd);
     if (!dc) return;
@@ -128,11 +67,10 @@ void TLMDBarCustomControl::WMNCPaint(TMessage& Message) {
         gdi::HDC dc;
         ~Release() { wm::ReleaseDC(hwnd, dc); }
     } release{hwnd, dc};
-    TRect whole{0, 0, Width(), Height()};
+    // The band between the bevel and the client area, in the control's colour.
+    const TRect whole = InsideBevel({0, 0, Width(), Height()});
     TRect inside = whole;
-    BarBevel_Shrink(inside, bevelEdges_, extent);
     gdi::InflateRect(inside, -borderWidth_, -borderWidth_);
-    // The ring round the client area in the control's colour, then the edges on it.
     gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::ColorToRGB(Color()));
     for (const TRect& band : {TRect{whole.Left, whole.Top, whole.Right, inside.Top},
                               TRect{whole.Left, inside.Bottom, whole.Right, whole.Bottom},
@@ -140,18 +78,6 @@ void TLMDBarCustomControl::WMNCPaint(TMessage& Message) {
                               TRect{inside.Right, inside.Top, whole.Right, inside.Bottom}})
         if (!gdi::IsRectEmpty(band)) gdi::FillRect(dc, band, brush);
     gdi::DeleteObject(brush);
-    if (extent == 0) return;
-    const unsigned flags = BarBevel_Flags(bevelEdges_, bevelKind_);
-    TRect edge = whole;
-    if (bevelOuter_ != TPanelBevel::bvNone) {
-        if (bevelOuter_ != TPanelBevel::bvSpace)
-            gdi::DrawEdge(dc, &edge,
-                          bevelOuter_ == TPanelBevel::bvLowered ? gdi::BDR_SUNKENOUTER : gdi::BDR_RAISEDOUTER, flags);
-        BarBevel_Shrink(edge, bevelEdges_, bevelWidth_);
-    }
-    if (bevelInner_ != TPanelBevel::bvNone && bevelInner_ != TPanelBevel::bvSpace)
-        gdi::DrawEdge(dc, &edge, bevelInner_ == TPanelBevel::bvLowered ? gdi::BDR_SUNKENINNER : gdi::BDR_RAISEDINNER,
-                      flags);
 }
 
 void TLMDBarCustomControl::DoMouseEnter() {

@@ -63,19 +63,11 @@ protected:
 
 // ---- controls ------------------------------------------------------------------------------------------------------
 
-// The bevel a windowed control of the bar family draws round its client area: none, tiled (the edges as the system
-// draws them), soft (the top-left colours of the two edges swapped) or flat (shadow and face colours).
-VCL_ENUM(TBevelKind, bkNone, bkTile, bkSoft, bkFlat)
-VCL_ENUM(TBevelEdge, beLeft, beTop, beRight, beBottom)
-using TBevelEdges = rtl::TSet<TBevelEdge>;
-
 // A windowed control of the bar family. BeginUpdate sets a flag (it does not count): one EndUpdate ends any number
 // of BeginUpdate calls.
 //
-// The non-client area holds, from the window's edge inwards, the bevel and then a band of BorderWidth pixels in the
-// control's colour. With a BevelKind, each of BevelOuter and BevelInner that is not bvNone takes BevelWidth pixels
-// on every edge in BevelEdges (bvSpace takes its room and draws nothing); the outer edge lies at the window's edge
-// and the inner one BevelWidth pixels inside it.
+// The non-client area holds, from the window's edge inwards, the framework's bevel (BevelKind) and then a band of
+// BorderWidth pixels in the control's colour.
 class TLMDBarCustomControl : public vcl::TCustomControl {
     VCL_CLASS(TLMDBarCustomControl, vcl::TCustomControl)
 public:
@@ -87,22 +79,9 @@ public:
     void EndUpdate(bool Repaint);
     bool IsUpdating() const { return updating_; }
 
-    TBevelEdges BevelEdges() const { return bevelEdges_; }
-    void SetBevelEdges(TBevelEdges Value);
-    vcl::TPanelBevel BevelInner() const { return bevelInner_; }
-    void SetBevelInner(vcl::TPanelBevel Value);
-    vcl::TPanelBevel BevelOuter() const { return bevelOuter_; }
-    void SetBevelOuter(vcl::TPanelBevel Value);
-    TBevelKind BevelKind() const { return bevelKind_; }
-    void SetBevelKind(TBevelKind Value);
-    // At least 1.
-    int BevelWidth() const { return bevelWidth_; }
-    void SetBevelWidth(int Value);
     // At least 0.
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int Value);
-    // The bevel's thickness on one edge in BevelEdges (0 without a BevelKind).
-    int BevelExtent() const;
 
     vcl::TNotifyEvent OnMouseEnter;
     vcl::TNotifyEvent OnMouseExit;
@@ -119,11 +98,6 @@ protected:
 
 private:
     bool updating_ = false;
-    TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
-    vcl::TPanelBevel bevelInner_ = vcl::TPanelBevel::bvRaised;
-    vcl::TPanelBevel bevelOuter_ = vcl::TPanelBevel::bvLowered;
-    TBevelKind bevelKind_ = bkNone;
-    int bevelWidth_ = 1;
     int borderWidth_ = 0;
 };
 

@@ -55,8 +55,17 @@ void TLMDEditAutoComplete::SetStringList(TLMDStringList* Value) {
 }
 
 void TLMDEditAutoComplete::SetStrListIndex(int Value) {
+    if (ComponentState().Contains(csLoading)) {
+        stringListIndex_ = Value;
+        return;
+    }
     if (!stringList_) return;
     stringListIndex_ = std::max(0, std::min(Value, stringList_->Count() - 1));
+}
+
+void TLMDEditAutoComplete::Loaded() {
+    TLMDCustomComponent::Loaded();
+    if (stringList_) stringListIndex_ = std::max(0, std::min(stringListIndex_, stringList_->Count() - 1));
 }
 
 void TLMDEditAutoComplete::SetEnabled(bool Value) {

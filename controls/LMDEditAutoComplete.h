@@ -41,7 +41,8 @@ public:
     TLMDStringList* StringList() const { return stringList_; }
     void SetStringList(TLMDStringList* Value);
     int StringListIndex() const { return stringListIndex_; }
-    // Only with a string list: at most its count - 1.
+    // Only with a string list: at most its count - 1. While a description loads the value is kept as it is (the list
+    // it refers to may come later in the description) and Loaded brings it into the list's range.
     void SetStrListIndex(int Value);
     TLMDAutoCompleteModes Mode() const { return mode_; }
     void SetMode(TLMDAutoCompleteModes Value) { mode_ = Value; }
@@ -73,6 +74,7 @@ public:
     const std::string& LastTypedText() const { return lastTyped_; }
 
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+    void Loaded() override;
 
     TLMDAutoCompleteAddEvent OnAdd;
 

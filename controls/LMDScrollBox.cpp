@@ -102,9 +102,11 @@ void TLMDCustomScrollBox::DescribeClass(TClassBuilder& p) {
 
 void TLMDScrollBox::DescribeClass(TClassBuilder& p) {
     // Of the framework's published ones, what its scroll box leaves out: a page's box may be dragged or take drops.
-    TWinControl::Publish(p, {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDrag",
-                             "OnStartDrag", "DockSite", "OnDockDrop", "OnDockOver", "OnEndDock", "OnGetSiteInfo",
-                             "OnStartDock", "OnUnDock"});
+    TWinControl::Publish(p, {"AutoSize",    "BevelEdges",          "BevelInner",    "BevelOuter",  "BevelKind",
+                             "BevelWidth",  "DragCursor",          "DragKind",      "DragMode",    "OnDragDrop",
+                             "OnDragOver",  "OnEndDrag",           "OnStartDrag",   "DockSite",    "OnDockDrop",
+                             "OnDockOver",  "OnEndDock",           "OnGetSiteInfo", "OnStartDock", "OnUnDock",
+                             "OnCanResize", "OnConstrainedResize", "OnContextPopup"});
     p.Prop("CtlXP", &TLMDScrollBox::CtlXP, &TLMDScrollBox::SetCtlXP).Default(true);
     p.Prop("Bevel", &TLMDScrollBox::Bevel, &TLMDScrollBox::SetBevel);
     p.Prop("InstantUpdate", &TLMDScrollBox::InstantUpdate).Default(true);
@@ -249,7 +251,8 @@ void TLMDCustomScrollBox::PaintBevel() {
         ~Release() { wm::ReleaseDC(hwnd, dc); }
     } release{hwnd, dc};
     ScrollBox_AttachedCanvas attached(canvas_.get(), dc);
-    gdi::TRect whole{0, 0, Width(), Height()};
+    // Inside the framework's bevel (BevelKind), which lies at the window's edge.
+    gdi::TRect whole = InsideBevel({0, 0, Width(), Height()});
     if (UseXP()) {
         BevelXP(canvas_.get(), whole);
         return;
@@ -437,8 +440,9 @@ gdi::TPoint TLMDCustomScrollBox::BackMapPoint(const gdi::TPoint& Point) {
     if (bevel_->ExtentLeftTop > 0)
         frame = bevel_->ExtentLeftTop;
     else if (bevel_->Mode() == bmWindows)
-        frame = UseXP() || !Ctl3D() ? 1 : 2; // the client edge, or the plain border
-    return {p.X + frame, p.Y + frame};
+        frame = UseXP() || !Ctl3D() ? 1 : 2;            // the client edge, or the plain border
+    const gdi::TRect outer = InsideBevel({0, 0, 0, 0}); // the framework's bevel, outside the library's
+    return {p.X + frame + outer.Left, p.Y + frame + outer.Top};
 }
 
 bool TLMDCustomScrollBox::BackDrawArea(TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, uint16_t) {

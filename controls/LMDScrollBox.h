@@ -1,9 +1,10 @@
 // The library's scroll box: the framework's scroll box with its border replaced by a bevel in the non-client area
 // (the bevel's extents are taken off the client area in WM_NCCALCSIZE and the bevel is painted in WM_NCPAINT through
-// the window's DC), an optional transparent background copied from the parent's background picture, repainting
-// while scrolling that is throttled to every so many scroll messages (or to the end of a scroll), an option that
-// keeps windows only for the children in view (SaveResources), OnPaint and OnScroll, and a themed edit-style frame
-// (never drawn on this platform: there is no theme library).
+// the window's DC; with a BevelKind the framework's bevel lies outside it, at the window's edge), an optional
+// transparent background copied from the parent's background picture, repainting while scrolling that is throttled to
+// every so many scroll messages (or to the end of a scroll), an option that keeps windows only for the children in view
+// (SaveResources), OnPaint and OnScroll, and a themed edit-style frame (never drawn on this platform: there is no theme
+// library).
 //
 // Every scroll box of the program's windows fills a tab sheet with Bevel.Mode = bmStandard and CtlXP off: the bevel's
 // frame round the page's contents, plain (opaque) scrolling.

@@ -17,15 +17,17 @@ void TLMDSimplePanel::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_NCCALCSIZE, &TLMDSimplePanel::WMNCCalcSize);
     p.Message(wm::WM_NCPAINT, &TLMDSimplePanel::WMNCPaint);
     p.Message(wm::WM_SIZE, &TLMDSimplePanel::WMSize);
-    Publish(p, {"BiDiMode",     "ParentBiDiMode", "AllowMoving",    "AllowSizing",    "ControlLocked", "SizeGrip",
-                "CtlXP",        "OnMove",         "FaceController", "Bevel",          "Locked",        "Transparent",
-                "OnMouseEnter", "OnMouseExit",    "Align",          "Anchors",        "Color",         "Constraints",
-                "Ctl3D",        "DragCursor",     "DragKind",       "DragMode",       "Enabled",       "Font",
-                "ParentCtl3D",  "ParentFont",     "ParentShowHint", "PopupMenu",      "ShowHint",      "TabOrder",
-                "TabStop",      "Visible",        "OnClick",        "OnDblClick",     "OnDragDrop",    "OnDragOver",
-                "OnEndDrag",    "OnEnter",        "OnExit",         "OnMouseDown",    "OnMouseMove",   "OnMouseUp",
-                "OnResize",     "OnStartDrag",    "DockSite",       "UseDockManager", "OnDockDrop",    "OnDockOver",
-                "OnEndDock",    "OnGetSiteInfo",  "OnStartDock",    "OnUnDock"});
+    Publish(p, {"BiDiMode",       "ParentBiDiMode", "AllowMoving",  "AllowSizing",    "ControlLocked",
+                "SizeGrip",       "CtlXP",          "OnMove",       "FaceController", "Bevel",
+                "Locked",         "Transparent",    "OnMouseEnter", "OnMouseExit",    "Align",
+                "Anchors",        "Color",          "Constraints",  "Ctl3D",          "DragCursor",
+                "DragKind",       "DragMode",       "Enabled",      "Font",           "ParentCtl3D",
+                "ParentFont",     "ParentShowHint", "PopupMenu",    "ShowHint",       "TabOrder",
+                "TabStop",        "Visible",        "OnClick",      "OnDblClick",     "OnDragDrop",
+                "OnDragOver",     "OnEndDrag",      "OnEnter",      "OnExit",         "OnMouseDown",
+                "OnMouseMove",    "OnMouseUp",      "OnResize",     "OnStartDrag",    "DockSite",
+                "UseDockManager", "OnDockDrop",     "OnDockOver",   "OnEndDock",      "OnGetSiteInfo",
+                "OnStartDock",    "OnUnDock",       "AutoSize",     "OnCanResize",    "OnConstrainedResize"});
     // The panel sets its own colour, so it does not take its parent's unless told to.
     p.Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace db {
 class TQuery;
@@ -173,6 +174,10 @@ public:
     // are still there (a range that ran to the newest draw runs to the new newest one), else, and without KeepRange,
     // the default range is chosen as on loading the game; then the range is applied.
     void ReloadDraws(bool KeepRange);
+    // The draws of the current game were replaced by a load that knows their dates (Dates: their texts in the
+    // table's order, as the date field gives them, empty for a draw without a date): what ReloadDraws(false) does,
+    // without reading the table again.
+    void ShowLoadedDraws(const std::vector<std::string>& Dates);
     // RangeFrom and RangeTo from the texts of the two boxes; nothing changes when either is empty.
     void UpdateRangeDates();
     // The range change: the change handler of both boxes, also run directly with no sender.
@@ -283,6 +288,9 @@ private:
     // the range (KeepFrom to KeepTo, or to the newest draw with ToNewest, when those dates are listed; else the
     // default range) and RangeFrom and RangeTo; Q is closed afterwards.
     void ListDrawDates(db::TQuery& Q, const std::string& KeepFrom, const std::string& KeepTo, bool ToNewest = false);
+    // The same steps on the dates of every draw, in the table's order (empty for a draw without a date).
+    void ListDates(const std::vector<std::string>& Dates, const std::string& KeepFrom, const std::string& KeepTo,
+                   bool ToNewest);
 };
 
 extern TfrmMain* frmMain;

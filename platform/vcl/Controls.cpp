@@ -588,6 +588,14 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
             p.Prop("OnMouseWheelUp", &TControl::OnMouseWheelUp);
         } else if (name == "OnResize") {
             p.Prop("OnResize", &TControl::OnResize);
+        } else if (name == "HelpContext") {
+            p.Prop("HelpContext", &TControl::HelpContext).Default(0);
+        } else if (name == "OnContextPopup") {
+            p.Prop("OnContextPopup", &TControl::OnContextPopup);
+        } else if (name == "OnCanResize") {
+            p.Prop("OnCanResize", &TControl::OnCanResize);
+        } else if (name == "OnConstrainedResize") {
+            p.Prop("OnConstrainedResize", &TControl::OnConstrainedResize);
         } else {
             throw EPropertyError(Format(vcl::msg::SUnknownProperty, name));
         }

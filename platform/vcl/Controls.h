@@ -85,6 +85,18 @@ inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, m
 VCL_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = rtl::TSet<TShiftStateFlag>;
 
+// The bevel a windowed control may draw round its client area, in its non-client area (BevelKind, BevelEdges,
+// BevelInner, BevelOuter, BevelWidth): each cut of it (none, lowered, raised, or room without a line), which edges it
+// runs along, and how it looks (none, tiled: the edges as the system draws them, soft: the top-left colours of the
+// two lines swapped, flat: the shadow and face colours). Scoped cuts: the component library has enumerators of these
+// names of its own.
+enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+VCL_ENUM_NAMES(TPanelBevel, bvNone, bvLowered, bvRaised, bvSpace)
+using TBevelCut = TPanelBevel;
+VCL_ENUM(TBevelKind, bkNone, bkTile, bkSoft, bkFlat)
+VCL_ENUM(TBevelEdge, beLeft, beTop, beRight, beBottom)
+using TBevelEdges = rtl::TSet<TBevelEdge>;
+
 // The anchors an alignment implies (setting Align sets them).
 TAnchors AnchorAlign(TAlign Align);
 
@@ -156,6 +168,14 @@ using TMouseWheelEvent =
     TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent = TEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+// A context menu asked for at MousePos (client coordinates; (-1, -1) when asked from the keyboard): Handled stops the
+// control's popup menu from showing.
+using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+// A new size asked for: the handler may change it, or refuse it (Resize false).
+using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// The size limits about to be applied (0: none): the handler may narrow them.
+using TConstrainedResizeEvent =
+    TEvent<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 // A typed character as WM_CHAR brings it: a Unicode code point (0 drops it).
 using TKeyPressEvent = TEvent<void(TObject* Sender, char32_t& Key)>;
 
@@ -353,6 +373,8 @@ public:
     void SetCursor(TCursor Value);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* Value);
+    // The help topic of the control: kept and streamed for the descriptions that set it; nothing here shows help.
+    int HelpContext = 0;
 
     // ---- painting ----
     // Marks the control's area for painting by the next WM_PAINT.
@@ -432,15 +454,21 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
+    // A right click in the client area or the context-menu key (WM_CONTEXTMENU), before the popup menu shows.
+    TContextPopupEvent OnContextPopup;
+    // Every change of the bounds asks CanResize and ConstrainedResize, which fire these.
+    TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
 
     // Named properties for a descendant's published section, as the framework's "property Align;" redeclarations:
     // TControl::Publish(p, {"Align", "Color", "Font", "ParentColor", "ParentFont", "OnClick"}). Left, Top, Width,
     // Height, Cursor and Hint are published by TControl itself. Properties are declared in the order given (give
     // Align before Anchors: setting Align sets the anchors). Names: Action Align Anchors Caption Color Constraints
-    // BiDiMode DragCursor DragKind DragMode Enabled Font ParentBiDiMode ParentColor ParentFont ParentShowHint PopupMenu
-    // ShowHint Text Visible
-    // OnClick OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnMouseWheel
-    // OnMouseWheelDown OnMouseWheelUp OnResize OnStartDock OnStartDrag. An unknown name raises EPropertyError.
+    // BiDiMode DragCursor DragKind DragMode Enabled Font HelpContext ParentBiDiMode ParentColor ParentFont
+    // ParentShowHint PopupMenu ShowHint Text Visible
+    // OnCanResize OnClick OnConstrainedResize OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag
+    // OnMouseDown OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown OnMouseWheelUp OnResize OnStartDock
+    // OnStartDrag. An unknown name raises EPropertyError.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
@@ -458,10 +486,12 @@ protected:
     virtual void MouseWheelHandler(TMessage& Message);
     virtual void Resize();
     virtual void VisibleChanging() {}
-    // May change the size asked for; false refuses the change.
+    // May change the size asked for; false refuses the change. The base asks OnCanResize.
     virtual bool CanResize(int& NewWidth, int& NewHeight);
-    // Lets a control narrow its constraints before they are applied.
+    // Lets a control narrow its constraints before they are applied. The base fires OnConstrainedResize.
     virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
+    // A context menu asked for at MousePos (client coordinates, (-1, -1) from the keyboard): fires OnContextPopup.
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     // CanResize, then the constraints; false when the size is refused.
     bool CheckNewSize(int& NewWidth, int& NewHeight);
     // Re-applies bounds and constraints (after the constraints changed).
@@ -685,6 +715,35 @@ public:
     void SetParentCtl3D(bool Value);
     bool IsCtl3DStored() const { return !parentCtl3D_; }
 
+    // ---- the bevel in the non-client area ----
+    // With a BevelKind other than bkNone, BevelOuter and BevelInner (each that is not bvNone) take BevelWidth pixels
+    // on every edge in BevelEdges, off the client area, inside the window's own border: the outer line at the
+    // bevel's outer edge, the inner one BevelWidth pixels further in (bvSpace takes its room and draws no line; the
+    // room is in the control's colour). The scroll bars lie inside the bevel. A change re-measures and repaints the
+    // frame.
+    TBevelEdges BevelEdges() const { return bevelEdges_; }
+    void SetBevelEdges(TBevelEdges Value);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut Value);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut Value);
+    TBevelKind BevelKind() const { return bevelKind_; }
+    void SetBevelKind(TBevelKind Value);
+    // At least 1.
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int Value);
+    // The bevel's thickness on each edge in BevelEdges (0 with bkNone).
+    int BevelEdgeSize() const;
+    // Rect without the bevel's thickness on the edges in BevelEdges: what lies inside the bevel.
+    TRect InsideBevel(TRect Rect) const;
+
+    // ---- automatic size ----
+    // The control's size follows its visible children: its right and bottom edges keep to the children's farthest
+    // right and bottom edges (with the frame around the client area), whenever a child moves or changes size and when
+    // it is switched on. Without a visible child the size stays as it is.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+
     // ---- overrides ----
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     TRect GetClientRect() override;
@@ -727,8 +786,9 @@ public:
     const TImeName& ImeName() const { return imeName_; }
     virtual void SetImeName(const TImeName& Value) { imeName_ = Value; }
 
-    // TControl::Publish plus Ctl3D ParentCtl3D TabOrder TabStop OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp, and
-    // DockSite UseDockManager ImeMode ImeName OnDockDrop OnDockOver OnGetSiteInfo OnUnDock.
+    // TControl::Publish plus Ctl3D ParentCtl3D TabOrder TabStop OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp, DockSite
+    // UseDockManager ImeMode ImeName OnDockDrop OnDockOver OnGetSiteInfo OnUnDock, AutoSize, and BevelEdges
+    // BevelInner BevelOuter BevelKind BevelWidth.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
@@ -781,6 +841,9 @@ protected:
     // Message methods.
     void WMPaint(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
+    // The bevel: taken off the client area after the window's own frame, drawn after it.
+    void WMNCCalcSize(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
     void WMSize(TMessage& Message);
     void WMMove(TMessage& Message);
     void WMWindowPosChanging(TMessage& Message);
@@ -842,6 +905,9 @@ private:
     bool SendFocusMessage(HWND Window, UINT Msg);
     void HoldPostedMessages();
     void ReleaseHeldMessages();
+    void BevelChanged();
+    // The size AutoSize asks for (the size as it is without a visible child).
+    void AutoSizeBounds(int& NewWidth, int& NewHeight);
 
     HWND handle_ = nullptr;
     HWND parentWindow_ = nullptr;
@@ -859,6 +925,13 @@ private:
     bool parentCtl3D_ = true;
     TImeMode imeMode_ = imDontCare;
     TImeName imeName_;
+    TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
+    TBevelCut bevelInner_ = TBevelCut::bvRaised;
+    TBevelCut bevelOuter_ = TBevelCut::bvLowered;
+    TBevelKind bevelKind_ = bkNone;
+    int bevelWidth_ = 1;
+    bool autoSize_ = false;
+    bool autoSizing_ = false;
     TWinControl* focusedControl_ = nullptr; // kept by the root only
     int focusCount_ = 0;                    // focus changes the root went through, to detect one in a handler
     HWND heldMessages_ = nullptr;           // the queued messages of a window being re-created

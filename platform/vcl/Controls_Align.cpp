@@ -1,6 +1,7 @@
-// Where controls stand: SetBounds with CanResize and the size constraints, the client area and coordinates, the
-// bounds a window reports back (WM_WINDOWPOSCHANGING/CHANGED, WM_SIZE, WM_MOVE), alignment (Align) and anchors,
-// and the z-order of windowed children.
+// Where controls stand: SetBounds with CanResize (OnCanResize), the size constraints (OnConstrainedResize) and a
+// windowed control's AutoSize, the client area and coordinates, the bounds a window reports back
+// (WM_WINDOWPOSCHANGING/CHANGED, WM_SIZE, WM_MOVE), alignment (Align) and anchors, and the z-order of windowed
+// children.
 //
 // Alignment runs in a windowed parent that has a window: the children aligned to the top go first (in the order of
 // their tops), then bottom, left, right, the client-filling ones, and last the anchored ones, each taking its
@@ -23,11 +24,15 @@ namespace vcl {
 
 // ---- TControl ----------------------------------------------------------------------------------------------------
 
-bool TControl::CanResize(int&, int&) {
-    return true;
+bool TControl::CanResize(int& NewWidth, int& NewHeight) {
+    bool resize = true;
+    OnCanResize(this, NewWidth, NewHeight, resize);
+    return resize;
 }
 
-void TControl::ConstrainedResize(int&, int&, int&, int&) {}
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
+}
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     int w = NewWidth, h = NewHeight;
@@ -162,6 +167,7 @@ void TControl::WMWindowPosChanged(TMessage& Message) {
 // ---- TWinControl: bounds from and to the window ------------------------------------------------------------------
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    AutoSizeBounds(AWidth, AHeight);
     if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
     if (!CheckNewSize(AWidth, AHeight)) return;
     if (handle_ && !wm::IsIconic(handle_)) {
@@ -180,6 +186,7 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TWinControl::AdjustSize() {
     if (ComponentState().Contains(csLoading)) return;
     int w = Width(), h = Height();
+    AutoSizeBounds(w, h);
     if (!CheckNewSize(w, h) || (w == Width() && h == Height())) return;
     if (handle_) {
         wm::SetWindowPos(handle_, nullptr, 0, 0, w, h, wm::SWP_NOACTIVATE | wm::SWP_NOMOVE | wm::SWP_NOZORDER);
@@ -188,6 +195,27 @@ void TWinControl::AdjustSize() {
         height_ = h;
     }
     RequestAlign();
+}
+
+void TWinControl::SetAutoSize(bool Value) {
+    if (autoSize_ == Value) return;
+    autoSize_ = Value;
+    if (Value) AdjustSize();
+}
+
+void TWinControl::AutoSizeBounds(int& NewWidth, int& NewHeight) {
+    if (!autoSize_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
+    int right = -1, bottom = -1;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible()) continue;
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    if (right < 0) return;
+    const TRect client = GetClientRect();
+    NewWidth = right + Width() - client.Width();
+    NewHeight = bottom + Height() - client.Height();
 }
 
 TRect TWinControl::GetClientRect() {
@@ -232,8 +260,10 @@ TPoint TWinControl::AnchorClientSize() {
 void TWinControl::WMWindowPosChanging(TMessage& Message) {
     auto* wp = reinterpret_cast<wm::WINDOWPOS*>(Message.LParam);
     if (wp && !ComponentState().Contains(csReading) && !ComponentState().Contains(csDestroying) &&
-        !(wp->flags & wm::SWP_NOSIZE) && !CheckNewSize(wp->cx, wp->cy))
-        wp->flags |= wm::SWP_NOSIZE;
+        !(wp->flags & wm::SWP_NOSIZE)) {
+        AutoSizeBounds(wp->cx, wp->cy);
+        if (!CheckNewSize(wp->cx, wp->cy)) wp->flags |= wm::SWP_NOSIZE;
+    }
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
@@ -305,6 +335,14 @@ void TWinControl::AlignControl(TControl* AControl) {
     try {
         TRect rect = GetClientRect();
         AlignControls(AControl, rect);
+        if (autoSize_ && !autoSizing_) {
+            autoSizing_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{autoSizing_};
+            AdjustSize();
+        }
     } catch (...) {
         --Align_Nesting;
         SetControlState(ControlState() - csAlignmentNeeded);

@@ -385,12 +385,26 @@ void TWinControl::CMCursorChanged(TMessage&) {
 
 // ---- context menus -----------------------------------------------------------------------------------------------
 
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+    OnContextPopup(this, MousePos, Handled);
+}
+
 void TControl::WMContextMenu(TMessage& Message) {
     if (Message.Result != 0 || ComponentState().Contains(csDesigning)) return;
     TPoint pt = Input_MessagePos(Message.LParam);
     const bool fromKeyboard = pt.X == -1 && pt.Y == -1;
-    if (!fromKeyboard && !gdi::PtInRect(GetClientRect(), ScreenToClient(pt))) {
-        DefaultHandler(Message);
+    TPoint local = pt;
+    if (!fromKeyboard) {
+        local = ScreenToClient(pt);
+        if (!gdi::PtInRect(GetClientRect(), local)) {
+            DefaultHandler(Message);
+            return;
+        }
+    }
+    bool handled = false;
+    DoContextPopup(local, handled);
+    if (handled) {
+        Message.Result = 1;
         return;
     }
     TPopupMenu* menu = GetPopupMenu();

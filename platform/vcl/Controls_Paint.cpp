@@ -1,7 +1,8 @@
 // Painting: invalidation of controls (a graphic control's area on its parent's window), Repaint and Update, the
 // WM_PAINT of windowed controls with graphic children (the window where no opaque child covers it, then the
 // children in z-order through the same DC, moved and clipped to each), erasing, TControlCanvas with the device
-// contexts it makes and releases after each message, and the paint handlers of TGraphicControl and TCustomControl.
+// contexts it makes and releases after each message, the bevel a windowed control draws in its non-client area
+// (BevelKind), and the paint handlers of TGraphicControl and TCustomControl.
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
@@ -272,6 +273,123 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
     wm::GetClientRect(handle_, &client);
     gdi::FillRect(dc, client, brush_->Handle());
     Message.Result = 1;
+}
+
+// ---- the bevel in the non-client area -----------------------------------------------------------------------------
+
+int TWinControl::BevelEdgeSize() const {
+    if (bevelKind_ == bkNone) return 0;
+    return (bevelInner_ != TBevelCut::bvNone ? bevelWidth_ : 0) + (bevelOuter_ != TBevelCut::bvNone ? bevelWidth_ : 0);
+}
+
+namespace {
+
+// Moves R's edges in BevelEdges by N (inwards for a positive N).
+void Paint_BevelShrink(TRect& R, TBevelEdges Edges, int N) {
+    if (Edges.Contains(beLeft)) R.Left += N;
+    if (Edges.Contains(beTop)) R.Top += N;
+    if (Edges.Contains(beRight)) R.Right -= N;
+    if (Edges.Contains(beBottom)) R.Bottom -= N;
+}
+
+unsigned Paint_BevelFlags(TBevelEdges Edges, TBevelKind Kind, bool Ctl3D) {
+    unsigned flags = 0;
+    if (Edges.Contains(beLeft)) flags |= gdi::BF_LEFT;
+    if (Edges.Contains(beTop)) flags |= gdi::BF_TOP;
+    if (Edges.Contains(beRight)) flags |= gdi::BF_RIGHT;
+    if (Edges.Contains(beBottom)) flags |= gdi::BF_BOTTOM;
+    if (Kind == bkSoft) flags |= gdi::BF_SOFT;
+    if (Kind == bkFlat) flags |= gdi::BF_FLAT;
+    if (!Ctl3D) flags |= gdi::BF_MONO;
+    return flags;
+}
+
+} // namespace
+
+TRect TWinControl::InsideBevel(TRect Rect) const {
+    Paint_BevelShrink(Rect, bevelEdges_, BevelEdgeSize());
+    return Rect;
+}
+
+void TWinControl::BevelChanged() {
+    if (!handle_) return;
+    wm::SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                     wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER | wm::SWP_NOACTIVATE | wm::SWP_FRAMECHANGED);
+    Invalidate();
+}
+
+void TWinControl::SetBevelEdges(TBevelEdges Value) {
+    if (Value == bevelEdges_) return;
+    bevelEdges_ = Value;
+    BevelChanged();
+}
+
+void TWinControl::SetBevelInner(TBevelCut Value) {
+    if (Value == bevelInner_) return;
+    bevelInner_ = Value;
+    BevelChanged();
+}
+
+void TWinControl::SetBevelOuter(TBevelCut Value) {
+    if (Value == bevelOuter_) return;
+    bevelOuter_ = Value;
+    BevelChanged();
+}
+
+void TWinControl::SetBevelKind(TBevelKind Value) {
+    if (Value == bevelKind_) return;
+    bevelKind_ = Value;
+    BevelChanged();
+}
+
+void TWinControl::SetBevelWidth(int Value) {
+    Value = std::max(Value, 1);
+    if (Value == bevelWidth_) return;
+    bevelWidth_ = Value;
+    BevelChanged();
+}
+
+void TWinControl::WMNCCalcSize(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    // With or without the parameter block, the client rectangle comes first.
+    if (auto* client = reinterpret_cast<TRect*>(Message.LParam)) *client = InsideBevel(*client);
+}
+
+void TWinControl::WMNCPaint(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    const int size = BevelEdgeSize();
+    if (size == 0 || !handle_) return;
+    // The bevel lies just inside the window's own frame (border, client edge), in window coordinates.
+    TRect window;
+    wm::GetWindowRect(handle_, &window);
+    TRect frame{0, 0, 0, 0};
+    wm::AdjustWindowRectEx(&frame, static_cast<DWORD>(wm::GetWindowLong(handle_, wm::GWL_STYLE)), false,
+                           static_cast<DWORD>(wm::GetWindowLong(handle_, wm::GWL_EXSTYLE)));
+    const TRect ring{-frame.Left, -frame.Top, window.Width() - frame.Right, window.Height() - frame.Bottom};
+    const TRect inside = InsideBevel(ring);
+    HDC dc = wm::GetWindowDC(handle_);
+    if (!dc) return;
+    struct Release {
+        HWND hwnd;
+        HDC dc;
+        ~Release() { wm::ReleaseDC(hwnd, dc); }
+    } release{handle_, dc};
+    // The room in the control's colour, then the lines on it.
+    gdi::SaveDC(dc);
+    gdi::ExcludeClipRect(dc, inside.Left, inside.Top, inside.Right, inside.Bottom);
+    gdi::FillRect(dc, ring, brush_->Handle());
+    gdi::RestoreDC(dc, -1);
+    const unsigned flags = Paint_BevelFlags(bevelEdges_, bevelKind_, Ctl3D());
+    TRect edge = ring;
+    if (bevelOuter_ != TBevelCut::bvNone) {
+        if (bevelOuter_ != TBevelCut::bvSpace)
+            gdi::DrawEdge(dc, &edge, bevelOuter_ == TBevelCut::bvLowered ? gdi::BDR_SUNKENOUTER : gdi::BDR_RAISEDOUTER,
+                          flags);
+        Paint_BevelShrink(edge, bevelEdges_, bevelWidth_);
+    }
+    if (bevelInner_ != TBevelCut::bvNone && bevelInner_ != TBevelCut::bvSpace)
+        gdi::DrawEdge(dc, &edge, bevelInner_ == TBevelCut::bvLowered ? gdi::BDR_SUNKENINNER : gdi::BDR_RAISEDINNER,
+                      flags);
 }
 
 // ---- TGraphicControl ---------------------------------------------------------------------------------------------

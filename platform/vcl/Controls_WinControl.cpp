@@ -904,6 +904,8 @@ void TWinControl::Loaded() {
 void TWinControl::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_PAINT, &TWinControl::WMPaint);
     p.Message(wm::WM_ERASEBKGND, &TWinControl::WMEraseBkgnd);
+    p.Message(wm::WM_NCCALCSIZE, &TWinControl::WMNCCalcSize);
+    p.Message(wm::WM_NCPAINT, &TWinControl::WMNCPaint);
     p.Message(wm::WM_SIZE, &TWinControl::WMSize);
     p.Message(wm::WM_MOVE, &TWinControl::WMMove);
     p.Message(wm::WM_WINDOWPOSCHANGING, &TWinControl::WMWindowPosChanging);
@@ -989,6 +991,22 @@ void TWinControl::Publish(TClassBuilder& p, std::initializer_list<std::string_vi
             p.Prop("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
         } else if (name == "OnUnDock") {
             p.Prop("OnUnDock", &TWinControl::OnUnDock);
+        } else if (name == "AutoSize") {
+            p.Prop<TWinControl>(
+                 "AutoSize", [](const TWinControl& c) { return c.AutoSize(); },
+                 [](TWinControl& c, bool v) { c.SetAutoSize(v); })
+                .Default(false);
+        } else if (name == "BevelEdges") {
+            p.Prop("BevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges)
+                .Default({beLeft, beTop, beRight, beBottom});
+        } else if (name == "BevelInner") {
+            p.Prop("BevelInner", &TWinControl::BevelInner, &TWinControl::SetBevelInner).Default(TBevelCut::bvRaised);
+        } else if (name == "BevelOuter") {
+            p.Prop("BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter).Default(TBevelCut::bvLowered);
+        } else if (name == "BevelKind") {
+            p.Prop("BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind).Default(bkNone);
+        } else if (name == "BevelWidth") {
+            p.Prop("BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth).Default(1);
         } else {
             TControl::Publish(p, {name});
         }

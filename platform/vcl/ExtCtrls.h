@@ -14,14 +14,11 @@
 
 namespace vcl {
 
-// A panel's bevels. Scoped: the component library has enumerators of these names of its own.
-enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
-VCL_ENUM_NAMES(TPanelBevel, bvNone, bvLowered, bvRaised, bvSpace)
 VCL_ENUM(TBevelStyle, bsLowered, bsRaised)
 VCL_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer)
 VCL_ENUM(TResizeStyle, rsNone, rsLine, rsUpdate, rsPattern)
 
-using TCanResizeEvent = TEvent<void(TObject* Sender, int& NewSize, bool& Accept)>;
+using TSplitterCanResizeEvent = TEvent<void(TObject* Sender, int& NewSize, bool& Accept)>;
 
 // Draws Width one-pixel rings inside Rect, the top and left sides in TopColor, the bottom and right sides in
 // BottomColor, and leaves Rect inside them.
@@ -123,7 +120,7 @@ public:
     TResizeStyle ResizeStyle() const { return resizeStyle_; }
     void SetResizeStyle(TResizeStyle Value) { resizeStyle_ = Value; }
 
-    TCanResizeEvent OnCanResize;
+    TSplitterCanResizeEvent OnCanResize;
     TNotifyEvent OnMoved;
     TNotifyEvent OnPaint;
 

@@ -1,5 +1,6 @@
 // DefWindowProc's handling of input: hit testing, the cursor, mouse activation, focus on activation, the capture on
-// WM_CANCELMODE, the wheel and context menus passed to the parent, presses in the non-client area (moving, sizing,
+// WM_CANCELMODE, the wheel and context menus passed to the parent (asked for by a right click, Shift+F10 or the
+// context-menu key), presses in the non-client area (moving, sizing,
 // scroll bars, caption buttons), their system commands, and Alt+F4.
 #include "platform/wm/InputRecord.h"
 #include "platform/wm/Queue.h"
@@ -139,8 +140,15 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
             // Posted: the window closes once the key's own handling is over.
             if (Window* top = TopLevelOf(w)) PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && !(lParam & KF_ALTDOWN_BIT)) {
+            *result = Send(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(-1));
         }
         return true;
+    // The context-menu key asks the focused window for its context menu, at no point of the screen (-1, -1).
+    case WM_KEYUP:
+        if (wParam == VK_APPS)
+            *result = Send(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(-1));
+        return wParam == VK_APPS;
     case WM_SYSKEYUP: {
         const bool f10 = wParam == VK_F10 && In().f10Pressed;
         const bool alt = wParam == VK_MENU && In().altAlone;

@@ -3,16 +3,22 @@
 // (refused or changed by OnAdd, nothing for a text the list holds), and the pop-up list: a top-level window under the
 // edit that does not take the focus, eight rows at most, walked by Up and Down, taken by Enter or a click, closed by
 // Escape and focus loss with the typed text back, and closed when nothing matches. The link goes when the
-// component does; an edit freed with its pop-up open takes the pop-up with it.
+// component does; an edit freed with its pop-up open takes the pop-up with it. The string list's index survives a
+// description whichever of the two comes first.
 #include "EditTestSupport.h"
 
 #include "controls/LMDCustomEdit.h"
 #include "controls/LMDEditAutoComplete.h"
 #include "controls/LMDStringList.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
+
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace bases_test {
 namespace {
@@ -232,6 +238,55 @@ TEST_F(AutoCompleteTest, TheLinkGoesWithTheComponentAndAnEditFreedWithItsPopupTa
     EXPECT_EQ(other->AutoComplete(), nullptr);
     Type("a");
     EXPECT_EQ(other->GetText(), "ca");
+}
+
+// ---- loading ------------------------------------------------------------------------------------------------------
+
+// A root that writes the components it owns, as a data module does.
+class TCompletionHolder : public TComponent {
+    VCL_CLASS(TCompletionHolder, TComponent)
+public:
+    explicit TCompletionHolder(TComponent* AOwner) : TComponent(AOwner) {}
+    void GetChildren(const TGetChildProc& Proc, TComponent*) override {
+        for (int i = 0; i < ComponentCount(); ++i) Proc(Components(i));
+    }
+};
+
+// The index of the string list survives a description, whether the list comes before or after the component there;
+// an index beyond the list's string lists comes back inside it.
+TEST(AutoCompleteLoading, TheStringListIndexSurvivesTheDescriptionInEitherOrder) {
+    RegisterClasses<TCompletionHolder, TLMDStringList, TLMDEditAutoComplete>();
+    for (const bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "list first" : "list last");
+        std::unique_ptr<TCompletionHolder> root(new TCompletionHolder(nullptr));
+        root->SetName("Holder");
+        TLMDStringList* list = nullptr;
+        const auto makeList = [&] {
+            list = new TLMDStringList(root.get());
+            list->SetName("Words");
+            for (int i = 0; i < 3; ++i) list->Add();
+        };
+        if (listFirst) makeList();
+        auto* completion = new TLMDEditAutoComplete(root.get());
+        completion->SetName("Completion");
+        if (!listFirst) makeList();
+        completion->SetStringList(list);
+        completion->SetStrListIndex(2);
+        const std::string description = WriteComponentDescription(root.get());
+        ASSERT_NE(description.find("StringListIndex = 2"), std::string::npos) << description;
+        ASSERT_EQ(description.find("object Words") < description.find("object Completion"), listFirst);
+
+        for (const auto& [written, expected] : {std::pair<std::string, int>{"StringListIndex = 2", 2},
+                                                std::pair<std::string, int>{"StringListIndex = 7", 2}}) {
+            std::string text = description;
+            text.replace(text.find("StringListIndex = 2"), written.size(), written);
+            std::unique_ptr<TComponent> back(ReadComponentDescription(nullptr, text, "test"));
+            auto* read = dynamic_cast<TLMDEditAutoComplete*>(back->FindComponent("Completion"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->StringList(), back->FindComponent("Words"));
+            EXPECT_EQ(read->StringListIndex(), expected) << written;
+        }
+    }
 }
 
 } // namespace

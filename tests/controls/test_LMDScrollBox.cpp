@@ -1,5 +1,6 @@
 // The library's scroll box: its border by bevel mode, the bevel in the non-client area (size and pixels, also after
-// scrolling and colour changes), BorderStyle, the refresh step, the throttled refresh of a transparent background
+// scrolling and colour changes) and the framework's bevel outside it, the framework's context-menu and resize
+// events, BorderStyle, the refresh step, the throttled refresh of a transparent background
 // while scrolling with OnScroll, erasing with few and many children, and windows only for the children in view.
 #include "ControlBasesTestSupport.h"
 #include "ControlsTestSupport.h"
@@ -87,6 +88,79 @@ TEST_F(ScrollBoxTest, TheStandardBevelIsTheWholeFrameAndIsPaintedInTheNonClientA
     const std::string text = WriteComponentDescription(form());
     EXPECT_EQ(text.find("BorderStyle"), std::string::npos) << "never written";
     EXPECT_NE(text.find("Mode = bmStandard"), std::string::npos) << text;
+}
+
+// With a BevelKind the framework's bevel lies at the window's edge and the library's bevel inside it; both come off
+// the client area. Here a raised outer line of the framework with a pixel of room in the box's colour (BevelWidth 2),
+// then the library's single lowered frame, round the yellow client area.
+TEST_F(ScrollBoxTest, TheFrameworksBevelLiesOutsideTheLibrarysBevel) {
+    Show(ScrollBox_Form(R"(  object Box: TLMDScrollBox
+    Left = 10
+    Top = 10
+    Width = 120
+    Height = 80
+    AutoScroll = False
+    CtlXP = False
+    Color = clYellow
+    Bevel.Mode = bmStandard
+    BevelKind = bkTile
+    BevelInner = bvNone
+    BevelOuter = bvRaised
+    BevelWidth = 2
+  end
+)"));
+    gdi::testing::SaveTestPng(surface(), "lmd_scroll_box_bevel_kind");
+    gdi::TRect client;
+    wm::GetClientRect(box()->Handle(), &client);
+    EXPECT_EQ(client, (gdi::TRect{0, 0, 120 - 2 * 2 - 2, 80 - 2 * 2 - 2}));
+    EXPECT_EQ(box()->ClientOrigin(), ScreenOf(box(), {0, 0}));
+    const Legend legend{{gdi::GetSysColor(gdi::COLOR_3DLIGHT), 'l'},
+                        {gdi::GetSysColor(gdi::COLOR_3DDKSHADOW), 'd'},
+                        {gdi::clBtnShadow, 's'},
+                        {gdi::clBtnHighlight, 'w'},
+                        {gdi::clYellow, 'y'}};
+    const gdi::TRect topLeft{0, 0, 5, 5}, bottomRight{115, 75, 120, 80};
+    EXPECT_EQ(Grid(box(), legend, &topLeft), "lllll\nlyyyy\nlysss\nlysyy\nlysyy\n");
+    EXPECT_EQ(Grid(box(), legend, &bottomRight), "yywyd\nyywyd\nwwwyd\nyyyyd\nddddd\n");
+}
+
+// What the box publishes of the framework's events comes through the real paths: a right click asks OnContextPopup
+// (which may keep the menu shut), a new size of the window asks OnCanResize (which may refuse it) and then
+// OnConstrainedResize (which may narrow the limits); each once.
+TEST_F(ScrollBoxTest, ARightClickAndANewSizeFireTheEventsOnce) {
+    Show(kBoxes);
+    int contexts = 0, asked = 0, limited = 0;
+    TPoint at;
+    bool refuse = true;
+    box()->OnContextPopup = [&](TObject*, TPoint MousePos, bool& Handled) {
+        ++contexts;
+        at = MousePos;
+        Handled = true;
+    };
+    box()->OnCanResize = [&](TObject*, int&, int&, bool& Resize) {
+        ++asked;
+        Resize = !refuse;
+    };
+    box()->OnConstrainedResize = [&](TObject*, int&, int&, int& MaxWidth, int&) {
+        ++limited;
+        MaxWidth = 250;
+    };
+    input.click(box()->Handle(), {30, 40}, wm::testing::Button::Right);
+    EXPECT_EQ(contexts, 1);
+    EXPECT_EQ(at, (TPoint{30, 40}));
+    const auto resize = [&] {
+        wm::SetWindowPos(box()->Handle(), nullptr, 0, 0, 300, 200, wm::SWP_NOMOVE | wm::SWP_NOZORDER);
+        app.pump();
+    };
+    resize();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(limited, 0) << "a refused size asks no limits";
+    EXPECT_EQ(box()->BoundsRect(), (TRect{10, 10, 210, 130}));
+    refuse = false;
+    resize();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(limited, 1);
+    EXPECT_EQ(box()->BoundsRect(), (TRect{10, 10, 260, 210})) << "as wide as the narrowed limit";
 }
 
 TEST_F(ScrollBoxTest, AColourChangeRepaintsTheFrameWhenBothBarsShow) {

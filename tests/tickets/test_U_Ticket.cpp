@@ -359,6 +359,25 @@ TEST_F(TicketWindowTest, GenerateRefusesEmptyRepeatedAndOutOfRangePicksAndKeepsT
     }
 }
 
+TEST_F(TicketWindowTest, AGenerateWithRoomForTheFileButNotTheTableChangesNothing) {
+    TfrmTicket* w = OpenTickets();
+    ChooseCount(w->seComboBox, 10);
+    SetPicks(w, 1, {"41", "02", "07", "13", "19", "24", "30", "33", "38", "45"});
+    ExpectAFailedTableToChangeNothing(Dir() + CustomTicketsFile, *DaModule->ctTable, CustomTicketsTable,
+                                      [&] { w->LMDTextButton2->Click(); });
+    EXPECT_EQ(main->workingLabel->Caption(), "");
+}
+
+TEST_F(TicketWindowTest, AWheelWithRoomForTheFileButNotTheTableChangesNothing) {
+    TfrmTicket* w = Run(&TfrmMain::RotateMatrix1Click);
+    ChooseCount(w->ftComboBox, 8);
+    w->jzComboBox->SetItemIndex(w->jzComboBox->Items()->IndexOf("3-3"));
+    w->jzComboBox->OnChange(w->jzComboBox);
+    SetPicks(w, 51, {"30", "12", "05", "21", "07", "44", "09", "18"});
+    ExpectAFailedTableToChangeNothing(Dir() + WheelsTicketsFile, *DaModule->ftTable, WheelsTicketsTable,
+                                      [&] { w->LMDTextButton4->Click(); });
+}
+
 TEST_F(TicketWindowTest, AWheelIsWrittenInItsOrderTheFileSortedAndTheGuaranteeShown) {
     TfrmTicket* w = Run(&TfrmMain::RotateMatrix1Click);
     ChooseCount(w->ftComboBox, 8);

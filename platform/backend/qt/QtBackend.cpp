@@ -331,6 +331,11 @@ void QtBackend::SetInputMethodEnabled(wm::HWND hwnd, bool enabled) {
     if (it->second->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
+std::string QtBackend::CompleteComposition(wm::HWND hwnd) {
+    auto it = impl_->widgets.find(hwnd);
+    return it == impl_->widgets.end() ? std::string() : it->second->CompleteComposition();
+}
+
 bool QtBackend::InputMethodEnabled(wm::HWND hwnd) const {
     auto it = impl_->widgets.find(hwnd);
     return it != impl_->widgets.end() && it->second->testAttribute(Qt::WA_InputMethodEnabled);

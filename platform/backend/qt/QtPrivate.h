@@ -121,6 +121,9 @@ public:
     // Waits up to ms until the desktop shows the window, whether or not a wait for this showing has run out before.
     bool WaitExposedFor(int ms);
     bool Exposed() const;
+    // Ends the composition the desktop's input method has open in the widget (its pre-edit) as accepted; the text
+    // composed, empty when none was open.
+    std::string CompleteComposition();
 
 protected:
     bool event(QEvent* e) override;
@@ -143,6 +146,9 @@ protected:
 
 private:
     void Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel = 0);
+    std::string preedit_;     // what the input method is composing now (empty: no composition open)
+    bool completing_ = false; // CompleteComposition waits for the input method's commit
+    std::string completed_;   // and here is the text it committed
     // Paints Area of the widget that the surface does not cover.
     void FillBeyondSurface(QPainter& painter, const QRect& area);
     // The part of the surface the widget shows (surface coordinates).

@@ -462,13 +462,40 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
 
 void SurfaceWidget::inputMethodEvent(QInputMethodEvent* e) {
     e->accept();
-    // What the input method composed comes as typed text; the text being composed is not shown.
+    // What the input method composed comes as typed text. The text being composed is not shown; the focused window
+    // hears when a composition starts and when it ends.
     const std::string text = e->commitString().toStdString();
-    if (text.empty()) return;
-    backend_.Defer([text] {
-        wm::KeyInput(QtWindow_InputMethodKey, true, text);
-        wm::KeyInput(QtWindow_InputMethodKey, false);
+    if (completing_) {
+        if (!text.empty()) completed_ = text;
+        preedit_.clear();
+        return;
+    }
+    const std::string preedit = e->preeditString().toStdString();
+    const bool started = preedit_.empty() && !preedit.empty();
+    const bool ended = !preedit_.empty() && preedit.empty();
+    preedit_ = preedit;
+    if (text.empty() && !started && !ended) return;
+    backend_.Defer([text, started, ended] {
+        if (started) wm::InputMethodComposing(true);
+        if (!text.empty()) {
+            wm::KeyInput(QtWindow_InputMethodKey, true, text);
+            wm::KeyInput(QtWindow_InputMethodKey, false);
+        }
+        if (ended) wm::InputMethodComposing(false);
     });
+}
+
+std::string SurfaceWidget::CompleteComposition() {
+    if (preedit_.empty()) return {};
+    // The desktop's input method ends its composition; what it commits then is the text, else what it showed.
+    completed_.clear();
+    completing_ = true;
+    if (hasFocus()) QGuiApplication::inputMethod()->commit();
+    completing_ = false;
+    std::string text = completed_.empty() ? preedit_ : completed_;
+    preedit_.clear();
+    completed_.clear();
+    return text;
 }
 
 void SurfaceWidget::keyReleaseEvent(QKeyEvent* e) {

@@ -1,4 +1,5 @@
-// Where controls end up: alignment inside a parent, anchors when the parent is resized, and size constraints.
+// Where controls end up: alignment inside a parent, anchors when the parent is resized, size constraints with
+// OnCanResize and OnConstrainedResize, and AutoSize.
 #include "ControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,75 @@ TEST_F(ControlTest, AnchorsOfALoadedFormMeasureItsClientAreaBeforeItHasAWindow) 
     EXPECT_EQ(p->Left(), 150) << "showing the form moves nothing";
     root()->SetWidth(250);
     EXPECT_EQ(p->Left(), 200);
+}
+
+// A new size asks OnCanResize (which may change it or refuse it), then OnConstrainedResize (which may narrow the
+// limits), once each for a size the window is given from outside, as a window manager gives it.
+TEST_F(ControlTest, OnCanResizeChangesOrRefusesASizeAndOnConstrainedResizeNarrowsTheLimits) {
+    Load(Root(300, 200, Child("TTestPanel", "P", "    Width = 50\n    Height = 30\n")));
+    root()->Show();
+    auto* p = Find<TTestPanel>("P");
+    p->Constraints()->SetMaxHeight(60);
+    Lines log;
+    bool refuse = false;
+    const TCanResizeEvent canResize = [&](TObject*, int& w, int& h, bool& resize) {
+        log.push_back("can " + std::to_string(w) + "x" + std::to_string(h));
+        if (refuse) resize = false;
+        if (w > 100) w = 100;
+    };
+    const TConstrainedResizeEvent constrainedResize = [&](TObject*, int& minW, int& minH, int& maxW, int& maxH) {
+        log.push_back("limits " + std::to_string(minW) + " " + std::to_string(minH) + " " + std::to_string(maxW) + " " +
+                      std::to_string(maxH));
+        maxH = 40;
+    };
+    p->OnCanResize = canResize;
+    p->OnConstrainedResize = constrainedResize;
+    const auto size = [](TControl* c) { return std::to_string(c->Width()) + "x" + std::to_string(c->Height()); };
+    wm::SetWindowPos(p->Handle(), nullptr, 0, 0, 150, 80, wm::SWP_NOMOVE | wm::SWP_NOZORDER);
+    EXPECT_EQ(log, (Lines{"can 150x80", "limits 0 0 0 60"}));
+    EXPECT_EQ(size(p), "100x40");
+    log.clear();
+    refuse = true;
+    wm::SetWindowPos(p->Handle(), nullptr, 0, 0, 70, 20, wm::SWP_NOMOVE | wm::SWP_NOZORDER);
+    EXPECT_EQ(log, (Lines{"can 70x20"})) << "a refused size asks no limits";
+    EXPECT_EQ(size(p), "100x40");
+    // A graphic control hears the same from SetBounds.
+    Load(Root(300, 200, Child("TTestShape", "S", "")));
+    auto* s = Find<TTestShape>("S");
+    log.clear();
+    refuse = false;
+    s->OnCanResize = canResize;
+    s->OnConstrainedResize = constrainedResize;
+    s->SetBounds(1, 2, 120, 90);
+    EXPECT_EQ(log, (Lines{"can 120x90", "limits 0 0 0 0"}));
+    EXPECT_EQ(s->BoundsRect(), (TRect{1, 2, 101, 42}));
+}
+
+// AutoSize: the right and bottom edges keep to the farthest visible child, with the frame round the client area;
+// without a visible child the size stays.
+TEST_F(ControlTest, AnAutoSizedControlFollowsItsVisibleChildren) {
+    Load(Root(300, 200,
+              Child("TTestPanel", "P",
+                    "    Left = 10\n    Top = 10\n    Width = 50\n    Height = 30\n"
+                    "    object A: TTestShape\n      Left = 5\n      Top = 6\n      Width = 70\n      Height = 20\n"
+                    "    end\n"
+                    "    object B: TTestShape\n      Left = 30\n      Top = 40\n      Width = 10\n      Height = 12\n"
+                    "    end\n")));
+    root()->Show();
+    auto* p = Find<TTestPanel>("P");
+    p->SetBevelKind(bkFlat); // two pixels of frame on every edge
+    ASSERT_EQ(p->BoundsRect(), (TRect{10, 10, 60, 40}));
+    p->SetAutoSize(true);
+    EXPECT_EQ(p->BoundsRect(), (TRect{10, 10, 89, 66})) << "75 x 52 of children and the bevel";
+    Find<TTestShape>("B")->SetTop(80);
+    EXPECT_EQ(p->Height(), 96);
+    Find<TTestShape>("B")->Hide();
+    EXPECT_EQ(p->Height(), 30) << "only the visible children count";
+    p->SetBounds(10, 10, 300, 300);
+    EXPECT_EQ(p->BoundsRect(), (TRect{10, 10, 89, 40})) << "the children decide the size";
+    Find<TTestShape>("A")->Hide();
+    p->SetBounds(10, 10, 30, 20);
+    EXPECT_EQ(p->BoundsRect(), (TRect{10, 10, 40, 30})) << "without a visible child any size goes";
 }
 
 TEST_F(ControlTest, ConstraintsHoldTheSizeOfGraphicAndWindowedControls) {

@@ -1,5 +1,5 @@
 // Mouse and keys: graphic children take their parent window's mouse messages, clicks and double clicks, capture,
-// the control under the mouse, context menus, focus with OnEnter and OnExit, and the key events.
+// the control under the mouse, context menus with OnContextPopup, focus with OnEnter and OnExit, and the key events.
 #include "ControlTestSupport.h"
 
 #include "platform/vcl/Menus.h"
@@ -248,6 +248,39 @@ TEST_F(MouseTest, AContextMenuPopsUpForTheControlUnderTheMouse) {
                                "popup P " + std::to_string(origin.X + 50) + "," + std::to_string(origin.Y + 10)}));
     Free(menu);
     EXPECT_EQ(s->PopupMenu(), nullptr) << "a freed menu is unlinked";
+}
+
+// OnContextPopup hears a right click in the client area and the context-menu keys (the Apps key, Shift+F10) before
+// the popup menu shows; Handled keeps the menu shut.
+TEST_F(MouseTest, OnContextPopupComesBeforeTheMenuAndHandledKeepsItShut) {
+    auto* menu = new TLoggedMenu(root());
+    auto* p = Find<TTestPanel>("P");
+    p->SetPopupMenu(menu);
+    bool handled = false;
+    p->OnContextPopup = [&](TObject* Sender, TPoint At, bool& Handled) {
+        Log().push_back("context " + static_cast<TComponent*>(Sender)->Name() + " " + std::to_string(At.X) + "," +
+                        std::to_string(At.Y));
+        Handled = handled;
+    };
+    wm::testing::InputInjector input(app);
+    input.click(p->Handle(), {22, 24}, wm::testing::Button::Right);
+    const TPoint at = p->ClientToScreen({22, 24});
+    const TPoint corner = p->ClientToScreen({0, 0});
+    const std::string menuAt = std::to_string(at.X) + "," + std::to_string(at.Y);
+    const std::string menuAtCorner = std::to_string(corner.X) + "," + std::to_string(corner.Y);
+    EXPECT_EQ(Events(), (Lines{"context P 22,24", "popup P " + menuAt}));
+    Log().clear();
+    p->SetFocus();
+    input.tap(wm::VK_APPS);
+    input.chord({wm::VK_SHIFT, wm::VK_F10});
+    EXPECT_EQ(Events(),
+              (Lines{"context P -1,-1", "popup P " + menuAtCorner, "context P -1,-1", "popup P " + menuAtCorner}))
+        << "from the keyboard: no point, the menu at the control's corner";
+    Log().clear();
+    handled = true;
+    input.click(p->Handle(), {22, 24}, wm::testing::Button::Right);
+    input.tap(wm::VK_APPS);
+    EXPECT_EQ(Events(), (Lines{"context P 22,24", "context P -1,-1"}));
 }
 
 // ---- focus and keys ----------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Painting: a windowed control paints itself, then its graphic children in z-order over it (an opaque child hides
-// what the parent would paint beneath it); child windows paint over both; Repaint paints at once.
+// what the parent would paint beneath it); child windows paint over both; Repaint paints at once; the bevel of a
+// windowed control in its non-client area.
 #include "ControlTestSupport.h"
 
 #include "platform/gdi/testing/PixelGrid.h"
@@ -174,6 +175,73 @@ TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
     h->Hide();
     app.pump();
     EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), CONTROL_PAINT_LEGEND, "....\nKKKK\n....\n");
+}
+
+// A windowed control's bevel (BevelKind) lies in its non-client area, off its client area: here a lowered outer and
+// a raised inner line of one pixel round a yellow client area, on the edges BevelEdges names. The room of bvSpace
+// is in the control's colour.
+TEST_F(ControlTest, ABevelKindDrawsTheBevelOutsideTheClientArea) {
+    Load(R"(object Root: TTestRoot
+  Width = 16
+  Height = 12
+  Color = clBlack
+  object P: TTestPanel
+    Left = 2
+    Top = 2
+    Width = 12
+    Height = 8
+    Color = clYellow
+  end
+end
+)");
+    root()->Show();
+    app.pump();
+    auto* p = Find<TTestPanel>("P");
+    ASSERT_EQ(p->ClientRect(), (TRect{0, 0, 12, 8})) << "no bevel without a BevelKind";
+    p->SetBevelKind(bkTile);
+    app.pump();
+    EXPECT_EQ(p->ClientRect(), (TRect{0, 0, 8, 4}));
+    EXPECT_EQ(p->ClientOrigin(), root()->ClientToScreen({4, 4}));
+    const auto legend = [] {
+        return gdi::testing::Legend{{gdi::clBlack, 'K'},
+                                    {gdi::clYellow, 'Y'},
+                                    {gdi::GetSysColor(gdi::COLOR_3DSHADOW), 's'},
+                                    {gdi::GetSysColor(gdi::COLOR_3DHILIGHT), 'h'}};
+    };
+    EXPECT_TRUE(gdi::testing::PixelsMatch(*surface(), Area(0, 0, 16, 12), legend(),
+                                          "KKKKKKKKKKKKKKKK\n"
+                                          "KKKKKKKKKKKKKKKK\n"
+                                          "KKssssssssssshKK\n"
+                                          "KKshhhhhhhhhshKK\n"
+                                          "KKshYYYYYYYYshKK\n"
+                                          "KKshYYYYYYYYshKK\n"
+                                          "KKshYYYYYYYYshKK\n"
+                                          "KKshYYYYYYYYshKK\n"
+                                          "KKssssssssssshKK\n"
+                                          "KKhhhhhhhhhhhhKK\n"
+                                          "KKKKKKKKKKKKKKKK\n"
+                                          "KKKKKKKKKKKKKKKK\n"));
+    // Only the left and top edges, the outer cut as room only, two pixels wide.
+    p->SetBevelEdges({beLeft, beTop});
+    p->SetBevelOuter(TBevelCut::bvSpace);
+    p->SetBevelWidth(2);
+    app.pump();
+    EXPECT_EQ(p->ClientRect(), (TRect{0, 0, 8, 4}));
+    EXPECT_TRUE(gdi::testing::PixelsMatch(*surface(), Area(0, 0, 16, 12), legend(),
+                                          "KKKKKKKKKKKKKKKK\n"
+                                          "KKKKKKKKKKKKKKKK\n"
+                                          "KKYYYYYYYYYYYYKK\n"
+                                          "KKYYYYYYYYYYYYKK\n"
+                                          "KKYYhhhhhhhhhhKK\n"
+                                          "KKYYhYYYYYYYYYKK\n"
+                                          "KKYYhYYYYYYYYYKK\n"
+                                          "KKYYhYYYYYYYYYKK\n"
+                                          "KKYYhYYYYYYYYYKK\n"
+                                          "KKYYhYYYYYYYYYKK\n"
+                                          "KKKKKKKKKKKKKKKK\n"
+                                          "KKKKKKKKKKKKKKKK\n"));
+    p->SetBevelKind(bkNone);
+    EXPECT_EQ(p->ClientRect(), (TRect{0, 0, 12, 8})) << "the bevel gives its room back";
 }
 
 // A picture for a person to look at (build/tests/platform/vcl/png/NestedControls.png): panels in panels, graphic
