@@ -37,6 +37,15 @@ xcb_connection_t* XConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+void SetXIconName(unsigned long window, const QString& name) {
+    xcb_connection_t* c = XConnection();
+    if (!c || !window) return;
+    const QByteArray text = name.toLatin1(); // a character Latin-1 lacks becomes "?"
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), XCB_ATOM_WM_ICON_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(text.size()), text.constData());
+    xcb_flush(c);
+}
+
 namespace {
 
 // Messages the layer's queue may hand out in one go while a dialog's loop runs, before Qt gets its turn again.

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 
 class QDialog;
 class QKeyEvent;
@@ -83,6 +84,9 @@ public:
 
 // The X server's connection, when Qt runs on X11.
 xcb_connection_t* XConnection();
+// Names a top-level X window's icon for the window managers of the older convention (twm), which read WM_ICON_NAME
+// where Qt writes only _NET_WM_ICON_NAME; Latin-1 text, as the older convention has it. Nothing off X11.
+void SetXIconName(unsigned long window, const QString& name);
 
 // Whether the desktop gives the window its frame: windows with a caption that are not children.
 bool HasDesktopFrame(wm::DWORD style);
@@ -159,6 +163,8 @@ private:
     void AttachToOwner();
     // The window region as the widget's mask.
     void ApplyShape(const wm::NativeWindowState& s);
+    // The caption as the X window's WM_ICON_NAME (SetXIconName), when either changed since the last time.
+    void NameIcon();
 
     QtBackend::Impl& backend_;
     wm::HWND hwnd_;
@@ -170,6 +176,10 @@ private:
     bool flagsSet_ = false;
     bool applying_ = false;
     bool shownOnce_ = false;
+    // The X window WM_ICON_NAME was written on last and the name written: Qt makes a new X window when a window's
+    // kind changes, and the caption changes often (the last draw in it).
+    unsigned long iconNamedWindow_ = 0;
+    std::string iconName_;
 };
 
 // ---- translations -----------------------------------------------------------------------------------------------

@@ -126,8 +126,10 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     setAttribute(Qt::WA_ShowWithoutActivating,
                  (flags & Qt::ToolTip) == Qt::ToolTip || (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
     if (windowTitle().toStdString() != s.Title) setWindowTitle(QString::fromStdString(s.Title));
-    // The desktop names the window's icon (twm's icon, a task bar's entry) by its caption too.
+    // The desktop names the window's icon (twm's icon, a task bar's entry) by its caption too: Qt's name for it
+    // (_NET_WM_ICON_NAME) here, the older convention's once the window is there (below).
     if (windowIconText().toStdString() != s.Title) setWindowIconText(QString::fromStdString(s.Title));
+    NameIcon(); // also while the window is an icon, when its name shows
 
     // The pixels: the surface itself, shown without a copy.
     gdi::Bitmap* surface = s.Surface;
@@ -198,7 +200,18 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
             shownOnce_ = false;
         }
     }
+    NameIcon(); // a window Qt made just now
     applying_ = false;
+}
+
+void SurfaceWidget::NameIcon() {
+    // Only on an X window there is already: asking for its id would make one before its place and size are set.
+    if (!framed_ || !backend_.x11 || !windowHandle() || !windowHandle()->handle()) return;
+    const auto window = static_cast<unsigned long>(winId());
+    if (window == iconNamedWindow_ && state_.Title == iconName_) return;
+    SetXIconName(window, QString::fromStdString(state_.Title));
+    iconNamedWindow_ = window;
+    iconName_ = state_.Title;
 }
 
 void SurfaceWidget::ApplyShape(const wm::NativeWindowState& s) {
