@@ -103,13 +103,30 @@ template <class F> std::string DateFormat_Expand(const std::string& Format, F Pa
     return out;
 }
 
+// A table of names as code points, converted on first use and kept for one walk over a text.
+template <size_t N> class DateFormat_CharNames {
+public:
+    explicit DateFormat_CharNames(const std::array<std::string, N>& Names) : names_(Names) {}
+    const std::array<std::u32string, N>& Get() {
+        if (!made_)
+            for (size_t i = 0; i < N; ++i) chars_[i] = DateFormat_Chars(names_[i]);
+        made_ = true;
+        return chars_;
+    }
+
+private:
+    const std::array<std::string, N>& names_;
+    std::array<std::u32string, N> chars_;
+    bool made_ = false;
+};
+
 // The number of the name (from 1) that stands at the front of Text, the longest that does; 0 when none does.
 template <size_t N>
-int DateFormat_NameAtFront(const std::array<std::string, N>& Names, std::u32string_view Text, size_t& Length) {
+int DateFormat_NameAtFront(const std::array<std::u32string, N>& Names, std::u32string_view Text, size_t& Length) {
     int found = 0;
     Length = 0;
     for (size_t i = 0; i < N; ++i) {
-        const std::u32string name = DateFormat_Chars(Names[i]);
+        const std::u32string& name = Names[i];
         if (name.empty() || name.size() <= Length || name.size() > Text.size()) continue;
         if (DateFormat_SameText(Text.substr(0, name.size()), name)) {
             found = static_cast<int>(i) + 1;
@@ -348,6 +365,8 @@ TLMDDateParts TLMDDateFormat::GetParts(const std::string& Text) const {
     std::u32string pattern = DateFormat_Chars(GetFormatStr());
     for (char32_t& c : pattern) c = DateFormat_Upper(c);
     const std::u32string text = DateFormat_Chars(Text);
+    DateFormat_CharNames<7> shortDays(fs.ShortDayNames), longDays(fs.LongDayNames);
+    DateFormat_CharNames<12> shortMonths(fs.ShortMonthNames), longMonths(fs.LongMonthNames);
     TLMDDateParts parts;
     parts.textLength_ = DateFormat_Length(Text);
     size_t p = 0; // 0-based position in the text
@@ -367,9 +386,9 @@ TLMDDateParts TLMDDateFormat::GetParts(const std::string& Text) const {
         if (c != 'Y' && (n == 3 || n == 4)) {
             size_t length = 0;
             if (c == 'D')
-                DateFormat_NameAtFront(n == 3 ? fs.ShortDayNames : fs.LongDayNames, rest, length);
+                DateFormat_NameAtFront(n == 3 ? shortDays.Get() : longDays.Get(), rest, length);
             else
-                DateFormat_NameAtFront(n == 3 ? fs.ShortMonthNames : fs.LongMonthNames, rest, length);
+                DateFormat_NameAtFront(n == 3 ? shortMonths.Get() : longMonths.Get(), rest, length);
             p += length;
         } else {
             while (p < text.size() && DateFormat_IsDigit(text[p])) ++p;

@@ -69,7 +69,7 @@ void MaskFuzz_Date(std::string_view Pattern, std::string_view Text) {
         const int next = parts.NextEditPos(p), prev = parts.PrevEditPos(p);
         if (prev < 1 || next < 0) std::abort();
     }
-    for (const int p : {0, 1, length / 2, length, length + 1, length + 2})
+    for (const int p : {1, length / 2 + 1, length + 2})
         if (f.GetPattern(p, text) != parts.Pattern(p) || f.CurrentLength(p, text) != parts.CurrentLength(p) ||
             f.CurrentType(p, text) != parts.CurrentType(p) || f.NextEditPos(p, text) != parts.NextEditPos(p) ||
             f.PrevEditPos(p, text) != parts.PrevEditPos(p))

@@ -85,12 +85,24 @@ void StoreTypedDrawText(db::TField& field, std::string_view typed, int maxNumber
     field.SetAsString(text);
 }
 
+namespace {
+
+// A number as it is stored (DrawNumberText gives it back unchanged): two digits, from 1 to MaxNumber. Checked for
+// every draw a load stores, without making the text anew.
+bool Edit_IsStoredNumber(std::string_view text, int maxNumber) {
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return false;
+    const int value = (text[0] - '0') * 10 + (text[1] - '0');
+    return value >= 1 && value <= maxNumber;
+}
+
+} // namespace
+
 void CheckDrawBeforePost(db::TDataSet& draw, int maxNumber) {
     if (draw.FieldCount() == 0) return;
     if (draw.Fields(0)->IsNull()) Edit_RefuseField(*draw.Fields(0), "a drawing needs its date.");
     for (int i = 1; i < draw.FieldCount(); ++i) {
         const std::string text = draw.Fields(i)->AsString();
-        if (!text.empty() && DrawNumberText(text, maxNumber) != text)
+        if (!text.empty() && !Edit_IsStoredNumber(text, maxNumber))
             Edit_RefuseField(*draw.Fields(i), Edit_NotANumber(text, maxNumber));
     }
 }
