@@ -16,6 +16,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "shell/Generalunit.h"
 #include "shell/GridCommands.h"

@@ -25,6 +25,7 @@ class TQuery;
 namespace vcl {
 class TCoolBar;
 class TImageList;
+class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TToolBar;
@@ -133,13 +134,13 @@ public:
                      *ToolButton1 = nullptr, *ToolButton10 = nullptr, *ToolButton7 = nullptr, *ToolButton12 = nullptr,
                      *ToolButton11 = nullptr;
     TALStatusBar* fwStatusBar = nullptr;  // the draw-range bar: shown while the statistics or the ticket window exists
-    TLMDLabel* DrawLabel = nullptr;       // "Total Drawings:" and the game's draw count
-    TLMDLabel* Label1 = nullptr;          // "From:"
+    vcl::TLabel* DrawLabel = nullptr;     // "Total Drawings:" and the game's draw count
+    vcl::TLabel* Label1 = nullptr;        // "From:"
     TLMDComboBox* qhfrComboBox = nullptr; // From
-    TLMDLabel* Label2 = nullptr;          // "To:"
+    vcl::TLabel* Label2 = nullptr;        // "To:"
     TLMDComboBox* qhtoComboBox = nullptr; // To
     TLMDLabel* workingLabel = nullptr;    // status text of long ticket commands, hidden
-    TLMDLabel* ABLabel = nullptr;         // the draw count of the range
+    vcl::TLabel* ABLabel = nullptr;       // the draw count of the range
     TLMDStatusBar* StatusBar = nullptr;
     TLMDSimpleLabel* LMDSimpleLabel1 = nullptr;           // the hint of the control under the mouse
     TLMDInformationLabel* LMDInformationLabel1 = nullptr; // the date

@@ -391,24 +391,27 @@ template <class MakeSql> sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& s
     return slot;
 }
 
-void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, std::vector<bool>& held) {
+void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, std::vector<char>& held) {
     const std::vector<FieldDesc>& fields = layout_.Fields();
-    if (held.size() != fields.size()) held.assign(fields.size(), true); // a new statement: bind every field
-    for (size_t i = 0; i < fields.size(); ++i) {
+    const size_t count = fields.size();
+    if (held.size() != count) held.assign(count, 1); // a new statement: bind every field
+    for (size_t i = 0; i < count; ++i) {
         const FieldDesc& f = fields[i];
-        if (IsNullValue(f, record)) {
+        const char* p = record + f.Offset;
+        // Texts are most fields of the wide statistics tables, most of them empty: their null test is a byte's.
+        const bool text = f.DataType == ftString;
+        if (text ? f.Width == 0 || *p == '\0' : IsNullValue(f, record)) {
             if (held[i]) sqlite3_bind_null(st, index);
-            held[i] = false;
+            held[i] = 0;
             ++index;
             continue;
         }
-        held[i] = true;
-        const char* p = record + f.Offset;
+        held[i] = 1;
         switch (f.DataType) {
         case ftString: {
             // The record outlives the step, and every step binds anew: no copy needed.
-            std::string_view text = TextValue(f, record);
-            sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            std::string_view value = TextValue(f, record);
+            sqlite3_bind_text(st, index++, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
             break;
         }
         case ftDate: sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(p)).c_str(), -1, SQLITE_TRANSIENT); break;

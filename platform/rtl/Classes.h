@@ -221,7 +221,7 @@ public:
     TBufferedFileWriter& operator=(const TBufferedFileWriter&) = delete;
 
     void Write(std::string_view bytes) {
-        if (bytes.size() <= buffer_.size() - used_) {
+        if (bytes.size() <= buffer_.size() - used_ && (used_ != 0 || bytes.size() < buffer_.size() / 4)) {
             std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
         } else {
@@ -238,6 +238,7 @@ public:
 
 private:
     void WriteSlow(std::string_view bytes);
+    void WriteOut(std::string_view bytes); // straight to the file
     int fd_ = -1;
     std::string fileName_;
     std::vector<char> buffer_;

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <regex>
@@ -56,16 +57,15 @@ TPoint ScreenPoint(wm::HWND window, TPoint client) {
     return client;
 }
 
-// A click on a menu of the main window's bar at At (screen points). Once its drop-down is up and the display shows
-// what it drew (the server may take its time: a loaded machine, a sanitizer build), Look runs and a click Beside puts
-// the menu away. Whether the drop-down showed; the menu has ended when it returns.
+// A click on a menu of the main window's bar at At (screen points). Once its drop-down is up and shows (the server may
+// take its time: a loaded machine, a sanitizer build), Look runs and a click Beside puts the menu away. Whether the
+// drop-down showed; the menu has ended when it returns.
 bool DropMenu(TPoint at, TPoint beside, const std::function<void()>& look) {
     bool shown = false, done = false;
     qt::When([] { return !ctltest::DropDownWindows().empty(); },
              [&] {
                  const wm::HWND down = ctltest::DropDownWindows()[0];
                  shown = qt::RunUntil([&] { return qt::IsShown(down); });
-                 if (shown) qt::GrabWindowSettled(down);
                  look();
                  qt::Click(beside);
                  done = true;
@@ -188,7 +188,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         // The draw-range bar as the statistics and ticket windows show it: the game's draws, the two dates, the range.
         frmMain->fwStatusBar->SetVisible(true);
         qt::Pump();
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_main_window_range_bar");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_main_window_range_bar");
         EXPECT_EQ(frmMain->DrawLabel->Caption(), "Total Drawings:1000");
         EXPECT_EQ(frmMain->ABLabel->Caption(), "Stat. Range: 50");
         frmMain->fwStatusBar->SetVisible(false);
@@ -202,6 +202,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         frmMain->Copy1->SetEnabled(true);
         for (vcl::TMenuItem* menu : {frmMain->EditE1, frmMain->Winnings1, frmMain->Helph1}) {
             const bool shown = DropMenu(ctltest::BarItemPoint(frmMain->MainMenu1, menu), beside, [&] {
+                qt::RunFor(100);
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_menu_" + menu->Name());
             });
             EXPECT_TRUE(shown) << menu->Name();
@@ -214,13 +215,14 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         // The about box, as the Help menu shows it; a click on its button closes it.
         qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
                  [] {
-                     gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmAbout->Handle()), "program_about_box_window");
+                     qt::Pump();
                      gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_about_box");
+                     gdi::testing::SaveTestPng(qt::GrabWindow(frmAbout->Handle()), "program_about_box_window");
                      // Ctrl+Y typed on it: the contact box over it, in the middle of the desktop, until its button
                      // is clicked.
                      qt::When([] { return cdForm->Visible() && qt::IsShown(cdForm->Handle()); },
                               [] {
-                                  qt::GrabWindowSettled(cdForm->Handle());
+                                  qt::Pump();
                                   gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_contact_box");
                                   const qt::Geometry g = qt::DesktopGeometry(cdForm->Handle());
                                   EXPECT_NEAR(g.Frame.Left + g.Frame.Width() / 2, 512, 2);
@@ -487,7 +489,6 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
         const TPoint clientTop = ScreenPoint(main, {0, 0});
         EXPECT_EQ(clientTop.Y, window.Top + bar.Bottom);
         EXPECT_EQ(qt::DesktopGeometry(main).Client.Height(), height) << "the rows come out of the client area";
-        qt::GrabWindowSettled(main);
         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_narrow_menu_bar");
         const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {20, 60});
         for (vcl::TMenuItem* menu :
@@ -523,7 +524,8 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         // "Lottery": the selection dialog on the current game's group; "Goto Drawings" chooses the row shown.
         qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
                  [] {
-                     gdi::testing::SaveTestPng(qt::GrabWindowSettled(FrmSelect->Handle()), "program_selection_dialog");
+                     qt::RunFor(200);
+                     gdi::testing::SaveTestPng(qt::GrabWindow(FrmSelect->Handle()), "program_selection_dialog");
                      qt::Click(ScreenPointOf(FrmSelect->LMDTextButton1, {30, 12}));
                  });
         qt::Click(ScreenPointOf(frmMain->ToolButton14, {40, 12}));
@@ -536,7 +538,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         // The editor's only control, its grid, has the keyboard: its current cell is the focused one.
         EXPECT_TRUE(FrmEdit->DBGridEh->Focused());
         EXPECT_EQ(ReadFile(install / "lottoset.ini"), ShellTest::DemoLottoSet);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_drawings_editor");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_drawings_editor");
 
         // "Add ": a new draw after the last, the date column selected.
         TDBGridEh* grid = FrmEdit->DBGridEh;
@@ -557,7 +559,8 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(frmChart->Caption(), "Draws Graph");
         EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Draws Graph(PK2)");
         EXPECT_EQ(frmChart->Series31->Count(), draws);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmChart->Handle()), "program_graph_window");
+        qt::RunFor(300);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmChart->Handle()), "program_graph_window");
 
         // "Print graph" on the PDF printer (the desktop here has no other): its save dialog names the file, which is
         // whole once the print has ended.
@@ -597,6 +600,56 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), draws + 1) << "the titles and every draw";
         EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
         frmMain->Close();
+    });
+}
+
+// A text property of an X window as xprop reads it (the X server's view, as a window manager has it); "(none)" when
+// the window has no such property.
+std::string XpropText(uint32_t window, const char* property) {
+    const std::string command = "xprop -id " + std::to_string(window) + " " + property + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    // NAME(TYPE) = "text"
+    const size_t open = out.find("= \"");
+    const size_t close = out.rfind('"');
+    if (open == std::string::npos || close <= open + 2) return "(none)";
+    return out.substr(open + 3, close - open - 3);
+}
+
+// The window manager names the main window's icon by its caption, read by either convention (twm reads
+// WM_ICON_NAME), and follows the caption each time it changes: a new range shows another last draw in it.
+TEST_F(ProgramOnTheDesktop, TheIconIsNamedAfterTheCaptionEachTimeItChanges) {
+    ASSERT_EQ(std::system("command -v xprop >/dev/null"), 0) << "xprop reads what the X server holds of a window";
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
+        const uint32_t window = qt::XWindowId(main);
+        ASSERT_NE(window, 0u);
+        // The caption as the desktop has it (with the maximised child's name after the program's).
+        auto named = [&](const std::string& caption) {
+            return ProgramXvfb_WaitUntil([&] {
+                return XpropText(window, "WM_ICON_NAME") == caption &&
+                       XpropText(window, "_NET_WM_ICON_NAME") == caption;
+            });
+        };
+        const std::string first = qt::DesktopTitle(main);
+        ASSERT_EQ(first.rfind("Morvenna  Last Drawn:", 0), 0u) << first;
+        EXPECT_TRUE(named(first)) << XpropText(window, "WM_ICON_NAME") << " / " << first;
+        // The range ends a draw earlier: the caption shows that draw, and the icon's name with it.
+        TLMDComboBox* to = frmMain->qhtoComboBox;
+        ASSERT_GE(to->Items()->Count(), 2);
+        to->SetItemIndex(to->Items()->Count() - 2);
+        frmMain->qhfrComboBoxChange();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopTitle(main) != first; }));
+        const std::string second = qt::DesktopTitle(main);
+        EXPECT_TRUE(named(second)) << XpropText(window, "WM_ICON_NAME") << " / " << second;
+        // And back.
+        to->SetItemIndex(to->Items()->Count() - 1);
+        frmMain->qhfrComboBoxChange();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopTitle(main) == first; }));
+        EXPECT_TRUE(named(first)) << XpropText(window, "WM_ICON_NAME");
     });
 }
 
@@ -678,7 +731,7 @@ TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsT
         qt::Click(ScreenPointOf(grid, {(title.Left + title.Right) / 2, title.Bottom - 2}));
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return grid->Selection()->SelectionType() == gstColumns; }));
         EXPECT_EQ(grid->Selection()->SelectionType(), gstColumns);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_drawings_editor_column_selected");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_drawings_editor_column_selected");
         EXPECT_EQ(titleShown(title), gdi::RGB(64, 64, 64));
         EXPECT_EQ(titleShown(other), gdi::ColorToRGB(gdi::clBtnFace));
         frmMain->Close();

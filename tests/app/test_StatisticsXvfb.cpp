@@ -101,7 +101,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_EQ(frmSta->ActivePage(), TrendPage);
         EXPECT_EQ(StatisticsXvfb_ShownTable(), "Numberdistribute");
         EXPECT_TRUE(wm::IsZoomed(frmSta->Handle()));
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_statistics_trend");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_trend");
 
         // Ctrl+End in the trend grid, then a click on number 7 of the next-draw row (the last): the number marked,
         // the marks file written, the mark drawn in maroon; a second click takes it back.
@@ -112,7 +112,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         qt::Pump();
         qt::KeyClick(frmMain->Handle(), "End", qt::Control);
         ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return shown.RecNo() == shown.RecordCount(); }));
-        qt::GrabWindowSettled(frmMain->Handle());
+        qt::RunFor(100);
         const wm::TRect mark = trend->CellRect(trend->DataToRawColumn(7), trend->Row());
         const TPoint markCentre{(mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2};
         qt::Click(trend->ClientToScreen(markCentre));
@@ -154,9 +154,9 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             })) << page;
             EXPECT_EQ(StatisticsXvfb_ShownTable(), tables[page]) << page;
             if (page == HotColdPage)
-                gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_statistics_hotcold");
+                gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_hotcold");
             if (page == DivisorPage)
-                gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_statistics_divisor");
+                gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_divisor");
         }
 
         // The Base page, then the From box one draw earlier (the list dropped down, Up, Enter): 51 draws.
@@ -177,7 +177,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_EQ(frmMain->ABLabel->Caption(), "Stat. Range: 51");
         EXPECT_EQ(StatisticsXvfb_ShownTable(), "Baseanalyze");
         EXPECT_EQ(DaModule->staQuery->RecordCount(), 51);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_statistics_base");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_base");
 
         // A double click on the "Average" column's first cell: the graph window with its graph.
         ASSERT_NE(frmChart, nullptr) << "made at the start";
@@ -191,7 +191,8 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_EQ(frmChart->Caption(), "Base Analyze Graph");
         EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Base Analyze Graph(Average)");
         EXPECT_EQ(frmChart->Series31->Count(), 51);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmChart->Handle()), "program_statistics_graph");
+        qt::RunFor(300);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmChart->Handle()), "program_statistics_graph");
         // Its "Close" hides it; "Show Graph..." of the Statistics menu shows the column's graph again, half the screen
         // high.
         qt::Click(frmChart->BitBtn5->ClientToScreen({20, 12}));
@@ -200,7 +201,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             qt::When([] { return !ctltest::DropDownWindows().empty(); },
                      [] {
                          const wm::HWND down = ctltest::DropDownWindows()[0];
-                         if (qt::RunUntil([&] { return qt::IsShown(down); })) qt::GrabWindowSettled(down);
+                         qt::RunUntil([&] { return qt::IsShown(down); });
                          qt::Click(ctltest::RowPoint(down, frmMain->ShowAnalyzeChart1));
                      });
             ctltest::MenuGuard guard;

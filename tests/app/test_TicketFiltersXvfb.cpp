@@ -105,7 +105,8 @@ TEST_F(TicketFiltersOnTheDesktop, APersonGeneratesTicketsFiltersThemWithDefaults
         EXPECT_EQ(DaModule->filterTable->RecordCount(), left);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: " + std::to_string(left));
         EXPECT_EQ(frmMain->workingLabel->Caption(), "");
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_ticket_filters");
+        qt::RunFor(200);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters");
 
         // "Cancel", answered Yes: the 210 tickets are back and Cancel is off.
         qt::AnswerNextMessageBox(wm::IDYES);

@@ -350,7 +350,8 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
                      Scenario_Xdotool(clicks);
                      qt::When([] { return frmSelNumbers->LMDLabel30->Caption() == "Picked 49 Numbers."; },
                               [] {
-                                  gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmSelNumbers->Handle()),
+                                  qt::RunFor(200);
+                                  gdi::testing::SaveTestPng(qt::GrabWindow(frmSelNumbers->Handle()),
                                                             "program_tickets_full_number_picker");
                                   Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(frmSelNumbers->LMDTextButton61)));
                               });
@@ -392,7 +393,8 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
         for (int i = 0; i < PickCount; ++i) last += DaModule->ctTable->Fields(i)->AsString() + " ";
         EXPECT_EQ(last, "44 45 46 47 48 49 ");
         EXPECT_TRUE(grid->Focused());
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_tickets_full_last_row");
+        qt::RunFor(300);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_full_last_row");
 
         // "Save As": a file of another name with every ticket, the page's file unchanged.
         qt::AnswerNextFileDialog(saved);
@@ -470,7 +472,8 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         EXPECT_EQ(frmMain->workingLabel->Caption(), "");
         std::printf("[ scenario ] %lld tickets left of %lld\n", static_cast<long long>(left),
                     static_cast<long long>(kScenario_AllSixOf49));
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_ticket_filters_full_filtered");
+        qt::RunFor(300);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters_full_filtered");
 
         // "Cancel", answered Yes: every ticket is back and Cancel is off.
         qt::AnswerNextMessageBox(wm::IDYES);
@@ -482,7 +485,8 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         EXPECT_EQ(Scenario_FileLines(LotteryDir + FiltersTicketsFile), kScenario_AllSixOf49);
         EXPECT_EQ(DaModule->filterTable->RecordCount(), kScenario_AllSixOf49);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 13983816");
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_ticket_filters_full_undone");
+        qt::RunFor(300);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters_full_undone");
     }));
 }
 

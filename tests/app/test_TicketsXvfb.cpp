@@ -99,7 +99,8 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         // "Generate": the dialog with its first counts; "Ok(&Y)" writes twenty tickets, sorted and shown.
         qt::When([] { return frmHcp && frmHcp->Visible() && qt::IsShown(frmHcp->Handle()); },
                  [&] {
-                     gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmHcp->Handle()), "program_tickets_hcp_dialog");
+                     qt::RunFor(200);
+                     gdi::testing::SaveTestPng(qt::GrabWindow(frmHcp->Handle()), "program_tickets_hcp_dialog");
                      TicketsXvfb_ClickMiddle(frmHcp->BitBtn1);
                  });
         TicketsXvfb_ClickMiddle(w->LMDTextButton9);
@@ -107,7 +108,8 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
             << w->stLabel->Caption();
         const std::vector<std::string> tickets = TicketsXvfb_Lines(LotteryDir + RandomTicketsFile);
         ASSERT_EQ(tickets.size(), 20u);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_tickets_hot_cold_prior");
+        qt::RunFor(200);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_hot_cold_prior");
 
         // F9: the Check Winning page on the last drawing; the tickets loaded and checked at a minimum of 1.
         const std::string tck = install.Path() + "/hcp.Tck";
@@ -130,7 +132,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
             << w->Label14->Caption();
         EXPECT_EQ(w->winngsMemo->Lines()->ToVector(), passed);
         EXPECT_EQ(w->Label14->Caption(), passedLabel);
-        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_tickets_check_winning");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_check_winning");
 
         // "Prints(&P)": a title, then "Print(&W)" on the PDF printer into a file.
         rtl::TStrings* printers = vcl::Printer()->Printers();
@@ -143,8 +145,8 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
                      dialogShown = true;
                      F_preset->CheckBox4->SetChecked(true);
                      F_preset->Edit1->SetText("Winning tickets");
-                     gdi::testing::SaveTestPng(qt::GrabWindowSettled(F_preset->Handle()),
-                                               "program_tickets_print_dialog");
+                     qt::RunFor(200);
+                     gdi::testing::SaveTestPng(qt::GrabWindow(F_preset->Handle()), "program_tickets_print_dialog");
                      qt::AnswerNextFileDialog(pdf);
                      TicketsXvfb_ClickMiddle(F_preset->BitBtn1);
                      qt::When([&] { return ProgramXvfb_PdfWhole(pdf) && F_preset; },

@@ -51,7 +51,7 @@ TEST_F(XvfbChoicesTest, TheFormOfCheckBoxesRadioButtonsAndComboBoxesShowsAndWork
     ClickOn(from, {10, 5});
     ASSERT_TRUE(from->DroppedDown());
     ASSERT_TRUE(qt::WaitShown(from->ListHandle()));
-    qt::GrabWindowSettled(from->ListHandle());
+    qt::Pump();
     gdi::TRect list;
     wm::GetWindowRect(from->ListHandle(), &list);
     gdi::TRect screen = list;
@@ -70,7 +70,7 @@ TEST_F(XvfbChoicesTest, TheFormOfCheckBoxesRadioButtonsAndComboBoxesShowsAndWork
     EXPECT_FALSE(from->DroppedDown());
     EXPECT_EQ(from->Text(), "2026007");
     EXPECT_EQ(Log(), (Lines{"change From"}));
-    gdi::testing::SaveTestPng(qt::GrabWindowSettled(form->Handle()), "xvfb_lmd_choices_chosen");
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "xvfb_lmd_choices_chosen");
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(XvfbEditsTest, TheAutoCompletionPopupIsAWindowUnderTheEditThatLeavesTheFo
     TListBox* list = completion->PopupList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(qt::WaitShown(list->Handle()));
-    qt::GrabWindowSettled(list->Handle());
+    qt::Pump();
     EXPECT_TRUE(qt::ActiveOnDesktop(form->Handle())) << "the pop-up did not take the activation";
     EXPECT_TRUE(e->Focused());
     EXPECT_EQ(list->Items()->Count(), 3);

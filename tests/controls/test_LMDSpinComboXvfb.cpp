@@ -50,7 +50,7 @@ TEST_F(XvfbSpinComboTest, TheListDropsDownOverTheFormsEdgeAndTheSpinButtonStepsT
     ASSERT_TRUE(groups->Dropped());
     const wm::HWND list = groups->GetListBox()->Handle();
     ASSERT_TRUE(qt::WaitShown(list));
-    qt::GrabWindowSettled(list);
+    qt::Pump();
     EXPECT_EQ(wm::GetActiveWindow(), form->Handle()) << "the list never takes the activation";
     gdi::TRect listRect, window;
     wm::GetWindowRect(list, &listRect);
@@ -67,7 +67,7 @@ TEST_F(XvfbSpinComboTest, TheListDropsDownOverTheFormsEdgeAndTheSpinButtonStepsT
     EXPECT_FALSE(groups->Dropped());
     EXPECT_EQ(groups->Text(), "9");
     EXPECT_TRUE(groups->Focused());
-    gdi::testing::SaveTestPng(qt::GrabWindowSettled(form->Handle()), "xvfb_spin_combo_chosen");
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "xvfb_spin_combo_chosen");
 }
 
 } // namespace

@@ -228,6 +228,13 @@ TEST_F(ImpExpTest, HtmlDocumentHasExactLinesEscapesAndColours) {
     EXPECT_NE(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
                   .find("<TABLE BORDER=0 CELLSPACING=0 CELLPADDING=2 BGCOLOR=#FFFFD9>"),
               std::string::npos);
+
+    // A font name with markup characters stays inside the STYLE attribute.
+    c->Font()->SetName("Lotto \"Bold\" <&>");
+    EXPECT_NE(
+        ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
+            .find("<FONT STYLE=\"font-family: Lotto &quotBold&quot &lt&amp&gt; font-size: 10pt; color: #000000\">"),
+        std::string::npos);
 }
 
 TEST_F(ImpExpTest, MultiLevelTitleSpansSharedCaptionsInHtmlAndRtf) {
@@ -839,6 +846,24 @@ TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
             throw;
         },
         rtl::Exception);
+}
+
+// A column of a key pick list takes the key of the pick-list entry the pasted text names; a text that names none
+// empties the field.
+TEST_F(ImpExpTest, APasteIntoAKeyPickListColumnStoresTheKeyOfTheNamedEntry) {
+    db::TQuery& q = OpenTable("ldData", "Picks", "Game char(4), N1 char(2)", {{"L", "01"}, {"K", "02"}, {"P", "03"}});
+    grid->Columns()->SetState(csCustomized);
+    TColumnEh* game = grid->Columns()->GetColumn(0);
+    for (const char* entry : {"Lotto", "Keno", "Pick 3"}) game->PickList()->Add(entry);
+    for (const char* key : {"L", "K", "P"}) game->KeyList()->Add(key);
+    ASSERT_EQ(game->GetColumnType(), ctKeyPickList);
+    q.SetRecNo(1);
+    grid->SetSelectedIndex(0);
+    rtl::TStringStream stream("Pick 3\t11\r\nBingo\t12\r\nKeno\t13");
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"P", "11"}, {"", "12"}, {"K", "13"}}));
+    q.SetRecNo(2);
+    EXPECT_TRUE(q.FieldByName("Game")->IsNull());
 }
 
 TEST_F(ImpExpTest, RefusedValuesAskOncePerCellAndTheAnswersGoOnStopOrSilence) {

@@ -452,6 +452,39 @@ TEST_F(StdControlTest, AListBoxReportsOnlyWhatTheUserSelects) {
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
 }
 
+// Finding and selecting by the first letters ignores case in any script: the prefix is counted in characters, so a
+// letter that folds to another number of bytes still matches. A typed letter beyond ASCII selects too.
+TEST_F(StdControlTest, AListBoxFindsItemsByTheirFirstLettersInAnyCase) {
+    HWND list = Child(kListBoxClass, "", LBS_NOTIFY | WS_VSCROLL, {10, 10, 110, 90}, 2);
+    for (const char* s : {"Apple", "\xC3\x89lan", "\xC3\xA9lite", "Kelvin", "\xC5\xBFtar", "Zebra"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    struct Case {
+        UINT msg;
+        const char* text;
+        int found;
+    };
+    const Case cases[] = {
+        {LB_FINDSTRING, "\xC3\xA9", 1}, // é: Élan, listed before élite
+        {LB_FINDSTRING, "\xC3\x89LI", 2},
+        {LB_FINDSTRING,
+         "\xE2\x84\xAA"
+         "E",
+         3},                      // the Kelvin sign finds Kelvin
+        {LB_FINDSTRING, "st", 4}, // the long s folds to s
+        {LB_FINDSTRING, "e", LB_ERR},
+        {LB_FINDSTRINGEXACT, "\xC3\x89LITE", 2},
+        {LB_FINDSTRINGEXACT, "\xC3\xA9l", LB_ERR},
+        {LB_SELECTSTRING, "\xC3\xA9L", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessage(list, c.msg, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(c.text)), c.found)
+            << c.text;
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    // A typed É goes on from the current item to the next that begins with it.
+    SendMessage(list, WM_CHAR, 0xC9, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+}
+
 TEST_F(StdControlTest, AnExtendedSelectionGrowsWithShiftAndCtrl) {
     HWND list = Child(kListBoxClass, "", LBS_NOTIFY | LBS_EXTENDEDSEL, {10, 10, 110, 90}, 2);
     for (const char* s : {"a", "b", "c", "d", "e"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -345,6 +346,12 @@ void MoveTo(wm::TPoint screen) {
 void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers) {
     QTest::keyClick(QtTestDriver_WidgetOf(topLevel)->windowHandle(), QtTestDriver_QtKey(key),
                     QtTestDriver_QtModifiers(modifiers));
+}
+
+void InputMethodEvent(wm::HWND topLevel, const std::string& preedit, const std::string& commit) {
+    QInputMethodEvent e(QString::fromStdString(preedit), {});
+    e.setCommitString(QString::fromStdString(commit));
+    QCoreApplication::sendEvent(QtTestDriver_WidgetOf(topLevel), &e);
 }
 
 gdi::Bitmap* Surface(wm::HWND topLevel) {

@@ -83,6 +83,10 @@ void MoveTo(wm::TPoint screen);
 // "Down", "Home", "End", "Delete", "Space".
 void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers = None);
 
+// What the desktop's input method sends the top-level window's Qt window: the text it is composing now (its pre-edit;
+// empty: none any more) and the text it has composed (committed).
+void InputMethodEvent(wm::HWND topLevel, const std::string& preedit, const std::string& commit = {});
+
 // The surface the backend shows for a top-level window, and presenting rectangles of it (window coordinates) as the
 // layer does.
 gdi::Bitmap* Surface(wm::HWND topLevel);

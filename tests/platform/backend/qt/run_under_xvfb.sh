@@ -7,9 +7,9 @@
 # server picks a free display number itself (-displayfd) and writes it once it takes connections, instead of a number
 # guessed from the lock files that two servers starting together would both take. Only a client with the run's own
 # cookie connects to it, so a program never draws on another run's server.
-for tool in Xvfb twm xauth mcookie; do
+for tool in Xvfb twm xauth mcookie setpriv; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "$tool is missing: install the packages xvfb, xauth and twm" >&2
+        echo "$tool is missing: install the packages xvfb, xauth, twm and util-linux" >&2
         exit 1
     fi
 done
@@ -38,8 +38,10 @@ cookie=$(mcookie)
 : >"$XAUTHORITY"
 xauth -q add :0 . "$cookie" || exit 1
 mkfifo "$dir/display" || exit 1
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${MORVENNA_XVFB_SCREEN:-1024x768}x24" -nolisten tcp -fp built-ins \
-    3>"$dir/display" >"$dir/server.log" 2>&1 &
+# The server ends with this script also when the script is killed outright (a test's time limit), and the window
+# manager with the server.
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${MORVENNA_XVFB_SCREEN:-1024x768}x24" \
+    -nolisten tcp -fp built-ins 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 # The number comes when the server takes connections; a server that failed closes the pipe without one.
 read -r number <"$dir/display"

@@ -92,12 +92,11 @@ TEST_F(XvfbTest, AWindowRepaintedAtOnceRightAfterItWasShownIsOnTheDisplayWhileTh
 TEST_F(XvfbTest, APopupAppearsAtItsScreenPointBesideItsOwnersClientArea) {
     HWND owner = MakePainted("owner", kFace, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 500, 400});
     ASSERT_TRUE(qt::WaitShown(owner));
-    qt::Pump();
+    qt::GrabWindowSettled(owner);
     const TPoint at = ScreenPoint(owner, {30, 40});
     HWND popup = MakePainted("list", kGreen, WS_POPUP | WS_BORDER | WS_VISIBLE, owner, gdi::Bounds(at.X, at.Y, 80, 60),
                              WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     ASSERT_TRUE(qt::WaitShown(popup));
-    qt::GrabWindowSettled(owner);
     qt::GrabWindowSettled(popup);
     EXPECT_FALSE(qt::HasDesktopFrame(popup));
     // Where the owner's client point (30, 40) really is.
@@ -206,7 +205,7 @@ TEST_F(XvfbTest, AMenuDropsDownUnderItsBarItemAndTakesAClickOnARow) {
                      ADD_FAILURE() << "drop-down at " << d.Frame.Left << "," << d.Frame.Top
                                    << "; window's client area at " << g.Client.Left << "," << g.Client.Top;
                  if (qt::WaitShown(downs[0])) {
-                     qt::GrabWindowSettled(downs[0]);
+                     qt::RunFor(100);
                      gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "xvfb_menu_dropped_down");
                  }
                  qt::Click(ctltest::RowPoint(downs[0], exit));

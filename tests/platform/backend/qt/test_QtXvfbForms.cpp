@@ -130,6 +130,7 @@ TEST_F(XvfbFormTest, EveryBorderStyleGetsItsClientSizeInsideTheDesktopsFrameAtTh
 
 TEST_F(XvfbFormTest, TheHintWindowAppearsBelowTheControlItIsForInTheRealWindow) {
     makeMdiForm();
+    qt::GrabWindowSettled(frame->Handle());
     auto* hint = New<THintWindow>(application);
     TTestButton* button = find<TTestButton>(one, "OneButton");
     const TPoint at = ScreenPointOf(button, {0, button->ClientHeight()});
