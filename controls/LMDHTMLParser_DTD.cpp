@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/LMDHTMLParser_Private.h"
@@ -122,8 +123,9 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"BASE META LINK", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"SCRIPT STYLE", true, true, "\"#PCDATA\"?", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"OBJECT", true, true, "(\"PARAM\" | \"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
-    {"BODY", false, false, "(\"%block\" | \"SCRIPT\" | \"INS\" | \"DEL\")+", "/HTML HTML", nullptr, HTMLDTD_Kind::None,
-     HTMLDTD_Error::Body},
+    // A style or a title where the body is read (pages put them there) hides its text as a script does.
+    {"BODY", false, false, "(\"%block\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\" | \"INS\" | \"DEL\")+", "/HTML HTML",
+     nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Body},
     {"INS DEL", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"P", true, false, "(\"%inline\")*",
      "/HTML /BODY BLOCK /TD /TH TD TH TR /TR THEAD /THEAD TFOOT /TFOOT TBODY /TBODY /TABLE /ITEM ITEM LI /LI /UL /OL "
@@ -143,8 +145,8 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
      HTMLDTD_Kind::Style, HTMLDTD_Error::Keep},
     {"ADDRESS SPAN Q BDO LEGEND", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_Kind::Hidden,
      HTMLDTD_Error::Keep},
-    {"BLOCKQUOTE", true, true, "(\"%block\" | \"SCRIPT\")+", nullptr, nullptr, HTMLDTD_Kind::Quotation,
-     HTMLDTD_Error::Keep},
+    {"BLOCKQUOTE", true, true, "(\"%block\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\")+", nullptr, nullptr,
+     HTMLDTD_Kind::Quotation, HTMLDTD_Error::Keep},
     {"PARAM AREA COL", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"DL", true, true, "(\"DT\" | \"DD\")+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"DT", true, false, "(\"%inline\")*", "DT DL DD", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
@@ -207,8 +209,8 @@ const HTMLDTD_Entity kHTMLDTD_Entities[] = {
                    "\"PCOLOR\" | \"FONT\" | \"BASEFONT\" | \"CLOSEBASEFONT\" | \"SMALL\""},
     {"%phrase", "\"EM\" | \"STRONG\" | \"DFN\" | \"CODE\" | \"SAMP\" | \"KBD\" | \"VAR\" | \"CITE\" | \"ABBR\" | "
                 "\"ACRONYM\""},
-    {"%special", "\"A\" | \"IMG\" | \"CONTROL\" | \"OBJECT\" | \"BR\" | \"SCRIPT\" | \"MAP\" | \"Q\" | \"SUB\" | "
-                 "\"SUP\" | \"SPAN\" | \"BDO\""},
+    {"%special", "\"A\" | \"IMG\" | \"CONTROL\" | \"OBJECT\" | \"BR\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\" | "
+                 "\"MAP\" | \"Q\" | \"SUB\" | \"SUP\" | \"SPAN\" | \"BDO\""},
     {"%formctrl", "\"INPUT\" | \"SELECT\" | \"TEXTAREA\" | \"LABEL\" | \"BUTTON\""},
 };
 
@@ -302,9 +304,16 @@ void TLMDHTMLParser::FillDTD() {
     }
     std::vector<std::string> inlineNames;
     HTMLDTD_InlineNames(HTMLDTD_FindEntity("%inline")->Content, inlineNames);
+    // Blanks between block tags lay out the file. An element whose text is all hidden (a script, a style) shows
+    // nothing where it stands, so it lays out like a block even where inline content admits it.
     blockTags_.clear();
-    for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order))
-        if (HTMLDTD_FindElement(name) && std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
+    for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order)) {
+        const HTMLDTD_Element* e = HTMLDTD_FindElement(name);
+        if (!e) continue;
+        const bool hiddenText =
+            e->Action == HTMLDTD_Kind::Hidden && e->Content && std::string_view(e->Content) == "\"#PCDATA\"?";
+        if (hiddenText || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
             blockTags_.push_back(name);
+    }
     std::sort(blockTags_.begin(), blockTags_.end());
 }

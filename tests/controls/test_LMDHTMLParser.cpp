@@ -145,6 +145,37 @@ TEST(HTMLParser, ReadsTheHeadWhateverLaysOutThePage) {
     for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.shape;
 }
 
+// Pages put style rules and even a second title inside the body; their text stays hidden as a script's does, and
+// the blanks between them and the body's blocks lay out the file.
+TEST(HTMLParser, HidesTheTextOfAStyleOrATitleInTheBody) {
+    struct Case {
+        const char* shape;
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"a style between the body's blocks",
+         "<html><head><title>T</title></head><body>\n<p>a</p>\n<style>\n.x {color: red;}\n</style>\n<p>b</p>\n</body>"
+         "</html>",
+         "{<title >} {T} {</title >} [P: 'a'] {<style >} { .x {color: red;} } {</style >} [P: 'b']"},
+        {"a style inside a paragraph", "<body><p>a <style>.x {color: red;}</style> b</p></body>",
+         "[P: 'a' ' ' {<style >} {.x {color: red;}} {</style >} ' ' 'b']"},
+        {"a style after a division's paragraph",
+         "<body><div>\n<p>a</p>\n<style>.x {color: red;}</style>\n</div></body>",
+         "[P: 'a'] {<style >} {.x {color: red;}} {</style >}"},
+        {"a title between a division's paragraphs", "<body><div><p>a</p>\n<title>T2</title>\n<p>b</p></div></body>",
+         "[P: 'a'] {<title >} {T2} {</title >} [P: 'b']"},
+        {"a style in a quotation", "<body><blockquote><p>a</p>\n<style>s</style>\n</blockquote></body>",
+         "[P: [P: 'a'] {<style >} {s} {</style >}]"},
+        // The line before the root is the page's own text; the head after it keeps its title hidden.
+        {"a header line before the root",
+         "Content-type: text/html\n\n<!DOCTYPE HTML>\n<HTML><HEAD><TITLE>T</TITLE>\n</HEAD><BODY>\n<H1>H</H1>\n</BODY>"
+         "</HTML>",
+         "[P: 'Content-type:' ' ' 'text/html' ' ' {<!DOCTYPE >} {<HTML >} {<HEAD >} {<TITLE >} {T} {</TITLE >} "
+         "{</HEAD >} {<BODY >}] [P: 'H']"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.shape;
+}
+
 TEST(HTMLParser, EndsElementsWithoutTheirEndTags) {
     struct Case {
         const char* html;
