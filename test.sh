@@ -12,6 +12,7 @@ PACKAGES=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libfribidi-dev
+    libutf8proc-dev
     fonts-liberation fonts-dejavu-core fonts-droid-fallback
     xdg-utils
     xvfb xauth twm xdotool x11-utils x11-apps

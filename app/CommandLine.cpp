@@ -22,14 +22,15 @@ namespace {
 // More messages than any start-up handles before it is idle: a window that keeps posting to itself.
 constexpr int Picture_SettleLimit = 100000;
 
-// Writes the picture's bytes to a scratch file beside the target and renames it over the target once they are all
+// Writes the picture's bytes to a scratch file beside the target and puts it in the target's place once they are all
 // written, so a full disk or a killed run never leaves a cut picture under the target's name (a killed run leaves a
-// hidden scratch file that the next start-up in that folder removes). The reason, from the system, when it fails.
+// hidden scratch file that the next start removes). The reason, from the system, when it fails.
 bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::string& why) {
     const std::string scratch = rtl::StartScratchFile(file, "save");
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         why = rtl::SysErrorMessage(errno);
+        rtl::DiscardScratchFile(scratch);
         return false;
     }
     int error = 0;
@@ -42,9 +43,9 @@ bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::
             done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(scratch.c_str(), file.c_str()) != 0) error = errno;
+    if (!error && !rtl::ReplaceByScratchFile(scratch, file)) error = errno;
     if (error) {
-        ::unlink(scratch.c_str());
+        rtl::DiscardScratchFile(scratch);
         why = rtl::SysErrorMessage(error);
         return false;
     }

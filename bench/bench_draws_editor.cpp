@@ -2,7 +2,8 @@
 // the file, the question answered Yes, the draws checked, stored in one transaction while the editor's grid is
 // detached and the gauge follows, and the grid, the range bar and the caption showing the new draws. The program is
 // the one the start-up makes (the demonstration game, the editor open over it); before each load the game gets its
-// own draws back, untimed. Goal: < 6 s.
+// own draws back, untimed. The main window shows the new draws from the dates the load stored, without reading the
+// million rows back. Goal: < 3 s.
 #include "bench/BenchSupport.h"
 #include "platform/backend/null/NullBackend.h"
 #include "platform/db/DBTables.h"

@@ -184,6 +184,8 @@ double FilterBench_ProcessSystemSeconds() {
 // its own (seconds): copies (the undo copy), count_file, test (every ticket tested, the kept ones written), write_kept
 // (temp.txt completed), counts, copy_back, reimport (the page's table made again, its data source attached) and grid.
 // The argument is the count of testing threads (0: one a core this process may use; run under taskset for fewer).
+// Goal: cpu_test under 0.7 s with one thread (argument 1), at best of three with the machine's load average at 4 or
+// more on 8 cores.
 static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
     FilterBench_FilterGame& g = FilterBench_Game();
     FilterRunRequest request = g.request;

@@ -1,6 +1,6 @@
 // The HTML parser: a 1 MB document of headings, paragraphs with inline markup and references, lists and tables
-// parsed into the model (target: under 100 ms); and every HTML file of this machine's documentation, each of which
-// must parse without an error.
+// parsed into the model (goal: under 70 ms at best of three with the machine's load average at 4 or more on 8 cores);
+// and every HTML file of this machine's documentation, each of which must parse without an error.
 #include "controls/LMDHTMLParser.h"
 #include "controls/LMDText.h"
 #include "platform/rtl/Classes.h"

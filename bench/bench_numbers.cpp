@@ -80,7 +80,8 @@ template <class C> void Numbers_JudgeAllTickets(benchmark::State& state, const C
         benchmark::Counter(static_cast<double>(tickets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The conditions as number lists, searched on every call.
+// The conditions as number lists, searched on every call. Goal: under 2 s at best of three with the machine's load
+// average at 4 or more on 8 cores.
 void BM_PropertyTests_49_6(benchmark::State& state) {
     Numbers_JudgeAllTickets(state, Numbers_Conditions{});
 }

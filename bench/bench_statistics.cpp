@@ -116,7 +116,8 @@ const Statistics_Page Statistics_Pages[] = {
 
 } // namespace
 
-// Goal: every page under 20 ms (raised from the 100 ms the design's table sets as the floor).
+// Goal: every page under 20 ms (raised from the 100 ms the design's table sets as the floor), the Drawings Trend page
+// (argument 0, fifty columns) under 12 ms, at best of three with the machine's load average at 4 or more on 8 cores.
 static void BM_StatisticsPage(benchmark::State& state) {
     Statistics_DrawsFolder& f = Statistics_Folder();
     const Statistics_Page& page = Statistics_Pages[state.range(0)];

@@ -6,8 +6,8 @@
 #
 # A folder may include its own headers and those of the layers below it. A testing/ folder is a helper of tests and
 # may use the testing helpers below it too. The entry point (app/), the build tools (tools/), the tests, the
-# benchmarks and the fuzz targets stand above everything. The headers of Qt, SQLite, FreeType, fontconfig, libjpeg and
-# FriBidi are included only where their backend or engine lives.
+# benchmarks and the fuzz targets stand above everything. The headers of Qt, SQLite, FreeType, fontconfig, libjpeg,
+# FriBidi and utf8proc are included only where their backend or engine lives.
 #
 # Inside the program a window is a unit with a form description (Unit.form beside Unit.h; a Unit_Concern.cpp is part
 # of Unit); every other unit is an engine and runs without windows: it includes no framework form
@@ -75,8 +75,10 @@ function(is_window path out)
 endfunction()
 
 # Headers of the third-party libraries and the one folder each may be included in.
-set(foreign_patterns "^Q[A-Za-z]*$|^Qt[A-Za-z]*/" "^sqlite3" "^ft2build|^freetype/" "^fontconfig/" "^jpeglib|^jerror" "^fribidi")
-set(foreign_homes "platform/backend/qt" "platform/db" "platform/gdi" "platform/gdi" "platform/gdi" "platform/gdi")
+set(foreign_patterns "^Q[A-Za-z]*$|^Qt[A-Za-z]*/" "^sqlite3" "^ft2build|^freetype/" "^fontconfig/" "^jpeglib|^jerror" "^fribidi"
+    "^utf8proc")
+set(foreign_homes "platform/backend/qt" "platform/db" "platform/gdi" "platform/gdi" "platform/gdi" "platform/gdi"
+    "platform/rtl")
 
 # The layer a path (relative to the tree) lies in; empty for the folders above every layer.
 function(layer_of path out)

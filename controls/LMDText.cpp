@@ -53,8 +53,9 @@ void Text_Resolve(vcl::TObject* Sender, std::string& S, const TLMDGetVariableEve
 // document is being built (a table of a million cells): new chunks are then one huge page each, which the system
 // maps at once instead of faulting in 4 KB at a time, and which cost the processor one address translation instead
 // of 512. When those documents are freed, chunks are small again, and up to 32 MB of the freed large chunks are kept
-// for the next large document (a page parsed again, the next file read): memory handed back to the system must be
-// faulted in and cleared again, which costs more than building the nodes in it.
+// for the next large document (a page parsed again, the next file read), and 2 MB of freed small ones for the next
+// page: memory handed back to the system must be faulted in and cleared again, which costs more than building the
+// nodes in it.
 namespace {
 
 constexpr std::size_t kTextHeap_ChunkBytes = 64 * 1024;
@@ -67,12 +68,15 @@ constexpr std::size_t kTextHeap_LargestBlock = kTextHeap_ChunkBytes / 16;
 
 std::atomic<std::size_t> TextHeap_LiveChunks{0};
 
-// Freed large chunks kept for reuse.
+// Freed chunks kept for reuse: large ones, and up to 2 MB of small ones (a page of a few megabytes parsed again
+// finds its nodes' memory in place instead of faulting it in anew).
 constexpr std::size_t kTextHeap_KeptLargeChunks = 16;
+constexpr std::size_t kTextHeap_KeptSmallChunks = 32;
 
 struct TextHeap_Kept {
     std::mutex Lock;
     std::vector<void*> Chunks;
+    std::vector<void*> SmallChunks;
 };
 
 TextHeap_Kept& TextHeap_KeptChunks() {
@@ -108,19 +112,19 @@ void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
         const bool large = Chunk->Large;
         Chunk->~TextHeap_Chunk();
         TextHeap_LiveChunks.fetch_sub(1, std::memory_order_relaxed);
-        if (!large) {
-            std::free(Chunk);
-            return;
-        }
         {
             TextHeap_Kept& kept = TextHeap_KeptChunks();
             std::lock_guard<std::mutex> lock(kept.Lock);
-            if (kept.Chunks.size() < kTextHeap_KeptLargeChunks) {
-                kept.Chunks.push_back(Chunk);
+            std::vector<void*>& chunks = large ? kept.Chunks : kept.SmallChunks;
+            if (chunks.size() < (large ? kTextHeap_KeptLargeChunks : kTextHeap_KeptSmallChunks)) {
+                chunks.push_back(Chunk);
                 return;
             }
         }
-        ::munmap(Chunk, kTextHeap_LargeChunkBytes);
+        if (large)
+            ::munmap(Chunk, kTextHeap_LargeChunkBytes);
+        else
+            std::free(Chunk);
     }
 }
 
@@ -149,6 +153,20 @@ void* TextHeap_MapLarge() {
     return reinterpret_cast<void*>(aligned);
 }
 
+// A small chunk: a kept one, else one from the general heap.
+void* TextHeap_TakeSmall() {
+    {
+        TextHeap_Kept& kept = TextHeap_KeptChunks();
+        std::lock_guard<std::mutex> lock(kept.Lock);
+        if (!kept.SmallChunks.empty()) {
+            void* chunk = kept.SmallChunks.back();
+            kept.SmallChunks.pop_back();
+            return chunk;
+        }
+    }
+    return std::malloc(kTextHeap_ChunkBytes);
+}
+
 struct TextHeap_Cursor {
     TextHeap_Chunk* Chunk = nullptr;
     char* Next = nullptr;
@@ -168,7 +186,7 @@ struct TextHeap_Cursor {
         if (static_cast<std::size_t>(End - Next) < Bytes) {
             const bool large = TextHeap_LiveChunks.load(std::memory_order_relaxed) >= kTextHeap_LargeAfter;
             const std::size_t size = large ? kTextHeap_LargeChunkBytes : kTextHeap_ChunkBytes;
-            void* memory = large ? TextHeap_MapLarge() : std::malloc(size);
+            void* memory = large ? TextHeap_MapLarge() : TextHeap_TakeSmall();
             if (!memory) throw std::bad_alloc();
             TextHeap_LiveChunks.fetch_add(1, std::memory_order_relaxed);
             Retire();

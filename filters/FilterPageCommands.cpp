@@ -8,20 +8,13 @@
 
 namespace {
 
-// Copies a checked ticket file over the page's file and imports the table; the table stays open on what it showed
-// when the copy fails.
+// Copies a checked ticket file over the page's file and imports the table, both or neither; the table stays open on
+// what it showed when either fails.
 void FilterPageCommands_ReplaceTickets(const std::string& lotteryDir, const std::string& source,
                                        db::TQuery& filterTable, int pickCount, rtl::ProgressSink* gauge) {
     const std::string target = lotteryDir + FiltersTicketsFile;
-    const bool wasOpen = filterTable.Active();
-    filterTable.Close();
-    try {
-        CopyTicketFile(source, target);
-    } catch (...) {
-        if (wasOpen) filterTable.Open();
-        throw;
-    }
-    ImportTicketFile(gauge, target, filterTable, FiltersTicketsTable, pickCount);
+    ReplaceTicketPage(target, filterTable, FiltersTicketsTable, pickCount, gauge,
+                      [&] { CopyTicketFile(source, target); });
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 //
 // Whatever comes from outside the page is read whole as a ticket file before it replaces "Filters_Tickets.Txt": a
 // file that is no ticket file (or a named pipe, or a folder) is refused with a message and the page's tickets and
-// table stay as they were. Every copy is checked; the undo copy of the last filtering run is never touched.
+// table stay as they were. Every copy is checked, and the file and the table change together or not at all (a full
+// disk fails the copy or the table: both stay as they were); the undo copy of the last filtering run is never
+// touched.
 #pragma once
 
 #include <string>
@@ -21,14 +23,16 @@ class ProgressSink;
 // Filters page's table is open, and stops unless the answer is Yes. Then checks the page's ticket file (LotteryDir +
 // SourceFile), closes the page's and the Filters page's tickets, copies the file over "Filters_Tickets.Txt", opens
 // the page's tickets again and imports the Filters page's table ("FiltersTickets"), leaving FilterTable open. A file
-// that is no ticket file raises rtl::EUserMessage, a failed copy rtl::Exception, both before anything changed. True
-// when the tickets were moved; the window then shows the Filters page.
+// that is no ticket file raises rtl::EUserMessage, a failed copy rtl::Exception, a table that cannot be built its
+// error, each leaving the Filters page's file and table as they were. True when the tickets were moved; the window
+// then shows the Filters page.
 bool MoveTicketsToFilters(const std::string& lotteryDir, const std::string& sourceFile, db::TQuery& sourceTickets,
                           db::TQuery& filterTable, int pickCount, rtl::ProgressSink* gauge = nullptr);
 
 // "Load" after its dialog: checks the chosen file as a ticket file, copies it over "Filters_Tickets.Txt" and imports
 // the table. A file that cannot be opened raises rtl::EFOpenError, one that is no ticket file rtl::EUserMessage, a
-// failed copy rtl::Exception; each before the page's tickets or table changed. The window then sets the position
+// failed copy rtl::Exception, a table that cannot be built its error; each leaving the page's tickets and table as
+// they were. The window then sets the position
 // boxes for the new file and shows "Tickets Count: " with the table's count.
 void LoadTicketsToFilters(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable,
                           int pickCount, rtl::ProgressSink* gauge = nullptr);

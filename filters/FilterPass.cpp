@@ -60,6 +60,7 @@ int64_t FilterPass_TestRecords(const char* records, int64_t count, int length, i
     }
     std::array<int, MaxTicketNumbers> prefix{};
     int ticket[MaxTicketNumbers];
+    LastNumberSweep::Scratch scratch;
     int64_t kept = 0;
     out.reserve(out.size() + static_cast<size_t>(count * length));
     int64_t i = 0;
@@ -100,8 +101,8 @@ int64_t FilterPass_TestRecords(const char* records, int64_t count, int length, i
             i = end;
             continue;
         }
-        const uint64_t keep =
-            sweep.Test(std::span<const int>(prefix.data(), static_cast<size_t>(m - 1)), lasts, state.PassCounts);
+        const uint64_t keep = sweep.Test(std::span<const int>(prefix.data(), static_cast<size_t>(m - 1)), lasts,
+                                         state.PassCounts, &scratch);
         if (keep == lasts) {
             // The whole series in one piece.
             out.append(first, static_cast<size_t>((end - i) * length));

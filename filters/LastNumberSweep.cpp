@@ -185,13 +185,14 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("popcnt"))) uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts,
-                                                                       std::array<int64_t, 100>& passCounts) const {
-    return TestWith<true>(prefix, lasts, passCounts);
+                                                                       std::array<int64_t, 100>& passCounts,
+                                                                       Scratch* scratch) const {
+    return TestWith<true>(prefix, lasts, passCounts, scratch);
 }
 #else
-uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts,
-                                     std::array<int64_t, 100>& passCounts) const {
-    return TestWith<false>(prefix, lasts, passCounts);
+uint64_t LastNumberSweep::TestPopcnt(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                                     Scratch* scratch) const {
+    return TestWith<false>(prefix, lasts, passCounts, scratch);
 }
 #endif
 
@@ -215,6 +216,13 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
         for (int g = 0; g < 64; ++g) mirrored |= Sweep_When(((gaps >> g) & 1) != 0, Sweep_Bit(63 - g));
         reversedGaps_[static_cast<size_t>(k - 9)] = mirrored;
     }
+    // Per count of numbers 0 to MaxTicketNumbers, the counts 0 to 64 of distinct differences whose AC value (the count
+    // less count - 1) is accepted.
+    acceptedDifferenceCounts_.assign(MaxTicketNumbers + 1, {});
+    for (int count = 0; count <= MaxTicketNumbers; ++count)
+        for (int d = 0; d <= 64; ++d)
+            if (allowed_[7].Contains(int64_t{d} - (count - 1)))
+                acceptedDifferenceCounts_[static_cast<size_t>(count)][static_cast<size_t>(d >> 6)] |= Sweep_Bit(d & 63);
     // Per count of numbers 1 to MaxTicketNumbers, the sums 0 .. 64 * count - 1 whose average is accepted.
     if (state.Enabled[11]) {
         averageSums_.resize(MaxTicketNumbers + 1);
@@ -275,29 +283,34 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
 
 // ---- testing ----------------------------------------------------------------------------------------------------
 
-// The properties of the prefix.
-struct LastNumberSweep::Shared {
-    uint64_t Members = 0, Reversed = 0; // bit x, and bit 63 - x, for each number x of the prefix
-    uint64_t Differences = 0;           // bit d for each difference d of two numbers of the prefix
-    int Count = 0;                      // of the prefix
-    int Odd = 0, LowOdd = 0, HighOdd = 0, Primes = 0;
-    int Largest = 0, Smallest = 0, Last = 0;
-    int64_t Sum = 0, LowSum = 0, HighSum = 0, OddSum = 0, UnitSum = 0, PastHits = 0;
-    int64_t SmallestGap = 0, LargestGap = 0;
-    uint32_t UnitsSeen = 0; // bit d for each units digit d
-};
-
-uint64_t LastNumberSweep::Test(std::span<const int> prefix, uint64_t lasts,
-                               std::array<int64_t, 100>& passCounts) const {
-    return popcnt_ ? TestPopcnt(prefix, lasts, passCounts) : TestWith<false>(prefix, lasts, passCounts);
+uint64_t LastNumberSweep::Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                               Scratch* scratch) const {
+    return popcnt_ ? TestPopcnt(prefix, lasts, passCounts, scratch)
+                   : TestWith<false>(prefix, lasts, passCounts, scratch);
 }
 
 template <bool Popcnt>
 [[gnu::always_inline]] inline uint64_t LastNumberSweep::TestWith(std::span<const int> prefix, uint64_t lasts,
-                                                                 std::array<int64_t, 100>& passCounts) const {
+                                                                 std::array<int64_t, 100>& passCounts,
+                                                                 Scratch* scratch) const {
     Shared s;
-    s.Count = static_cast<int>(prefix.size());
-    for (int i = 0; i < s.Count; ++i) {
+    const int count = static_cast<int>(prefix.size());
+    int first = 0;
+    // The head (all but the last number) as the series before left it, when it is the same.
+    const int head = count - 1;
+    const bool keepHead = scratch && head >= 1 && static_cast<size_t>(head) <= scratch->head_.size();
+    if (keepHead && scratch->headCount_ == head &&
+        std::equal(prefix.begin(), prefix.begin() + head, scratch->head_.begin())) {
+        s = scratch->before_;
+        first = head;
+    }
+    s.Count = count;
+    for (int i = first; i < count; ++i) {
+        if (keepHead && i == head) {
+            scratch->before_ = s;
+            std::copy(prefix.begin(), prefix.begin() + head, scratch->head_.begin());
+            scratch->headCount_ = head;
+        }
         const int x = prefix[static_cast<size_t>(i)];
         s.Differences |= (s.Members >> x) | (s.Reversed >> (63 - x));
         s.Members |= Sweep_Bit(x);
@@ -324,7 +337,7 @@ template <bool Popcnt>
         s.Last = x;
     }
 
-    std::array<uint64_t, FilterCount> passed{};
+    std::array<uint64_t, FilterCount> passed; // the first testedCount_ are written before they are read
     for (int i = 0; i < testedCount_; ++i) {
         const int k = tested_[static_cast<size_t>(i)];
         const uint64_t mask =
@@ -371,13 +384,16 @@ template <bool Popcnt>
         return Sweep_When(allowed.Contains(s.Smallest), ~Sweep_UpTo(s.Smallest - 1)) |
                (allowed.Window(0) & Sweep_UpTo(s.Smallest - 1));
     case 7: return Sweep_ByFact(allowed, factMasks_[3], s.Primes);
-    case 8: // the count of distinct differences, less count - 1
+    case 8: { // the count of distinct differences, less count - 1
+        const std::array<uint64_t, 2>& accepted = acceptedDifferenceCounts_[static_cast<size_t>(count)];
         for (uint64_t rest = lasts; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
             const uint64_t differences = s.Differences | (s.Members >> x) | (s.Reversed >> (63 - x));
-            mask |= Sweep_When(allowed.Contains(int64_t{Sweep_Count<Popcnt>(differences)} - (count - 1)), Sweep_Bit(x));
+            const int d = Sweep_Count<Popcnt>(differences);
+            mask |= Sweep_When(((accepted[static_cast<size_t>(d >> 6)] >> (d & 63)) & 1) != 0, Sweep_Bit(x));
         }
         return mask;
+    }
     case 9:
     case 10: {
         if (s.Count == 0) return Sweep_When(allowed.Contains(0), ~uint64_t{0});

@@ -9,6 +9,7 @@
 
 #include "filters/TestTicket.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,10 +19,31 @@ public:
     // Takes what it needs from a prepared State (PrepareFilterTest); State may change or go afterwards.
     explicit LastNumberSweep(const FilterTestState& state);
 
+    // What the tickets of a series share, worked out from the prefix.
+    struct Shared {
+        uint64_t Members = 0, Reversed = 0; // bit x, and bit 63 - x, for each number x of the prefix
+        uint64_t Differences = 0;           // bit d for each difference d of two numbers of the prefix
+        int Count = 0;                      // of the prefix
+        int Odd = 0, LowOdd = 0, HighOdd = 0, Primes = 0;
+        int Largest = 0, Smallest = 0, Last = 0;
+        int64_t Sum = 0, LowSum = 0, HighSum = 0, OddSum = 0, UnitSum = 0, PastHits = 0;
+        int64_t SmallestGap = 0, LargestGap = 0;
+        uint32_t UnitsSeen = 0; // bit d for each units digit d
+    };
+    // What a caller keeps from one series to the next (one for each thread): the shared part of the last prefix
+    // without its last number, which the following series of a file in lexicographic order mostly have in common.
+    class Scratch {
+        friend class LastNumberSweep;
+        std::array<int, 16> head_{};
+        int headCount_ = -1; // none kept
+        Shared before_;
+    };
+
     // Tests the tickets whose test lists are Prefix followed by x, for each bit x of Lasts: every number of Prefix is
     // 0 to 63. Adds each filter's passes to PassCounts (as TestTicket on each ticket) and returns the bits of the
-    // kept tickets.
-    uint64_t Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts) const;
+    // kept tickets. With a Scratch (made for this sweep), the work of a prefix's head is reused from the series before.
+    uint64_t Test(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                  Scratch* scratch = nullptr) const;
 
     // The accepted values of a condition, as bits over the span of its values (a sorted list when they are spread
     // too far apart).
@@ -83,14 +105,13 @@ private:
         Values Sums;
     };
 
-    struct Shared; // what the tickets of a series share
-
     // Test with the processor's population count (where it has one), and with or without it.
-    uint64_t TestPopcnt(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts) const;
+    uint64_t TestPopcnt(std::span<const int> prefix, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                        Scratch* scratch) const;
     // Inlined into TestPopcnt, so that it is compiled for the processor's population count there.
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t TestWith(std::span<const int> prefix, uint64_t lasts,
-                                             std::array<int64_t, 100>& passCounts) const;
+                                             std::array<int64_t, 100>& passCounts, Scratch* scratch) const;
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t SimpleMask(int filter, const Shared& s, uint64_t lasts) const;
     template <bool Popcnt>
@@ -101,6 +122,8 @@ private:
     std::array<uint64_t, 6> factMasks_{};    // per fact bit of NumberFacts (Odd .. High), the numbers 0 to 63 having it
     std::array<uint64_t, 2> reversedGaps_{}; // filters 9 and 10: bit 63 - g for each accepted gap g below 64
     std::vector<Values> averageSums_;        // filter 12: per count of numbers, the sums of an accepted average
+    // Filter 8: per count of numbers, bit d (of two words) for each count d of distinct differences that is accepted.
+    std::vector<std::array<uint64_t, 2>> acceptedDifferenceCounts_;
     std::vector<uint64_t> digitSets_; // per set of digits (bit d for d), the numbers 0 to 63 of those units digits
     std::array<uint32_t, 64> facts_{};
     std::array<int, 64> pastHits_{}; // how often PastDrawNumbers holds each number

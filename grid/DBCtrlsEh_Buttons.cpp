@@ -101,7 +101,9 @@ void TCustomDBEditEh::UpdateEditButtonControlsState() {
 // ---- presses and clicks ---------------------------------------------------------------------------------------------
 
 void PopupEditButtonMenuEh(TWinControl* Edit, TEditButtonControlEh* Control, TPopupMenu* Menu) {
-    const gdi::TPoint p = Control->ClientToScreen({0, Control->Height()});
+    // Under the button: from its left edge, or, right-aligned, ending at its right edge.
+    const gdi::TPoint p =
+        Control->ClientToScreen({Menu->Alignment == paRight ? Control->Width() : 0, Control->Height()});
     Menu->PopupComponent = Edit;
     Menu->Popup(p.X, p.Y);
     if (Edit->HandleAllocated())

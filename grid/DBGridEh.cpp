@@ -104,6 +104,7 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_SETCURSOR, &TCustomDBGridEh::WMSetCursorEh);
     p.Message(wm::WM_SETFOCUS, &TCustomDBGridEh::WMSetFocusEh);
     p.Message(wm::WM_KILLFOCUS, &TCustomDBGridEh::WMKillFocusEh);
+    p.Message(wm::WM_IME_STARTCOMPOSITION, &TCustomDBGridEh::WMIMEStartComp);
     p.Message(wm::WM_GETDLGCODE, &TCustomDBGridEh::WMGetDlgCodeEh);
     p.Message(wm::WM_CANCELMODE, &TCustomDBGridEh::WMCancelModeEh);
     p.Message(CM_CANCELMODE, &TCustomDBGridEh::CMCancelModeEh);

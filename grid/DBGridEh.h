@@ -1679,8 +1679,9 @@ public:
     // same X, or mirrored in a right-to-left grid. Mirroring twice gives the X back, so it also turns a layout X into
     // the client X where it shows.
     int LayoutX(int X);
-    // The base grid's move bar shows where the mirrored cells are.
-    gdi::TRect ShownRect(const gdi::TRect& R) override { return Paint_Mirrored(R); }
+    // Its cells show mirrored while its geometry stays left to right: the base grid puts the editor, the cells it
+    // invalidates, the scrolled pixels, the horizontal scroll bar and the move bar where the cells show.
+    bool ShowsCellsMirrored() const override { return UseRightToLeftAlignment(); }
     // The multi-level title tree and its leaf per column (built at layout with UseMultiTitle).
     THeadTreeNode* HeadTree() const { return headTree_.get(); }
     std::vector<THeadTreeNode*>& LeafFieldArr() { return leafFieldArr_; }
@@ -1892,6 +1893,8 @@ protected:
     void StopTracking();
     void WMSetCursorEh(vcl::TMessage& Message);
     void WMKillFocusEh(vcl::TMessage& Message);
+    // The input method begins composing text in the grid: the cell editor comes up to take it.
+    void WMIMEStartComp(vcl::TMessage& Message);
     void WMSetFocusEh(vcl::TMessage& Message);
     void WMGetDlgCodeEh(vcl::TMessage& Message);
     void WMCancelModeEh(vcl::TMessage& Message);

@@ -251,13 +251,14 @@ void TDBGridEhFindDlg::FormKeyDown(TObject*, uint16_t& Key, vcl::TShiftState Shi
     // A control that wants the key itself (an open drop-down list takes Enter and Escape) keeps it.
     if (vcl::TWinControl* active = ActiveControl(); active && active->Perform(vcl::CM_WANTSPECIALKEY, Key, 0) != 0)
         return;
-    if (Key == wm::VK_ESCAPE) {
-        if (Modal()) return; // the cancel button closes a modal dialog
+    const bool escape = Key == wm::VK_ESCAPE;
+    if (!escape || !Modal()) Key = 0; // the cancel button closes a modal dialog
+    if (escape && !Modal())
         Close();
-    } else {
+    else if (!escape)
         FindNext(Shift.Contains(vcl::ssCtrl));
-    }
-    Key = 0;
+    // What the text box holds has been searched for (or given up): it is no longer a pending change.
+    cbText->SetModified(false);
 }
 
 void ExcecuteDBGridEhFindDialog(TCustomDBGridEh* Grid, const std::string& Text, const std::string& FindField,

@@ -409,7 +409,7 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
     if (!IsExportAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
     // The file is made beside its target and takes its place only when whole: a failed export leaves the old file (or
     // none) and no partial one.
-    const std::string target = rtl::ResolvePath(FileName);
+    const std::string target = rtl::FollowLinks(rtl::ResolvePath(FileName));
     const std::string folder = rtl::ExtractFilePath(target);
     if (!folder.empty() && !rtl::DirectoryExists(folder))
         throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, "the folder does not exist."));
@@ -424,7 +424,7 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
         if (!rtl::ReplaceByScratchFile(scratch, target))
             throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, std::strerror(errno)));
     } catch (...) {
-        rtl::DeleteFile(scratch);
+        rtl::DiscardScratchFile(scratch);
         throw;
     }
 }

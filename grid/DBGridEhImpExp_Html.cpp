@@ -168,7 +168,9 @@ void TDBGridEhExportAsHTML::WriteSuffix() {
 }
 
 void TDBGridEhExportAsHTML::PutText(TFont* Font, const std::string& Text) {
-    Put("<FONT STYLE=\"font-family: " + Font->Name() + "; font-size: " + std::to_string(Font->Size()) + "pt; color: #" +
+    // The name is escaped as a text is: a double quote in it would end the attribute.
+    const std::string family = Font->Name().empty() ? std::string() : Html_Escape(Font->Name());
+    Put("<FONT STYLE=\"font-family: " + family + "; font-size: " + std::to_string(Font->Size()) + "pt; color: #" +
         Html_Color(Font->Color()) + "\">");
     static constexpr std::pair<TFontStyle, const char*> kTags[] = {
         {fsBold, "B"}, {fsItalic, "I"}, {fsUnderline, "U"}, {fsStrikeOut, "STRIKE"}};

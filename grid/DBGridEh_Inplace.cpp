@@ -690,6 +690,9 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     list->SetBounds(0, 0, std::max(width, Width()), list->Height());
     list->SetListAutoFitColWidths(Column->DropDownBox()->AutoFitColWidths);
     list->SetSizeGripVisible(Column->DropDownSizing());
+    // The row count again, now that the width and the grip are set: the frame, the titles and the band below the rows
+    // are measured at the width the list shows with, so that it is as tall as its rows and no taller.
+    list->SetListRowCount(rows);
     TCustomDBGridEh* grid = DBGrid();
     list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
     list->UserResized = false;
@@ -878,6 +881,11 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     if (mruDroppedDown_ && MRUListMouseWheel(Message, mruListControl_.get())) return;
     switch (Message.Msg) {
     case wm::WM_KILLFOCUS: {
+        // What the input method was composing in the cell stays in it; then the editor's input method is the
+        // screen's default again.
+        if (HandleAllocated()) wm::CompleteComposition(Handle());
+        SetImeMode(vcl::imDontCare);
+        SetImeName({});
         const wm::HWND to = reinterpret_cast<wm::HWND>(Message.WParam);
         if (listVisible_ && activeList_ &&
             !(activeList_->HandleAllocated() && to &&

@@ -570,6 +570,11 @@ void TCustomDBGridEh::WMSetFocusEh(TMessage& Message) {
     if (IsSelectionActive() != selectionActive_) SelectionActiveChanged();
 }
 
+void TCustomDBGridEh::WMIMEStartComp(TMessage& Message) {
+    DefaultHandler(Message);
+    ShowEditor();
+}
+
 void TCustomDBGridEh::WMKillFocusEh(TMessage& Message) {
     TInplaceEdit* editor = InplaceEditor();
     const bool toEditor =

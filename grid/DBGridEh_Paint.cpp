@@ -78,9 +78,7 @@ void Paint_DrawImage(TCanvas* Canvas, TImageList* List, int X, int Y, int Index,
 // ---- Paint ---------------------------------------------------------------------------------------------------------
 
 TRect TCustomDBGridEh::Paint_Mirrored(const TRect& R) {
-    if (!UseRightToLeftAlignment()) return R;
-    const int w = ClientWidth();
-    return {w - R.Right, R.Top, w - R.Left, R.Bottom};
+    return ShownRect(R);
 }
 
 // The pixel at X covers [X, X + 1): mirrored it covers [w - X - 1, w - X), as Paint_Mirrored places it.

@@ -137,6 +137,7 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
     }
     TRect r = CellRect(DataToRawColumn(filterCol_), TopDataOffset() - 1);
     ++r.Left;
+    r = ShownRect(r); // over the cell where it shows
     if (!CanFilterEditShow() || gdi::IsRectEmpty(r)) {
         HideFilterEdit();
         return;

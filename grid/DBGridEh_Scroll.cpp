@@ -631,11 +631,11 @@ void TCustomDBGridEh::TimerScroll() {
         return;
     }
     const int distance = std::max(vertDist, horzDist);
+    // Records a step: none yet within 6 pixels of the edge (the timer runs on and speeds up from there).
     const int step = std::min(distance / 6, 8);
     BeginUpdate();
     try {
-        if (vertDir != 0 && dbState_ != dgsRectSelecting)
-            DoSelection(MouseMoveLeftDown, vertDir * std::max(1, step), false, true);
+        if (vertDir != 0 && dbState_ != dgsRectSelecting) DoSelection(MouseMoveLeftDown, vertDir * step, false, true);
         if (horzDir != 0 && DataTracking) {
             if (horzDir > 0 && info.Horz.LastFullVisibleCell < ColCount() - 1)
                 SetLeftCol(LeftCol() + 1);
@@ -647,7 +647,7 @@ void TCustomDBGridEh::TimerScroll() {
             if (col != Col()) SetCol(col);
         }
         if (dbState_ == dgsRectSelecting && dataLink_->Active()) {
-            if (vertDir != 0) dataLink_->MoveBy(vertDir * std::max(1, step));
+            if (vertDir * step != 0) dataLink_->MoveBy(vertDir * step);
             int dataCol = RawToDataColumn(Col());
             if (horzDir < 0 && Col() == FixedCols()) dataCol = 0;
             selection_->Rect()->Select(std::max(0, dataCol), dataLink_->DataSet()->Bookmark(), true);

@@ -5,6 +5,7 @@
 
 #include "grid/DBGridEhFindDlgs.h"
 #include "grid/DBGridEhInplace.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Input.h"
@@ -12,9 +13,10 @@
 
 namespace {
 
-// The first Length characters of a text (counted in bytes of the search text: both are UTF-8).
-std::string Search_Prefix(const std::string& Text, size_t Length) {
-    return Text.substr(0, std::min(Length, Text.size()));
+// The start of a record's text as long as the search text, counted in characters: a folded character may take
+// another number of bytes than the one typed (the Kelvin sign and "k", the long s and "s").
+std::string Search_Prefix(const std::string& Text, const std::string& Search) {
+    return std::string(rtl::Utf8Prefix(Text, rtl::Utf8CharCount(Search)));
 }
 
 } // namespace
@@ -32,8 +34,8 @@ void TCustomDBGridEh::StartInplaceSearch(const std::string& Text, int TimeOut, T
     bool found = false;
     if (!s.empty() && column) {
         db::TDataSet* dataSet = dataLink_->DataSet();
-        std::string prefix = Search_Prefix(column->DisplayText(), s.size());
-        if (Direction == inpsFromFirstEh && rtl::SameText(prefix, s)) {
+        std::string prefix = Search_Prefix(column->DisplayText(), s);
+        if (Direction == inpsFromFirstEh && rtl::SameTextFolded(prefix, s)) {
             // The current record matches: the search text takes the record's case.
             s = prefix;
             found = true;
@@ -48,8 +50,8 @@ void TCustomDBGridEh::StartInplaceSearch(const std::string& Text, int TimeOut, T
                 else
                     dataSet->Next();
                 while (Direction == inpsToPriorEh ? !dataSet->Bof() : !dataSet->Eof()) {
-                    prefix = Search_Prefix(column->DisplayText(), s.size());
-                    if (rtl::SameText(prefix, s)) {
+                    prefix = Search_Prefix(column->DisplayText(), s);
+                    if (rtl::SameTextFolded(prefix, s)) {
                         s = prefix;
                         found = true;
                         break;

@@ -174,15 +174,20 @@ void TDBGridEhSelectionRect::Select(int ACol, const db::TBookmarkStr& ARow, bool
     SelectionRect_InvalidateChange(oldRect, newRect);
 }
 
-// Only the cells whose state changed are painted again: what lies in one rectangle and not in the other.
+// Only the cells whose state changed are painted again: what lies in one rectangle and not in the other (laid out
+// left to right, invalidated where they show).
 void TDBGridEhSelectionRect::SelectionRect_InvalidateChange(const gdi::TRect& Old, const gdi::TRect& New) {
     const wm::HWND wnd = grid_->Handle();
+    auto invalidate = [&](const gdi::TRect& r) {
+        const gdi::TRect shown = grid_->ShownRect(r);
+        wm::InvalidateRect(wnd, &shown, false);
+    };
     gdi::TRect common{};
     const bool overlap = gdi::IntersectRect(common, Old, New);
     for (const gdi::TRect* r : {&Old, &New}) {
         if (gdi::IsRectEmpty(*r)) continue;
         if (!overlap) {
-            wm::InvalidateRect(wnd, r, false);
+            invalidate(*r);
             continue;
         }
         // The rectangle less the common part: up to four bands around it.
@@ -191,7 +196,7 @@ void TDBGridEhSelectionRect::SelectionRect_InvalidateChange(const gdi::TRect& Ol
                                     {common.Left, r->Top, common.Right, common.Top},
                                     {common.Left, common.Bottom, common.Right, r->Bottom}};
         for (const gdi::TRect& band : bands)
-            if (!gdi::IsRectEmpty(band)) wm::InvalidateRect(wnd, &band, false);
+            if (!gdi::IsRectEmpty(band)) invalidate(band);
     }
 }
 
@@ -448,7 +453,7 @@ bool TCustomDBGridEh::CellIsMultiSelected(int ACol, int ARow, int DataCol, const
 
 void TCustomDBGridEh::InvalidateGridRect(const TGridRect& Rect) {
     if (!HandleAllocated()) return;
-    const gdi::TRect r = BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    const gdi::TRect r = ShownRect(BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom));
     if (!gdi::IsRectEmpty(r)) wm::InvalidateRect(Handle(), &r, false);
 }
 

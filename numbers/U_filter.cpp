@@ -163,9 +163,17 @@ void Filter_FillPrimeTableOnce() {
     PrimeTable.assign(Filter_Primes.begin(), Filter_Primes.end());
 }
 
+// The units digits of 0 to 63, looked up: a division by ten costs several steps, and it is taken for every number of
+// every ticket.
+constexpr std::array<int8_t, 64> Filter_SmallUnitDigits = [] {
+    std::array<int8_t, 64> digits{};
+    for (int x = 0; x < 64; ++x) digits[static_cast<size_t>(x)] = static_cast<int8_t>(x % 10);
+    return digits;
+}();
+
 // Units digit as the remainder of division by 10: -9..9, the sign of the number kept.
 int Filter_UnitDigit(int x) {
-    return x % 10;
+    return static_cast<unsigned>(x) < 64 ? Filter_SmallUnitDigits[static_cast<size_t>(x)] : x % 10;
 }
 
 template <class Pred> int Filter_CountIf(std::span<const int> numbers, Pred pred) {
@@ -229,10 +237,20 @@ int Filter_DistinctDifferences(std::span<const int> numbers) {
            static_cast<int>(large.size());
 }
 
-// Count of (number, past number) pairs that are equal. The past numbers are normally distinct ball numbers, marked
-// in one word; any other list is compared pair by pair.
-int Filter_PastHits(std::span<const int> numbers, std::span<const int> past) {
-    return PastDrawMarks(past).Hits(numbers);
+// PastDrawNumbers as marks, made again only when the list changed: CheckPastDrawHits runs once a ticket, and marking
+// sixteen past numbers costs several times what counting a ticket's hits does.
+struct Filter_PastMarksCache {
+    std::vector<int> Past;
+    PastDrawMarks Marks{std::span<const int>()};
+};
+
+const PastDrawMarks& Filter_PastDrawMarks() {
+    static Filter_PastMarksCache cache;
+    if (cache.Past != PastDrawNumbers) {
+        cache.Past = PastDrawNumbers;
+        cache.Marks = PastDrawMarks(cache.Past);
+    }
+    return cache.Marks;
 }
 
 } // namespace
@@ -389,7 +407,15 @@ bool CheckOddInRange(std::span<const int> numbers, AllowedValues allowed, int lo
                      int& value) {
     OddRangeLow = low;
     OddRangeHigh = high;
-    CallbackCount = Filter_CountIf(numbers, [low, high](int x) { return Filter_IsOddInRange(x, low, high); });
+    if (low <= high) {
+        // Within low..high is one unsigned comparison: the distance from low at most the range's width.
+        const auto width = static_cast<uint32_t>(int64_t{high} - low);
+        CallbackCount = Filter_CountIf(numbers, [low, width](int x) {
+            return Filter_IsOdd(x) & (static_cast<uint32_t>(int64_t{x} - low) <= width);
+        });
+    } else {
+        CallbackCount = Filter_CountIf(numbers, [low, high](int x) { return Filter_IsOddInRange(x, low, high); });
+    }
     return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
 }
 
@@ -460,7 +486,7 @@ bool CheckEvenSum(std::span<const int> numbers, AllowedValues allowed, bool want
 }
 
 bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed) {
-    return Filter_Judge(TestAnswerB, Filter_PastHits(numbers, PastDrawNumbers), allowed);
+    return Filter_Judge(TestAnswerB, Filter_PastDrawMarks().Hits(numbers), allowed);
 }
 
 bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed) {

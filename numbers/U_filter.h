@@ -101,7 +101,14 @@ public:
     }
     AllowedValues(const ValueSet& set) : items_(&set), count_(-1) {}
     bool Contains(int value) const {
-        return count_ < 0 ? static_cast<const ValueSet*>(items_)->Contains(value) : ListContains(value);
+        if (count_ < 0) return static_cast<const ValueSet*>(items_)->Contains(value);
+        // A range written as such ("70-230") holds the value at its offset from the first: found here, without a call.
+        if (count_ > 0) {
+            const int* items = static_cast<const int*>(items_);
+            const int64_t at = int64_t{value} - items[0];
+            if (at >= 0 && at < count_ && items[at] == value) return true;
+        }
+        return ListContains(value);
     }
 
 private:

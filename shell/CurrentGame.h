@@ -48,9 +48,9 @@ inline constexpr const char* WebAddressNames[] = {MakerWebSite, MakerDownloadPag
 // dropped); empty when the file is missing or unreadable or does not give the name. WebAddressIn reads another file.
 std::string WebAddress(const std::string& name);
 std::string WebAddressIn(const std::string& fileName, const std::string& name);
-// AppDir + "Save_Folders.ini": the folders the program last saved to, one a line (rtl::KeepSaveFolders), so that a
-// start removes what a save killed there left.
-inline constexpr const char* SaveFoldersFile = "Save_Folders.ini";
+// AppDir + "Scratch_Files.txt": the scratch files of the program's saves, each listed before it is made
+// (rtl::KeepScratchFileList), so that a start removes what a killed save left, wherever it saved to, and nothing else.
+inline constexpr const char* ScratchFilesFile = "Scratch_Files.txt";
 inline constexpr const char* HelpFile = "help.chm";
 inline constexpr const char* UpdateProgram = "data update.exe";
 

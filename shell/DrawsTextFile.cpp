@@ -68,8 +68,9 @@ bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDr
     // Lines end at CR LF, LF or CR alone, as the framework's string lists split them; the file is walked in place, so
     // a file of millions of blank lines costs nothing beyond its own text.
     for (size_t at = 0; at < text.size(); ++index) {
-        size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = text.size();
+        // A plain scan: find_first_of asks its set of two characters once for every byte.
+        size_t end = at;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
         const std::string_view raw = text.substr(at, end - at);
         at = end + 1;
         if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;

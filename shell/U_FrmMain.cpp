@@ -16,6 +16,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "shell/Generalunit.h"
 #include "shell/GridCommands.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 TfrmMain* frmMain = nullptr;
 TChildWindow StatisticsWindow{&StatisticsOpen};
@@ -71,7 +73,7 @@ TfrmMain::TfrmMain(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 }
 
 TfrmMain::~TfrmMain() {
-    rtl::KeepSaveFolders("");
+    rtl::KeepScratchFileList("");
     if (vcl::Application && vcl::Application->OnHint == vcl::TNotifyEvent(this, &TfrmMain::ShowHint))
         vcl::Application->OnHint = nullptr;
     if (frmMain == this) frmMain = nullptr;
@@ -112,12 +114,9 @@ void TfrmMain::FormCreate(vcl::TObject*) {}
 
 void TfrmMain::FormShow(vcl::TObject*) {
     // Scratch files of a save that was killed half-way (settings, alias configuration, draw tables, and in the
-    // folders the user saved to: tickets, exports, condition files) go first; the folders saved to from now on are
+    // folders the user saved to: tickets, exports, condition files) go first; the scratch files made from now on are
     // listed for the next start.
-    rtl::RemoveStaleScratchFiles(AppDir);
-    rtl::RemoveStaleScratchFiles(AppDir + "lottery data/");
-    rtl::RemoveStaleScratchFilesInSaveFolders(AppDir + SaveFoldersFile);
-    rtl::KeepSaveFolders(AppDir + SaveFoldersFile);
+    rtl::KeepScratchFileList(AppDir + ScratchFilesFile);
     DaModule->ReconnectDrawsDatabase(true);
     try {
         if (!DaModule->txtSession->IsAlias("a_txtData")) {
@@ -196,10 +195,9 @@ void TfrmMain::LoadLottery() {
     // 4 to 6.
     ListDrawDates(q, {}, {});
 
-    // 7. The game folder (made above), without the scratch copies a killed run left there (up to hundreds of MB
-    // each).
+    // 7. The game folder (made above), without the scratch tables a killed run left there (up to hundreds of MB
+    // each; its scratch files went at the start).
     LotteryDir = folder;
-    rtl::RemoveStaleScratchFiles(LotteryDir);
     db::RemoveStaleScratchTables(LotteryDir);
 
     // 8.
@@ -207,27 +205,29 @@ void TfrmMain::LoadLottery() {
 }
 
 void TfrmMain::ListDrawDates(db::TQuery& q, const std::string& keepFrom, const std::string& keepTo, bool toNewest) {
-    const int count = q.RecordCount();
-    DrawLabel->SetCaption("Total Drawings:" + rtl::IntToStr(count));
+    std::vector<std::string> dates;
+    dates.reserve(static_cast<size_t>(q.RecordCount()));
+    for (q.First(); !q.Eof(); q.Next()) dates.push_back(q.Fields(0)->AsString());
+    q.Close();
+    ListDates(dates, keepFrom, keepTo, toNewest);
+}
+
+void TfrmMain::ListDates(const std::vector<std::string>& dates, const std::string& keepFrom, const std::string& keepTo,
+                         bool toNewest) {
+    DrawLabel->SetCaption("Total Drawings:" + rtl::IntToStr(static_cast<int>(dates.size())));
 
     // 4. The draw dates in the order the table holds them. A draw without a date lies in no date range: were its
     // empty text an item, choosing it would keep the range of the game loaded before.
-    // The lists are not redrawn for each of what may be a million dates.
-    qhfrComboBox->Items()->BeginUpdate();
-    qhtoComboBox->Items()->BeginUpdate();
-    qhfrComboBox->Items()->Clear();
-    qhtoComboBox->Items()->Clear();
-    q.First();
-    for (int i = 0; i < count; ++i) {
-        std::string date = q.Fields(0)->AsString();
-        if (!date.empty()) {
-            qhfrComboBox->Items()->Add(date);
-            qhtoComboBox->Items()->Add(date);
-        }
-        q.Next();
+    // The lists take what may be a million dates at once, and are not redrawn for each.
+    std::vector<std::string> listed;
+    const std::vector<std::string>* items = &dates;
+    if (std::find(dates.begin(), dates.end(), std::string()) != dates.end()) {
+        std::copy_if(dates.begin(), dates.end(), std::back_inserter(listed),
+                     [](const std::string& date) { return !date.empty(); });
+        items = &listed;
     }
-    qhtoComboBox->Items()->EndUpdate();
-    qhfrComboBox->Items()->EndUpdate();
+    qhfrComboBox->Items()->SetVector(*items);
+    qhtoComboBox->Items()->SetVector(*items);
 
     // 5. The range kept when both its dates are still there, else the default range.
     const int n = qhfrComboBox->Items()->Count();
@@ -253,7 +253,6 @@ void TfrmMain::ListDrawDates(db::TQuery& q, const std::string& keepFrom, const s
 
     // 6.
     UpdateRangeDates();
-    q.Close();
     // A game without draws has no range to apply, and the range change stops before the range query: the query
     // holds this game's draws, none, rather than the range of the game loaded before, which the analyses would read.
     if (n == 0) {
@@ -280,6 +279,12 @@ void TfrmMain::ReloadDraws(bool keepRange) {
     q.SQL().SetText("select * from " + DrawTable);
     q.Open();
     ListDrawDates(q, from, to, toNewest);
+    qhfrComboBoxChange();
+}
+
+void TfrmMain::ShowLoadedDraws(const std::vector<std::string>& dates) {
+    if (DrawTable.empty()) return;
+    ListDates(dates, {}, {}, false);
     qhfrComboBoxChange();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace db {
 class TQuery;
@@ -24,6 +25,7 @@ class TQuery;
 namespace vcl {
 class TCoolBar;
 class TImageList;
+class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TToolBar;
@@ -132,13 +134,13 @@ public:
                      *ToolButton1 = nullptr, *ToolButton10 = nullptr, *ToolButton7 = nullptr, *ToolButton12 = nullptr,
                      *ToolButton11 = nullptr;
     TALStatusBar* fwStatusBar = nullptr;  // the draw-range bar: shown while the statistics or the ticket window exists
-    TLMDLabel* DrawLabel = nullptr;       // "Total Drawings:" and the game's draw count
-    TLMDLabel* Label1 = nullptr;          // "From:"
+    vcl::TLabel* DrawLabel = nullptr;     // "Total Drawings:" and the game's draw count
+    vcl::TLabel* Label1 = nullptr;        // "From:"
     TLMDComboBox* qhfrComboBox = nullptr; // From
-    TLMDLabel* Label2 = nullptr;          // "To:"
+    vcl::TLabel* Label2 = nullptr;        // "To:"
     TLMDComboBox* qhtoComboBox = nullptr; // To
     TLMDLabel* workingLabel = nullptr;    // status text of long ticket commands, hidden
-    TLMDLabel* ABLabel = nullptr;         // the draw count of the range
+    vcl::TLabel* ABLabel = nullptr;       // the draw count of the range
     TLMDStatusBar* StatusBar = nullptr;
     TLMDSimpleLabel* LMDSimpleLabel1 = nullptr;           // the hint of the control under the mouse
     TLMDInformationLabel* LMDInformationLabel1 = nullptr; // the date
@@ -172,6 +174,10 @@ public:
     // are still there (a range that ran to the newest draw runs to the new newest one), else, and without KeepRange,
     // the default range is chosen as on loading the game; then the range is applied.
     void ReloadDraws(bool KeepRange);
+    // The draws of the current game were replaced by a load that knows their dates (Dates: their texts in the
+    // table's order, as the date field gives them, empty for a draw without a date): what ReloadDraws(false) does,
+    // without reading the table again.
+    void ShowLoadedDraws(const std::vector<std::string>& Dates);
     // RangeFrom and RangeTo from the texts of the two boxes; nothing changes when either is empty.
     void UpdateRangeDates();
     // The range change: the change handler of both boxes, also run directly with no sender.
@@ -282,6 +288,9 @@ private:
     // the range (KeepFrom to KeepTo, or to the newest draw with ToNewest, when those dates are listed; else the
     // default range) and RangeFrom and RangeTo; Q is closed afterwards.
     void ListDrawDates(db::TQuery& Q, const std::string& KeepFrom, const std::string& KeepTo, bool ToNewest = false);
+    // The same steps on the dates of every draw, in the table's order (empty for a draw without a date).
+    void ListDates(const std::vector<std::string>& Dates, const std::string& KeepFrom, const std::string& KeepTo,
+                   bool ToNewest);
 };
 
 extern TfrmMain* frmMain;

@@ -151,7 +151,8 @@ void SaveDrawsToText(const std::string& fileName) {
     q.SetRecNo(current);
 }
 
-bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress) {
+bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress, std::vector<std::string>* dates) {
+    if (dates) dates->clear();
     db::TQuery& q = *DaModule->priQuery;
     if (!q.Active()) Edit_SelectAllDraws(q);
     int numberFields = q.FieldCount() - 1;
@@ -207,15 +208,18 @@ bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress) {
         q.SQL().Add("delete from " + DrawTable);
         q.ExecSQL();
         Edit_SelectAllDraws(q);
+        if (dates) dates->reserve(static_cast<size_t>(drawCount));
         ForEachDrawLine(text, numberFields, MaxNumber, error, [&](const TDrawLine& draw) {
             q.Append();
             q.Fields(0)->SetAsDateTime(draw.Date);
             for (int i = 0; i < numberFields; ++i) q.Fields(i + 1)->SetAsString(draw.Numbers[static_cast<size_t>(i)]);
+            if (dates) dates->push_back(q.Fields(0)->AsString());
             q.Post();
             reporter.Step();
         });
         database.Commit();
     } catch (...) {
+        if (dates) dates->clear();
         database.Rollback();
         Edit_SelectAllDraws(q);
         throw;
@@ -316,14 +320,15 @@ void TFrmEdit::SaveToTxt1Click(vcl::TObject*) {
 void TFrmEdit::LoadFromText1Click(vcl::TObject*) {
     if (!OpenDialog1->Execute()) return;
     bool loaded = false;
+    std::vector<std::string> dates;
     {
         GaugeProgress progress(LoadGauge);
-        loaded = LoadFromTxt(OpenDialog1->FileName, &progress);
+        loaded = LoadFromTxt(OpenDialog1->FileName, &progress, &dates);
     }
     if (!loaded) return;
     ApplyColumnLayout();
     // New draws: the range starts again from the default, as on loading the game.
-    if (frmMain) frmMain->ReloadDraws(false);
+    if (frmMain) frmMain->ShowLoadedDraws(dates);
 }
 
 void TFrmEdit::SpeedButton5Click(vcl::TObject*) {

@@ -15,7 +15,8 @@
 // message names the field; the editor keeps what was typed), and a draw is posted only with its date. The checks are
 // handlers of priQuery and its fields, installed by the editor's show, as is the one that tells the main window of
 // every draw stored or deleted (TfrmMain::ReloadDraws: the total, the range lists and the caption follow at once; a
-// load tells it once, with the default range).
+// load tells it once, with the default range and the dates it stored, TfrmMain::ShowLoadedDraws, so that a million
+// draws are not read back from the table).
 //   "Update"            UpdateDrawsAndEnd
 #pragma once
 
@@ -26,6 +27,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gauge {
 class TCGauge;
@@ -78,8 +80,11 @@ void SaveDrawsToText(const std::string& fileName);
 // Load From Txt after the dialog: reads and checks the whole file (a bad line is named in a message and nothing
 // changes), asks before replacing the game's draws, then replaces them all in one transaction. True when replaced;
 // priQuery is then open on the new draws. While the draws are stored, priQuery's controls are off (a grid repainted
-// for each of a million draws would take minutes) and Progress (when given) counts the draws stored.
-bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress = nullptr);
+// for each of a million draws would take minutes) and Progress (when given) counts the draws stored. Dates (when
+// given) receives the date texts of the draws stored, in the table's order, as the date field gives them; it is
+// emptied when nothing was replaced.
+bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress = nullptr,
+                 std::vector<std::string>* dates = nullptr);
 
 // "Update": starts the update program (AppDir + "data update.exe") and ends the program (the main window's
 // TerminateApplication). An update program that is missing or cannot be started is named in a message instead, and

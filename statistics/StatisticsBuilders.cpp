@@ -98,14 +98,26 @@ TStatGridLook BuildNumberDistribute(const TStatisticsSource& source) {
     db::TQuery& table = *source.Table;
     RecreateStatTable(table, source.TableFolder, "Numberdistribute", create);
 
-    // One row per draw: each drawn number's text in the column of its value. A text that names no column is left
-    // out; the rest of the draw and the later draws are kept.
-    for (const RangeDraw& draw : ReadRangeDraws(*source.Draws)) {
+    // One row per draw, read straight from the draws (this page has fifty columns and is built on every show): each
+    // drawn number's text in the column of its value. A text that names no column is left out; the rest of the draw
+    // and the later draws are kept. A date goes over as a date, without a trip through its text.
+    db::TDataSet& draws = *source.Draws;
+    draws.First();
+    const int fieldCount = draws.FieldCount();
+    std::vector<db::TField*> numbers;
+    for (int k = 1; k <= std::min(source.PickCount, fieldCount - 1); ++k) numbers.push_back(draws.Fields(k));
+    db::TField* const drawDate = fieldCount > 0 ? draws.Fields(0) : nullptr;
+    db::TField* const dates = table.Fields(0);
+    const bool dateToDate = drawDate && drawDate->DataType() == db::ftDate && dates->DataType() == db::ftDate;
+    for (int i = 0, count = draws.RecordCount(); i < count && !draws.Eof(); ++i, draws.Next()) {
         table.Append();
-        table.Fields(0)->SetAsString(draw.Date);
-        const int last = std::min(source.PickCount, static_cast<int>(draw.Numbers.size()));
-        for (int k = 1; k <= last; ++k) {
-            const std::string& text = draw.Numbers[static_cast<size_t>(k - 1)];
+        if (dateToDate) {
+            if (!drawDate->IsNull()) dates->SetAsDateTime(drawDate->AsDateTime());
+        } else if (drawDate) {
+            dates->SetAsString(drawDate->AsString());
+        }
+        for (db::TField* number : numbers) {
+            const std::string text = number->AsString();
             const int v = NumberOfText(text);
             if (v >= 1 && v <= maxNumber) table.Fields(v)->SetAsString(text);
         }

@@ -3,10 +3,12 @@
 
 #include "grid/DBGridEh.h"
 #include "platform/chart/Chart.h"
+#include "platform/db/DB.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streaming.h"
@@ -21,7 +23,10 @@
 #include "shell/CurrentGame.h"
 #include "statistics/U_Child.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +51,32 @@ constexpr std::array<Chart_StatisticsGraph, StatisticsPageCount> Chart_Graphs = 
     {2, "Divisor", "Divisor Graph", "Divisor Graph"},
     {2, "Multiple", "Multiple Graph", "Multiples Graph"},
 }};
+
+// What a cell takes beside its text; the face a text too wide for its column is drawn in, and the smallest size it
+// may shrink to.
+constexpr int Chart_CellMargin = 4;
+constexpr const char* Chart_NarrowFontName = "Arial Narrow";
+constexpr int Chart_SmallestFontSize = 6;
+
+// The widest of these texts in this font.
+int Chart_WidestText(vcl::TFont* font, const std::vector<std::string>& texts) {
+    vcl::TBitmap measure(1, 1, vcl::pf24bit);
+    measure.Canvas()->Font()->Assign(font);
+    int widest = 0;
+    for (const std::string& text : texts) widest = std::max(widest, measure.Canvas()->TextWidth(text));
+    return widest;
+}
+
+bool Chart_Fits(vcl::TFont* font, const std::vector<std::string>& texts, int width) {
+    return Chart_WidestText(font, texts) + Chart_CellMargin <= width;
+}
+
+// A text too wide for its width takes the narrow face, and a smaller size where even that is too wide.
+void Chart_FitFont(vcl::TFont* font, const std::string& text, int width) {
+    if (Chart_Fits(font, {text}, width)) return;
+    font->SetName(Chart_NarrowFontName);
+    while (!Chart_Fits(font, {text}, width) && font->Size() > Chart_SmallestFontSize) font->SetSize(font->Size() - 1);
+}
 
 } // namespace
 
@@ -112,6 +143,12 @@ void TfrmChart::FormCreate(vcl::TObject*) {
     Chart->SetCursor(vcl::crCross);
     // A repaint of the chart wipes the cross-hair: drawing it "away" again would leave a line behind.
     Chart->OnAfterDraw = [this](vcl::TObject*) { lastCrossX_ = -1; };
+    // A row's name too wide for the first column ("Max Frequency") is drawn narrower; the other cells as they are.
+    DBGridEh->OnGetCellParams = [](vcl::TObject*, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor&,
+                                   vcl::TGridDrawState) {
+        if (Column && Column->Index() == 0 && Column->Field())
+            Chart_FitFont(AFont, Column->Field()->AsString(), Column->Width());
+    };
 }
 
 void TfrmChart::scCheckBoxClick(vcl::TObject*) {
@@ -221,6 +258,35 @@ void Chart_ApplyGridLook(TDBGridEh& grid, const TStatGridLook& look) {
     }
 }
 
+// Every title of the frequency grid stands whole and the value columns take the width of their widest text
+// ("Percent", "14.29%"); the first column keeps the width it was given, its cells fitting it one by one as they are
+// drawn (Chart_FitFont).
+void Chart_FitGridTexts(TDBGridEh& grid) {
+    db::TDataSet* rows = grid.DataSource() ? grid.DataSource()->DataSet() : nullptr;
+    TDBGridColumnsEh& columns = *grid.Columns();
+    if (!rows || !rows->Active() || columns.Count() == 0) return;
+    std::vector<std::vector<std::string>> cells(static_cast<size_t>(columns.Count()));
+    const int at = rows->RecNo();
+    rows->DisableControls();
+    for (rows->First(); !rows->Eof(); rows->Next())
+        for (int c = 0; c < columns.Count(); ++c)
+            if (db::TField* field = columns.GetColumn(c)->Field())
+                cells[static_cast<size_t>(c)].push_back(field->AsString());
+    if (at > 0) rows->SetRecNo(at);
+    rows->EnableControls();
+    grid.BeginLayout();
+    TColumnEh& first = *columns.GetColumn(0);
+    if (!Chart_Fits(first.Title()->Font(), {first.Title()->Caption()}, first.Width()))
+        first.Title()->Font()->SetName(Chart_NarrowFontName);
+    for (int c = 1; c < columns.Count(); ++c) {
+        TColumnEh& column = *columns.GetColumn(c);
+        const int title = Chart_WidestText(column.Title()->Font(), {column.Title()->Caption()});
+        column.SetWidth(std::max(title, Chart_WidestText(column.Font(), cells[static_cast<size_t>(c)])) +
+                        Chart_CellMargin);
+    }
+    grid.EndLayout();
+}
+
 } // namespace
 
 void TfrmChart::ShowGraph(const TGraphRequest& Request, int Column, const std::string& ColumnTitle) {
@@ -236,6 +302,7 @@ void TfrmChart::ShowGraphTotal(const TGraphTotal& graph) {
     Chart->SetPage(1);
     SetCaption(graph.Caption);
     Chart_ApplyGridLook(*DBGridEh, graph.Look);
+    Chart_FitGridTexts(*DBGridEh);
     Show();
 }
 

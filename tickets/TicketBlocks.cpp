@@ -57,8 +57,7 @@ void TicketBlocks_TestBlock(const TicketFileReader& reader, const TicketBlockTes
     const int64_t count = std::min(TicketBlockSize, reader.Count() - first);
     records.resize(static_cast<size_t>(count * length));
     reader.ReadRecords(first, count, records.data());
-    int64_t good = 0;
-    for (const char* r = records.data(); good < count && TicketFileReader::IsTicketRecord(r, n); r += length) ++good;
+    const int64_t good = TicketFileReader::CountTicketRecords(records.data(), count, n);
     slot.BrokenLine = good < count ? first + good + 1 : 0;
     slot.Error = nullptr;
     slot.Block.First = first;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -188,6 +189,82 @@ bool TicketFileReader::ShareWith(ReplacingFileWriter& out) const {
     return count_ > 0 && size_ % lineLength_ == 0 && out.ShareFile(fd_);
 }
 
+namespace {
+
+// The layout of records of N numbers over eight-byte words: in each word the fixed bytes (blanks, the line's end) must
+// be as Expected holds them, and the digit bytes '0' to '9'. Masks are made from bytes, so they read the same
+// whatever the byte order. Records and words line up again after Period bytes (the records' length and 8 both divide
+// it), so a run of records is checked a period at a time without a word per record cut at a record's edge.
+struct TicketFiles_LayoutWords {
+    std::vector<uint64_t> Fixed, Expected, Digits;
+    int Period = 0;  // bytes
+    int Records = 0; // a period holds
+};
+
+TicketFiles_LayoutWords TicketFiles_LayoutOf(int n) {
+    const int length = TicketLineLength(n);
+    std::string expected(static_cast<size_t>(length), ' ');
+    std::string digit(static_cast<size_t>(length), '\0');
+    for (int i = 0; i < n; ++i) digit[static_cast<size_t>(3 * i)] = digit[static_cast<size_t>(3 * i + 1)] = '\xFF';
+    expected[static_cast<size_t>(length - 2)] = '\r';
+    expected[static_cast<size_t>(length - 1)] = '\n';
+    TicketFiles_LayoutWords words;
+    words.Period = length * 8 / std::gcd(length, 8);
+    words.Records = words.Period / length;
+    for (int at = 0; at < words.Period; at += 8) {
+        char fixed[8], value[8], digits[8];
+        for (int b = 0; b < 8; ++b) {
+            const auto i = static_cast<size_t>((at + b) % length);
+            digits[b] = digit[i];
+            fixed[b] = static_cast<char>(~digit[i]);
+            value[b] = digit[i] ? '\0' : expected[i];
+        }
+        uint64_t word;
+        std::memcpy(&word, fixed, 8);
+        words.Fixed.push_back(word);
+        std::memcpy(&word, value, 8);
+        words.Expected.push_back(word);
+        std::memcpy(&word, digits, 8);
+        words.Digits.push_back(word);
+    }
+    return words;
+}
+
+// Whether the Period bytes at R have the layout.
+bool TicketFiles_PeriodHasLayout(const TicketFiles_LayoutWords& layout, const char* r) {
+    constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0u, low = 0x0F0F0F0F0F0F0F0Fu, zeros = 0x3030303030303030u,
+                       six = 0x0606060606060606u, ten = 0x1010101010101010u;
+    uint64_t bad = 0;
+    const size_t words = layout.Fixed.size();
+    for (size_t k = 0; k < words; ++k, r += 8) {
+        uint64_t w;
+        std::memcpy(&w, r, 8);
+        const uint64_t digits = layout.Digits[k];
+        bad |= (w ^ layout.Expected[k]) & layout.Fixed[k];
+        const uint64_t d = w & digits;
+        // A digit byte is 0x30 to 0x39: its high half 3, its low half with 6 added still below 0x10.
+        bad |= (d & high) ^ (zeros & digits);
+        bad |= ((d & low) + (six & digits)) & ten;
+    }
+    return bad == 0;
+}
+
+} // namespace
+
+int64_t TicketFileReader::CountTicketRecords(const char* records, int64_t count, int n) {
+    const int length = TicketLineLength(n);
+    int64_t good = 0;
+    const char* r = records;
+    if (count >= 8) {
+        const TicketFiles_LayoutWords layout = TicketFiles_LayoutOf(n);
+        for (; good + layout.Records <= count && TicketFiles_PeriodHasLayout(layout, r); r += layout.Period)
+            good += layout.Records;
+    }
+    // The records after the last whole period, or from the period that breaks: one by one.
+    for (; good < count && IsTicketRecord(r, n); r += length) ++good;
+    return good;
+}
+
 int64_t TicketFileReader::FirstBrokenLine() const {
     // Lines of another length before the last shift every record after them: the first of those is named, not the
     // last line, where the shift shows at the end of the file.
@@ -242,7 +319,7 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
 }
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
-    : target_(rtl::ResolvePath(target)) {
+    : target_(rtl::FollowLinks(rtl::ResolvePath(target))) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
     scratch_ = rtl::StartScratchFile(target_, "new");
     // Small outputs get a small buffer: fresh memory is not free.
@@ -256,9 +333,14 @@ bool ReplacingFileWriter::ShareFile(int from) {
     if (!out_ || out_->BytesWritten() != 0) return false;
     // The open file itself, not whatever its name stands for by now.
     const std::string opened = "/proc/self/fd/" + std::to_string(from);
+    struct stat made {};
+    ::stat(scratch_.c_str(), &made);
     out_.reset();
-    rtl::DeleteFile(scratch_);
+    ::unlink(scratch_.c_str());
     if (::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, scratch_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // The scratch file is made again as it was made first (none but the owner may read it meanwhile).
+    const int fd = ::open(scratch_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made.st_mode & 0777);
+    if (fd >= 0) ::close(fd);
     out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
     return false;
 }
@@ -266,7 +348,7 @@ bool ReplacingFileWriter::ShareFile(int from) {
 ReplacingFileWriter::~ReplacingFileWriter() {
     if (committed_) return;
     out_.reset();
-    rtl::DeleteFile(scratch_);
+    rtl::DiscardScratchFile(scratch_);
 }
 
 void ReplacingFileWriter::Commit() {
@@ -349,8 +431,11 @@ void TicketTable_WriteTicketRecords(TicketFileReader& reader, db::TTableRecordWr
 
 } // namespace
 
-void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
-                      const std::string& tableName, int pickCount) {
+namespace {
+
+// ImportTicketFile; with Whole a line found broken leaves the old table as it was instead of an empty one.
+void TicketTable_Import(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                        const std::string& tableName, int pickCount, bool whole) {
     // A page whose file is gone has no tickets: its table is made empty, as for an empty file.
     std::unique_ptr<TicketFileReader> reader;
     if (TicketTable_NameIsTaken(fileName)) {
@@ -386,6 +471,7 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
                 refused = std::current_exception();
             }
             table.Close(); // the last rows reach the file; a full disk raises here at the latest
+            if (refused && whole) std::rethrow_exception(refused);
             if (refused) TicketTable_RunStatement(query, "delete from " + scratch);
         }
         database.ReplaceTable(scratch, tableName);
@@ -402,6 +488,39 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
     query.Open();
     progress.Finish();
     if (refused) std::rethrow_exception(refused);
+}
+
+} // namespace
+
+void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                      const std::string& tableName, int pickCount) {
+    TicketTable_Import(gauge, fileName, query, tableName, pickCount, false);
+}
+
+void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
+                       rtl::ProgressSink* gauge, const std::function<void()>& write) {
+    const bool wasOpen = query.Active();
+    query.Close();
+    // The file as it stands stays under a second name until the new table stands too: the new file is written and
+    // the table built from it, and only then does the old file go. A run killed between leaves a table older than
+    // its file, which is built again from the file when the page opens it.
+    rtl::KeptFile kept(file);
+    try {
+        write();
+        TicketTable_Import(gauge, file, query, tableName, pickCount, true);
+    } catch (...) {
+        kept.Restore();
+        if (wasOpen) {
+            try {
+                TicketTable_SetStatement(query, "select * from " + tableName);
+                query.Open();
+            } catch (const std::exception&) {
+                // The table cannot be shown again: the failure that stopped the replacement is the one to tell.
+            }
+        }
+        throw;
+    }
+    kept.Release();
 }
 
 namespace {

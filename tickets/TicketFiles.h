@@ -15,6 +15,7 @@
 #include "platform/rtl/Progress.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -83,10 +84,9 @@ public:
         int64_t index = 0;
         for (int64_t got; (got = ReadChunk()) > 0;) {
             const char* r = buffer_.data();
-            for (int64_t end = index + got; index < end; ++index, r += lineLength_) {
-                if (!IsTicketRecord(r, numbers_)) RefuseLine(index + 1);
-                f(index, r);
-            }
+            const int64_t good = CountTicketRecords(r, got, numbers_);
+            for (int64_t end = index + good; index < end; ++index, r += lineLength_) f(index, r);
+            if (good < got) RefuseLine(index + 1);
             chunk(std::string_view(buffer_.data(), static_cast<size_t>(got * lineLength_)));
         }
     }
@@ -126,6 +126,9 @@ public:
         bad |= (t[0] != ' ') | (t[1] != ' ') | (t[2] != '\r') | (t[3] != '\n');
         return bad == 0;
     }
+    // IsTicketRecord for a run of records, eight bytes at a time: the count of Count records of N numbers, LineLength
+    // bytes each from Records, that have the layout before the first that does not.
+    static int64_t CountTicketRecords(const char* records, int64_t count, int n);
     static void ReadTicketNumbers(const char* r, int n, int* out) {
         for (int j = 0; j < n; ++j, r += 3) out[j] = (r[0] - '0') * 10 + (r[1] - '0');
     }
@@ -212,6 +215,14 @@ void CopyTicketFile(const std::string& source, const std::string& target);
 // leaves the table empty, never half filled. Progress counts the tickets.
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount);
+
+// A page's tickets replaced as one: Write makes the page's ticket file File anew (a copy of a chosen file, tickets
+// generated), then the table TableName is built from the new file through Query as ImportTicketFile builds it (but a
+// line found broken leaves the old table too). File and table change together or not at all: when Write or the
+// table fails (a full disk), File gets back what it held before (rtl::KeptFile), the table stays as it was, Query is
+// opened on it again when it was open, and the failure is raised. Query is left open on the new table otherwise.
+void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
+                       rtl::ProgressSink* gauge, const std::function<void()>& write);
 
 // Opens a page's ticket table through Query ("select * from " + TableName) when its file exists in the query's
 // database (false when it does not). A table file that is damaged (one left by a run killed while it wrote, or cut

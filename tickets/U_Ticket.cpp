@@ -383,13 +383,11 @@ void TfrmTicket::LMDTextButton2Click(vcl::TObject*) {
         PickedNumbers.Sort();
         FillNumberLabels(PickedNumbers, std::min(MaxNumber, NumberLabelSlots));
         const int n = Ticket_ComboNumber(seComboBox);
-        DaModule->ctTable->Close();
-        {
-            TicketRun_GaugeShown shown(fuGauge);
-            TicketRun_Progress progress(fuGauge);
-            WriteAllCombinations(NumberLabels, file, n, PickCount, &progress);
-        }
-        Ticket_ImportPage(ctDBGridEh, DaModule->ctDataSource, fuGauge, file, *DaModule->ctTable, CustomTicketsTable);
+        Ticket_ReplacePage(ctDBGridEh, DaModule->ctDataSource, fuGauge, file, *DaModule->ctTable, CustomTicketsTable,
+                           [&] {
+                               TicketRun_Progress progress(fuGauge);
+                               WriteAllCombinations(NumberLabels, file, n, PickCount, &progress);
+                           });
     });
     // The table as it stands now (the new one, or the old one after a refusal).
     if (!DaModule->ctTable->Active()) OpenTicketTable(*DaModule->ctTable, CustomTicketsTable, file, PickCount);
@@ -476,7 +474,6 @@ void TfrmTicket::LMDTextButton4Click(vcl::TObject*) {
     const std::string file = LotteryDir + WheelsTicketsFile;
     db::TTable& wheel = *DaModule->whTable;
     const bool written = RunTicketCommand([&] {
-        DaModule->ftTable->Close();
         wheel.Close();
         wheel.TableName = WheelName;
         wheel.Open();
@@ -484,8 +481,9 @@ void TfrmTicket::LMDTextButton4Click(vcl::TObject*) {
         for (TLMDEdit* edit : edits) PickedNumbers.Add(edit->GetText());
         Ticket_SetWorking(TicketWorkingText);
         FillNumberLabels(PickedNumbers, std::min(MaxNumber, NumberLabelSlots));
-        WriteWheelTickets(PickCount, NumberLabels, PickedNumbers.Count(), file, wheel, WheelName);
-        Ticket_ImportPage(ftDBGridEh, DaModule->ftDataSource, ftGauge, file, *DaModule->ftTable, WheelsTicketsTable);
+        Ticket_ReplacePage(
+            ftDBGridEh, DaModule->ftDataSource, ftGauge, file, *DaModule->ftTable, WheelsTicketsTable,
+            [&] { WriteWheelTickets(PickCount, NumberLabels, PickedNumbers.Count(), file, wheel, WheelName); });
     });
     wheel.Close();
     if (!written) {
@@ -518,9 +516,8 @@ void TfrmTicket::LMDTextButton12Click(vcl::TObject*) {
     const std::string file = LotteryDir + RandomTicketsFile;
     const bool done = RunTicketCommand([&] {
         Ticket_SetWorking(TicketWorkingText);
-        DaModule->stTable->Close();
-        SortTicketFile(file);
-        Ticket_ImportPage(stDBGridEh, DaModule->stDataSource, stGauge, file, *DaModule->stTable, RandomTicketsTable);
+        Ticket_ReplacePage(stDBGridEh, DaModule->stDataSource, stGauge, file, *DaModule->stTable, RandomTicketsTable,
+                           [&] { SortTicketFile(file); });
     });
     if (done) stLabel->SetCaption("Tickets Count: " + Ticket_CountText(*DaModule->stTable));
 }

@@ -210,6 +210,9 @@ public:
     void RadioButton2Click(vcl::TObject* Sender = nullptr);
     // "Generate": the hot-cold-prior dialog, or 100 smart tickets written, sorted and imported.
     void LMDTextButton9Click(vcl::TObject* Sender = nullptr);
+    // Writes the tickets as "Random_Tickets.Txt", sorts the numbers of each and builds the page's table from the
+    // file: file and table change together or not at all (ReplaceTicketPage). Shows the count.
+    void ReplaceRandomTickets(const std::vector<std::vector<int>>& Tickets);
     // What the Hot-Cold-Prior dialog reads: the three lists with their check marks.
     THotColdPriorLists HotColdPriorLists() const;
 

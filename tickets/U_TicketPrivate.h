@@ -18,6 +18,7 @@
 #include "tickets/U_Ticket.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 // A drop-down list's text: its chosen entry (also while its page never showed and it has no window yet).
@@ -90,6 +91,21 @@ inline void Ticket_ImportPage(TDBGridEh* grid, db::TDataSource* source, gauge::T
         throw;
     }
     grid->SetDataSource(source);
+}
+
+// Unbinds the grid, replaces the page's tickets (ReplaceTicketPage: Write makes the file anew and the table is built
+// from it, both or neither) and binds the grid again, also when that fails.
+inline void Ticket_ReplacePage(TDBGridEh* grid, db::TDataSource* source, gauge::TCGauge* gauge, const std::string& file,
+                               db::TQuery& query, const char* table, const std::function<void()>& write) {
+    grid->SetDataSource(nullptr);
+    struct Rebound {
+        TDBGridEh* grid;
+        db::TDataSource* source;
+        ~Rebound() { grid->SetDataSource(source); }
+    } rebound{grid, source};
+    TicketRun_GaugeShown shown(gauge);
+    TicketRun_Progress progress(gauge);
+    ReplaceTicketPage(file, query, table, PickCount, &progress, write);
 }
 
 template <class F> inline bool TfrmTicket::RunTicketCommand(F&& Command) {

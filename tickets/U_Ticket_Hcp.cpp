@@ -101,19 +101,27 @@ void TfrmTicket::LMDTextButton9Click(vcl::TObject*) {
         ShowHotColdPriorDialog();
         return;
     }
-    // 2-5. Smart tickets from all the numbers of the lists, written in the order drawn.
+    // 2-7. Smart tickets from all the numbers of the lists, written in the order drawn, each ticket's numbers sorted
+    // and the file imported.
     const THotColdPriorLists lists = HotColdPriorLists();
-    const bool written = RunTicketCommand([&] {
-        const std::vector<std::vector<int>> tickets = MakeSmartTickets(lists, PickCount);
-        DaModule->stTable->Close();
-        WriteTicketFile(LotteryDir + RandomTicketsFile, tickets);
-    });
+    const bool written = RunTicketCommand([&] { ReplaceRandomTickets(MakeSmartTickets(lists, PickCount)); });
     if (!written) {
         if (!DaModule->stTable->Active())
             OpenTicketTable(*DaModule->stTable, RandomTicketsTable, LotteryDir + RandomTicketsFile, PickCount);
         return;
     }
-    // 6-7. "Compositor" sorts each ticket's numbers, imports the file and shows the count.
-    LMDTextButton12->Click();
     if (stDBGridEh->CanFocus()) stDBGridEh->SetFocus();
+}
+
+void TfrmTicket::ReplaceRandomTickets(const std::vector<std::vector<int>>& Tickets) {
+    struct WorkingCleared {
+        ~WorkingCleared() { Ticket_SetWorking(""); }
+    } cleared;
+    Ticket_SetWorking(TicketWorkingText);
+    const std::string file = LotteryDir + RandomTicketsFile;
+    Ticket_ReplacePage(stDBGridEh, DaModule->stDataSource, stGauge, file, *DaModule->stTable, RandomTicketsTable, [&] {
+        WriteTicketFile(file, Tickets);
+        SortTicketFile(file);
+    });
+    stLabel->SetCaption("Tickets Count: " + Ticket_CountText(*DaModule->stTable));
 }

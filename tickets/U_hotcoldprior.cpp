@@ -65,8 +65,7 @@ void TfrmHcp::BitBtn1Click(vcl::TObject*) {
     std::vector<std::vector<int>> tickets;
     try {
         tickets = MakeHcpTickets(counts, frmTicket->HotColdPriorLists(), PickCount);
-        DaModule->stTable->Close();
-        WriteTicketFile(LotteryDir + RandomTicketsFile, tickets);
+        frmTicket->ReplaceRandomTickets(tickets);
     } catch (const rtl::EUserMessage& e) {
         rtl::ShowUserMessage(e.Msg);
         if (counts.Hot.empty() || counts.Cold.empty() || counts.Prior.empty()) HcpDialog_FocusOn(LMDEdit1);
@@ -82,10 +81,7 @@ void ShowHotColdPriorDialog() {
                                                     : static_cast<vcl::TComponent*>(frmMain));
     const bool written = frmHcp->ShowModal() == vcl::mrOk;
     if (!frmTicket) return;
-    // "Compositor" sorts the numbers of each ticket and imports the file; after Cancel the table is opened again as
-    // it stands.
-    if (written)
-        frmTicket->LMDTextButton12->Click();
-    else if (!DaModule->stTable->Active())
+    // The tickets were written, sorted and imported by "Ok(&Y)"; after Cancel the table is opened again as it stands.
+    if (!written && !DaModule->stTable->Active())
         OpenTicketTable(*DaModule->stTable, RandomTicketsTable, LotteryDir + RandomTicketsFile, PickCount);
 }

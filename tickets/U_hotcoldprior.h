@@ -1,7 +1,7 @@
 // The hot-cold-prior dialog's window TfrmHcp (its description: U_hotcoldprior.form), behind "Generate" of the ticket
 // window's Hot-Cold-Prior page: four counts, "Ok(&Y)" draws the tickets from the numbers checked in the page's lists
-// (the engine: HcpTickets.h), writes "Random_Tickets.Txt" and has the page sort and import it. Made on first use
-// and kept for the rest of the run, so what was typed is there the next time.
+// (the engine: HcpTickets.h) and has the page write, sort and import them (TfrmTicket::ReplaceRandomTickets). Made on
+// first use and kept for the rest of the run, so what was typed is there the next time.
 #pragma once
 
 #include "platform/vcl/Buttons.h"
@@ -30,8 +30,8 @@ public:
     void LMDEdit1KeyPress(vcl::TObject* Sender, char32_t& Key);
     void LMDEdit2KeyPress(vcl::TObject* Sender, char32_t& Key);
     void LMDEdit3KeyPress(vcl::TObject* Sender, char32_t& Key);
-    // "Ok(&Y)": a refusal shows its message over the dialog, which stays open with its values; otherwise the tickets
-    // are written, the dialog closes and the page sorts and imports them.
+    // "Ok(&Y)": a refusal shows its message over the dialog, which stays open with its values; otherwise the page
+    // writes, sorts and imports the tickets and the dialog closes.
     void BitBtn1Click(vcl::TObject* Sender = nullptr);
 };
 

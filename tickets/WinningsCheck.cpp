@@ -17,10 +17,9 @@
 void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
                          rtl::ProgressSink* gauge, int pickCount) {
     CheckTicketFile(source);
-    // The import closes the query itself: a copy that fails leaves the loaded tickets shown and checkable.
+    // The copy and the table change together: a load that fails leaves the loaded tickets shown and checkable.
     const std::string file = lotteryDir + CheckWinningsFile;
-    CopyTicketFile(source, file);
-    ImportTicketFile(gauge, file, query, CheckWinningsTable, pickCount);
+    ReplaceTicketPage(file, query, CheckWinningsTable, pickCount, gauge, [&] { CopyTicketFile(source, file); });
 }
 
 std::vector<int> TWinningDrawing::WinningNumbers() const {

@@ -29,8 +29,8 @@ inline constexpr const char* PassedLinesFile = "temp.txt";
 
 // Load Tickets: checks that Source is a ticket file (every line; a bad file is refused with rtl::EUserMessage and
 // changes nothing), copies it over LotteryDir + "Check_Winnings.Txt" and imports that into "CheckWinnings" through
-// Query (ImportTicketFile). A failed copy raises rtl::Exception and leaves the loaded tickets as they were, their
-// table still open.
+// Query (ReplaceTicketPage). A copy or a table that fails (a full disk) raises its error and leaves the loaded tickets
+// as they were, file and table, the table open again when it was open.
 void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
                          rtl::ProgressSink* gauge, int pickCount);
 

@@ -391,24 +391,27 @@ template <class MakeSql> sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& s
     return slot;
 }
 
-void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, std::vector<bool>& held) {
+void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, std::vector<char>& held) {
     const std::vector<FieldDesc>& fields = layout_.Fields();
-    if (held.size() != fields.size()) held.assign(fields.size(), true); // a new statement: bind every field
-    for (size_t i = 0; i < fields.size(); ++i) {
+    const size_t count = fields.size();
+    if (held.size() != count) held.assign(count, 1); // a new statement: bind every field
+    for (size_t i = 0; i < count; ++i) {
         const FieldDesc& f = fields[i];
-        if (IsNullValue(f, record)) {
+        const char* p = record + f.Offset;
+        // Texts are most fields of the wide statistics tables, most of them empty: their null test is a byte's.
+        const bool text = f.DataType == ftString;
+        if (text ? f.Width == 0 || *p == '\0' : IsNullValue(f, record)) {
             if (held[i]) sqlite3_bind_null(st, index);
-            held[i] = false;
+            held[i] = 0;
             ++index;
             continue;
         }
-        held[i] = true;
-        const char* p = record + f.Offset;
+        held[i] = 1;
         switch (f.DataType) {
         case ftString: {
             // The record outlives the step, and every step binds anew: no copy needed.
-            std::string_view text = TextValue(f, record);
-            sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            std::string_view value = TextValue(f, record);
+            sqlite3_bind_text(st, index++, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
             break;
         }
         case ftDate: sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(p)).c_str(), -1, SQLITE_TRANSIENT); break;
@@ -568,6 +571,34 @@ void SqliteTableFile::RecordSlots::Free(char* slot) {
     free_.push_back(slot);
 }
 
+namespace {
+
+// Rows in stored order: by "_order", rows of one order (none of this program's writing) by rowid.
+void SqliteTable_SortByOrder(SqliteTableFile::Rows& rows) {
+    const size_t n = rows.RowIds.size();
+    const auto before = [&](size_t a, size_t b) {
+        return rows.Orders[a] != rows.Orders[b] ? rows.Orders[a] < rows.Orders[b] : rows.RowIds[a] < rows.RowIds[b];
+    };
+    size_t i = 1;
+    while (i < n && before(i - 1, i)) ++i;
+    if (i >= n) return;
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), before);
+    std::vector<int64_t> rowIds(n), orders(n);
+    std::vector<char*> records(n);
+    for (size_t k = 0; k < n; ++k) {
+        rowIds[k] = rows.RowIds[order[k]];
+        orders[k] = rows.Orders[order[k]];
+        records[k] = rows.Records[order[k]];
+    }
+    rows.RowIds = std::move(rowIds);
+    rows.Orders = std::move(orders);
+    rows.Records = std::move(records);
+}
+
+} // namespace
+
 SqliteTableFile::Rows SqliteTableFile::ReadRows(const std::vector<SqlCondition>& where) {
     std::string sql = "SELECT rowid, \"_order\"";
     for (const FieldDesc& f : layout_.Fields()) sql += ", " + SqliteTable_Quote(f.Name);
@@ -580,7 +611,9 @@ SqliteTableFile::Rows SqliteTableFile::ReadRows(const std::vector<SqlCondition>&
         whereFields.push_back(&f);
         sql += (i == 0 ? " WHERE " : " AND ") + SqliteTable_Quote(f.Name) + " " + where[i].Op + " ?";
     }
-    sql += " ORDER BY \"_order\", rowid";
+    // No ORDER BY: no index serves "_order", and SQLite would sort every row of a large table. The rows come in the
+    // order of the file, which is the stored order unless rows were inserted between others; they are sorted here
+    // then (SqliteTable_SortByOrder).
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail("not a table file");
     try {
@@ -617,6 +650,7 @@ SqliteTableFile::Rows SqliteTableFile::ReadRows(const std::vector<SqlCondition>&
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("cannot read the rows");
+    SqliteTable_SortByOrder(rows);
     return rows;
 }
 

@@ -104,7 +104,7 @@ private:
     // Binds the record's fields from firstIndex on. A parameter keeps its binding across a reset: Held notes which
     // fields the statement holds a value for (the others hold null), so that a field empty then and now is not bound
     // again. Rows of statistics tables are mostly empty fields.
-    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, std::vector<bool>& held);
+    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, std::vector<char>& held);
     [[noreturn]] void Fail(const std::string& what) const;
     void ReadSchema();
     void CheckIntact(); // EDBTableDamaged when the engine's quick check fails
@@ -119,7 +119,7 @@ private:
     int sync_ = -1; // 1 full, 0 off, -1 unknown
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
-    std::vector<bool> insertHeld_, updateHeld_; // see BindRecord
+    std::vector<char> insertHeld_, updateHeld_; // see BindRecord (1 held)
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* shift_ = nullptr;
 };

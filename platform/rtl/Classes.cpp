@@ -542,19 +542,30 @@ TBufferedFileWriter::~TBufferedFileWriter() {
     }
 }
 
-void TBufferedFileWriter::Flush() {
+void TBufferedFileWriter::WriteOut(std::string_view bytes) {
     size_t done = 0;
-    while (done < used_) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(n < 0 ? errno : ENOSPC)));
         done += static_cast<size_t>(n);
     }
-    written_ += static_cast<int64_t>(used_);
+    written_ += static_cast<int64_t>(bytes.size());
+}
+
+void TBufferedFileWriter::Flush() {
+    WriteOut(std::string_view(buffer_.data(), used_));
     used_ = 0;
 }
 
 void TBufferedFileWriter::WriteSlow(std::string_view bytes) {
+    // A piece of a quarter of the buffer or more goes out as it stands once what is buffered is out: copying it into
+    // the buffer first would only cost time (the filtering run writes hundreds of megabytes this way).
+    if (bytes.size() >= buffer_.size() / 4) {
+        Flush();
+        WriteOut(bytes);
+        return;
+    }
     while (!bytes.empty()) {
         if (used_ == buffer_.size()) Flush();
         size_t n = std::min(bytes.size(), buffer_.size() - used_);

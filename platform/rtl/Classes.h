@@ -47,7 +47,8 @@ public:
     bool Equals(const TStrings& other) const;
     // Every line; a list whose lines live elsewhere (a memo's text) reads them in one pass.
     virtual std::vector<std::string> ToVector() const;
-    void SetVector(const std::vector<std::string>& lines);
+    // Replaces every line; a list whose lines live elsewhere (a list box's) makes room for them all first.
+    virtual void SetVector(const std::vector<std::string>& lines);
 
     // Lines joined with CR LF after each line; setting splits at CR, LF or CR LF (a last line without an end counts).
     std::string Text() const { return GetTextStr(); }
@@ -220,7 +221,7 @@ public:
     TBufferedFileWriter& operator=(const TBufferedFileWriter&) = delete;
 
     void Write(std::string_view bytes) {
-        if (bytes.size() <= buffer_.size() - used_) {
+        if (bytes.size() <= buffer_.size() - used_ && (used_ != 0 || bytes.size() < buffer_.size() / 4)) {
             std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
             used_ += bytes.size();
         } else {
@@ -237,6 +238,7 @@ public:
 
 private:
     void WriteSlow(std::string_view bytes);
+    void WriteOut(std::string_view bytes); // straight to the file
     int fd_ = -1;
     std::string fileName_;
     std::vector<char> buffer_;

@@ -11,8 +11,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -139,6 +143,7 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
     if (out < 0) {
         why = SysErrorMessage(errno);
         ::close(in);
+        DiscardScratchFile(tmp);
         return fail(why);
     }
     bool ok = true;
@@ -177,7 +182,7 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
         ok = false;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        DiscardScratchFile(tmp);
         return fail(why);
     }
     return true;
@@ -273,7 +278,8 @@ bool Files_WriteAllTo(int fd, std::string_view data) {
 } // namespace
 
 void WriteWholeFile(std::string_view name, std::string_view data) {
-    std::string p = ResolvePath(name);
+    // A link is kept: the file it leads to gets the new content.
+    std::string p = FollowLinks(ResolvePath(name));
     auto createError = [&](int error) {
         return EFCreateError(Format(msg::SFCreateErrorEx, std::string(name), SysErrorMessage(error)));
     };
@@ -289,22 +295,21 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const int scratchError = errno;
     if (fd >= 0) {
-        struct stat old;
-        if (::stat(p.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
         int error = 0;
         if (!Files_WriteAllTo(fd, data)) error = errno;
         if (::close(fd) != 0 && !error) error = errno;
         if (error) {
-            ::unlink(tmp.c_str());
+            DiscardScratchFile(tmp);
             throw writeError(error);
         }
-        if (::rename(tmp.c_str(), p.c_str()) != 0) {
+        if (!ReplaceByScratchFile(tmp, p)) {
             error = errno;
-            ::unlink(tmp.c_str());
+            DiscardScratchFile(tmp);
             throw createError(error);
         }
         return;
     }
+    DiscardScratchFile(tmp);
     // A folder that takes no new files may still hold a writable file: write it in place.
     fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw createError(Files_Exists(p) ? errno : scratchError);
@@ -404,70 +409,6 @@ std::string ExpandFileName(std::string_view name) {
     return ec ? std::string(name) : abs.lexically_normal().string();
 }
 
-namespace {
-
-// The list of the folders saves went to (KeepSaveFolders): its file, and its lines as last read or written.
-struct Files_SaveFolderList {
-    std::mutex mutex;
-    std::string file;
-    std::vector<std::string> folders; // the latest first
-};
-
-Files_SaveFolderList& Files_SaveFolders() {
-    static Files_SaveFolderList list;
-    return list;
-}
-
-std::vector<std::string> Files_ReadFolderList(const std::string& file) {
-    std::vector<std::string> folders;
-    const std::string text = ReadFileHead(file, 1 << 16);
-    for (size_t at = 0; at < text.size() && folders.size() < SaveFoldersKept;) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) folders.push_back(std::move(line));
-        at = end + 1;
-    }
-    return folders;
-}
-
-// Writes the list whole through a scratch file of its own; a failure leaves the list as it was and is not reported.
-void Files_WriteFolderList(const std::string& file, const std::vector<std::string>& folders) {
-    std::string text;
-    for (const std::string& folder : folders) text += folder + "\r\n";
-    const std::string scratch = ScratchFileName(file, "save");
-    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    const bool written = Files_WriteAllTo(fd, text);
-    if (::close(fd) != 0 || !written || ::rename(scratch.c_str(), file.c_str()) != 0) ::unlink(scratch.c_str());
-}
-
-void Files_NoteSaveFolder(const std::string& folder) {
-    Files_SaveFolderList& list = Files_SaveFolders();
-    std::lock_guard lock(list.mutex);
-    if (list.file.empty() || folder.empty()) return;
-    if (std::find(list.folders.begin(), list.folders.end(), folder) != list.folders.end()) return;
-    list.folders.insert(list.folders.begin(), folder);
-    if (list.folders.size() > SaveFoldersKept) list.folders.pop_back();
-    Files_WriteFolderList(list.file, list.folders);
-}
-
-} // namespace
-
-void KeepSaveFolders(const std::string& listFile) {
-    Files_SaveFolderList& list = Files_SaveFolders();
-    std::lock_guard lock(list.mutex);
-    list.file = listFile;
-    list.folders = listFile.empty() ? std::vector<std::string>() : Files_ReadFolderList(listFile);
-}
-
-int RemoveStaleScratchFilesInSaveFolders(const std::string& listFile) {
-    int removed = 0;
-    for (const std::string& folder : Files_ReadFolderList(listFile)) removed += RemoveStaleScratchFiles(folder);
-    return removed;
-}
-
 std::string MakeTempFileName(std::string_view folder, std::string_view prefix) {
     std::string tmpl = IncludeTrailingPathDelimiter(folder) + std::string(prefix) + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
@@ -476,22 +417,19 @@ std::string MakeTempFileName(std::string_view folder, std::string_view prefix) {
     return tmpl;
 }
 
-bool ReplaceByScratchFile(const std::string& scratch, const std::string& target) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        // The old contents now stand under the scratch name; a process stopped before this leaves them as a scratch
-        // file of its own, which the next start removes.
-        ::unlink(scratch.c_str());
-        return true;
+std::string FollowLinks(std::string_view path) {
+    std::string at(path);
+    // As many links as the system itself follows before it gives up on a loop.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size()) return at;
+        to.resize(static_cast<size_t>(n));
+        at = to[0] == '/' ? to : ExtractFilePath(at) + to;
     }
-    return ::rename(scratch.c_str(), target.c_str()) == 0;
-}
-
-std::string StartScratchFile(std::string_view target, std::string_view kind) {
-    RemoveStaleScratchFilesOf(target);
-    Files_NoteSaveFolder(ExtractFilePath(ExpandFileName(target)));
-    return ScratchFileName(target, kind);
+    return at;
 }
 
 std::string ScratchFileName(std::string_view target, std::string_view kind) {
@@ -507,65 +445,320 @@ bool ProcessRuns(long pid) {
 
 namespace {
 
-// The id of the process that made a scratch file ".<name>.<kind>-<pid>", or 0 when the name is none.
-long Files_ScratchFileOwner(const std::string& name) {
-    if (name.size() < 2 || name[0] != '.') return 0;
-    const size_t dash = name.rfind('-');
-    if (dash == std::string::npos || dash + 1 == name.size()) return 0;
-    for (size_t i = dash + 1; i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9') return 0;
-    bool known = false;
-    for (const char* kind : {".copy", ".save", ".new"}) {
-        const size_t n = std::strlen(kind);
-        known = known || (dash > n && name.compare(dash - n, n, kind) == 0);
+// The list of the installation's scratch files (KeepScratchFileList). Its lines: "+<pid> <name>" when the process of
+// that id is about to make the scratch file Name, "-<name>" when the file is gone; a backslash, a line feed and a
+// carriage return of a name are written "\\", "\n" and "\r". The processes of the installation share it: each change
+// is made while the file is locked, a line at a time, and only a rewrite (when names come off) puts a new file in its
+// place, whole, by a rename.
+struct Files_ScratchList {
+    std::mutex mutex;
+    std::string file;             // none: no list is kept
+    std::set<std::string> listed; // the names this process put on the list that did not come off yet
+};
+
+Files_ScratchList& Files_Scratch() {
+    static Files_ScratchList list;
+    return list;
+}
+
+std::string Files_ListName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
-    if (!known) return 0;
-    return std::strtol(name.c_str() + dash + 1, nullptr, 10);
+    return out;
+}
+
+std::string Files_NameInList(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+// The list opened for appending and locked against the other processes: the descriptor, or -1. A list another
+// process put in place of the one opened (a rewrite) is opened again.
+int Files_LockList(const std::string& file) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+// Appends the lines whole (in one write). Each starts on a line of its own, even after a line a stop half-way cut
+// short; the blank lines that leaves are skipped when the list is read.
+bool Files_AppendToList(int fd, const std::string& lines) {
+    return Files_WriteAllTo(fd, "\n" + lines);
+}
+
+std::string Files_ReadList(int fd) {
+    std::string text;
+    char buf[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        at += n;
+    }
+    return text;
+}
+
+// The names on the list with the ids of their processes; Lines counts the lines that are not blank.
+std::map<std::string, long> Files_ListedNames(const std::string& text, size_t& lines) {
+    std::map<std::string, long> names;
+    lines = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size(); // a line cut short by a stop half-way: it counts as it stands
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;
+        ++lines;
+        if (line.size() < 2) continue;
+        if (line[0] == '-') {
+            names.erase(Files_NameInList(line.substr(1)));
+            continue;
+        }
+        const size_t blank = line.find(' ');
+        if (line[0] != '+' || blank == std::string_view::npos || blank == 1) continue;
+        const std::string digits(line.substr(1, blank - 1));
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        names[Files_NameInList(line.substr(blank + 1))] = std::strtol(digits.c_str(), nullptr, 10);
+    }
+    return names;
+}
+
+std::string Files_ListLine(long pid, const std::string& name) {
+    return "+" + std::to_string(pid) + " " + Files_ListName(name) + "\n";
+}
+
+// With the list locked (Fd): removes the files listed by processes that no longer run (Earlier: by this process's
+// id too, but for the names this process listed itself, as at a start), takes them and the names of files that are
+// gone off, and puts Add on (when given). A name is taken as it stands: only a full path names a file to remove, and
+// only a regular file is removed. Returns how many files went.
+int Files_SweepList(Files_ScratchList& list, int fd, bool earlier, const std::string& add) {
+    const long self = static_cast<long>(::getpid());
+    size_t lines = 0;
+    std::map<std::string, long> names = Files_ListedNames(Files_ReadList(fd), lines);
+    int removed = 0;
+    for (auto it = names.begin(); it != names.end();) {
+        const auto& [name, pid] = *it;
+        const bool ended = !ProcessRuns(pid) || (earlier && pid == self && !list.listed.count(name));
+        if (!ended) {
+            ++it;
+            continue;
+        }
+        struct stat st {};
+        const bool absolute = !name.empty() && name[0] == '/';
+        if (absolute && ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            // A file that cannot be removed now (a folder that takes no changes) stays listed for the next time.
+            if (::unlink(name.c_str()) != 0) {
+                ++it;
+                continue;
+            }
+            ++removed;
+        }
+        it = names.erase(it);
+    }
+    // Every line still needed and nothing more: the new name is added as a line of its own.
+    if (names.size() == lines) {
+        if (!add.empty()) Files_AppendToList(fd, Files_ListLine(self, add));
+        return removed;
+    }
+    // Lines that are no longer needed: the list is written anew beside itself and put in its place whole.
+    if (!add.empty()) names[add] = self;
+    std::string text;
+    for (const auto& [name, pid] : names) text += Files_ListLine(pid, name);
+    const std::string fresh = list.file + ".new";
+    const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool written = out >= 0 && Files_WriteAllTo(out, text);
+    if (out >= 0 && ::close(out) != 0) written = false;
+    if (!written || ::rename(fresh.c_str(), list.file.c_str()) != 0) {
+        ::unlink(fresh.c_str());
+        // The new name is listed all the same.
+        if (!add.empty()) Files_AppendToList(fd, Files_ListLine(self, add));
+    }
+    return removed;
+}
+
+// Takes Name off the list when this process put it on.
+void Files_Unlist(const std::string& name) {
+    Files_ScratchList& list = Files_Scratch();
+    std::lock_guard lock(list.mutex);
+    if (list.listed.erase(name) == 0 || list.file.empty()) return;
+    const int fd = Files_LockList(list.file);
+    if (fd < 0) return;
+    Files_AppendToList(fd, "-" + Files_ListName(name) + "\n");
+    ::close(fd);
+}
+
+// Puts a scratch name on the list, the stale scratch files listed going first, and has Make make the file under it:
+// Base, or, where a regular file of that name stands already (a file of the user's, or a second save of the same
+// file at once), Base with "-1", "-2"... after it. The name made, or empty when Make fails (errno says why).
+std::string Files_MakeScratch(const std::string& base, const std::function<bool(const std::string&)>& make) {
+    Files_ScratchList& list = Files_Scratch();
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
+        {
+            std::lock_guard lock(list.mutex);
+            if (!list.file.empty()) {
+                const int fd = Files_LockList(list.file);
+                if (fd >= 0) {
+                    Files_SweepList(list, fd, false, name);
+                    ::close(fd);
+                    list.listed.insert(name);
+                }
+            }
+        }
+        if (make(name)) return name;
+        const int error = errno;
+        Files_Unlist(name);
+        errno = error;
+        // Only a regular file is passed by: a folder or a link in the way fails the save as it always did.
+        struct stat st {};
+        if (error != EEXIST || ::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// The full name of the scratch file of that kind for a save of File: in the folder the file itself is in, so that
+// the list names it however the save named its target.
+std::string Files_ScratchBase(const std::string& file, std::string_view kind) {
+    std::string folder = ExtractFilePath(file);
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real) {
+        folder = IncludeTrailingPathDelimiter(real);
+        std::free(real);
+    } else {
+        folder = ExtractFilePath(ExpandFileName(file));
+    }
+    return ScratchFileName(folder + ExtractFileName(file), kind);
 }
 
 } // namespace
 
-int RemoveStaleScratchFilesOf(std::string_view target) {
-    const std::string path = ResolvePath(target);
-    const std::string prefix = "." + ExtractFileName(path) + ".";
-    const std::string folder = ExtractFilePath(path);
-    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!d) return 0;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        // Only the target's own: ".<name>.<kind>-<pid>" with nothing between the name and the kind.
-        const std::string rest = name.substr(prefix.size());
-        const std::string kind = rest.substr(0, rest.find('-'));
-        if (kind != "copy" && kind != "save" && kind != "new") continue;
-        // A process of this id runs (this one may be writing the target on another thread): its files stay.
-        const long owner = Files_ScratchFileOwner(name);
-        if (owner > 0 && !ProcessRuns(owner)) stale.push_back(name);
+int KeepScratchFileList(const std::string& listFile) {
+    Files_ScratchList& list = Files_Scratch();
+    std::lock_guard lock(list.mutex);
+    if (!list.file.empty()) {
+        // The names of files that are gone come off; a file still there stays listed for the next start to remove.
+        const int fd = Files_LockList(list.file);
+        if (fd >= 0) {
+            std::string lines;
+            struct stat st {};
+            for (const std::string& name : list.listed)
+                if (::lstat(name.c_str(), &st) != 0) lines += "-" + Files_ListName(name) + "\n";
+            if (!lines.empty()) Files_AppendToList(fd, lines);
+            ::close(fd);
+        }
     }
-    ::closedir(d);
-    int removed = 0;
-    for (const std::string& name : stale)
-        if (Files_StatIs(folder + name, S_IFREG) && ::unlink((folder + name).c_str()) == 0) ++removed;
+    list.file = listFile;
+    list.listed.clear();
+    if (listFile.empty()) return 0;
+    const int fd = Files_LockList(listFile);
+    if (fd < 0) return 0;
+    const int removed = Files_SweepList(list, fd, true, {});
+    ::close(fd);
     return removed;
 }
 
-int RemoveStaleScratchFiles(std::string_view folder) {
-    int removed = 0;
-    const std::string dir = IncludeTrailingPathDelimiter(ResolvePath(folder));
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return 0;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        const long owner = Files_ScratchFileOwner(name);
-        // This process writes no scratch file while a folder is cleaned: one of its id is an earlier process's.
-        if (owner > 0 && (owner == static_cast<long>(::getpid()) || !ProcessRuns(owner))) stale.push_back(name);
+std::string StartScratchFile(std::string_view target, std::string_view kind) {
+    const std::string file = FollowLinks(ResolvePath(target));
+    struct stat old {};
+    const bool replaces = ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const std::string base = Files_ScratchBase(file, kind);
+    const std::string made = Files_MakeScratch(base, [replaces](const std::string& name) {
+        // The file it replaces may be private: until the scratch file takes its place (and its mode,
+        // ReplaceByScratchFile), none but the owner may read it.
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replaces ? 0600 : 0666);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    });
+    // A scratch file that could not be made: the caller's own attempt under the name says why.
+    return made.empty() ? base : made;
+}
+
+bool ReplaceByScratchFile(const std::string& scratch, const std::string& target) {
+    const std::string file = FollowLinks(target);
+    struct stat old {};
+    struct stat made {};
+    const bool replaces = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // The new file keeps the old one's permissions (a private file stays private); a scratch file that is a second
+    // name of another file keeps that file's. Where the file system keeps no modes, the save goes on without.
+    if (replaces && ::stat(scratch.c_str(), &made) == 0 && made.st_nlink == 1 &&
+        (made.st_mode & 07777) != (old.st_mode & 07777))
+        ::chmod(scratch.c_str(), old.st_mode & 07777);
+    if (replaces && ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
+        // The old contents now stand under the scratch name; a process stopped before this leaves them as a scratch
+        // file of its own, which the next start removes.
+        ::unlink(scratch.c_str());
+    } else if (::rename(scratch.c_str(), file.c_str()) != 0) {
+        return false;
     }
-    ::closedir(d);
-    for (const std::string& name : stale)
-        if (Files_StatIs(dir + name, S_IFREG) && ::unlink((dir + name).c_str()) == 0) ++removed;
-    return removed;
+    Files_Unlist(scratch);
+    return true;
+}
+
+void DiscardScratchFile(const std::string& scratch) {
+    if (scratch.empty()) return;
+    struct stat st {};
+    if (::lstat(scratch.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(scratch.c_str());
+    Files_Unlist(scratch);
+}
+
+KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(target))) {
+    struct stat st {};
+    existed_ = ::lstat(target_.c_str(), &st) == 0;
+    if (!existed_ || !S_ISREG(st.st_mode)) return;
+    // A second name of the file, not a copy: the command replaces the file by a rename, which leaves it whole.
+    kept_ = Files_MakeScratch(Files_ScratchBase(target_, "old"),
+                              [this](const std::string& name) { return ::link(target_.c_str(), name.c_str()) == 0; });
+}
+
+KeptFile::~KeptFile() {
+    if (!done_) Restore();
+}
+
+void KeptFile::Release() {
+    if (done_) return;
+    done_ = true;
+    DiscardScratchFile(kept_);
+}
+
+void KeptFile::Restore() {
+    if (done_) return;
+    done_ = true;
+    if (!kept_.empty()) {
+        // Where the command never replaced the file, both names are one file and the rename does nothing.
+        ::rename(kept_.c_str(), target_.c_str());
+        DiscardScratchFile(kept_);
+    } else if (!existed_) {
+        ::unlink(target_.c_str());
+    }
 }
 
 bool IsExecutableFile(const std::string& path) {

@@ -60,32 +60,60 @@ bool MatchesMask(std::string_view name, std::string_view mask); // case-blind "*
 // The full path of a new, empty, uniquely named file in Folder (for scratch files).
 std::string MakeTempFileName(std::string_view folder, std::string_view prefix);
 
-// Scratch files are written beside the file they replace and named ".<name>.<kind>-<pid>" (kind "copy", "save" or
-// "new"), so that a process killed half-way leaves only hidden files of its own naming behind.
+// The file a save to Path replaces: Path itself, or, where Path is a symbolic link, the file the link leads to
+// (followed link by link, whether that file exists or not), so that a save changes that file and the link stays.
+std::string FollowLinks(std::string_view path);
+
+// Scratch files are written beside the file they replace and named ".<name>.<kind>-<pid>" (kind "copy", "save",
+// "new", or "old" for a replaced file kept aside), so that a process killed half-way leaves only hidden files of its
+// own naming behind; and the program lists each of them before it makes it (KeepScratchFileList), so that it removes
+// what a killed save left and never a file of the user's that is only named alike.
 std::string ScratchFileName(std::string_view target, std::string_view kind);
-// Puts the complete file Scratch in Target's place in one step, as rename does: Target is whole before and after,
-// whenever the process stops. A regular file under Target is exchanged with Scratch and then removed, so that the
-// file system does not write the new contents out before the rename returns (as it does when a rename replaces a
-// file); whatever else stands there is left to rename. False, with errno set, when it fails; Scratch then stays.
-bool ReplaceByScratchFile(const std::string& scratch, const std::string& target);
-// Removes the scratch files in Folder left by processes that no longer run (or by an earlier process of this one's
-// id); returns how many went. Files of running processes and every other file stay.
-int RemoveStaleScratchFiles(std::string_view folder);
-// Removes the scratch files of Target's own name (".<name>.<kind>-<pid>", every kind) left by processes that no
-// longer run: what a save of Target killed half-way left, however large. Returns how many went.
-int RemoveStaleScratchFilesOf(std::string_view target);
-// The scratch file for a save of Target that starts now (ScratchFileName): the stale scratch files of Target's name
-// go first, and Target's folder is noted among the folders saved to (KeepSaveFolders).
+// The scratch file for a save of Target that starts now, made empty beside the file the save replaces (Target, or
+// the file a link there leads to): its full name, ScratchFileName or, where a regular file of that name stands
+// already (one of the user's), that name with "-1", "-2"... after it. The name is listed before the file is made, and
+// the scratch files listed by processes that no longer run are removed first. A scratch file that cannot be made (a
+// folder that takes no new files) is not: the caller's own attempt under the name returned says why.
 std::string StartScratchFile(std::string_view target, std::string_view kind);
-// The folders saves went to are listed in ListFile (one a line, the latest first, at most SaveFoldersKept), so that
-// the next start can clean up after a save killed outside the folders it cleans anyway. An empty name stops the
-// listing. The list is kept as well as it can be: a list that cannot be written never fails a save.
-inline constexpr size_t SaveFoldersKept = 16;
-void KeepSaveFolders(const std::string& listFile);
-// Removes the stale scratch files (RemoveStaleScratchFiles) of every folder listed in ListFile; returns how many went.
-int RemoveStaleScratchFilesInSaveFolders(const std::string& listFile);
+// Puts the complete file Scratch in Target's place in one step, as rename does (a link at Target stays and the file
+// it leads to is replaced): that file is whole before and after, whenever the process stops. The new file takes the
+// old one's permissions. A regular file there is exchanged with Scratch and then removed, so that the file system
+// does not write the new contents out before the rename returns (as it does when a rename replaces a file);
+// whatever else stands there is left to rename. Scratch comes off the list of scratch files. False, with errno set,
+// when it fails; Scratch then stays.
+bool ReplaceByScratchFile(const std::string& scratch, const std::string& target);
+// Removes a scratch file that is to replace nothing (its save failed) and takes it off the list.
+void DiscardScratchFile(const std::string& scratch);
+// The scratch files of this process are listed in ListFile (a file of the installation, shared by its processes)
+// from now on: each name before its file is made, taken off once the file is gone. First the files listed there by
+// processes that no longer run (or by an earlier process of this one's id) are removed: what saves killed half-way
+// left, in whichever folder they saved to. Only full names of regular files are removed, each as it is written.
+// Returns how many went. An empty name stops the listing. The list is kept as well as it can be: one that cannot
+// be written never fails a save (the save's scratch file is then only not removed after a kill).
+int KeepScratchFileList(const std::string& listFile);
 // Whether a process of that id runs (this one included).
 bool ProcessRuns(long pid);
+
+// The file a command is about to replace, kept as it stands until the command is through: a second name of it (a
+// scratch file of kind "old" beside it; nothing is copied), since a save replaces a file by a rename and leaves the
+// old one whole. Release when the command went through drops the old file; Restore, or the object's end without
+// Release, puts it back in its place, and removes the file the command made where there was none. Where the file
+// system gives no file a second name, nothing is kept and nothing put back.
+class KeptFile {
+public:
+    explicit KeptFile(std::string_view target);
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+    void Release();
+    void Restore();
+
+private:
+    std::string target_;
+    std::string kept_;
+    bool existed_ = false;
+    bool done_ = false;
+};
 
 // A regular file that this process may execute.
 bool IsExecutableFile(const std::string& path);

@@ -28,6 +28,18 @@ namespace {
 
 constexpr wm::UINT_PTR Application_HintTimer = 1;
 
+// Whether a drop-down is open: a list, calendar or menu shown in a popup window of its own, which is neither a form
+// nor a hint. While one is, no hint shows, as on the desktop: a hint would cover the list the user reads.
+bool Application_DropDownOpen() {
+    for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT)) {
+        if (!wm::IsWindowVisible(h) || !(wm::GetWindowLong(h, wm::GWL_STYLE) & wm::WS_POPUP)) continue;
+        const TWinControl* control = FindControl(h);
+        if (dynamic_cast<const TCustomForm*>(control) || dynamic_cast<const THintWindow*>(control)) continue;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- hints -------------------------------------------------------------------------------------------------------
@@ -333,7 +345,14 @@ bool TApplication::ProcessMessage(wm::MSG& Msg) {
 void TApplication::Idle() {
     TPoint p;
     wm::GetCursorPos(&p);
-    HintMouseMessage(FindDragTarget(p, true), p);
+    if (Application_DropDownOpen()) {
+        // No hint over or beside an open list; the status keeps its text, and once the list has closed the control
+        // under the pointer gives its hint again after the pause.
+        CancelHint();
+        hintCursorRect_ = {};
+    } else {
+        HintMouseMessage(FindDragTarget(p, true), p);
+    }
     bool done = true;
     try {
         OnIdle(this, done);
@@ -562,7 +581,7 @@ void TApplication::HintTimerExpired() {
         HideHint();
         return;
     }
-    if (hintControl_) ShowHintFor(hintControl_);
+    if (hintControl_ && !Application_DropDownOpen()) ShowHintFor(hintControl_);
 }
 
 void TApplication::ShowHintFor(TControl* Control) {

@@ -412,7 +412,7 @@ void TCustomGrid::MoveTopLeft(int ALeft, int ATop) {
 }
 
 void TCustomGrid::TopLeftChanged() {
-    if (editorMode_ && inplaceEdit_) inplaceEdit_->UpdateLoc(CellRect(current_.X, current_.Y));
+    if (editorMode_ && inplaceEdit_) inplaceEdit_->UpdateLoc(Grid_ShownEditorRect());
     OnTopLeftChanged(this);
 }
 
@@ -427,9 +427,9 @@ void TCustomGrid::ScrollData(int DX, int DY) {
         TRect horz = client, vert = client;
         horz.Left = info.Horz.FixedBoundary;
         vert.Top = info.Vert.FixedBoundary;
-        horz = MirrorRect(horz);
+        horz = ShownRect(horz);
         int64_t dx = Grid_ScrollPixels(cols_, topLeft_.X, DX, info.Horz.EffectiveLineWidth);
-        if (MirrorsCells()) dx = -dx; // the columns come in from the left
+        if (ShowsCellsMirrored()) dx = -dx; // the columns come in from the left
         const int64_t dy = Grid_ScrollPixels(rows_, topLeft_.Y, DY, info.Vert.EffectiveLineWidth);
         const bool moveX = DX == 0 || std::abs(dx) < horz.Width();
         const bool moveY = DY == 0 || std::abs(dy) < vert.Height();
@@ -511,7 +511,7 @@ void TCustomGrid::Grid_SelectionMoved(const TGridRect& old) {
 
 void TCustomGrid::Grid_InvalidateRect(const TGridRect& rect) {
     if (!HandleAllocated()) return;
-    TRect r = BoxRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    const TRect r = Grid_ShownBox(rect);
     if (gdi::IsRectEmpty(r)) return;
     wm::InvalidateRect(Handle(), &r, false);
 }
@@ -623,26 +623,56 @@ bool Grid_AxisSpan(const TGridAxisDrawInfo& axis, int gridMin, int gridMax, int&
 } // namespace
 
 TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) {
-    if (ALeft > ARight) std::swap(ALeft, ARight);
-    if (ATop > ABottom) std::swap(ATop, ABottom);
-    TGridDrawInfo info;
-    CalcDrawInfo(info);
-    if (ALeft < 0 || ATop < 0 || ARight >= colCount_ || ABottom >= rowCount_) return {};
     TRect r;
-    if (!Grid_AxisSpan(info.Horz, ALeft, ARight, r.Left, r.Right)) return {};
-    if (!Grid_AxisSpan(info.Vert, ATop, ABottom, r.Top, r.Bottom)) return {};
-    return MirrorRect(r);
+    return Grid_LayoutBox(ALeft, ATop, ARight, ABottom, r) ? MirrorRect(r) : TRect{};
 }
 
-TRect TCustomGrid::MirrorRect(const TRect& R) {
-    if (!MirrorsCells()) return R;
-    const int width = ClientWidth();
+bool TCustomGrid::Grid_LayoutBox(int ALeft, int ATop, int ARight, int ABottom, TRect& r) {
+    if (ALeft > ARight) std::swap(ALeft, ARight);
+    if (ATop > ABottom) std::swap(ATop, ABottom);
+    r = {};
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    if (ALeft < 0 || ATop < 0 || ARight >= colCount_ || ABottom >= rowCount_) return false;
+    if (Grid_AxisSpan(info.Horz, ALeft, ARight, r.Left, r.Right) &&
+        Grid_AxisSpan(info.Vert, ATop, ABottom, r.Top, r.Bottom))
+        return true;
+    r = {};
+    return false;
+}
+
+TRect TCustomGrid::Grid_ShownBox(const TGridRect& box) {
+    TRect r;
+    return Grid_LayoutBox(box.Left, box.Top, box.Right, box.Bottom, r) ? ShownRect(r) : TRect{};
+}
+
+TRect TCustomGrid::Grid_ShownEditorRect() {
+    return Grid_ShownBox({current_.X, current_.Y, current_.X, current_.Y});
+}
+
+namespace {
+
+TRect Grid_Mirrored(const TRect& R, int width) {
     return {width - R.Right, R.Top, width - R.Left, R.Bottom};
+}
+
+} // namespace
+
+TRect TCustomGrid::MirrorRect(const TRect& R) {
+    return MirrorsCells() ? Grid_Mirrored(R, ClientWidth()) : R;
+}
+
+TRect TCustomGrid::ShownRect(const TRect& R) {
+    return ShowsCellsMirrored() ? Grid_Mirrored(R, ClientWidth()) : R;
 }
 
 int TCustomGrid::MirrorX(int X) {
     // Pixel column X of the one layout is pixel column Width - 1 - X of the other.
     return MirrorsCells() ? ClientWidth() - 1 - X : X;
+}
+
+int TCustomGrid::ShownX(int X) {
+    return ShowsCellsMirrored() ? ClientWidth() - 1 - X : X;
 }
 
 namespace {
@@ -752,7 +782,7 @@ void TCustomGrid::Grid_UpdateScrollBar(int bar, int64_t pos, int64_t max, int64_
         si.nPos = int(pos * kGridScrollBarMax / max);
     }
     // Mirrored columns scroll from the right: the thumb starts at the bar's right end.
-    if (bar == wm::SB_HORZ && MirrorsCells()) si.nPos = si.nMax - si.nPos;
+    if (bar == wm::SB_HORZ && ShowsCellsMirrored()) si.nPos = si.nMax - si.nPos;
     wm::SetScrollInfo(Handle(), bar, &si, true);
 }
 
@@ -795,7 +825,7 @@ void TCustomGrid::Grid_ModifyScrollBar(int bar, int code, int pos) {
     const int maxPos = horz ? maxTopLeft.X : maxTopLeft.Y;
     const int first = horz ? topLeft_.X : topLeft_.Y;
     const int page = std::max(1, (horz ? info.Horz.LastFullVisibleCell : info.Vert.LastFullVisibleCell) - first + 1);
-    if (horz && MirrorsCells()) {
+    if (horz && ShowsCellsMirrored()) {
         // The bar runs the other way: its left arrow, page and end reach the later columns, its thumb counts from
         // the right end.
         switch (code) {
@@ -862,7 +892,7 @@ void TCustomGrid::CreateWnd() {
 void TCustomGrid::WMSize(TMessage& Message) {
     TWinControl::WMSize(Message);
     UpdateScrollRange();
-    if (editorMode_ && inplaceEdit_) inplaceEdit_->UpdateLoc(CellRect(current_.X, current_.Y));
+    if (editorMode_ && inplaceEdit_) inplaceEdit_->UpdateLoc(Grid_ShownEditorRect());
 }
 
 void TCustomGrid::WMEraseBkgnd(TMessage& Message) {
@@ -901,7 +931,7 @@ void TCustomGrid::Paint() {
             int x = area.Left;
             for (int col = firstCol; col <= lastCol && x < area.Right; ++col) {
                 x += ColWidths(col);
-                c->FillRect(MirrorRect({x, area.Top, std::min(x + lw, area.Right), area.Bottom}));
+                c->FillRect(ShownRect({x, area.Top, std::min(x + lw, area.Right), area.Bottom}));
                 x += lw;
             }
         }
@@ -909,7 +939,7 @@ void TCustomGrid::Paint() {
             int y = area.Top;
             for (int row = firstRow; row <= lastRow && y < area.Bottom; ++row) {
                 y += RowHeights(row);
-                c->FillRect(MirrorRect({area.Left, y, area.Right, std::min(y + lw, area.Bottom)}));
+                c->FillRect(ShownRect({area.Left, y, area.Right, std::min(y + lw, area.Bottom)}));
                 y += lw;
             }
         }
@@ -924,7 +954,7 @@ void TCustomGrid::Paint() {
             int x = startX;
             for (int col = firstCol; col <= lastCol && x < stopX; ++col) {
                 const int w = ColWidths(col);
-                const TRect r = MirrorRect({x, y, x + std::max(0, w), y + std::max(0, h)});
+                const TRect r = ShownRect({x, y, x + std::max(0, w), y + std::max(0, h)});
                 TRect visible;
                 if (w > 0 && h > 0 && gdi::IntersectRect(visible, r, clip)) {
                     TGridDrawState state;
@@ -989,7 +1019,7 @@ void TCustomGrid::Paint() {
 
     // A focused row of a row-select grid gets the focus rectangle round its scrolled cells.
     if (defaultDrawing_ && active && options_.Contains(goRowSelect)) {
-        TRect r = BoxRect(topLeft_.X, current_.Y, lastCol, current_.Y);
+        const TRect r = Grid_ShownBox({topLeft_.X, current_.Y, lastCol, current_.Y});
         if (!gdi::IsRectEmpty(r)) {
             c->Brush()->SetColor(Color());
             c->DrawFocusRect(r);
@@ -999,15 +1029,15 @@ void TCustomGrid::Paint() {
     // Beyond the cells: the control's colour.
     c->Brush()->SetColor(Color());
     const TRect client = ClientRect();
-    if (gridW < client.Right) c->FillRect(MirrorRect({gridW, 0, client.Right, client.Bottom}));
-    if (gridH < client.Bottom) c->FillRect(MirrorRect({0, gridH, std::min(gridW, client.Right), client.Bottom}));
+    if (gridW < client.Right) c->FillRect(ShownRect({gridW, 0, client.Right, client.Bottom}));
+    if (gridH < client.Bottom) c->FillRect(ShownRect({0, gridH, std::min(gridW, client.Right), client.Bottom}));
     if (sizingLineShown_) DrawSizingLine(info);
 }
 
 // The raised edge of a fixed cell. Mirrored cells mirror it too: lit from the top right, the shadow on the left.
 void TCustomGrid::Grid_DrawFixedEdge(TCanvas* c, const TRect& r) {
     const bool vert = options_.Contains(goFixedVertLine), horz = options_.Contains(goFixedHorzLine);
-    if (!MirrorsCells()) {
+    if (!ShowsCellsMirrored()) {
         TRect edge = r;
         gdi::DrawEdge(c->Handle(), &edge, gdi::BDR_RAISEDINNER,
                       (vert ? gdi::BF_RIGHT | gdi::BF_LEFT : 0) | (horz ? gdi::BF_TOP | gdi::BF_BOTTOM : 0));

@@ -14,7 +14,12 @@
 // mirrored at the edge of the client area, so the first column, the fixed cells and their lines stand at the right,
 // clicks, sizing and moving lines and the editor follow, Left and Right move the other way and the horizontal scroll
 // bar runs from the right (its thumb at the right end while the first columns show). The data grid mirrors its own
-// cells and so keeps the base grid's left-to-right layout.
+// cells and so keeps the base grid's left-to-right geometry (BoxRect, CellRect, MouseCoord and the x its mouse
+// handling passes on stay unmirrored); it tells the base grid only that its cells show mirrored (ShowsCellsMirrored).
+// Two rules keep the two kinds apart: a point or rectangle given to the grid or asked of it is in the grid's geometry
+// (mirrored by MirrorsCells), and whatever the base grid puts on the screen itself (the editor over its cell, the cells
+// it invalidates, the pixels it scrolls, its own painting, the horizontal scroll bar, the sizing line and the move bar)
+// goes from the left-to-right layout to the screen through ShownRect (mirrored by ShowsCellsMirrored).
 //
 // The scroll bars stand for the scrolled rows and columns. With more positions than a scroll bar's 16-bit thumb
 // carries, the bar holds a scaled position (0..kGridScrollBarMax) and TopRow follows it proportionally.
@@ -237,6 +242,9 @@ public:
     // ---- cells and points ----
     // The rectangle of a block of cells in client coordinates (what of it is in view); empty when none of it is.
     TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom);
+    // Where a rectangle of the left-to-right layout shows in the client area: mirrored at its edges when the cells
+    // show mirrored (ShowsCellsMirrored), else itself. The one way from the layout to the screen.
+    TRect ShownRect(const TRect& R);
     TRect CellRect(int ACol, int ARow) { return BoxRect(ACol, ARow, ACol, ARow); }
     // The cell at a client point; (-1, -1) outside the cells.
     TGridCoord MouseCoord(int X, int Y);
@@ -300,15 +308,17 @@ protected:
     virtual bool EndRowDrag(int& /*Origin*/, int& /*Destination*/, TPoint /*MousePt*/) { return true; }
     // Scales the default and set sizes by M / D.
     virtual void ChangeScale(int M, int D);
-    // The cells run from the right edge (see the top of this file); the base grid's are never mirrored.
+    // The grid's geometry runs from the right edge (see the top of this file); the base grid's is never mirrored.
     virtual bool MirrorsCells() const { return false; }
-    // A rectangle (a client x) of the left-to-right layout as the screen shows it, and back: itself unless the cells
-    // are mirrored.
+    // The cells show from the right edge: those of a grid whose geometry is mirrored, and those of a descendant that
+    // keeps the left-to-right geometry and mirrors its own painting (the data grid).
+    virtual bool ShowsCellsMirrored() const { return MirrorsCells(); }
+    // A rectangle (a client x) of the left-to-right layout in the grid's geometry, and back: itself unless the
+    // geometry is mirrored.
     TRect MirrorRect(const TRect& R);
     int MirrorX(int X);
-    // Where a rectangle of the grid's left-to-right layout shows (the move bar is drawn there): mirrored with the
-    // cells by default; a descendant that mirrors its own painting rather than the cells (the data grid) says how.
-    virtual TRect ShownRect(const TRect& R) { return MirrorRect(R); }
+    // A client x of the screen in the left-to-right layout, and back: itself unless the cells show mirrored.
+    int ShownX(int X);
 
     // ---- the editor's side ----
     virtual TInplaceEdit* CreateEditor();
@@ -397,6 +407,11 @@ private:
     void ChangeSize(int NewColCount, int NewRowCount);
     void Grid_CalcAxis(TGridAxisDrawInfo& axis, int useExtent);
     void Grid_InvalidateRect(const TGridRect& rect);
+    // BoxRect in the left-to-right layout, whatever the mirroring; false (and an empty R) when none of it is in view.
+    bool Grid_LayoutBox(int left, int top, int right, int bottom, TRect& r);
+    // Where a block of cells shows on the screen (empty when it is out of view); the current cell's is the editor's.
+    TRect Grid_ShownBox(const TGridRect& box);
+    TRect Grid_ShownEditorRect();
     static int64_t Grid_ScrollPixels(const GridAxis& axis, int first, int delta, int lineWidth);
     void Grid_SelectionMoved(const TGridRect& old);
     void Grid_HideEdit();

@@ -75,7 +75,7 @@ void TCustomGrid::UpdateEdit() {
         Grid_HideEdit();
         updateEditor();
     }
-    if (CanEditShow()) inplaceEdit_->Move(CellRect(current_.X, current_.Y));
+    if (CanEditShow()) inplaceEdit_->Move(Grid_ShownEditorRect());
 }
 
 void TCustomGrid::UpdateText() {
@@ -350,11 +350,11 @@ void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
     pen->SetMode(pmXor);
     pen->SetWidth(1);
     if (gridState_ == gsRowSizing) {
-        const TRect row = MirrorRect({0, sizingPos_, DrawInfo.Horz.GridBoundary, sizingPos_ + 1});
+        const TRect row = ShownRect({0, sizingPos_, DrawInfo.Horz.GridBoundary, sizingPos_ + 1});
         c->MoveTo(row.Left, sizingPos_);
         c->LineTo(row.Right, sizingPos_);
     } else {
-        const int x = MirrorX(sizingPos_);
+        const int x = ShownX(sizingPos_);
         c->MoveTo(x, 0);
         c->LineTo(x, DrawInfo.Vert.GridBoundary);
     }
@@ -385,11 +385,13 @@ void TCustomGrid::DrawMove() {
     // Laid out left to right, then placed where the cells show.
     TRect r;
     if (cols) {
-        const TRect cell = MirrorRect(CellRect(std::min(index, colCount_ - 1), 0));
+        TRect cell;
+        Grid_LayoutBox(std::min(index, colCount_ - 1), 0, std::min(index, colCount_ - 1), 0, cell);
         const int x = index >= colCount_ ? cell.Right : cell.Left;
         r = {x - 2, 0, x + 1, info.Vert.GridBoundary};
     } else {
-        const TRect cell = CellRect(0, std::min(index, rowCount_ - 1));
+        TRect cell;
+        Grid_LayoutBox(0, std::min(index, rowCount_ - 1), 0, std::min(index, rowCount_ - 1), cell);
         const int y = index >= rowCount_ ? cell.Bottom : cell.Top;
         r = {0, y - 2, info.Horz.GridBoundary, y + 1};
     }
@@ -606,7 +608,7 @@ void TCustomGrid::WMTimer(TMessage& Message) {
     TPoint p;
     wm::GetCursorPos(&p);
     p = ScreenToClient(p);
-    p.X = MirrorX(p.X); // mirrored, the columns before the view are at the right
+    p.X = ShownX(p.X); // mirrored, the columns before the view are at the right
     TGridDrawInfo info;
     CalcDrawInfo(info);
     TGridScrollDirections dirs;

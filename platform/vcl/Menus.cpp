@@ -653,6 +653,7 @@ bool TMainMenu::HandleWindowMessage(TMessage& Message) {
 // ---- TPopupMenu -----------------------------------------------------------------------------------------------------
 
 void TPopupMenu::DescribeClass(TClassBuilder& p) {
+    p.Prop("Alignment", &TPopupMenu::Alignment).Default(paLeft);
     p.Prop("AutoPopup", &TPopupMenu::AutoPopup).Default(true);
     p.Prop("OnPopup", &TPopupMenu::OnPopup);
 }

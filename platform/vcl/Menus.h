@@ -270,6 +270,10 @@ protected:
 
 // A context menu: shown at a screen point by Popup (a control with this menu as its PopupMenu pops it up at a right
 // click), it runs until an item is chosen or the menu is cancelled.
+// Where a popped-up menu stands against the point it is popped up at: its left edge there, its right edge there, or
+// centred on it.
+VCL_ENUM(TPopupAlignment, paLeft, paRight, paCenter)
+
 class TPopupMenu : public TMenu {
     VCL_CLASS(TPopupMenu, TMenu)
 public:
@@ -278,12 +282,14 @@ public:
 
     // Whether a control pops the menu up by itself on a right click.
     bool AutoPopup = true;
+    TPopupAlignment Alignment = paLeft;
     // The control the menu was last popped up for (set by the control before Popup).
     TComponent* PopupComponent = nullptr;
     TNotifyEvent OnPopup;
 
-    // OnPopup, then the menu with its top-left corner at the screen point (moved to stay on the screen); returns
-    // when it closes, after the item chosen (if any) has run.
+    // OnPopup, then the menu at the screen point as Alignment places it, its top there (moved to stay on the screen:
+    // to the other side of the point where it does not fit); returns when it closes, after the item chosen (if any)
+    // has run.
     virtual void Popup(int X, int Y);
 
 protected:

@@ -98,10 +98,10 @@ public:
         OpenSubMenu(0, true);
         return true;
     }
-    bool StartPopup(TPoint screen) {
+    bool StartPopup(TPoint screen, TPopupAlignment alignment) {
         Level level;
         level.parent = menu_->Items();
-        if (!Track_HasSubMenu(level.parent) || !OpenLevel(std::move(level), screen, {})) return false;
+        if (!Track_HasSubMenu(level.parent) || !OpenLevel(std::move(level), screen, {}, false, alignment)) return false;
         captureWindow_ = levels_[0].window;
         return true;
     }
@@ -198,7 +198,8 @@ private:
 
     // Makes and shows the window of a drop-down level at Place, or (Avoid not empty) next to Avoid: below or above a
     // bar item, right or left of a parent row.
-    bool OpenLevel(Level level, TPoint place, const TRect& avoid, bool besideRow = false) {
+    bool OpenLevel(Level level, TPoint place, const TRect& avoid, bool besideRow = false,
+                   TPopupAlignment alignment = paLeft) {
         level.layout = LayoutPopup(level.parent);
         level.slots = level.layout.Slots;
         const TSize size = level.layout.Size;
@@ -206,7 +207,17 @@ private:
         wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &work, 0);
         int x = place.X, y = place.Y;
         if (gdi::IsRectEmpty(avoid)) {
-            if (x + size.cx > work.Right) x = std::max(work.Left, x - size.cx);
+            // Left-aligned at the point, or else on its left; right-aligned, or else on its right; centred, or
+            // else moved in from the edge it crosses.
+            if (alignment == paRight) {
+                x -= size.cx;
+                if (x < work.Left) x = place.X;
+                if (x + size.cx > work.Right) x = std::max(work.Left, work.Right - size.cx);
+            } else if (alignment == paCenter) {
+                x = std::max(work.Left, std::min(x - size.cx / 2, work.Right - size.cx));
+            } else if (x + size.cx > work.Right) {
+                x = std::max(work.Left, x - size.cx);
+            }
             if (y + size.cy > work.Bottom) y = std::max(work.Top, y - size.cy);
         } else if (besideRow) {
             x = avoid.Right - kPopupFrame;
@@ -656,7 +667,7 @@ void TPopupMenu::Popup(int X, int Y) {
     TMenuItem* chosen = nullptr;
     {
         detail::MenuTracker tracker(this, wm::GetActiveWindow(), false);
-        if (!tracker.StartPopup({X, Y})) return;
+        if (!tracker.StartPopup({X, Y}, Alignment)) return;
         chosen = tracker.Run();
     }
     if (chosen) chosen->Click();

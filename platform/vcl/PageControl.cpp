@@ -24,6 +24,10 @@ void PageControl_HandleSheetException(TObject* Sender) {
 
 constexpr int PageControl_TabPadding = 6; // left and right of a tab's caption
 constexpr int PageControl_SelectedLift = 2;
+// A tab's height beside its text's (18 pixels for 8-point type), and the panel's edge and margin around the pages:
+// the pages of an 8-point page control lie 4 pixels in from its sides and bottom and 24 from its top.
+constexpr int PageControl_TabTextPadding = 5;
+constexpr int PageControl_DisplayInset = 4;
 
 } // namespace
 
@@ -345,7 +349,7 @@ int TPageControl::RowHeight() {
     gdi::SelectObject(dc, Canvas()->Font()->Handle());
     gdi::TEXTMETRIC tm;
     gdi::GetTextMetrics(dc, &tm);
-    return tm.tmHeight + 7;
+    return tm.tmHeight + PageControl_TabTextPadding;
 }
 
 std::vector<TRect> TPageControl::TabRects() {
@@ -383,9 +387,9 @@ TRect TPageControl::DisplayRect() {
         rows = bottom;
     }
     r.Top = rows > 0 ? rows : 0;
-    gdi::InflateRect(r, -4, 0);
-    r.Top += 4;
-    r.Bottom -= 4;
+    gdi::InflateRect(r, -PageControl_DisplayInset, 0);
+    r.Top += PageControl_DisplayInset;
+    r.Bottom -= PageControl_DisplayInset;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     if (r.Right < r.Left) r.Right = r.Left;
     return r;
@@ -417,8 +421,8 @@ void TPageControl::Paint() {
     const TRect client = ClientRect();
     const TRect display = DisplayRect();
     gdi::HBRUSH face = gdi::GetSysColorBrush(gdi::COLOR_3DFACE);
-    // The panel the pages lie on.
-    TRect panel{client.Left, display.Top - 2, client.Right, client.Bottom};
+    // The panel the pages lie on, its top edge right under the tabs (the selected tab covers it).
+    TRect panel{client.Left, display.Top - PageControl_DisplayInset, client.Right, client.Bottom};
     gdi::FillRect(dc, panel, face);
     gdi::DrawEdge(dc, &panel, gdi::EDGE_RAISED, gdi::BF_RECT);
 

@@ -85,12 +85,14 @@ namespace {
 
 // The messages that reach a window's items.
 struct Lists_ItemMessages {
-    UINT count, textLen, text, add, insert, findExact;
+    UINT count, textLen, text, add, insert, findExact, initStorage;
 };
-constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,  wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
-                                                 wm::LB_ADDSTRING, wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT};
-constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,  wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
-                                                  wm::CB_ADDSTRING, wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT};
+constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,   wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
+                                                 wm::LB_ADDSTRING,  wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT,
+                                                 wm::LB_INITSTORAGE};
+constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,   wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
+                                                  wm::CB_ADDSTRING,  wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT,
+                                                  wm::CB_INITSTORAGE};
 
 } // namespace
 
@@ -134,6 +136,18 @@ public:
         const std::string text(s);
         return static_cast<int>(
             wm::SendMessage(Window(), m_.findExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+    }
+
+    // The window is told how many lines come, so that it makes room for them once.
+    void SetVector(const std::vector<std::string>& lines) override {
+        if (!Windowed()) return rtl::TStrings::SetVector(lines);
+        BeginUpdate();
+        Clear();
+        size_t bytes = 0;
+        for (const std::string& line : lines) bytes += line.size() + 1;
+        wm::SendMessage(Window(), m_.initStorage, static_cast<WPARAM>(lines.size()), static_cast<LPARAM>(bytes));
+        for (const std::string& line : lines) Add(line);
+        EndUpdate();
     }
 
     void BeginUpdate() override {

@@ -101,6 +101,9 @@ public:
     // The focus moved to a window of this top-level window (or its input-method setting changed): the desktop's
     // input method serves the window from now on, or not (EnableWindowInputMethod, Input.h).
     virtual void SetInputMethodEnabled(HWND topLevel, bool enabled) = 0;
+    // The text the desktop's input method is composing for this top-level window (its pre-edit), ended there as if
+    // the user had accepted it; empty when no composition is open (CompleteComposition, Input.h).
+    virtual std::string CompleteComposition(HWND topLevel) = 0;
 
     // The clipboard (Clipboard.h): the formats there now (their bytes left empty), the bytes of one of them
     // (nothing when it is gone), and a new content that replaces the whole clipboard at once. The new content is

@@ -638,6 +638,7 @@ LRESULT Combo_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const C
     case CB_SETMINVISIBLE: return Combo_OnSetMinVisible(d, wParam);
     case CB_GETMINVISIBLE: return d.minVisible;
     case CB_GETCOMBOBOXINFO: return GetComboBoxInfo(hwnd, reinterpret_cast<COMBOBOXINFO*>(lParam)) ? 1 : 0;
+    case CB_INITSTORAGE: return Combo_ToList(d, LB_INITSTORAGE, wParam, lParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -761,6 +762,11 @@ LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: Combo_LayoutChildren(hwnd, d); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT: Combo_OnSetFont(hwnd, d, wParam, lParam); return 0;
+    case WM_SETREDRAW:
+        // Items added meanwhile go to the list, which is then not redrawn for each either.
+        if (d.edit) SendMessage(d.edit, msg, wParam, lParam);
+        Combo_ToList(d, msg, wParam, lParam);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
     case WM_SETTEXT: return Combo_OnSetText(hwnd, d, lParam);
     case WM_GETTEXT:

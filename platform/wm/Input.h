@@ -68,6 +68,13 @@ uint64_t GetMessageInputSerial();
 // the focused window and its ancestors for their top-level window (off when any of them is off).
 void EnableWindowInputMethod(HWND hwnd, bool enable);
 bool WindowInputMethodEnabled(HWND hwnd);
+// The backend's input method began composing text (Started) or ended its composition without any left: the focused
+// window hears WM_IME_STARTCOMPOSITION or WM_IME_ENDCOMPOSITION (posted). The composed text comes as typed keys.
+void InputMethodComposing(bool Started);
+// A composition of the desktop's input method still open for the window's top-level window is completed into the
+// window: its text reaches the window as typed characters (WM_CHAR, sent) before this returns, and the window hears
+// WM_IME_ENDCOMPOSITION. A window that loses the focus this way keeps what was being composed in it.
+void CompleteComposition(HWND hwnd);
 
 // ---- hit testing ---------------------------------------------------------------------------------------------------
 

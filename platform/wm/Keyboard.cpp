@@ -1,4 +1,5 @@
-// The key state and TranslateMessage: what a key types, from the backend's text for the key or the US layout.
+// The key state and TranslateMessage: what a key types, from the backend's text for the key or the US layout; the
+// start and the completion of the input method's compositions.
 #include "platform/wm/Input.h"
 
 #include "platform/wm/InputRecord.h"
@@ -120,6 +121,21 @@ bool TranslateMessage(const MSG* msg) {
         chars.push_back(c);
     for (uint32_t c : chars) PostMessage(msg->hwnd, charMsg, c, msg->lParam);
     return true;
+}
+
+void InputMethodComposing(bool Started) {
+    if (const HWND focus = In().focus)
+        PostMessage(focus, Started ? WM_IME_STARTCOMPOSITION : WM_IME_ENDCOMPOSITION, 0, 0);
+}
+
+void CompleteComposition(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (!top) return;
+    const std::string text = B().CompleteComposition(top->handle);
+    if (text.empty()) return;
+    for (uint32_t c : Keyboard_CodePoints(text)) SendMessage(hwnd, WM_CHAR, c, 1);
+    SendMessage(hwnd, WM_IME_ENDCOMPOSITION, 0, 0);
 }
 
 } // namespace wm

@@ -14,12 +14,14 @@
 #include "platform/wm/StdControlsPrivate.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Paint.h"
 #include "platform/wm/ScrollBar.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace wm::detail {
 
@@ -276,6 +278,15 @@ int List_InsertItem(HWND hwnd, List_Data& d, int index, LPARAM value, bool sorte
     return index;
 }
 
+LRESULT List_OnInitStorage(List_Data& d, WPARAM wParam) {
+    try {
+        d.items.reserve(d.items.size() + static_cast<size_t>(wParam));
+    } catch (const std::exception&) {
+        return LB_ERRSPACE;
+    }
+    return static_cast<LRESULT>(d.items.capacity());
+}
+
 LRESULT List_DeleteItem(HWND hwnd, List_Data& d, int index) {
     if (!List_Valid(d, index)) return LB_ERR;
     d.items.erase(d.items.begin() + index);
@@ -291,15 +302,14 @@ LRESULT List_DeleteItem(HWND hwnd, List_Data& d, int index) {
     return List_Count(d);
 }
 
-// The first item from Start + 1 on (going round) whose text starts with Text, or equals it.
+// The first item from Start + 1 on (going round) whose text starts with Text, or equals it, ignoring case in any
+// script.
 int List_Find(const List_Data& d, int start, std::string_view text, bool exact) {
     const int n = List_Count(d);
     for (int k = 1; k <= n; ++k) {
         const int i = ((start < 0 ? -1 : start) + k) % n;
         const std::string& t = d.items[static_cast<size_t>(i)].text;
-        if (exact ? rtl::CompareText(t, text) == 0
-                  : t.size() >= text.size() && rtl::CompareText(t.substr(0, text.size()), text) == 0)
-            return i;
+        if (exact ? rtl::SameTextFolded(t, text) : rtl::StartsWithFolded(t, text)) return i;
     }
     return LB_ERR;
 }
@@ -384,8 +394,10 @@ void List_KeyDown(HWND hwnd, List_Data& d, WPARAM key) {
 }
 
 void List_Char(HWND hwnd, List_Data& d, char32_t ch) {
-    if (ch < 0x20 || ch >= 0x80 || !List_HasStrings(StyleOf(hwnd)) || d.items.empty()) return;
-    const int found = List_Find(d, d.caret, std::string(1, static_cast<char>(ch)), false);
+    if (ch < 0x20 || !List_HasStrings(StyleOf(hwnd)) || d.items.empty()) return;
+    const std::string typed = rtl::Utf8Char(ch);
+    if (typed.empty()) return;
+    const int found = List_Find(d, d.caret, typed, false);
     if (found >= 0 && List_UserSelect(hwnd, d, found, false, false, false)) List_NotifyOwner(hwnd, d, LBN_SELCHANGE);
 }
 
@@ -590,6 +602,7 @@ LRESULT List_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Li
     case LB_SETITEMHEIGHT: return List_OnSetItemHeight(hwnd, d, style, index, lParam);
     case LB_GETITEMHEIGHT: return List_ItemHeight(d, index);
     case LB_ITEMFROMPOINT: return List_OnItemFromPoint(hwnd, d, lParam);
+    case LB_INITSTORAGE: return List_OnInitStorage(d, wParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

@@ -183,10 +183,14 @@ inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 inline constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+// Room for WPARAM more items before they are added (LPARAM, the bytes of their texts, is a hint): answers how many
+// items the list holds without growing again, LB_ERRSPACE when there is no memory for them.
+inline constexpr UINT LB_INITSTORAGE = 0x01A8;
 inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
 
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
@@ -236,6 +240,8 @@ inline constexpr UINT CB_GETTOPINDEX = 0x015B;
 inline constexpr UINT CB_SETTOPINDEX = 0x015C;
 inline constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
 inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+// LB_INITSTORAGE for the combo box's list. WM_SETREDRAW reaches the list and the edit part as well.
+inline constexpr UINT CB_INITSTORAGE = 0x0161;
 inline constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
 // The number of items the drop-down list shows before it scrolls (30 by default).
 inline constexpr UINT CB_SETMINVISIBLE = 0x1701;
@@ -243,6 +249,7 @@ inline constexpr UINT CB_GETMINVISIBLE = 0x1702;
 
 inline constexpr LRESULT CB_OKAY = 0;
 inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
 
 inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_DBLCLK = 2;

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
 // The program's windows on the Qt backend, on a fresh installation with the demonstration game current (a first
@@ -21,7 +24,7 @@ protected:
     explicit ProgramXvfb_Fixture(bool onTheDesktop = true) {
         if (onTheDesktop) {
             EXPECT_EQ(backend::qttest::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-            EXPECT_TRUE(backend::qttest::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+            EXPECT_TRUE(backend::qttest::WaitForWindowManager()) << "and a window manager for the desktop's frames";
         }
         ResetShellGlobals();
         PrepareFirstStart(install);
@@ -36,13 +39,17 @@ protected:
     backend::QtBackend backend;
 };
 
-// Waits (running both loops) until Done holds, for 10 s at most.
+// Waits (running both loops) until Done holds, for the test driver's patience at most.
 inline bool ProgramXvfb_WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        backend::qttest::RunFor(50);
-    }
-    return done();
+    return backend::qttest::RunUntil(done);
+}
+
+// A PDF file written to its end: the end-of-file mark its writer puts last closes it.
+inline bool ProgramXvfb_PdfWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = bytes.rfind("%%EOF");
+    return end != std::string::npos && bytes.size() - end <= 8;
 }
 
 // A test's way through the running program (TStartUp::Running) that ends the program afterwards, also when a failed
@@ -80,13 +87,15 @@ inline void ProgramXvfb_Start(std::function<void()> running) {
     EXPECT_TRUE(ran);
 }
 
-// The program started with a test's way through it that begins once the main window shows and has had Settle ms to
-// paint, and ends the program afterwards (ProgramXvfb_ThenClose).
+// The program started with a test's way through it that begins once the main window shows, has had Settle ms for
+// what its start-up still does, and the display shows what it drew; the program ends afterwards
+// (ProgramXvfb_ThenClose).
 inline void ProgramXvfb_RunShown(int settle, const std::function<void(wm::HWND main)>& way) {
     ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(backend::qttest::WaitShown(main));
         backend::qttest::RunFor(settle);
+        backend::qttest::GrabWindowSettled(main);
         way(main);
     }));
 }

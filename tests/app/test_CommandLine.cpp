@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -63,10 +64,11 @@ protected:
         child = CreateWindowEx(0, "TfrmSta", "Statistics", WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 10, 150, 100, main,
                                nullptr, nullptr, nullptr);
     }
-    ~PictureSwitch() override { std::filesystem::remove(file); }
     wm::testing::HeadlessApp headless;
     HWND main = nullptr, child = nullptr;
-    const std::string file = ::testing::TempDir() + "/picture_switch.png";
+    // A folder of the test's own: other runs of these tests on the machine write the same names at the same time.
+    const testing_support::TempDir temp;
+    const std::string file = temp / "picture_switch.png";
 };
 
 TEST_F(PictureSwitch, TheNamedWindowIsSavedWithItsOwnPixelsOnceWhatWaitsIsPainted) {
@@ -101,7 +103,7 @@ TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsRepor
     EXPECT_FALSE(app::SaveWindowPicture("TfrmAbout", file, &error));
     EXPECT_NE(error.find("TfrmAbout"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(app::SaveWindowPicture("Morvenna", ::testing::TempDir() + "/no/such/folder/x.png", &error));
+    EXPECT_FALSE(app::SaveWindowPicture("Morvenna", temp / "no/such/folder/x.png", &error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
@@ -109,7 +111,7 @@ TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsRepor
 // A disk that fills up while the picture is written: the error says so, and the file keeps what it held before
 // (here an older picture), with no scratch file left beside it.
 TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
-    const std::string folder = ::testing::TempDir() + "/picture_full/";
+    const std::string folder = temp / "picture_full/";
     std::filesystem::create_directories(folder);
     const std::string target = folder + "main.png";
     {
@@ -128,6 +130,30 @@ TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     ASSERT_TRUE(app::SaveWindowPicture("Morvenna", target, &error)) << error;
     EXPECT_EQ(ReadFile(target), gdi::EncodePng(*CopyWindowPixels(main)));
+}
+
+// A picture over a file keeps the file's permissions, and through a link replaces the file the link leads to.
+TEST_F(PictureSwitch, APictureKeepsItsFilesModeAndLink) {
+    const std::string folder = ::testing::TempDir() + "/picture_mode/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "elsewhere");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "the file itself");
+        const std::string named = folder + (linked ? "link.png" : "main.png");
+        const std::string file = linked ? folder + "elsewhere/main.png" : named;
+        {
+            std::ofstream old(file, std::ios::binary);
+            old << "the older picture";
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        if (linked) std::filesystem::create_symlink(file, named);
+        std::string error;
+        ASSERT_TRUE(app::SaveWindowPicture("Morvenna", named, &error)) << error;
+        EXPECT_EQ(ReadFile(file), gdi::EncodePng(*CopyWindowPixels(main)));
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(std::filesystem::is_symlink(named), linked);
+    }
     std::filesystem::remove_all(folder);
 }
 

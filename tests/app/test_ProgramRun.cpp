@@ -168,8 +168,16 @@ TEST_F(ProgramRun, AHeadlessStartRestoresTheGameFolderRemovesScratchFilesAndEnds
         install / (".aliases.ini.save-" + std::to_string(dead)),
         install / ("lottery data/.DemoRandomDraws649.db.copy-" + std::to_string(dead)),
     };
-    for (const std::string& file : scratch) WriteFile(file, "half a save");
-    WriteFile(install / ".lottoset.ini.notes", "a file of the user's");
+    // Listed as the killed process listed them; files named alike that no process listed are the user's.
+    std::string listed;
+    for (const std::string& file : scratch) {
+        WriteFile(file, "half a save");
+        listed += "+" + std::to_string(dead) + " " + file + "\n";
+    }
+    WriteFile(install / "Scratch_Files.txt", listed);
+    const std::vector<std::string> users = {install / ".lottoset.ini.notes",
+                                            install / (".mainset.ini.save-" + std::to_string(dead))};
+    for (const std::string& file : users) WriteFile(file, "a file of the user's");
     // The game folder keeps one ticket file of its six.
     ASSERT_TRUE(std::filesystem::create_directory(install / "DemoRandomDraws649"));
     WriteFile(install / "DemoRandomDraws649/Custom_Tickets.Txt", "01 02 03 04 05 06\r\n");
@@ -181,7 +189,7 @@ TEST_F(ProgramRun, AHeadlessStartRestoresTheGameFolderRemovesScratchFilesAndEnds
     EXPECT_TRUE(Contains(r.out, "Game: ")) << r.out;
     ExpectNoHarnessText(r);
     for (const std::string& file : scratch) EXPECT_FALSE(std::filesystem::exists(file)) << file;
-    EXPECT_EQ(ReadFile(install / ".lottoset.ini.notes"), "a file of the user's");
+    for (const std::string& file : users) EXPECT_EQ(ReadFile(file), "a file of the user's");
     for (const char* lost : {"Filters_Tickets.Txt", "Random_Tickets.Txt", "Wheels_Tickets.Txt", "Check_Winnings.Txt",
                              "Winnings_Tickets.Txt"}) {
         const std::string file = install / (std::string("DemoRandomDraws649/") + lost);
@@ -192,20 +200,21 @@ TEST_F(ProgramRun, AHeadlessStartRestoresTheGameFolderRemovesScratchFilesAndEnds
 }
 
 // A save killed in a folder of the user's, outside the installation, leaves its scratch file there: the next start
-// removes it, since the program lists the folders it saved to.
+// removes it, since the program lists its scratch files; a file of the user's named alike stays.
 TEST_F(ProgramRun, AStartRemovesWhatAKilledSaveLeftInAFolderSavedTo) {
     testing_support::TempDir mine;
     WriteFile(mine / "tickets.Txt", std::string(100000, '1'));
-    rtl::KeepSaveFolders(install / "Save_Folders.ini"); // as the running program does
+    WriteFile(mine / ".budget.save-2024", "a file of the user's");
+    rtl::KeepScratchFileList(install / "Scratch_Files.txt"); // as the running program does
     const bool killed = testing_support::KilledWritingPast(
         4096, [&] { rtl::CopyFile(mine / "tickets.Txt", mine / "saved.Tck", false); });
-    rtl::KeepSaveFolders("");
+    rtl::KeepScratchFileList("");
     ASSERT_TRUE(killed);
     ASSERT_EQ(rtl::ListFiles(mine.Path(), ".saved.Tck.copy-*").size(), 1u);
 
     const ProgramRun_Result r = Run(OnInstallation());
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(rtl::ListFiles(mine.Path(), "*"), std::vector<std::string>{"tickets.Txt"});
+    EXPECT_EQ(rtl::ListFiles(mine.Path(), "*"), (std::vector<std::string>{".budget.save-2024", "tickets.Txt"}));
 }
 
 TEST_F(ProgramRun, AHeadlessStartThatFailsEndsNonZeroWithTheReasonOnStandardError) {

@@ -36,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -57,20 +59,20 @@ TPoint ScreenPoint(wm::HWND window, TPoint client) {
 
 // A click on a menu of the main window's bar at At (screen points). Once its drop-down is up and shows (the server may
 // take its time: a loaded machine, a sanitizer build), Look runs and a click Beside puts the menu away. Whether the
-// drop-down showed.
+// drop-down showed; the menu has ended when it returns.
 bool DropMenu(TPoint at, TPoint beside, const std::function<void()>& look) {
-    bool shown = false;
+    bool shown = false, done = false;
     qt::When([] { return !ctltest::DropDownWindows().empty(); },
              [&] {
                  const wm::HWND down = ctltest::DropDownWindows()[0];
-                 for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
-                 shown = qt::IsShown(down);
+                 shown = qt::RunUntil([&] { return qt::IsShown(down); });
                  look();
                  qt::Click(beside);
+                 done = true;
              });
     ctltest::MenuGuard guard;
     qt::Click(at);
-    qt::RunFor(300);
+    EXPECT_TRUE(qt::RunUntil([&] { return done && ctltest::DropDownWindows().empty(); })) << "the menu ended";
     return shown;
 }
 
@@ -108,6 +110,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(g.Client.Top, (768 - 289) / 2);
         EXPECT_EQ(g.Frame.Top, g.Client.Top) << "no title bar above it";
         EXPECT_EQ(g.Frame.Left, g.Client.Left);
+        qt::GrabWindowSettled(frmflash->Handle());
         const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
         gdi::testing::SaveTestPng(screen, "program_splash");
         const gdi::COLORREF black = gdi::RGB(0, 0, 0);
@@ -126,6 +129,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(qt::DesktopTitle(frmMain->Handle()), frmMain->Caption());
         EXPECT_EQ(DrawTable, "DemoRandomDraws649");
 
+        qt::GrabWindowSettled(frmMain->Handle());
         const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
         gdi::testing::SaveTestPng(screen, "program_main_window");
         // The MDI client's workspace is covered by the drawings editor, maximized: its grid's pale yellow.
@@ -242,9 +246,10 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         qt::MoveTo(exit);
         qt::Pump();
         qt::Click(exit);
-        qt::Pump();
-        wm::MSG msg;
-        const bool quit = wm::PeekMessage(&msg, nullptr, wm::WM_QUIT, wm::WM_QUIT, wm::PM_NOREMOVE);
+        const bool quit = qt::RunUntil([] {
+            wm::MSG msg;
+            return wm::PeekMessage(&msg, nullptr, wm::WM_QUIT, wm::WM_QUIT, wm::PM_NOREMOVE);
+        });
         EXPECT_TRUE(quit) << "the Exit button ended the program";
         if (!quit) frmMain->Close();
     });
@@ -307,7 +312,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
     ProgramXvfb_RunShown(500, [&](wm::HWND main) {
         ASSERT_TRUE(DrawEditOpen) << "the drawings editor, the child window, is open";
         const qt::Geometry before = qt::DesktopGeometry(main);
-        const gdi::Bitmap first = qt::GrabWindow(main);
+        const gdi::Bitmap first = qt::GrabWindowSettled(main);
         gdi::testing::SaveTestPng(first, "program_main_window_before_minimised");
         const TRect toolBar = InWindowPicture(frmMain->ToolBar1);
         const TRect child = InWindowPicture(DrawingsEditor.Window);
@@ -332,11 +337,17 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
             const bool maximise = std::string(way.name) == "maximised";
             way.minimize();
             if (maximise) {
-                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main); }));
-                qt::RunFor(300);
+                // The desktop sizes the window in its own time.
+                const auto larger = [&] {
+                    const qt::Geometry now = qt::DesktopGeometry(main);
+                    return now.Client.Width() > before.Client.Width() && now.Client.Height() > before.Client.Height();
+                };
+                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main) && larger(); }));
                 const qt::Geometry big = qt::DesktopGeometry(main);
                 EXPECT_GT(big.Client.Width(), before.Client.Width());
                 EXPECT_GT(big.Client.Height(), before.Client.Height());
+                // A picture for a person only.
+                qt::RunFor(300);
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_main_window_maximised");
             } else {
                 // The desktop's icon: not withdrawn, so the desktop can bring it back.
@@ -350,26 +361,35 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
                                               (way.name[0] == 't' ? "desktop" : way.name));
             }
             way.restore();
+            // Back at its place (the desktop places and paints it in its own time), then painted as it was.
             EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+                const qt::Geometry now = qt::DesktopGeometry(main);
                 return qt::DesktopWindowState(main) == 1 && !wm::IsIconic(main) && !wm::IsZoomed(main) &&
-                       qt::IsShown(main);
+                       qt::IsShown(main) && now.Client == before.Client && now.Frame == before.Frame;
             }));
-            qt::RunFor(500);
             const qt::Geometry after = qt::DesktopGeometry(main);
             EXPECT_EQ(after.Client, before.Client);
             EXPECT_EQ(after.Frame, before.Frame);
-            const gdi::Bitmap shown = qt::GrabWindow(main);
-            ASSERT_EQ(shown.Width(), first.Width());
-            ASSERT_EQ(shown.Height(), first.Height());
-            EXPECT_EQ(DifferentPixels(shown, first, toolBar), 0) << "the tool bar as it was";
             // The child window and the rest of the window (the status bar's clock may have moved on). The child's
             // caption is left out: whether it shows active follows the desktop's activation of the main window.
             // (The child's rectangle is its client area's: its caption lies above it, inside its frame.)
             const int caption = gdi::GetSystemMetrics(gdi::SM_CYCAPTION) + 8;
-            EXPECT_LT(DifferentPixels(shown, first, child), child.Width() * child.Height() / 50);
-            EXPECT_LT(DifferentPixels(shown, first, {0, 0, shown.Width(), shown.Height()}) -
-                          DifferentPixels(shown, first, {child.Left, child.Top - caption, child.Right, child.Top}),
-                      shown.Width() * shown.Height() / 50);
+            const auto childChanged = [&](const gdi::Bitmap& shown) { return DifferentPixels(shown, first, child); };
+            const auto restChanged = [&](const gdi::Bitmap& shown) {
+                return DifferentPixels(shown, first, {0, 0, shown.Width(), shown.Height()}) -
+                       DifferentPixels(shown, first, {child.Left, child.Top - caption, child.Right, child.Top});
+            };
+            const gdi::Bitmap shown = qt::GrabWindowWhen(main, [&](const gdi::Bitmap& b) {
+                return b.Width() == first.Width() && b.Height() == first.Height() &&
+                       DifferentPixels(b, first, toolBar) == 0 &&
+                       childChanged(b) < child.Width() * child.Height() / 50 &&
+                       restChanged(b) < b.Width() * b.Height() / 50;
+            });
+            ASSERT_EQ(shown.Width(), first.Width());
+            ASSERT_EQ(shown.Height(), first.Height());
+            EXPECT_EQ(DifferentPixels(shown, first, toolBar), 0) << "the tool bar as it was";
+            EXPECT_LT(childChanged(shown), child.Width() * child.Height() / 50);
+            EXPECT_LT(restChanged(shown), shown.Width() * shown.Height() / 50);
             gdi::testing::SaveTestPng(shown, std::string("program_main_window_restored_after_") +
                                                  (way.name[0] == 't' ? "desktop" : way.name));
         }
@@ -420,14 +440,28 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
         ASSERT_LE(before.Client.Right + wider, 1024);
         ASSERT_LE(before.Client.Bottom + higher, 768);
         qt::ResizeFromDesktop(main, width + wider, height + higher);
-        qt::RunDesktopOnlyFor(300);
-        const gdi::Bitmap during = qt::GrabWindow(main);
+        // Only the desktop's side runs meanwhile: the program has not handled the size when the picture is taken.
+        const auto filled = [&](const gdi::Bitmap& b) {
+            return b.Width() == width + wider && b.Height() == height + higher &&
+                   BlackRows(b, {width, 0, width + wider, height + higher}) == 0 &&
+                   BlackRows(b, {0, height, width + wider, height + higher}) == 0;
+        };
+        std::optional<gdi::Bitmap> grabbed;
+        qt::RunDesktopOnlyUntil([&] {
+            grabbed.emplace(qt::GrabWindow(main));
+            return filled(*grabbed);
+        });
+        const gdi::Bitmap& during = *grabbed;
         gdi::testing::SaveTestPng(during, "program_main_window_while_resized");
         ASSERT_EQ(during.Width(), width + wider);
         EXPECT_EQ(BlackRows(during, {width, 0, width + wider, height + higher}), 0) << "right of the old size";
         EXPECT_EQ(BlackRows(during, {0, height, width + wider, height + higher}), 0) << "below the old size";
-        qt::RunFor(500);
-        const gdi::Bitmap after = qt::GrabWindow(main);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+            TRect now;
+            wm::GetClientRect(main, &now);
+            return now.Width() == width + wider;
+        }));
+        const gdi::Bitmap after = qt::GrabWindowSettled(main);
         gdi::testing::SaveTestPng(after, "program_main_window_resized");
         EXPECT_EQ(BlackRows(after, {0, 0, after.Width(), after.Height()}), 0);
         TRect client;
@@ -442,7 +476,11 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
         ASSERT_TRUE(wm::GetMenuBarRect(main, &bar));
         EXPECT_EQ(bar.Height(), row);
         qt::ResizeFromDesktop(main, 260, height);
-        qt::RunFor(500);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+            TRect now;
+            wm::GetClientRect(main, &now);
+            return now.Width() == 260 && qt::DesktopGeometry(main).Client.Width() == 260;
+        }));
         ASSERT_TRUE(wm::GetMenuBarRect(main, &bar));
         EXPECT_GE(bar.Height(), 2 * row);
         EXPECT_EQ(bar.Height() % row, 0);
@@ -491,7 +529,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
                      qt::Click(ScreenPointOf(FrmSelect->LMDTextButton1, {30, 12}));
                  });
         qt::Click(ScreenPointOf(frmMain->ToolButton14, {40, 12}));
-        qt::RunFor(400);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return !qt::AnswerPending() && !FrmSelect->Visible(); }));
         EXPECT_FALSE(qt::AnswerPending());
         EXPECT_FALSE(FrmSelect->Visible());
         ASSERT_TRUE(DrawEditOpen);
@@ -506,7 +544,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         TDBGridEh* grid = FrmEdit->DBGridEh;
         const int draws = DaModule->priQuery->RecordCount();
         qt::Click(ScreenPointOf(FrmEdit->SpeedButton1, {20, 12}));
-        qt::RunFor(200);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return DaModule->priQuery->State() == db::dsInsert; }));
         EXPECT_EQ(DaModule->priQuery->State(), db::dsInsert);
         EXPECT_EQ(grid->SelectedIndex(), 0);
         DaModule->priQuery->Cancel();
@@ -516,20 +554,20 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         // A double click on a cell of PK2: its graph.
         const TRect cell = grid->CellRect(grid->DataToRawColumn(2), grid->Row());
         qt::DoubleClick(ScreenPointOf(grid, {cell.Left + 8, (cell.Top + cell.Bottom) / 2}));
-        qt::RunFor(500);
-        ASSERT_TRUE(frmChart->Visible());
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); }));
         ASSERT_TRUE(qt::WaitShown(frmChart->Handle()));
-        qt::RunFor(300);
         EXPECT_EQ(frmChart->Caption(), "Draws Graph");
         EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Draws Graph(PK2)");
         EXPECT_EQ(frmChart->Series31->Count(), draws);
+        qt::RunFor(300);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmChart->Handle()), "program_graph_window");
 
-        // "Print graph" on the PDF printer (the desktop here has no other): its save dialog names the file.
+        // "Print graph" on the PDF printer (the desktop here has no other): its save dialog names the file, which is
+        // whole once the print has ended.
         qt::AnswerNextFileDialog(pdf);
         qt::Click(ScreenPointOf(frmChart->BitBtn3, {20, 12}));
-        qt::RunFor(500);
-        ASSERT_TRUE(rtl::FileExists(pdf));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return !qt::AnswerPending() && ProgramXvfb_PdfWhole(pdf); }))
+            << "the printed file " << pdf;
         const std::string rendered = install / "graph_page";
         ASSERT_EQ(std::system(("'" + pdftoppm + "' -png -r 40 -singlefile '" + pdf + "' '" + rendered + "'").c_str()),
                   0);
@@ -544,16 +582,15 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
             }
         EXPECT_GT(red, 20) << "the red line of the graph on the printed page";
         qt::Click(ScreenPointOf(frmChart->BitBtn5, {20, 12})); // "Close"
-        qt::RunFor(300);
-        EXPECT_FALSE(frmChart->Visible());
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return !frmChart->Visible(); }));
 
         // "Save Grid To Excel(&E)" of the Edit menu on the editor's grid.
         grid->SetFocus();
         qt::AnswerNextFileDialog(install / "draws");
         frmMain->EditE1->Click();
         frmMain->SaveTicketsToExcelE1->Click();
-        qt::RunFor(300);
-        ASSERT_TRUE(rtl::FileExists(install / "draws.xls"));
+        ASSERT_TRUE(
+            ProgramXvfb_WaitUntil([&] { return !qt::AnswerPending() && rtl::FileExists(install / "draws.xls"); }));
         const std::string out = install / "converted";
         const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + (install / "profile") +
                                     " --headless --norestore --convert-to csv --outdir '" + out + "' '" +
@@ -563,6 +600,56 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), draws + 1) << "the titles and every draw";
         EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
         frmMain->Close();
+    });
+}
+
+// A text property of an X window as xprop reads it (the X server's view, as a window manager has it); "(none)" when
+// the window has no such property.
+std::string XpropText(uint32_t window, const char* property) {
+    const std::string command = "xprop -id " + std::to_string(window) + " " + property + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    // NAME(TYPE) = "text"
+    const size_t open = out.find("= \"");
+    const size_t close = out.rfind('"');
+    if (open == std::string::npos || close <= open + 2) return "(none)";
+    return out.substr(open + 3, close - open - 3);
+}
+
+// The window manager names the main window's icon by its caption, read by either convention (twm reads
+// WM_ICON_NAME), and follows the caption each time it changes: a new range shows another last draw in it.
+TEST_F(ProgramOnTheDesktop, TheIconIsNamedAfterTheCaptionEachTimeItChanges) {
+    ASSERT_EQ(std::system("command -v xprop >/dev/null"), 0) << "xprop reads what the X server holds of a window";
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
+        const uint32_t window = qt::XWindowId(main);
+        ASSERT_NE(window, 0u);
+        // The caption as the desktop has it (with the maximised child's name after the program's).
+        auto named = [&](const std::string& caption) {
+            return ProgramXvfb_WaitUntil([&] {
+                return XpropText(window, "WM_ICON_NAME") == caption &&
+                       XpropText(window, "_NET_WM_ICON_NAME") == caption;
+            });
+        };
+        const std::string first = qt::DesktopTitle(main);
+        ASSERT_EQ(first.rfind("Morvenna  Last Drawn:", 0), 0u) << first;
+        EXPECT_TRUE(named(first)) << XpropText(window, "WM_ICON_NAME") << " / " << first;
+        // The range ends a draw earlier: the caption shows that draw, and the icon's name with it.
+        TLMDComboBox* to = frmMain->qhtoComboBox;
+        ASSERT_GE(to->Items()->Count(), 2);
+        to->SetItemIndex(to->Items()->Count() - 2);
+        frmMain->qhfrComboBoxChange();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopTitle(main) != first; }));
+        const std::string second = qt::DesktopTitle(main);
+        EXPECT_TRUE(named(second)) << XpropText(window, "WM_ICON_NAME") << " / " << second;
+        // And back.
+        to->SetItemIndex(to->Items()->Count() - 1);
+        frmMain->qhfrComboBoxChange();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopTitle(main) == first; }));
+        EXPECT_TRUE(named(first)) << XpropText(window, "WM_ICON_NAME");
     });
 }
 
@@ -592,23 +679,23 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
     ProgramXvfb_RunShown(300, [&](wm::HWND) {
         qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
                  [&] {
-                     qt::RunFor(200);
+                     qt::GrabWindowSettled(FrmSelect->Handle());
                      qt::When([] { return NewLotteryDialog() && qt::IsShown(NewLotteryDialog()->Handle()); },
                               [&] {
                                   TfrmNewLotto* d = NewLotteryDialog();
                                   newShown = true;
-                                  qt::RunFor(200);
+                                  qt::GrabWindowSettled(d->Handle());
                                   EXPECT_TRUE(Xdotool(ClickArgs(d->Edit2) + "type --delay 30 Jackpot"));
                                   ProgramXvfb_WaitUntil([d] { return d->Edit2->Text() == "Jackpot"; });
                                   typed = d->Edit2->Text();
-                                  qt::RunFor(200);
+                                  qt::GrabWindowSettled(d->Handle());
                                   gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
                                                             "program_new_lottery_over_selection");
                                   // New Lottery closed, the selection dialog takes clicks again: its "Close(&C)".
                                   qt::When([] { return !NewLotteryDialog(); },
                                            [&] {
                                                newClosed = true;
-                                               qt::RunFor(200);
+                                               qt::GrabWindowSettled(FrmSelect->Handle());
                                                EXPECT_TRUE(wm::IsWindowEnabled(FrmSelect->Handle()));
                                                EXPECT_TRUE(Xdotool(ClickArgs(FrmSelect->LMDTextButton3)));
                                            });
@@ -635,12 +722,14 @@ TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsT
         const int pk3 = grid->DataToRawColumn(3);
         ASSERT_EQ(grid->Columns()->GetColumn(3)->FieldName(), "PK3");
         const TRect title = grid->CellRect(pk3, 0), other = grid->CellRect(pk3 + 1, 0);
+        // What the display shows once it shows what the program drew.
         auto titleShown = [&](const TRect& r) {
+            qt::GrabWindowSettled(frmMain->Handle());
             return Shown(qt::GrabScreen({0, 0, 1024, 768}), ScreenPointOf(grid, {r.Right - 4, r.Top + 4}));
         };
         EXPECT_EQ(titleShown(title), gdi::ColorToRGB(gdi::clBtnFace));
         qt::Click(ScreenPointOf(grid, {(title.Left + title.Right) / 2, title.Bottom - 2}));
-        qt::RunFor(300);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return grid->Selection()->SelectionType() == gstColumns; }));
         EXPECT_EQ(grid->Selection()->SelectionType(), gstColumns);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_drawings_editor_column_selected");
         EXPECT_EQ(titleShown(title), gdi::RGB(64, 64, 64));

@@ -94,8 +94,8 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         qt::Pump();
         // "Statistics" on the tool bar: the window on its first page, maximized in the main window.
         qt::Click(frmMain->ToolButton2->ClientToScreen({40, 10}));
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta != nullptr; }));
-        qt::RunFor(300);
+        ASSERT_TRUE(ProgramXvfb_WaitUntil(
+            [] { return frmSta != nullptr && StatisticsOpen && wm::IsZoomed(frmSta->Handle()); }));
         EXPECT_TRUE(StatisticsOpen);
         EXPECT_TRUE(frmMain->fwStatusBar->Visible());
         EXPECT_EQ(frmSta->ActivePage(), TrendPage);
@@ -120,9 +120,8 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             const std::string line = StatisticsXvfb_Marks(marks);
             return line.size() > 14 && line.substr(12, 2) == "07";
         })) << StatisticsXvfb_Marks(marks);
-        qt::RunFor(200);
         {
-            const gdi::Bitmap picture = qt::GrabWindow(frmMain->Handle());
+            const gdi::Bitmap picture = qt::GrabWindowSettled(frmMain->Handle());
             gdi::testing::SaveTestPng(picture, "program_statistics_trend_marked");
             const TPoint topLeft = StatisticsXvfb_InMainPicture(trend, {mark.Left, mark.Top});
             // The digits stand on the focused cell's green, smoothed into it at their edges: maroon lightened until
@@ -150,8 +149,9 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         for (int page = 1; page < StatisticsPageCount; ++page) {
             const wm::TRect tab = pages->TabRects()[static_cast<size_t>(page)];
             qt::Click(pages->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}));
-            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmSta->ActivePage() == page; })) << page;
-            qt::RunFor(100);
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+                return frmSta->ActivePage() == page && StatisticsXvfb_ShownTable() == tables[page];
+            })) << page;
             EXPECT_EQ(StatisticsXvfb_ShownTable(), tables[page]) << page;
             if (page == HotColdPage)
                 gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_hotcold");
@@ -169,8 +169,11 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         frmMain->qhfrComboBox->SetFocus();
         qt::Pump();
         qt::KeyClick(frmMain->Handle(), "Up");
-        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmMain->qhfrComboBox->Text() != from; }));
-        qt::RunFor(200);
+        // The box's text changes first; the range, its label and the page's table follow.
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+            return frmMain->qhfrComboBox->Text() != from && frmMain->ABLabel->Caption() == "Stat. Range: 51" &&
+                   DaModule->staQuery->RecordCount() == 51;
+        })) << frmMain->ABLabel->Caption();
         EXPECT_EQ(frmMain->ABLabel->Caption(), "Stat. Range: 51");
         EXPECT_EQ(StatisticsXvfb_ShownTable(), "Baseanalyze");
         EXPECT_EQ(DaModule->staQuery->RecordCount(), 51);
@@ -185,10 +188,10 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         qt::DoubleClick(base->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2}));
         ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); }));
         EXPECT_TRUE(qt::WaitShown(frmChart->Handle()));
-        qt::RunFor(300);
         EXPECT_EQ(frmChart->Caption(), "Base Analyze Graph");
         EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Base Analyze Graph(Average)");
         EXPECT_EQ(frmChart->Series31->Count(), 51);
+        qt::RunFor(300);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmChart->Handle()), "program_statistics_graph");
         // Its "Close" hides it; "Show Graph..." of the Statistics menu shows the column's graph again, half the screen
         // high.
@@ -198,12 +201,13 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             qt::When([] { return !ctltest::DropDownWindows().empty(); },
                      [] {
                          const wm::HWND down = ctltest::DropDownWindows()[0];
-                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                         qt::RunUntil([&] { return qt::IsShown(down); });
                          qt::Click(ctltest::RowPoint(down, frmMain->ShowAnalyzeChart1));
                      });
             ctltest::MenuGuard guard;
             qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, frmMain->StatisticsA1));
-            qt::RunFor(300);
+            EXPECT_TRUE(
+                ProgramXvfb_WaitUntil([] { return !qt::AnswerPending() && ctltest::DropDownWindows().empty(); }));
         }
         ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); }));
         EXPECT_EQ(frmChart->Height(), gdi::GetSystemMetrics(gdi::SM_CYSCREEN) / 2);
@@ -243,8 +247,7 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         ASSERT_TRUE(qt::WaitShown(main));
         qt::Pump();
         frmMain->BaseAnalyze1Click();
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta != nullptr; }));
-        qt::RunFor(300);
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta != nullptr && frmSta->ActivePage() == BasePage; }));
         ASSERT_EQ(frmSta->ActivePage(), BasePage);
 
         // The first row's date cell clicked, Shift+Down twice, Ctrl+C: through the X server.
@@ -254,7 +257,10 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         StatisticsXvfb_Xdotool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
                                " sleep 0.1 click 1 sleep 0.2 key shift+Down shift+Down sleep 0.2 key ctrl+c");
         ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return base->Selection()->SelectionType() != gstNon; }));
-        qt::RunFor(300);
+        // The keys reach the program in their order, each in its own time: the copy is done once this program
+        // holds text on the desktop's clipboard (empty on a fresh X server).
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return !qt::DesktopClipboard()["text/plain"].empty(); }))
+            << "Ctrl+C copied nothing";
         const std::string typed = StatisticsXvfb_ClipboardText(install / "");
         db::TQuery& table = *DaModule->staQuery;
         EXPECT_NE(typed.find(table.Fields(0)->AsString()), std::string::npos) << typed;
@@ -269,7 +275,17 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         for (const TPoint size : {TPoint{before.Client.Width() + 80, before.Client.Height() + 50},
                                   TPoint{before.Client.Width() - 120, before.Client.Height() - 90}}) {
             qt::ResizeFromDesktop(main, size.X, size.Y);
-            qt::RunFor(500);
+            // The program hears of the size in its own time: the main window's client area takes the new width,
+            // and the maximised child follows its MDI client.
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
+                wm::TRect mainClient, client, child;
+                wm::GetClientRect(main, &mainClient);
+                wm::GetClientRect(frmMain->ClientHandle(), &client);
+                wm::GetClientRect(frmSta->Handle(), &child);
+                return mainClient.Width() == size.X && child.Width() == client.Width() &&
+                       child.Height() == client.Height();
+            })) << size.X
+                << "x" << size.Y;
             wm::TRect client, child;
             wm::GetClientRect(frmMain->ClientHandle(), &client);
             wm::GetClientRect(frmSta->Handle(), &child);

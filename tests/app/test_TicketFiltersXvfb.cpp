@@ -35,12 +35,10 @@ void TicketFiltersXvfb_Pump() {
 }
 
 bool TicketFiltersXvfb_WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
+    return qt::RunUntil([&] {
         TicketFiltersXvfb_Pump();
-        if (done()) return true;
-        qt::RunFor(50);
-    }
-    return done();
+        return done();
+    });
 }
 
 void TicketFiltersXvfb_Key(const std::string& key, int modifiers = qt::None) {
@@ -66,12 +64,11 @@ TEST_F(TicketFiltersOnTheDesktop, APersonGeneratesTicketsFiltersThemWithDefaults
     app::RegisterProgramWindows();
     ProgramXvfb_Start([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::ActivateFromDesktop(frmMain->Handle());
-        qt::RunFor(200);
+        ASSERT_TRUE(qt::ActivateFromDesktop(frmMain->Handle()));
         // F5: the ticket window on its Generate page. Ten picks give 210 tickets of six numbers.
         TicketFiltersXvfb_Key("F5");
-        ASSERT_TRUE(TicketFiltersXvfb_WaitUntil([] { return frmTicket != nullptr; }));
-        qt::RunFor(200);
+        ASSERT_TRUE(TicketFiltersXvfb_WaitUntil(
+            [] { return frmTicket != nullptr && frmTicket->ActivePageIndex() == TicketGeneratePage; }));
         TfrmTicket* w = frmTicket;
         ASSERT_EQ(w->ActivePageIndex(), TicketGeneratePage);
         w->seComboBox->SetItemIndex(w->seComboBox->Items()->IndexOf("10"));
@@ -84,8 +81,9 @@ TEST_F(TicketFiltersOnTheDesktop, APersonGeneratesTicketsFiltersThemWithDefaults
 
         // Ctrl+F: the tickets go to the Filters page (its table was never made, so nothing is asked).
         TicketFiltersXvfb_Key("F", qt::Control);
-        ASSERT_TRUE(TicketFiltersXvfb_WaitUntil([&] { return w->ActivePageIndex() == TicketFiltersPage; }));
-        qt::RunFor(200);
+        ASSERT_TRUE(TicketFiltersXvfb_WaitUntil([&] {
+            return w->ActivePageIndex() == TicketFiltersPage && w->filterLabel->Caption() == "Tickets Count: 210";
+        })) << w->filterLabel->Caption();
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 210");
 
         // Five filters of the "Basic 2" tab from the draws: Default, then the box.
@@ -102,19 +100,19 @@ TEST_F(TicketFiltersOnTheDesktop, APersonGeneratesTicketsFiltersThemWithDefaults
         qt::AnswerNextMessageBox(wm::IDOK);
         qt::Click(TicketFiltersXvfb_Middle(w->LMDTextButton17));
         ASSERT_TRUE(TicketFiltersXvfb_WaitUntil([&] { return w->LMDTextButton18->Enabled() && !qt::AnswerPending(); }));
-        qt::RunFor(200);
         const int left = TicketFiltersXvfb_FileLines(LotteryDir + "Filters_Tickets.Txt");
         EXPECT_LE(left, 210);
         EXPECT_EQ(DaModule->filterTable->RecordCount(), left);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: " + std::to_string(left));
         EXPECT_EQ(frmMain->workingLabel->Caption(), "");
+        qt::RunFor(200);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters");
 
         // "Cancel", answered Yes: the 210 tickets are back and Cancel is off.
         qt::AnswerNextMessageBox(wm::IDYES);
         qt::Click(TicketFiltersXvfb_Middle(w->LMDTextButton18));
-        ASSERT_TRUE(TicketFiltersXvfb_WaitUntil([&] { return !w->LMDTextButton18->Enabled(); }));
-        qt::RunFor(200);
+        ASSERT_TRUE(
+            TicketFiltersXvfb_WaitUntil([&] { return !w->LMDTextButton18->Enabled() && !qt::AnswerPending(); }));
         EXPECT_EQ(TicketFiltersXvfb_FileLines(LotteryDir + "Filters_Tickets.Txt"), 210);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 210");
         frmMain->Close();

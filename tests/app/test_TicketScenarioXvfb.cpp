@@ -3,7 +3,8 @@
 // the number picker, all 13,983,816 tickets generated with the gauge moving, the grid scrolled to the last one and
 // the tickets saved under another name; and "Filtering Now!" over all of them with five Default filters, its count
 // and its undo. Another process (xwd) takes the screen while a run goes on: the pictures of the gauge show what the X
-// server showed a person at that moment. How long each step took is printed.
+// server showed a person at that moment, two of them taken while the run is held part-way (a run of any speed leaves
+// them). How long each step took is printed.
 #include "app/ProgramWindows.h"
 #include "controls/LMDCheckBox.h"
 #include "controls/LMDComboBox.h"
@@ -34,6 +35,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -172,6 +174,7 @@ public:
                       midway_.push_back(std::move(screen));
                       fills_.push_back(filled);
                   }
+                  takenOne_.notify_all();
               }
           }) {}
     ~Scenario_GaugeWatch() { Stop(); }
@@ -182,6 +185,15 @@ public:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
+    // Waits until a picture begun after the call has been taken (the one under way may have begun before); false
+    // when none came within the test driver's patience.
+    bool AwaitScreen() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const int enough = taken_ + 2;
+        return takenOne_.wait_for(lock, std::chrono::milliseconds(qt::kPatienceMs), [&] {
+            return taken_ >= enough || stop_;
+        }) && taken_ >= enough;
+    }
     // After Stop: the pictures taken part-way, with their fills.
     const std::vector<Scenario_Screen>& Midway() const { return midway_; }
     const std::vector<double>& Fills() const { return fills_; }
@@ -191,10 +203,40 @@ private:
     wm::TRect gauge_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
+    std::condition_variable takenOne_;
     int taken_ = 0;
     std::vector<Scenario_Screen> midway_;
     std::vector<double> fills_;
     std::thread thread_;
+};
+
+// Holds the program's thread twice while a run goes on, until the watch has taken the screen: when the gauge shows
+// 30% done or more, and again at 60% or more (below 95% each time). The hold comes at the gauge's next paint, so the
+// screen still shows the fill it painted last: two pictures part-way, however fast the run.
+class Scenario_GaugeHold {
+public:
+    Scenario_GaugeHold(gauge::TCGauge* gauge, Scenario_GaugeWatch& watch)
+        : gauge_(gauge), watch_(watch), paint_(gauge->WindowProc) {
+        gauge->WindowProc = [this](vcl::TMessage& message) {
+            if (message.Msg == wm::WM_PAINT && next_ < std::size(kHoldAt) && shown_ >= kHoldAt[next_] && shown_ < 95) {
+                ++next_;
+                EXPECT_TRUE(watch_.AwaitScreen()) << "the screen taken while the run waits at " << shown_ << "%";
+            }
+            paint_(message);
+            if (message.Msg == wm::WM_PAINT) shown_ = gauge_->PercentDone();
+        };
+    }
+    ~Scenario_GaugeHold() { gauge_->WindowProc = paint_; }
+    Scenario_GaugeHold(const Scenario_GaugeHold&) = delete;
+    Scenario_GaugeHold& operator=(const Scenario_GaugeHold&) = delete;
+
+private:
+    static constexpr int kHoldAt[] = {30, 60};
+    gauge::TCGauge* gauge_;
+    Scenario_GaugeWatch& watch_;
+    wm::TWndMethod paint_;
+    int shown_ = -1;
+    size_t next_ = 0;
 };
 
 // A gauge's place on the screen while it shows: the bottom of its parent (it is aligned there and hidden between
@@ -213,7 +255,7 @@ void Scenario_Pump() {
 }
 
 // Waits up to Seconds of idle time; a long command run from the queue meanwhile is not counted.
-bool Scenario_WaitUntil(const std::function<bool()>& done, int seconds = 30) {
+bool Scenario_WaitUntil(const std::function<bool()>& done, int seconds = qt::kPatienceMs / 1000) {
     for (int i = 0; i < seconds * 20; ++i) {
         Scenario_Pump();
         if (done()) return true;
@@ -258,24 +300,26 @@ protected:
     // The program up, its main window active under the pointer (the window manager gives the keyboard to the window
     // under the pointer), and F5 pressed: the ticket window on its Generate page.
     TfrmTicket* OpenTicketWindow() {
-        if (!qt::WaitShown(frmMain->Handle())) return nullptr;
-        qt::ActivateFromDesktop(frmMain->Handle());
-        qt::RunFor(200);
+        if (!qt::WaitShown(frmMain->Handle()) || !qt::ActivateFromDesktop(frmMain->Handle())) return nullptr;
         Scenario_Xdotool(Scenario_ClickArgs(frmMain->ClientToScreen({frmMain->ClientWidth() / 2, 2})) + "key F5");
         {
             Scenario_Timer time("F5: the ticket window");
-            if (!Scenario_WaitUntil([] { return frmTicket && frmTicket->Visible(); })) return nullptr;
+            if (!Scenario_WaitUntil([] {
+                    return frmTicket && frmTicket->Visible() && frmTicket->ActivePageIndex() == TicketGeneratePage;
+                }))
+                return nullptr;
         }
-        qt::RunFor(300);
-        return frmTicket->ActivePageIndex() == TicketGeneratePage ? frmTicket : nullptr;
+        qt::GrabWindowSettled(frmMain->Handle());
+        return frmTicket;
     }
 
     // "Generate" clicked with every number picked: all 13,983,816 tickets written, imported and shown. Returns the
     // watch of the gauge, stopped.
     std::unique_ptr<Scenario_GaugeWatch> GenerateAll(TfrmTicket* w) {
         auto watch = std::make_unique<Scenario_GaugeWatch>(Scenario_GaugeRect(w->fuGauge));
-        Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(w->LMDTextButton2)));
         {
+            Scenario_GaugeHold hold(w->fuGauge, *watch);
+            Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(w->LMDTextButton2)));
             Scenario_Timer time("Generate: 13,983,816 tickets written, imported and shown");
             EXPECT_TRUE(Scenario_WaitUntil([] {
                 return DaModule->ctTable->Active() && DaModule->ctTable->RecordCount() == kScenario_AllSixOf49;
@@ -299,7 +343,7 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
         qt::When([] { return frmSelNumbers && frmSelNumbers->Visible() && qt::IsShown(frmSelNumbers->Handle()); },
                  [&] {
                      pickerShown = true;
-                     qt::RunFor(200);
+                     qt::GrabWindowSettled(frmSelNumbers->Handle());
                      std::string clicks;
                      for (int n = 1; n <= MaxNumber; ++n)
                          clicks += Scenario_ClickArgs(Scenario_Middle(frmSelNumbers->NumberButton(n)));
@@ -315,7 +359,7 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
         Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(w->LMDTextButton19)));
         ASSERT_TRUE(Scenario_WaitUntil([&] { return pickerShown && frmSelNumbers == nullptr; }));
         // The pointer left "Pick Panel" for the picker: the button is no longer drawn hot.
-        qt::RunFor(100);
+        EXPECT_TRUE(Scenario_WaitUntil([&] { return !w->LMDTextButton19->MouseAbove(); }));
         EXPECT_FALSE(w->LMDTextButton19->MouseAbove());
         ASSERT_EQ(w->seComboBox->Text(), "49");
         for (int n = 1; n <= 49; ++n) ASSERT_EQ(w->PickEdit(n)->GetText(), rtl::Format("%.2d", n)) << n;
@@ -334,7 +378,7 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
         gdi::testing::SaveTestPng(Scenario_Picture(watch->Midway()[0]), "program_tickets_full_generate_running");
 
         // A click on the grid, then Ctrl+End: the last ticket shows, selected.
-        qt::RunFor(200);
+        qt::GrabWindowSettled(frmMain->Handle());
         ASSERT_EQ(DaModule->ctTable->RecNo(), 1);
         TDBGridEh* grid = w->ctDBGridEh;
         const wm::TRect cell = grid->CellRect(grid->DataToRawColumn(0), grid->TopRow());
@@ -345,11 +389,11 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
             Scenario_Timer time("Ctrl+End: the last of 13,983,816 rows");
             ASSERT_TRUE(Scenario_WaitUntil([] { return DaModule->ctTable->RecNo() == kScenario_AllSixOf49; }));
         }
-        qt::RunFor(300);
         std::string last;
         for (int i = 0; i < PickCount; ++i) last += DaModule->ctTable->Fields(i)->AsString() + " ";
         EXPECT_EQ(last, "44 45 46 47 48 49 ");
         EXPECT_TRUE(grid->Focused());
+        qt::RunFor(300);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_full_last_row");
 
         // "Save As": a file of another name with every ticket, the page's file unchanged.
@@ -382,9 +426,11 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         Scenario_Xdotool("key ctrl+f");
         {
             Scenario_Timer time("Ctrl+F: 13,983,816 tickets to the Filters page");
-            ASSERT_TRUE(Scenario_WaitUntil([&] { return w->ActivePageIndex() == TicketFiltersPage; }));
+            ASSERT_TRUE(Scenario_WaitUntil([&] {
+                return w->ActivePageIndex() == TicketFiltersPage &&
+                       w->filterLabel->Caption() == "Tickets Count: 13983816";
+            })) << w->filterLabel->Caption();
         }
-        qt::RunFor(300);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 13983816");
 
         // Five filters of the "Basic 2" tab from the draws: Default, then the box.
@@ -400,8 +446,9 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         // left, in the file, the table and the label alike.
         auto watch = std::make_unique<Scenario_GaugeWatch>(Scenario_GaugeRect(w->fiGauge));
         qt::AnswerNextMessageBox(wm::IDOK);
-        Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(w->LMDTextButton17)));
         {
+            Scenario_GaugeHold hold(w->fiGauge, *watch);
+            Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(w->LMDTextButton17)));
             Scenario_Timer time("Filtering Now!: five filters over 13,983,816 tickets");
             ASSERT_TRUE(Scenario_WaitUntil([&] { return w->LMDTextButton18->Enabled() && !qt::AnswerPending(); }));
         }
@@ -417,7 +464,6 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         EXPECT_GT(Scenario_DarkPixels(watch->Midway().back(),
                                       {cancel.Left + 4, cancel.Top + 4, cancel.Right - 4, cancel.Bottom - 4}),
                   20);
-        qt::RunFor(300);
         const int64_t left = Scenario_FileLines(LotteryDir + FiltersTicketsFile);
         EXPECT_GT(left, 0);
         EXPECT_LT(left, kScenario_AllSixOf49);
@@ -426,6 +472,7 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         EXPECT_EQ(frmMain->workingLabel->Caption(), "");
         std::printf("[ scenario ] %lld tickets left of %lld\n", static_cast<long long>(left),
                     static_cast<long long>(kScenario_AllSixOf49));
+        qt::RunFor(300);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters_full_filtered");
 
         // "Cancel", answered Yes: every ticket is back and Cancel is off.
@@ -435,10 +482,10 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
             Scenario_Timer time("Cancel: 13,983,816 tickets back");
             ASSERT_TRUE(Scenario_WaitUntil([&] { return !w->LMDTextButton18->Enabled() && !qt::AnswerPending(); }));
         }
-        qt::RunFor(300);
         EXPECT_EQ(Scenario_FileLines(LotteryDir + FiltersTicketsFile), kScenario_AllSixOf49);
         EXPECT_EQ(DaModule->filterTable->RecordCount(), kScenario_AllSixOf49);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 13983816");
+        qt::RunFor(300);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters_full_undone");
     }));
 }

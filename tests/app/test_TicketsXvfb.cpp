@@ -83,12 +83,14 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
 
         // F7: the ticket window on its Hot-Cold-Prior page, the lists ranked over the range, some numbers checked.
         TicketsXvfb_MenuKey("F7");
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmTicket && frmTicket->ActivePageIndex() == 2; }));
-        qt::RunFor(300);
+        const auto ranked = [] {
+            return frmTicket->hotCheckListBox->Items()->Count() + frmTicket->coldCheckListBox->Items()->Count() +
+                   frmTicket->priorCheckListBox->Items()->Count();
+        };
+        ASSERT_TRUE(
+            ProgramXvfb_WaitUntil([&] { return frmTicket && frmTicket->ActivePageIndex() == 2 && ranked() == 49; }));
         TfrmTicket* w = frmTicket;
-        EXPECT_EQ(w->hotCheckListBox->Items()->Count() + w->coldCheckListBox->Items()->Count() +
-                      w->priorCheckListBox->Items()->Count(),
-                  49);
+        EXPECT_EQ(ranked(), 49);
         // Enough numbers checked for 3 hot, 2 cold and 1 prior a ticket.
         for (auto [box, n] :
              {std::pair{w->hotCheckListBox, 5}, std::pair{w->coldCheckListBox, 4}, std::pair{w->priorCheckListBox, 3}})
@@ -113,20 +115,23 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         const std::string tck = install.Path() + "/hcp.Tck";
         CopyTicketFile(LotteryDir + RandomTicketsFile, tck);
         TicketsXvfb_MenuKey("F9");
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return w->ActivePageIndex() == 4; }));
-        qt::RunFor(200);
-        EXPECT_EQ(w->wtsdComboBox->ItemIndex(), w->wtsdComboBox->Items()->Count() - 1);
+        const auto lastDrawing = [w] { return w->wtsdComboBox->Items()->Count() - 1; };
+        ASSERT_TRUE(ProgramXvfb_WaitUntil(
+            [&] { return w->ActivePageIndex() == 4 && w->wtsdComboBox->ItemIndex() == lastDrawing(); }));
+        EXPECT_EQ(w->wtsdComboBox->ItemIndex(), lastDrawing());
         qt::AnswerNextFileDialog(tck);
         TicketsXvfb_ClickMiddle(w->LMDButton1);
         ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return w->Label11->Caption() == "Total Lines (20):"; }))
             << w->Label11->Caption();
         w->wtmdComboBox->SetItemIndex(0);
         w->wtmdComboBox->OnChange(w->wtmdComboBox);
-        qt::RunFor(200);
         const std::vector<int> main(WinningNumbers.begin(), WinningNumbers.begin() + PickCount);
         const std::vector<std::string> passed = TicketsXvfb_Passed(tickets, main);
+        const std::string passedLabel = "Passed Tickets(" + rtl::IntToStr(static_cast<int>(passed.size())) + "):";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return w->Label14->Caption() == passedLabel; }))
+            << w->Label14->Caption();
         EXPECT_EQ(w->winngsMemo->Lines()->ToVector(), passed);
-        EXPECT_EQ(w->Label14->Caption(), "Passed Tickets(" + rtl::IntToStr(static_cast<int>(passed.size())) + "):");
+        EXPECT_EQ(w->Label14->Caption(), passedLabel);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_check_winning");
 
         // "Prints(&P)": a title, then "Print(&W)" on the PDF printer into a file.
@@ -134,7 +139,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         vcl::Printer()->SetPrinterIndex(printers->IndexOf(backend::QtBackend::kPdfPrinter));
         bool dialogShown = false;
         // The dialog's buttons are pressed while its own loop runs: "Print(&W)" once it shows, "Close(&C)" once the
-        // file is there.
+        // file is whole.
         qt::When([] { return F_preset && F_preset->Visible() && qt::IsShown(F_preset->Handle()); },
                  [&] {
                      dialogShown = true;
@@ -144,12 +149,12 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
                      gdi::testing::SaveTestPng(qt::GrabWindow(F_preset->Handle()), "program_tickets_print_dialog");
                      qt::AnswerNextFileDialog(pdf);
                      TicketsXvfb_ClickMiddle(F_preset->BitBtn1);
-                     qt::When([&] { return rtl::FileExists(pdf) && F_preset; },
+                     qt::When([&] { return ProgramXvfb_PdfWhole(pdf) && F_preset; },
                               [&] { TicketsXvfb_ClickMiddle(F_preset->BitBtn2); });
                  });
         TicketsXvfb_ClickMiddle(w->LMDButton2);
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return dialogShown && F_preset == nullptr; }));
-        EXPECT_TRUE(rtl::FileExists(pdf));
+        EXPECT_TRUE(ProgramXvfb_PdfWhole(pdf)) << pdf;
         frmMain->Close();
     });
 

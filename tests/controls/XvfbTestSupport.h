@@ -51,8 +51,11 @@ template <class Form> class XvfbTest : public ::testing::Test {
 protected:
     XvfbTest() {
         EXPECT_EQ(qt::PlatformName(), "xcb") << "this test needs the X server Xvfb gives it";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+        EXPECT_TRUE(qt::WaitForWindowManager()) << "and a window manager for the desktop's frames";
         wm::Initialize(backend);
+        // The real pointer on the bare desktop: the window manager gives the keyboard to the window the pointer
+        // enters, which would take the activation from a form the test shows.
+        wm::SetCursorPos(1020, 760);
         application = new vcl::TApplication(nullptr);
     }
     ~XvfbTest() override {

@@ -28,7 +28,7 @@ TEST_F(XvfbButtonsTest, TheNavigatorAndTheButtonsShowAndClickThroughQt) {
     form->Show();
     ASSERT_TRUE(qt::WaitShown(form->Handle()));
     qt::Pump();
-    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    const gdi::Bitmap shown = qt::GrabWindowSettled(form->Handle());
     gdi::testing::SaveTestPng(shown, "xvfb_lmd_buttons");
     EXPECT_EQ(Differences(shown, Drawn(form)), 0) << "the display shows what the layer drew";
 

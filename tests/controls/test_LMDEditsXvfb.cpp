@@ -81,7 +81,7 @@ TEST_F(XvfbEditsTest, AFormOfThirtyEditsShowsInARealWindowAndTakesTypedDigits) {
         if (i <= 6) e->SetText(std::to_string(i * 7 % 49 + 1));
     }
     qt::Pump();
-    const gdi::Bitmap before = qt::GrabWindow(form->Handle());
+    const gdi::Bitmap before = qt::GrabWindowSettled(form->Handle());
     gdi::testing::SaveTestPng(before, "xvfb_lmd_edits");
     EXPECT_EQ(Differences(before, Drawn(form)), 0) << "the display shows what the layer drew";
 
@@ -99,7 +99,7 @@ TEST_F(XvfbEditsTest, AFormOfThirtyEditsShowsInARealWindowAndTakesTypedDigits) {
     qt::KeyClick(form->Handle(), "End");
     qt::Pump();
     EXPECT_GT(condition->ScrollOffset(), 0) << "the long condition scrolled to its end";
-    const gdi::Bitmap after = qt::GrabWindow(form->Handle());
+    const gdi::Bitmap after = qt::GrabWindowSettled(form->Handle());
     gdi::testing::SaveTestPng(after, "xvfb_lmd_edits_typed");
     EXPECT_EQ(Differences(after, Drawn(form)), 0);
 }
@@ -119,6 +119,9 @@ TEST_F(XvfbEditsTest, TheAutoCompletionPopupIsAWindowUnderTheEditThatLeavesTheFo
     completion->SetCaseSensitive(false);
     e->SetAutoComplete(completion);
 
+    // The form active on the desktop (which activates it in its own time), so that the pop-up can be seen not to
+    // take the activation.
+    ASSERT_TRUE(qt::RunUntil([&] { return qt::ActiveOnDesktop(form->Handle()); }));
     qt::Click(e->ClientToScreen({10, 10}));
     qt::Pump();
     qt::KeyClick(form->Handle(), "F");
@@ -201,13 +204,16 @@ TEST_F(XvfbEditsTest, EditsLinkedToAFaceControllerShowEachStatesColours) {
     };
     // A move made while the display is still settling can be lost: the pointer is moved again (a pixel aside and
     // back, so that each move is one) until the hover shows.
-    for (int waited = 0; waited < 5000 && !hotShown(); waited += 50) {
-        const wm::TPoint at{hot.X + (waited / 50) % 2, hot.Y};
+    int moves = 0;
+    qt::RunUntil([&] {
+        if (hotShown()) return true;
+        const wm::TPoint at{hot.X + ++moves % 2, hot.Y};
         wm::SetCursorPos(at.X, at.Y);
         qt::MoveTo(at);
         qt::RunFor(50);
-    }
-    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+        return false;
+    });
+    const gdi::Bitmap shown = qt::GrabWindowSettled(form->Handle());
     gdi::testing::SaveTestPng(shown, "xvfb_lmd_face_controller_states");
     EXPECT_EQ(Differences(shown, Drawn(form)), 0);
     struct Case {

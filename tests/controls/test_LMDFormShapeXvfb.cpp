@@ -41,10 +41,10 @@ protected:
         f->OnMouseDown = [&presses](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { ++presses; };
         return f;
     }
-    // Clicks a screen point as a user would, and lets both programs handle it.
+    // Clicks a screen point as a user would (the X server has it when xdotool returns; this program gets it in its
+    // own time).
     void UserClick(TPoint p) {
         FormShapeXvfb_Run("xdotool mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " click 1");
-        qt::RunFor(300);
     }
 };
 
@@ -64,23 +64,34 @@ TEST_F(FormShapeXvfb, TheXServerHoldsTheShapeAndAClickOutsideItReachesTheWindowB
     shape->Loaded();
     shaped->Show();
     ASSERT_TRUE(qt::WaitShown(shaped->Handle()));
-    qt::RunFor(300);
+    // The window below as the layer drew it (the shaped one lies over part of it; its own picture on the screen is
+    // its shape, not its surface).
+    qt::GrabWindowSettled(form->Handle());
 
-    // The X server's idea of the window: shaped, to the extents of the ellipse in the client area grown by a pixel.
-    const std::string info =
-        FormShapeXvfb_Run("xwininfo -shape -id " + std::to_string(qt::XWindowId(shaped->Handle())));
+    // The X server's idea of the window: shaped, to the extents of the ellipse in the client area grown by a pixel
+    // (the shape reaches the server in its own time).
+    const std::string shapeInfo = "xwininfo -shape -id " + std::to_string(qt::XWindowId(shaped->Handle()));
+    std::string info;
+    qt::RunUntil([&] {
+        info = FormShapeXvfb_Run(shapeInfo);
+        return info.find("Window shape extents:  242x182+-1+-1") != std::string::npos;
+    });
     EXPECT_EQ(info.find("No window shape defined"), std::string::npos) << info;
     EXPECT_NE(info.find("Window shape extents:  242x182+-1+-1"), std::string::npos) << info;
 
     gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 500, 400}), "xvfb_form_shape_ellipse");
 
     UserClick({100 + 4, 80 + 4}); // inside the rectangle, outside the ellipse
+    EXPECT_TRUE(qt::RunUntil([&] { return belowPresses + shapedPresses > 0; }));
     EXPECT_EQ(belowPresses, 1) << "the click outside the shape reaches the window below";
     EXPECT_EQ(shapedPresses, 0);
-    UserClick({100 + 30, 80 + 90}); // inside the ellipse (where the empty client area drags the form)
-    EXPECT_EQ(belowPresses, 1) << "the shape keeps the clicks inside it";
+    // Inside the ellipse (where the empty client area drags the form) nothing reaches the window below. That click
+    // has no press of its own to wait for: the next one, beside the shaped form, comes after it, so once that one
+    // is in, a click of the two that went below would be too.
+    UserClick({100 + 30, 80 + 90});
     UserClick({60, 60}); // the window below, away from the shaped one
-    EXPECT_EQ(belowPresses, 2);
+    EXPECT_TRUE(qt::RunUntil([&] { return belowPresses >= 2; }));
+    EXPECT_EQ(belowPresses, 2) << "the shape keeps the clicks inside it; the click beside it reaches the window below";
     vcl::Free(shaped);
 }
 

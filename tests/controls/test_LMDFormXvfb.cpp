@@ -19,10 +19,10 @@ protected:
         Log().clear();
     }
 
-    // The client area of the form as the display shows it, and as the layer's surface holds it.
+    // The client area of the form as the display shows it once it has settled, and as the layer's surface holds it.
     std::pair<gdi::Bitmap, gdi::Bitmap> Shown() {
         qt::Pump();
-        return {qt::GrabWindow(form->Handle()), Drawn(form)};
+        return {qt::GrabWindowSettled(form->Handle()), Drawn(form)};
     }
 };
 

@@ -34,7 +34,7 @@ TEST_F(XvfbNumberPickerTest, TheNumberPickerShowsItsSixtyNumbersAndAnswersClicks
     form->Show();
     ASSERT_TRUE(qt::WaitShown(form->Handle()));
     qt::Pump();
-    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    const gdi::Bitmap shown = qt::GrabWindowSettled(form->Handle());
     gdi::testing::SaveTestPng(shown, "xvfb_number_picker");
     EXPECT_EQ(Differences(shown, Drawn(form)), 0) << "the display shows what the layer drew";
 

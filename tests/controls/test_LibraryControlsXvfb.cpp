@@ -35,7 +35,7 @@ TEST_F(LibraryControlsXvfb, TheLabelsAndBarsFormShowsInARealWindow) {
     EXPECT_EQ(bar->Top() + bar->Height(), form->ClientHeight()) << "the main bar at the very bottom";
     EXPECT_EQ(range->Top() + range->Height(), bar->Top()) << "the draw-range bar just above it";
 
-    const gdi::Bitmap display = qt::GrabWindow(form->Handle());
+    const gdi::Bitmap display = qt::GrabWindowSettled(form->Handle());
     gdi::testing::SaveTestPng(display, "xvfb_labels_and_bars");
     EXPECT_EQ(Differences(display, Drawn(form)), 0) << "the display shows what the layer drew";
 }

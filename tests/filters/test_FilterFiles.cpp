@@ -38,8 +38,9 @@ TEST(FilterConditionFile, SavingIntoANewFileWritesHundredLines) {
 }
 
 // The first save to a new name writes the file once: a save killed part-way leaves no file of blank conditions under
-// that name, only a scratch file beside it, which the next save of that name removes.
+// that name, only a scratch file beside it, which the next save removes.
 TEST(FilterConditionFile, AFirstSaveKilledPartWayLeavesNoFileUnderItsName) {
+    testing_support::ScratchFileList list;
     TempDir dir;
     FilterPanelState panel;
     panel.Checked.fill(true);

@@ -110,6 +110,16 @@ void Sweep_ExpectSameAsOneByOne(const Sweep_Setting& setting, const std::vector<
         }
     EXPECT_EQ(sweep.Test(prefix, lasts, swept.PassCounts), expected);
     EXPECT_EQ(swept.PassCounts, one.PassCounts);
+    // Again with the work of the prefix's head kept from a series before whose prefix ends otherwise.
+    if (prefix.size() >= 2) {
+        LastNumberSweep::Scratch scratch;
+        std::array<int64_t, 100> before{}, again{};
+        std::vector<int> earlier = prefix;
+        earlier.back() = (earlier.back() + 1) % 64;
+        sweep.Test(earlier, lasts, before, &scratch);
+        EXPECT_EQ(sweep.Test(prefix, lasts, again, &scratch), expected) << "with the head kept";
+        EXPECT_EQ(again, one.PassCounts) << "with the head kept";
+    }
 }
 
 std::string Sweep_Describe(const std::vector<int>& prefix, uint64_t lasts) {

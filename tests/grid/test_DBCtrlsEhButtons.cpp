@@ -40,6 +40,15 @@ public:
     }
 };
 
+// A button's menu that notes where it is popped up instead of running.
+class TPlacedMenu : public vcl::TPopupMenu {
+    VCL_CLASS(TPlacedMenu, vcl::TPopupMenu)
+public:
+    using vcl::TPopupMenu::TPopupMenu;
+    std::vector<gdi::TPoint> At;
+    void Popup(int X, int Y) override { At.push_back({X, Y}); }
+};
+
 class DBEditButtonsTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
@@ -155,6 +164,33 @@ TEST_F(DBEditButtonsTest, ButtonEventsAndShortcutsReachTheirHandlers) {
     EXPECT_EQ(heard, (std::vector<std::string>{"extra down", "extra click", "main down", "main click", "extra down",
                                                "extra click"}));
     EXPECT_TRUE(edit->Log.empty());
+}
+
+// A button's drop-down menu pops up under the button: at its bottom-left corner, or at its bottom-right one when the
+// menu is right-aligned (the menu then ends there); the main button's and an extra button's alike.
+TEST_F(DBEditButtonsTest, AButtonsMenuPopsUpUnderItAsItsAlignmentSays) {
+    edit->EditButton()->SetVisible(true);
+    auto* menu = new TPlacedMenu(form);
+    menu->Items()->Add(vcl::New<vcl::TMenuItem>(form));
+    edit->EditButton()->SetDropdownMenu(menu);
+    edit->EditButtons()->Add()->SetDropdownMenu(menu);
+    ShowForm();
+    edit->SetFocus();
+    app->pump();
+    for (vcl::TPopupAlignment alignment : {vcl::paLeft, vcl::paRight})
+        for (size_t i : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << alignment << " button " << i);
+            menu->Alignment = alignment;
+            menu->At.clear();
+            ClickControl(Control(i));
+            app->pump();
+            const TRect button = Control(i)->BoundsRect();
+            const gdi::TPoint corner =
+                edit->ClientToScreen({alignment == vcl::paRight ? button.Right : button.Left, button.Bottom});
+            EXPECT_EQ(menu->At, std::vector<gdi::TPoint>{corner});
+            EXPECT_FALSE(Control(i)->Down()) << "released once the menu is gone";
+        }
+    EXPECT_TRUE(edit->Log.empty()) << "a button with a menu drops nothing down";
 }
 
 TEST_F(DBEditButtonsTest, AnUpDownButtonPressesHalvesAndRepeatsWhileHeld) {

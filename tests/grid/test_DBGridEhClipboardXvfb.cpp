@@ -55,7 +55,7 @@ protected:
             return {};
         }
         int status = 0;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(backend::qttest::kPatienceMs);
         while (waitpid(pid, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end) {
                 kill(pid, SIGKILL);
@@ -115,9 +115,10 @@ TEST_F(ClipboardXvfbTest, NothingSelectedLeavesAnotherProgramsClipboardAndTheFil
     backend::qttest::Pump();
     const std::string given = dir / "given.txt";
     rtl::WriteWholeFile(given, "from another program");
-    // xclip serves its text in the background for one request (the read below), then ends.
+    // xclip serves its text in the background for one request (the read below), then ends. The clipboard is its own
+    // once this process has heard that it lost it (xclip's background process takes it in its own time).
     Xclip({"-selection", "clipboard", "-loops", "1", "-i", given});
-    backend::qttest::Pump();
+    ASSERT_TRUE(backend::qttest::RunUntil([] { return !backend::qttest::OwnsDesktopClipboard(); }));
     DBGridEh_DoCopyAction(grid.get(), false);
     DBGridEh_DoCutAction(grid.get(), false);
     backend::qttest::Pump();

@@ -3,6 +3,9 @@
 #include "GridTestSupport.h"
 
 #include "grid/DBGridEhFeatures.h"
+#include "platform/db/DBTables.h"
+
+#include <functional>
 
 using gridtest::GridTest;
 
@@ -66,4 +69,27 @@ TEST_F(GridTest, TheDataServiceAppliesThroughTheFeaturesOrItsOwnHandler) {
     DBGridEhDataService->ApplyFilter(grid.get());
     EXPECT_EQ(FeaturesLog().back(), "handler");
     UnregisterDatasetFeaturesEh(vcl::ClassOf<db::TDataSet>());
+}
+
+// The features of SQL datasets rewrite the dataset's SQL text: a dataset without one (or none at all) is refused with
+// its class name.
+TEST_F(GridTest, TheSqlFeaturesRefuseADatasetWithoutSqlText) {
+    auto message = [](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const rtl::Exception& e) {
+            return e.Message;
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { ApplyFilterSQLBasedDataSet(grid.get(), nullptr, false, "SQL"); }),
+              "nil is not SQL based dataset");
+    db::TTable table;
+    source->SetDataSet(&table);
+    grid->SetDataSource(source.get());
+    EXPECT_EQ(message([&] { ApplySortingForSQLBasedDataSet(grid.get(), &table, true, "SQL", false); }),
+              "TTable is not SQL based dataset");
+    EXPECT_EQ(message([&] { ApplyFilterSQLBasedDataSet(grid.get(), nullptr, false, "SQL"); }),
+              "TTable is not SQL based dataset");
+    grid->SetDataSource(nullptr);
 }

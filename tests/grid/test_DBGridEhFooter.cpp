@@ -9,6 +9,7 @@
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Window.h"
 
 using gridtest::GridTest;
@@ -81,6 +82,24 @@ TEST_F(GridFooter, SumsAveragesAndCountsFollowInsertsEditsAndDeletes) {
     // Switching the list off clears its aggregates.
     grid->SumList()->SetActive(false);
     EXPECT_EQ(values(), "0 0 0");
+}
+
+// A grid read from a description with an active sum list: the list could not count while the grid was loading; once
+// loading ends it counts the records and follows them.
+TEST_F(GridFooter, AnActiveSumListReadFromADescriptionCountsOnceLoadingEnds) {
+    vcl::RegisterClasses<TDBGridEh>();
+    OpenOrders();
+    grid->SetFooterRowCount(1);
+    Col("Qty")->Footer()->SetValueType(fvtSum);
+    Col("Name")->Footer()->SetValueType(fvtCount);
+    vcl::ReadComponentDescription(grid.get(), "object Grid1: TDBGridEh\n  SumList.Active = True\nend\n", "grid");
+    ASSERT_TRUE(grid->SumList()->Active());
+    EXPECT_EQ(grid->GetFooterValue(0, Col("Qty")) + " " + grid->GetFooterValue(0, Col("Name")), "24 4");
+    query->Append();
+    query->FieldByName("Name")->SetAsString("Fig");
+    query->FieldByName("Qty")->SetAsInteger(6);
+    query->Post();
+    EXPECT_EQ(grid->GetFooterValue(0, Col("Qty")) + " " + grid->GetFooterValue(0, Col("Name")), "30 5");
 }
 
 TEST_F(GridFooter, FooterTextsByTypeAndFormat) {

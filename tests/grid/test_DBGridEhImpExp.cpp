@@ -228,6 +228,13 @@ TEST_F(ImpExpTest, HtmlDocumentHasExactLinesEscapesAndColours) {
     EXPECT_NE(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
                   .find("<TABLE BORDER=0 CELLSPACING=0 CELLPADDING=2 BGCOLOR=#FFFFD9>"),
               std::string::npos);
+
+    // A font name with markup characters stays inside the STYLE attribute.
+    c->Font()->SetName("Lotto \"Bold\" <&>");
+    EXPECT_NE(
+        ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
+            .find("<FONT STYLE=\"font-family: Lotto &quotBold&quot &lt&amp&gt; font-size: 10pt; color: #000000\">"),
+        std::string::npos);
 }
 
 TEST_F(ImpExpTest, MultiLevelTitleSpansSharedCaptionsInHtmlAndRtf) {
@@ -511,6 +518,7 @@ TEST_F(ImpExpTest, AnExportTheDiskHasNoRoomForIsRefusedBeforeItIsWritten) {
 
 // An export killed half-way leaves a scratch file beside its target; the next export to that file removes it.
 TEST_F(ImpExpTest, AnExportRemovesWhatAKilledExportToItsFileLeft) {
+    testing_support::ScratchFileList list;
     OpenSample();
     const std::string file = dir / "grid.htm";
     const std::string bytes = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true);
@@ -522,6 +530,30 @@ TEST_F(ImpExpTest, AnExportRemovesWhatAKilledExportToItsFileLeft) {
     SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), file, true);
     EXPECT_EQ(rtl::ReadWholeFile(file), bytes);
     EXPECT_TRUE(rtl::ListFiles(dir.Path(), ".grid.htm.*").empty());
+}
+
+// An export over a file keeps the file's permissions, and through a link replaces the file the link leads to.
+TEST_F(ImpExpTest, AnExportKeepsItsFilesModeAndLink) {
+    OpenSample();
+    const std::string bytes = ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true);
+    rtl::CreateDir(dir / "elsewhere");
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "the file itself");
+        const std::string named = dir / (linked ? "link.txt" : "grid.txt");
+        const std::string file = linked ? dir / "elsewhere/grid.txt" : named;
+        testing_support::WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        if (linked) {
+            ASSERT_EQ(::symlink(file.c_str(), named.c_str()), 0);
+        }
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), named, true);
+        EXPECT_EQ(rtl::ReadWholeFile(file), bytes);
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        ASSERT_EQ(::lstat(named.c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), linked);
+    }
 }
 
 TEST_F(ImpExpTest, InterchangeFormatCarriesTypedValues) {
@@ -814,6 +846,24 @@ TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
             throw;
         },
         rtl::Exception);
+}
+
+// A column of a key pick list takes the key of the pick-list entry the pasted text names; a text that names none
+// empties the field.
+TEST_F(ImpExpTest, APasteIntoAKeyPickListColumnStoresTheKeyOfTheNamedEntry) {
+    db::TQuery& q = OpenTable("ldData", "Picks", "Game char(4), N1 char(2)", {{"L", "01"}, {"K", "02"}, {"P", "03"}});
+    grid->Columns()->SetState(csCustomized);
+    TColumnEh* game = grid->Columns()->GetColumn(0);
+    for (const char* entry : {"Lotto", "Keno", "Pick 3"}) game->PickList()->Add(entry);
+    for (const char* key : {"L", "K", "P"}) game->KeyList()->Add(key);
+    ASSERT_EQ(game->GetColumnType(), ctKeyPickList);
+    q.SetRecNo(1);
+    grid->SetSelectedIndex(0);
+    rtl::TStringStream stream("Pick 3\t11\r\nBingo\t12\r\nKeno\t13");
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"P", "11"}, {"", "12"}, {"K", "13"}}));
+    q.SetRecNo(2);
+    EXPECT_TRUE(q.FieldByName("Game")->IsNull());
 }
 
 TEST_F(ImpExpTest, RefusedValuesAskOncePerCellAndTheAnswersGoOnStopOrSilence) {

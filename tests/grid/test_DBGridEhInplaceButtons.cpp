@@ -298,6 +298,29 @@ TEST_F(GridEditButtons, TheEditorLaysItsStripOutFromTheOuterEdgeToTheDefaultButt
     }
 }
 
+// A column button's drop-down menu pops up under the button, ending at its right edge when right-aligned.
+TEST_F(GridEditButtons, AColumnButtonsMenuPopsUpUnderItAsItsAlignmentSays) {
+    struct TPlacedMenu : vcl::TPopupMenu {
+        using vcl::TPopupMenu::TPopupMenu;
+        std::vector<gdi::TPoint> At;
+        void Popup(int X, int Y) override { At.push_back({X, Y}); }
+    };
+    ShowNames();
+    auto* menu = new TPlacedMenu(form);
+    AddButton(Name(), ebsEllipsisEh)->SetDropdownMenu(menu);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    for (vcl::TPopupAlignment alignment : {vcl::paLeft, vcl::paRight}) {
+        SCOPED_TRACE(alignment);
+        menu->Alignment = alignment;
+        menu->At.clear();
+        ClickButton(1);
+        const TRect button = Control(1)->BoundsRect();
+        EXPECT_EQ(menu->At, std::vector<gdi::TPoint>{editor->ClientToScreen(
+                                {alignment == vcl::paRight ? button.Right : button.Left, button.Bottom})});
+    }
+}
+
 TEST_F(GridEditButtons, EachButtonClicksAndPressesItsOwnHandlers) {
     ShowNames();
     Name()->SetButtonStyle(cbsEllipsis);
@@ -502,6 +525,43 @@ TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
 
 // A lookup column's drop-down box: its options, multi-level titles, columns and column defaults reach the drop-down
 // list when it drops down, and the next column's box puts its own in place.
+// A lookup list with fewer names than its drop-down rows is exactly as tall as its names, whatever shows above them
+// (titles, the special row), however many fields it shows and however wide it is made (the editor's width, or fitted
+// to its columns): no blank row below the last.
+TEST_F(GridLookupKeys, TheLookupListIsAsTallAsItsRecordsInEveryLayout) {
+    OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}}, {{"2"}, {"1"}}, 40);
+    form->Show();
+    app->pump();
+    grid->SetSelectedIndex(1);
+    Shown()->SetWidth(50); // narrower than a name beside its key
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    for (bool titles : {false, true})
+        for (bool spec : {false, true})
+            for (const char* fields : {"Label", "Label;Id"})
+                for (int width : {0, -1}) {
+                    SCOPED_TRACE(testing::Message() << (titles ? "titles, " : "") << (spec ? "special row, " : "")
+                                                    << fields << ", width " << width);
+                    Shown()->SetDropDownShowTitles(titles);
+                    Shown()->DropDownSpecRow()->SetVisible(spec);
+                    Shown()->SetLookupDisplayFields(fields);
+                    Shown()->SetDropDownWidth(width);
+                    editor->DropDown();
+                    app->pump();
+                    ASSERT_TRUE(editor->ListVisible());
+                    TPopupDataGridEh* list = editor->LookupList();
+                    EXPECT_EQ(list->ListRowCount(), 2);
+                    const TRect records = list->DataRect();
+                    const int below = list->ClientHeight() - list->GetGripBandHeight() - records.Bottom;
+                    EXPECT_EQ(records.Height(), 2 * list->GetDataRowHeight()) << "both names whole";
+                    EXPECT_LT(below, list->GetDataRowHeight()) << "no room for another row below them";
+                    EXPECT_GE(below, 0);
+                    editor->CloseUp(false);
+                    app->pump();
+                }
+}
+
 TEST_F(GridLookupKeys, TheDropDownBoxSettingsReachTheLookupList) {
     ShowRefs();
     grid->ColumnDefValues()->DropDownShowTitles = true;

@@ -1264,3 +1264,33 @@ TEST_F(GridInputTest, TheInputMethodFollowsTheCellEditorFromColumnToColumn) {
     grid->SetSelectedIndex(0);
     EXPECT_EQ(grid->ActiveImeName(), grid->ImeName());
 }
+
+// The input method beginning to compose in the grid brings the cell editor up to take the text. What it is still
+// composing when the editor loses the focus is completed into the cell, once; then the editor's input method is the
+// screen's default again.
+TEST_F(GridInputTest, ACompositionOpensTheEditorAndStaysInTheCellWhenTheFocusGoes) {
+    ShowDraws();
+    grid->SetSelectedIndex(1);
+    ASSERT_FALSE(grid->EditorMode());
+    wm::SendMessage(grid->Handle(), wm::WM_IME_STARTCOMPOSITION, 0, 0);
+    app->pump();
+    ASSERT_TRUE(grid->EditorMode());
+    TDBGridInplaceEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(wm::GetFocus(), editor->Handle());
+    editor->SetImeMode(imOpen);
+    editor->SelectAll();
+    app->backend().SetOpenComposition(host->Handle(), "42");
+    grid->SetFocus();
+    app->pump();
+    EXPECT_EQ(editor->Text(), "42") << "the composed digits typed over the selected text";
+    EXPECT_EQ(grid->EditText, "42");
+    EXPECT_EQ(editor->ImeMode(), imDontCare);
+    EXPECT_EQ(editor->ImeName(), "");
+    // Nothing stays open: the next time the editor loses the focus the text stays as it is.
+    editor->SetFocus();
+    app->pump();
+    grid->SetFocus();
+    app->pump();
+    EXPECT_EQ(editor->Text(), "42");
+}

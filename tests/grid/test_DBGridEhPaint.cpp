@@ -215,6 +215,27 @@ TEST_F(GridPaint, SelectedRecordsShowDarkIndicatorsAndLightenedCells) {
     EXPECT_EQ((PixelAt(Cell(2, 1).Left + 12, Cell(2, 1).Top + 3)), gdi::ColorToRGB(faded));
 }
 
+// The current record's glyph while an in-place search runs: the search arrow (in the search colour), unless the record
+// is selected, which shows the white arrow of a selected record first.
+TEST_F(GridPaint, ASelectedCurrentRecordKeepsItsWhiteArrowWhileASearchRuns) {
+    ShowDraws();
+    query->Last();
+    grid->SetFocus();
+    grid->StartInplaceSearch("", -1, inpsFromFirstEh);
+    ASSERT_TRUE(grid->InplaceSearching());
+    gdi::testing::Legend legend = kGridColors;
+    legend.Entries.push_back({gdi::ColorToRGB(DBGridEhInplaceSearchColor), 'y'});
+    Repaint();
+    const std::string searching = Pixels({1, 55, 10, 70}, legend);
+    EXPECT_NE(searching.find('y'), std::string::npos) << searching;
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    ASSERT_TRUE(grid->InplaceSearching());
+    Repaint();
+    const std::string selected = Pixels({1, 55, 10, 70}, legend);
+    EXPECT_NE(selected.find('w'), std::string::npos) << selected;
+    EXPECT_EQ(selected.find_first_not_of("Dw\n"), std::string::npos) << selected;
+}
+
 TEST_F(GridPaint, TheFrozenColumnStaysFixedButLooksLikeARecord) {
     grid->SetFrozenCols(1);
     ShowDraws();

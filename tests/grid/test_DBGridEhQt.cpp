@@ -15,6 +15,8 @@
 #include "tests/platform/backend/qt/QtFormSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using namespace vcl;
@@ -66,6 +68,55 @@ protected:
         grid->Update();
         pump();
         return dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    }
+    // The tables Games (Id, Name: six games) and Draws (GameId, N1: that many draws of the first two games, N1 from 7
+    // up), and the live query over the draws with the lookup field Game (the game's name) before the hidden GameId;
+    // Games stays open in Games for the lookup.
+    void OpenDrawsOfGames(db::TQuery& games, int draws = 4) {
+        for (const char* sql :
+             {"create table Games (Id integer, Name char(20))", "create table Draws (GameId integer, N1 smallint)"}) {
+            db::TQuery make;
+            make.DatabaseName = "ldData";
+            make.SQL().Add(sql);
+            make.ExecSQL();
+        }
+        games.DatabaseName = "ldData";
+        games.RequestLive = true;
+        games.SQL().Add("select * from Games");
+        games.Open();
+        int id = 0;
+        for (const char* name : {"Lotto 6/49", "Daily Grand", "Pick 3", "Pick 4", "Keno", "Powerball"}) {
+            games.Append();
+            games.FieldByName("Id")->SetAsInteger(++id);
+            games.FieldByName("Name")->SetAsString(name);
+            games.Post();
+        }
+        query.DatabaseName = "ldData";
+        query.RequestLive = true;
+        query.SQL().Add("select * from Draws");
+        auto* game = new db::TStringField(&query);
+        game->SetFieldName("Game");
+        game->SetFieldKind(db::fkLookup);
+        game->SetLookupDataSet(&games);
+        game->KeyFields = "GameId";
+        game->LookupKeyFields = "Id";
+        game->LookupResultField = "Name";
+        game->SetDisplayWidth(16);
+        game->SetDataSet(&query);
+        auto* gameId = new db::TIntegerField(&query);
+        gameId->SetFieldName("GameId");
+        gameId->SetVisible(false);
+        gameId->SetDataSet(&query);
+        auto* n1 = new db::TSmallintField(&query);
+        n1->SetFieldName("N1");
+        n1->SetDataSet(&query);
+        query.Open();
+        for (int i = 0; i < draws; ++i) {
+            query.Append();
+            query.FieldByName("GameId")->SetAsInteger(1 + i % 2);
+            query.FieldByName("N1")->SetAsInteger(7 + i);
+            query.Post();
+        }
     }
     testing_support::TempInstallation installation;
     db::TDatabase database;
@@ -379,51 +430,8 @@ TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
 // the lookup list dropped down under the cell standing on that game.
 TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
     qt_test::TTestForm* form = showForm("Draws", 60, 40, 420, 220, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    for (const char* sql :
-         {"create table Games (Id integer, Name char(20))", "create table Draws (GameId integer, N1 smallint)"}) {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add(sql);
-        make.ExecSQL();
-    }
     db::TQuery games;
-    games.DatabaseName = "ldData";
-    games.RequestLive = true;
-    games.SQL().Add("select * from Games");
-    games.Open();
-    int id = 0;
-    for (const char* name : {"Lotto 6/49", "Daily Grand", "Pick 3", "Pick 4", "Keno", "Powerball"}) {
-        games.Append();
-        games.FieldByName("Id")->SetAsInteger(++id);
-        games.FieldByName("Name")->SetAsString(name);
-        games.Post();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Draws");
-    auto* game = new db::TStringField(&query);
-    game->SetFieldName("Game");
-    game->SetFieldKind(db::fkLookup);
-    game->SetLookupDataSet(&games);
-    game->KeyFields = "GameId";
-    game->LookupKeyFields = "Id";
-    game->LookupResultField = "Name";
-    game->SetDisplayWidth(16);
-    game->SetDataSet(&query);
-    auto* gameId = new db::TIntegerField(&query);
-    gameId->SetFieldName("GameId");
-    gameId->SetVisible(false);
-    gameId->SetDataSet(&query);
-    auto* n1 = new db::TSmallintField(&query);
-    n1->SetFieldName("N1");
-    n1->SetDataSet(&query);
-    query.Open();
-    for (int i = 0; i < 4; ++i) {
-        query.Append();
-        query.FieldByName("GameId")->SetAsInteger(1 + i % 2);
-        query.FieldByName("N1")->SetAsInteger(7 + i);
-        query.Post();
-    }
+    OpenDrawsOfGames(games);
     query.First();
     query.MoveBy(1);
     source.SetDataSet(&query);
@@ -469,6 +477,182 @@ TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
     grid->SetDataSource(nullptr);
     query.Close();
     games.Close();
+}
+
+// A grid of draws reading right to left, its current row moved by a key, a click and the dataset's MoveBy, each shown
+// by what the grid invalidates alone: the indicator's arrow and the highlighted cell go to the new row where the rows
+// show, exactly as a full repaint draws them. Then the cell editor opens over its mirrored cell with the lookup list
+// dropped down from it, and the title-row filter's editor over its filter cell.
+TEST_F(QtDBGrid, ARightToLeftGridsCurrentRowAndEditorsShowWhereItsCellsAreThroughQt) {
+    qt_test::TTestForm* form =
+        showForm("RightToLeftEditors", 60, 40, 420, 240, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    db::TQuery games;
+    OpenDrawsOfGames(games, 8);
+    query.First();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 240);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->SetDataSource(&source);
+    grid->STFilter()->SetVisible(true);
+    grid->Columns()->GetColumn(0)->SetDropDownShowTitles(true);
+    grid->SetFocus();
+    pump();
+    const int top = grid->TopDataOffset();
+    const TPoint gridAt = grid->ClientToScreen({0, 0}), formAt = form->ClientToScreen({0, 0});
+    const int sx = gridAt.X - formAt.X, sy = gridAt.Y - formAt.Y;
+    // The dark pixels of the indicator's arrow on a record row, where the indicator shows (the right edge).
+    auto arrowPixels = [&](const gdi::Bitmap& shown, int row) {
+        const TRect cell = grid->ShownRect(grid->CellRect(0, top + row));
+        int dark = 0;
+        for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
+            for (int x = cell.Left + 1; x < cell.Right - 1; ++x)
+                dark += shown.GetPixel(sx + x, sy + y) == gdi::ColorToRGB(gdi::clBlack);
+        return dark;
+    };
+    // What the grid shows now against what a full repaint draws.
+    auto expectAsRepainted = [&](const gdi::Bitmap& shown, const char* step) {
+        grid->Invalidate();
+        pump();
+        const gdi::Bitmap repainted = qt::GrabWindow(form->Handle());
+        int differ = 0;
+        for (int y = sy; y < sy + grid->ClientHeight(); ++y)
+            for (int x = sx; x < sx + grid->ClientWidth(); ++x)
+                differ += shown.GetPixel(x, y) != repainted.GetPixel(x, y);
+        EXPECT_EQ(differ, 0) << step << ": pixels that only a full repaint puts right";
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> move;
+        int row; // the record row that becomes current
+    };
+    const Step steps[] = {
+        {"grid_rtl_row_by_key_qt", [&] { wm::SendMessage(grid->Handle(), wm::WM_KEYDOWN, wm::VK_DOWN, 0); }, 1},
+        {"grid_rtl_row_by_click_qt",
+         [&] {
+             const TRect cell = grid->ShownRect(grid->CellRect(2, top + 4));
+             const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+             wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(x, y));
+             wm::SendMessage(grid->Handle(), wm::WM_LBUTTONUP, 0, wm::MAKELPARAM(x, y));
+         },
+         4},
+        {"grid_rtl_row_by_moveby_qt", [&] { query.MoveBy(-2); }, 2},
+    };
+    int current = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.move();
+        pump();
+        ASSERT_EQ(grid->Row(), top + step.row);
+        const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+        gdi::testing::SaveTestPng(shown, step.name);
+        EXPECT_GT(arrowPixels(shown, step.row), 5) << "the arrow on the new row";
+        EXPECT_EQ(arrowPixels(shown, current), 0) << "no arrow left on the old row";
+        const TRect cell = grid->ShownRect(grid->CellRect(grid->Col(), grid->Row()));
+        EXPECT_EQ(shown.GetPixel(sx + cell.Left + 3, sy + cell.Bottom - 2), gdi::ColorToRGB(gdi::clHighlight));
+        expectAsRepainted(shown, step.name);
+        current = step.row;
+    }
+
+    // The editor of the game over its cell, the drop-down button on its left, and the lookup list dropped down from it.
+    grid->SetSelectedIndex(0);
+    grid->SetEditorMode(true);
+    pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    const TRect gameCell = grid->ShownRect(grid->CellRect(grid->Col(), grid->Row()));
+    EXPECT_EQ(editor->BoundsRect(), gameCell);
+    EXPECT_EQ(editor->EditButtonControls()[0].EditButtonControl->Left(), 0);
+    editor->DropDown();
+    pump();
+    ASSERT_TRUE(editor->ListVisible());
+    TPopupDataGridEh* list = editor->LookupList();
+    TRect formRect, listRect;
+    wm::GetWindowRect(form->Handle(), &formRect);
+    wm::GetWindowRect(list->Handle(), &listRect);
+    const TPoint cellBottomLeft = grid->ClientToScreen({gameCell.Left, gameCell.Bottom});
+    EXPECT_EQ(listRect.Left, cellBottomLeft.X);
+    EXPECT_NEAR(listRect.Top, cellBottomLeft.Y, 2);
+    TRect both;
+    gdi::UnionRect(both, formRect, listRect);
+    const gdi::Bitmap dropped = qt::GrabScreen(both);
+    gdi::testing::SaveTestPng(dropped, "grid_rtl_lookup_dropped_qt");
+    // The editor's text shows in the mirrored cell (dark pixels of "Lotto 6/49"), its button's face at the cell's left
+    // edge.
+    const TPoint editorAt{gridAt.X - both.Left, gridAt.Y - both.Top};
+    int text = 0;
+    for (int y = gameCell.Top + 2; y < gameCell.Bottom - 2; ++y)
+        for (int x = gameCell.Left + editor->ButtonsWidth() + 1; x < gameCell.Right - 1; ++x)
+            text += dropped.GetPixel(editorAt.X + x, editorAt.Y + y) == gdi::ColorToRGB(gdi::clBlack);
+    EXPECT_GT(text, 10) << "the game's name in the editor";
+    EXPECT_EQ(dropped.GetPixel(editorAt.X + gameCell.Left + 3, editorAt.Y + gameCell.Top + 3),
+              gdi::ColorToRGB(gdi::clBtnFace));
+    editor->CloseUp(false);
+    pump();
+
+    // The filter editor over the filter cell of the numbers.
+    grid->StartEditFilter(1);
+    ASSERT_TRUE(grid->FilterEditor() && grid->FilterEditor()->Visible());
+    grid->FilterEditor()->SetText("> 8");
+    pump();
+    TRect filterCell = grid->CellRect(grid->DataToRawColumn(1), top - 1);
+    ++filterCell.Left;
+    EXPECT_EQ(grid->FilterEditor()->BoundsRect(), grid->ShownRect(filterCell));
+    const gdi::Bitmap filtering = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(filtering, "grid_rtl_filter_editor_qt");
+    const TRect shownFilter = grid->ShownRect(filterCell);
+    const gdi::COLORREF editorFace = filtering.GetPixel(sx + shownFilter.Left + 1, sy + shownFilter.Top + 1);
+    int typed = 0;
+    for (int y = shownFilter.Top + 1; y < shownFilter.Bottom - 1; ++y)
+        for (int x = shownFilter.Left + 1; x < shownFilter.Right - 1; ++x)
+            typed += filtering.GetPixel(sx + x, sy + y) != editorFace;
+    EXPECT_GT(typed, 5) << "the typed condition in the filter cell";
+    grid->StopEditFilter();
+    grid->SetDataSource(nullptr);
+    query.Close();
+    games.Close();
+}
+
+// The desktop's input method composing in a grid: the start of its pre-edit brings the cell editor up, and what it
+// still composes when the focus goes to another control is committed into the cell, not typed into that control.
+TEST_F(QtDBGrid, AnInputMethodsPreEditOpensTheCellEditorAndStaysInTheCellThroughQt) {
+    qt_test::TTestForm* form = showForm("Composing", 60, 40, 360, 220, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    OpenNewTable("Prizes", "Game char(20), Amount float");
+    for (const char* game : {"Lotto 6/49", "Keno"}) {
+        query.Append();
+        query.FieldByName("Game")->SetAsString(game);
+        query.Post();
+    }
+    query.First();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 360, 160);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs});
+    grid->SetDataSource(&source);
+    auto* other = new TDBEditEh(form);
+    other->SetParent(form);
+    other->SetBounds(8, 180, 160, 24);
+    grid->SetFocus();
+    pump();
+    ASSERT_FALSE(grid->EditorMode());
+    qt::InputMethodEvent(form->Handle(), "\xE3\x83\xAD\xE3\x83\x88"); // ロト, being composed
+    pump();
+    ASSERT_TRUE(grid->EditorMode()) << "the composition's start opened the editor";
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_EQ(wm::GetFocus(), editor->Handle());
+    editor->SelectAll();
+    other->SetFocus();
+    pump();
+    EXPECT_EQ(editor->Text(), "\xE3\x83\xAD\xE3\x83\x88");
+    EXPECT_EQ(other->Text(), "");
+    grid->SetDataSource(nullptr);
 }
 
 // The data-aware editors of a prize on a form: a bound edit with an ellipsis button, a number edit with its calculator

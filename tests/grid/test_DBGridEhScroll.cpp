@@ -329,20 +329,33 @@ TEST_F(GridTest, AMemoryTablesSelectedRecordsMapToTheRowsThatShowThem) {
     grid.reset();
 }
 
+// Each step moves a sixth of the distance in records, at most 8: none within 6 pixels of the edge, while the timer
+// goes on.
 TEST_F(GridScrollTest, AutoScrollSpeedsUpAsThePointerMovesFartherOut) {
     Show(1000);
+    table->MoveBy(500);
     grid->SetGridStateEh(dgsRowSelecting);
     const gdi::TRect data = grid->DataRect();
     struct Case {
         int Below;
         int Interval;
-    } cases[] = {{10, 50}, {13, 5}, {14, 0}, {40, 0}, {1, 185}};
+        int Records;
+    } cases[] = {{10, 50, 1}, {13, 5, 2}, {14, 0, 2}, {40, 0, 6}, {1, 185, 0}, {5, 125, 0}, {6, 110, 1}, {60, 0, 8}};
     for (const Case& c : cases) {
+        const int before = table->RecNo();
         grid->MouseMovePos = {data.Left + 5, data.Bottom + c.Below};
         grid->TimerScroll();
         EXPECT_EQ(grid->TimerInterval(), c.Interval) << c.Below;
+        EXPECT_EQ(table->RecNo() - before, c.Records) << c.Below;
         EXPECT_TRUE(grid->TimerActive());
     }
+    grid->MouseMovePos = {data.Left + 5, data.Top - 3};
+    const int before = table->RecNo();
+    grid->TimerScroll();
+    EXPECT_EQ(table->RecNo(), before) << "3 pixels above the records";
+    grid->MouseMovePos = {data.Left + 5, data.Top - 20};
+    grid->TimerScroll();
+    EXPECT_EQ(table->RecNo(), before - 3);
     // Back inside the records: the timer stops.
     grid->MouseMovePos = {data.Left + 5, data.Top + 5};
     grid->TimerScroll();

@@ -1,6 +1,7 @@
 // The in-place search and the find dialog on a real SQLite table: the search text that takes the record's case,
-// next and prior matches, the time-out, Backspace; the dialog's matching modes, directions, a second "Find next",
-// the "not found" message and a closed dataset.
+// letters beyond ASCII in any case, next and prior matches, the time-out, Backspace; the dialog's matching modes,
+// directions, a second "Find next", the "not found" message, a closed dataset and the text box left unmodified by
+// Enter.
 #include "GridTestSupport.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
@@ -55,6 +56,69 @@ TEST_F(GridSearch, TypedCharactersFindTheFirstRecordThatStartsWithThem) {
     grid->StartInplaceSearch("", -1, inpsToPriorEh);
     EXPECT_EQ(Current(), "Abc");
     EXPECT_EQ(grid->InplaceSearchText(), "Ab");
+}
+
+// Case is ignored in any script: the typed text is compared with as many characters of the record's text as it has,
+// both folded, and the search text takes the record's spelling.
+TEST_F(GridSearch, TypedLettersBeyondAsciiFindRecordsInAnyCase) {
+    OpenTable("ldData", "Cakes", "Name char(12)",
+              {{"Apple"},
+               {"\xC3\x89"
+                "clair"},
+               {"\xC3\xA9"
+                "cu"},
+               {"Kelvin"},
+               {"\xC5\xBF"
+                "tollen"},
+               {"\xCE\xA3"
+                "IGMA"}});
+    PlaceGrid(200, 160);
+    struct Case {
+        const char* typed;
+        const char* found;  // the record it stands on afterwards
+        const char* search; // the search text then
+    };
+    const Case cases[] = {
+        {"\xC3\xA9",
+         "\xC3\x89"
+         "clair",
+         "\xC3\x89"}, // é finds Éclair first
+        {"\xC3\xA9"
+         "CU",
+         "\xC3\xA9"
+         "cu",
+         "\xC3\xA9"
+         "cu"},
+        {"\xE2\x84\xAA"
+         "el",
+         "Kelvin", "Kel"}, // the Kelvin sign (three bytes) finds K (one)
+        {"st",
+         "\xC5\xBF"
+         "tollen",
+         "\xC5\xBF"
+         "t"}, // s finds the long s (two bytes)
+        {"\xCF\x83"
+         "ig",
+         "\xCE\xA3"
+         "IGMA",
+         "\xCE\xA3"
+         "IG"}, // small sigma, capital in the record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grid->StopInplaceSearch();
+        query->First();
+        grid->StartInplaceSearch(c.typed, -1, inpsFromFirstEh);
+        EXPECT_EQ(Current(), c.found);
+        EXPECT_EQ(grid->InplaceSearchText(), c.search);
+    }
+    // A text no record begins with leaves the record where it was.
+    grid->StopInplaceSearch();
+    query->First();
+    grid->StartInplaceSearch("\xC3\xA9"
+                             "x",
+                             -1, inpsFromFirstEh);
+    EXPECT_EQ(Current(), "Apple");
 }
 
 TEST_F(GridSearch, ASearchStartedByTypingEndsAfterItsTimeOut) {
@@ -170,11 +234,14 @@ TEST_F(GridSearch, FindDialogKeepsItsHistoryAndLeavesEnterToAnOpenList) {
     dlg->FormKeyDown(dlg, key, {});
     EXPECT_EQ(key, wm::VK_RETURN);
     EXPECT_EQ(Current(), "bx");
+    EXPECT_TRUE(dlg->cbText->Modified()) << "the typed text is still a change of the box";
     dlg->cbText->CloseUp(false);
-    // Closed, Enter searches on from the last match: nothing after it, and the dialog says so.
+    // Closed, Enter searches on from the last match: nothing after it, and the dialog says so. The text searched for
+    // is no longer a change of the box.
     app->backend().ExpectMessageBox(wm::IDOK);
     dlg->FormKeyDown(dlg, key, {});
     EXPECT_EQ(key, 0);
+    EXPECT_FALSE(dlg->cbText->Modified());
     ASSERT_FALSE(app->backend().Shown().empty());
     EXPECT_EQ(app->backend().Shown().back().Text, "String \"ax\" not found.");
     dlg->Close();

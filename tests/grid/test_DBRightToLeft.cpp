@@ -1,5 +1,6 @@
 // Right to left in the data grid and the data-aware controls: the grid's reading order read from a description and
-// written back, its frozen columns sized from the right edge; an edit that mirrors text fields but keeps numbers where
+// written back, its frozen columns sized from the right edge, its horizontal scroll bar running from the right and its
+// columns scrolled where they show; an edit that mirrors text fields but keeps numbers where
 // their field puts them, its window following the field it is bound to; the check box's sides; the date edit's
 // calendar dropped down along the edit's right edge.
 #include "DBEditFormTest.h"
@@ -9,9 +10,12 @@
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/wm/ScrollBar.h"
 #include "platform/wm/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,55 @@ TEST_F(DBRightToLeftTest, AFrozenColumnIsSizedAtItsMirroredBorder) {
         grid->SetUseRightToLeftAlignment(c.rightToLeft);
         EXPECT_EQ(grid->FrozenSizing(c.x, 3), c.sizing);
     }
+}
+
+// Wider columns than the grid: the bar's thumb stands at its right end while the first columns show, and a step
+// towards the later columns (the bar's left arrow) moves the pixels the way the mirrored columns go, so that what the
+// grid shows after the scroll is what a full repaint draws.
+TEST_F(DBRightToLeftTest, TheHorizontalBarRunsFromTheRightAndScrollsTheMirroredColumns) {
+    OpenTable("ldData", "Draws", "Dates date, N1 char(2), N2 char(2), N3 char(2)",
+              {{"1/3/2024", "05", "17", "23"}, {"1/6/2024", "08", "19", "41"}});
+    grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines});
+    grid->SetUseRightToLeftAlignment(true);
+    PlaceGrid(240, 120);
+    for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Columns()->GetColumn(i)->SetWidth(100);
+    host->Show();
+    app->pump();
+    auto bar = [&] {
+        wm::SCROLLINFO si{};
+        si.fMask = wm::SIF_ALL;
+        wm::GetScrollInfo(grid->Handle(), wm::SB_HORZ, &si);
+        return si;
+    };
+    ASSERT_EQ(grid->LeftCol(), grid->FixedCols());
+    wm::SCROLLINFO si = bar();
+    ASSERT_GT(si.nMax, 0);
+    EXPECT_EQ(si.nPos, si.nMax) << "the first columns show: the thumb at the right end";
+    // The grid's client pixels as the form's surface holds them.
+    auto shown = [&] {
+        gdi::Bitmap* surface = app->surface(host->Handle());
+        const TPoint origin = grid->ClientToScreen({0, 0});
+        TRect window;
+        wm::GetWindowRect(host->Handle(), &window);
+        std::vector<gdi::COLORREF> pixels;
+        for (int y = 0; y < grid->ClientHeight(); ++y)
+            for (int x = 0; x < grid->ClientWidth(); ++x)
+                pixels.push_back(surface->GetPixel(origin.X - window.Left + x, origin.Y - window.Top + y));
+        return pixels;
+    };
+    wm::SendMessage(grid->Handle(), wm::WM_HSCROLL, wm::SB_LINELEFT, 0);
+    app->pump();
+    EXPECT_EQ(grid->LeftCol(), grid->FixedCols() + 1);
+    EXPECT_EQ(bar().nPos, si.nMax - 1);
+    const std::vector<gdi::COLORREF> scrolled = shown();
+    gdi::testing::SaveTestPng(*app->surface(host->Handle()), "grid_rtl_scrolled_left");
+    grid->Invalidate();
+    app->pump();
+    EXPECT_TRUE(scrolled == shown()) << "the scrolled pixels are those a full repaint draws";
+    wm::SendMessage(grid->Handle(), wm::WM_HSCROLL, wm::SB_LINERIGHT, 0);
+    app->pump();
+    EXPECT_EQ(grid->LeftCol(), grid->FixedCols());
+    EXPECT_EQ(bar().nPos, si.nMax);
 }
 
 TEST_F(DBRightToLeftTest, AnEditMirrorsTextFieldsAndKeepsNumbersAsTheirFieldAlignsThem) {

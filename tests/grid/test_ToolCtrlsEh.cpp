@@ -101,3 +101,13 @@ TEST_F(GridTest, KeyValuesAreWrittenAndClearedThroughTheNamedFields) {
         EXPECT_NE(std::string(e.what()).find("Field 'Missing' not found"), std::string::npos) << e.what();
     }
 }
+
+// An edit button shows one to four glyphs of its picture: a number outside that range is held to it.
+TEST(EditButtonGlyphs, TheirNumberIsHeldBetweenOneAndFour) {
+    TEditButtonEh button(static_cast<vcl::TWinControl*>(nullptr));
+    const std::pair<int, int> cases[] = {{0, 1}, {-3, 1}, {2, 2}, {4, 4}, {9, 4}};
+    for (const auto& [set, kept] : cases) {
+        button.SetNumGlyphs(set);
+        EXPECT_EQ(button.NumGlyphs(), kept) << set;
+    }
+}

@@ -83,7 +83,7 @@ TEST_F(PopupListboxTest, TypingSelectsTheFirstItemBeginningWithTheTypedLetters) 
         {U"ap", 0, "ap", 0},
         {U"r", 0, "apr", 1},
         {U"b", 2100, "b", 2},             // a pause of more than two seconds starts again
-        {U"\u00E9", 2100, "\xC3\xA9", 4}, // letters beyond ASCII are searched as typed
+        {U"\u00E9", 2100, "\xC3\xA9", 3}, // letters beyond ASCII in any case: Élan comes before élite
         {U"\u00C9l", 2100, "\xC3\x89l", 3},
         {U"\u00C9x", 2100, "\xC3\x89x", 3}, // no item begins so: the selection stays
     };

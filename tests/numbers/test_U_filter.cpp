@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -488,6 +489,48 @@ TEST(PropertyTests, CountingTestsLeaveTheirCountAndBoundsInTheGlobals) {
     EXPECT_THAT(PrimeTable, UnorderedElementsAre(2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59));
     CheckEvenCount(Numbers{}, {});
     EXPECT_EQ(CallbackCount, 0);
+}
+
+// The odd count within bounds and the past-draw hits take shortcuts of their own (one comparison for the bounds, the
+// past numbers marked once); on a table of bounds, numbers and past lists they count as the definitions do, and so
+// does the sum within bounds: number by number (the counting callback for the odd count), and every equal (number,
+// past number) pair.
+TEST(PropertyTests, BoundedCountsSumsAndPastHitsCountAsTheirDefinitions) {
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const Numbers numbers = {least, -7, -1, 0, 1, 3, 24, 25, 26, 49, 51, most - 2, most};
+    const std::pair<int, int> bounds[] = {{1, 25},       {26, 49},   {25, 25},     {25, 24},       {49, 1},
+                                          {least, most}, {-7, -1},   {most, most}, {least, least}, {0, 0},
+                                          {most, least}, {-1, most}, {least, -7}};
+    for (const auto& [low, high] : bounds) {
+        OddRangeLow = low;
+        OddRangeHigh = high;
+        CallbackCount = 0;
+        for (int x : numbers) CountOddInRange(x);
+        const int expected = CallbackCount;
+        int value = -1;
+        CheckOddInRange(numbers, {}, low, high, true, value);
+        EXPECT_EQ(value, expected) << low << ".." << high;
+        int64_t sum = 0;
+        for (int x : numbers) sum += low <= x && x <= high ? x : 0;
+        CheckLowSum(numbers, {}, low, high, true, value);
+        EXPECT_EQ(value, static_cast<int>(sum)) << low << ".." << high;
+    }
+    const Numbers pasts[] = {{},
+                             {3},
+                             {3, 3},
+                             {1, 3, 25, 26, 49, 51, 7},
+                             {3, 49, 3, 49, 0, -1, least, most, 26},
+                             {2, 7, 9, 13, 18, 21, 24, 27, 30, 33, 36, 38, 41, 44, 47, 49},
+                             {most, most, most, most, most, 1}};
+    for (const Numbers& past : pasts) {
+        PastDrawNumbers = past;
+        int pairs = 0;
+        for (int x : numbers)
+            for (int y : past) pairs += x == y ? 1 : 0;
+        EXPECT_TRUE(CheckPastDrawHits(numbers, Numbers{pairs})) << past.size() << " past numbers";
+        EXPECT_FALSE(CheckPastDrawHits(numbers, Numbers{pairs - 1, pairs + 1})) << past.size() << " past numbers";
+    }
+    PastDrawNumbers.clear();
 }
 
 TEST(PropertyTests, HalfTestsCountWithinTheBoundsTheirCallerGives) {

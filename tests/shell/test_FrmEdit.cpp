@@ -350,6 +350,75 @@ TEST_F(DrawingsEditorWindow, AddEditAndDeleteReachTheRangeBarAndTheCaptionAtOnce
     EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: 50");
 }
 
+// What the main window shows of the game's draws, a line each: the total, both lists (every item, the chosen one,
+// the text), the range, its query's rows and the caption.
+std::vector<std::string> MainWindowDraws(TfrmMain& main, TDaModule& data) {
+    std::vector<std::string> shown{"total " + main.DrawLabel->Caption(), "range " + main.ABLabel->Caption(),
+                                   "caption " + main.Caption(), "from " + RangeFrom, "to " + RangeTo};
+    for (TLMDComboBox* box : {main.qhfrComboBox, main.qhtoComboBox}) {
+        shown.push_back(box->Name() + " " + rtl::IntToStr(box->ItemIndex()) + " " + box->Text());
+        for (const std::string& item : box->Items()->ToVector()) shown.push_back(box->Name() + " item " + item);
+    }
+    db::TQuery& range = *data.nuEditQuery;
+    for (range.First(); !range.Eof(); range.Next()) {
+        std::string row = "range row";
+        for (int i = 0; i < range.FieldCount(); ++i) row += " " + range.Fields(i)->AsString();
+        shown.push_back(row);
+    }
+    return shown;
+}
+
+TEST_F(DrawingsEditorWindow, ALoadShowsWhatReadingTheTableAgainShows) {
+    // A draws file of Count lines from First, Step days apart (backwards when negative), with these numbers.
+    const auto lines = [](rtl::TDateTime first, int count, int step, const std::string& numbers) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += rtl::DateToStr(first + i * step) + " " + numbers + "\r\n";
+        return text;
+    };
+    const rtl::TDateTime day = rtl::EncodeDate(2020, 2, 27);
+    // clang-format off
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"one draw",                      lines(day, 1, 1, "01 02 03 04 05 06 07 ")},
+        {"fewer than the default range",  lines(day, 49, 1, "01 02 03 04 05 06 07 ")},
+        {"the default range",             lines(day, 50, 1, "1 2 3 4 5 6 7")},
+        {"more, over a leap day",         lines(day, 120, 1, "11 12 13 14 15 16 17 ")},
+        {"newest first",                  lines(day, 80, -3, "21 22 23 24 25 26 27 ")},
+        {"dates twice",                   lines(day, 60, 1, "01 02 03 04 05 06 07 ") + lines(day, 60, 1, "08 09 10 11 12 13 14 ")},
+        {"empty and missing numbers",     lines(day, 55, 7, "01  03 04") + lines(day + 1, 3, 7, "")},
+        {"texts beyond the numbers",      lines(day, 70, 2, "01 02 03 04 05 06 07 08 09 ")},
+        {"the first and the last years",  lines(rtl::EncodeDate(1900, 1, 1), 40, 1, "49 48 47 46 45 44 43 ") +
+                                          lines(rtl::EncodeDate(9999, 11, 1), 61, 1, "01 02 03 04 05 06 07 ")},
+        {"LF ends, blank lines and a BOM", "\xEF\xBB\xBF\n" + lines(day, 30, 1, "05 06 07 08 09 10 11\n\n")},
+    };
+    // clang-format on
+    const std::string file = install / "draws.Txt";
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        WriteFile(file, f.text);
+        app.backend().ExpectOpenFile({file});
+        messages.Answer(MessageAnswer::Yes);
+        editor->LoadFromText1->Click();
+        ASSERT_FALSE(messages.Shown.empty());
+        ASSERT_EQ(messages.Shown.back().Title, "Replace?"); // and no error after it
+        const std::vector<std::string> loaded = MainWindowDraws(*main, *data);
+
+        // The slow path: the draws read back from their table.
+        main->ReloadDraws(false);
+        EXPECT_EQ(loaded, MainWindowDraws(*main, *data));
+        // The editor's grid holds the table's draws in its order.
+        std::vector<std::string> edited;
+        for (Draws().First(); !Draws().Eof(); Draws().Next()) {
+            std::string row;
+            for (int i = 0; i < Draws().FieldCount(); ++i) row += (i ? "|" : "") + Draws().Fields(i)->AsString();
+            edited.push_back(row);
+        }
+        EXPECT_EQ(edited, Rows(DrawTable));
+    }
+}
+
 // Every catalogue game ships without draws: the first thing its player does is Load From Txt.
 class DrawingsEditorOnAnEmptyGame : public ShellTest {
 protected:

@@ -235,6 +235,22 @@ TEST_F(Builders, TrendLeavesOutANumberTextThatNamesNoColumnAndKeepsTheLaterDraws
     EXPECT_EQ(TrendRow(rows[3]), NoMarks(49));
 }
 
+// The trend build copies each draw's date as a date value rather than through its text: on a table of dates, an
+// empty one among them, every row shows the date the draw shows.
+TEST_F(Builders, TrendShowsEveryDrawsDateAsTheDrawsShowIt) {
+    const char* const dates[] = {"1/1/1900", "2/29/2004", "12/31/2099", "", "7/4/1976"};
+    Rows draws;
+    for (const char* date : dates) draws.push_back({date, "01", "02", "03", "04", "05", "06", "07"});
+    SetUpDraws(draws);
+    this->draws->Close();
+    this->draws->SQL().SetText("select * from Lotto649"); // every draw, the one without a date too
+    this->draws->Open();
+    BuildNumberDistribute(Source());
+    Rows rows = Built();
+    ASSERT_EQ(rows.size(), 6u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(rows[i][0], dates[i]) << i;
+}
+
 // ---- Base ------------------------------------------------------------------------------------------------------
 
 TEST_F(Builders, BaseMeasuresOddsExtremesPrimesGapsAndAverage) {

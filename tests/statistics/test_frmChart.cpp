@@ -3,6 +3,7 @@
 // children, showing the drawings editor's graphs).
 #include "grid/DBGridEh.h"
 #include "platform/chart/Chart.h"
+#include "platform/db/DB.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
@@ -68,6 +69,47 @@ TEST_F(GraphWindow, IsHiddenUntilTheFirstGraphThenShowsItsPointsTitleAndTotals) 
     EXPECT_EQ(first.Title()->Font()->Size(), 8);
     EXPECT_TRUE(frmChart->DBGridEh->ReadOnly());
     gdi::testing::SaveTestPng(*Picture(), "graph_window");
+}
+
+// Every text of the frequency grid stands whole in its column: the first column keeps its 50 pixels, a row's name too
+// wide for it ("Max Frequency") drawn narrower and the others as they are; the value columns hold their title
+// ("Percent") and shares ("14.29%"); the three columns stand side by side in the grid with no scrolling.
+TEST_F(GraphWindow, EveryTextOfTheFrequencyGridStandsWholeInItsColumn) {
+    Graph({"03", "05", "03", "04", "10", "12", "40"}); // shares of 1 and 2 in 7
+    TDBGridEh& grid = *frmChart->DBGridEh;
+    ASSERT_EQ(grid.Columns()->Count(), 3);
+    EXPECT_EQ(grid.Columns()->GetColumn(0)->Width(), 50);
+    EXPECT_EQ(grid.Columns()->GetColumn(2)->Title()->Caption(), "Percent");
+    vcl::TBitmap measure(1, 1, vcl::pf24bit);
+    for (int c = 0; c < 3; ++c) {
+        TColumnEh& column = *grid.Columns()->GetColumn(c);
+        measure.Canvas()->Font()->Assign(column.Title()->Font());
+        EXPECT_EQ(column.Title()->Font()->Size(), 8) << c;
+        EXPECT_LE(measure.Canvas()->TextWidth(column.Title()->Caption()) + 4, column.Width())
+            << column.Title()->Caption();
+    }
+    // Each cell in the font the grid draws it in.
+    db::TDataSet& rows = *grid.DataSource()->DataSet();
+    int narrowed = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        for (int c = 0; c < 3; ++c) {
+            TColumnEh& column = *grid.Columns()->GetColumn(c);
+            vcl::TFont font;
+            font.Assign(column.Font());
+            gdi::TColor background = grid.Color();
+            if (grid.OnGetCellParams) grid.OnGetCellParams(&grid, &column, &font, background, {});
+            measure.Canvas()->Font()->Assign(&font);
+            const std::string text = column.Field()->AsString();
+            EXPECT_LE(measure.Canvas()->TextWidth(text) + 4, column.Width()) << c << ": " << text;
+            narrowed += font.Name() != column.Font()->Name();
+        }
+    }
+    EXPECT_EQ(narrowed, 2) << "only \"Max Frequency\" and \"Min Frequency\" are drawn narrower";
+    ASSERT_EQ(Rows("graphtotal")[0], "3|2|28.57%");
+    const gdi::TRect last = grid.CellRect(3, 0);
+    EXPECT_FALSE(gdi::IsRectEmpty(last));
+    EXPECT_LE(last.Right, grid.ClientWidth()) << "the three columns all in sight";
+    gdi::testing::SaveTestPng(*Picture(), "graph_window_frequencies");
 }
 
 TEST_F(GraphWindow, AnEmptyTableGivesTotalZeroAndEmptySummaryCells) {

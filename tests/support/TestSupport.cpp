@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +69,62 @@ long EndedProcessId() {
     int status = 0;
     ::waitpid(child, &status, 0);
     return child;
+}
+
+std::optional<std::string> OnSmallFileSystem(const std::string& folder, int64_t bytes,
+                                             const std::function<std::string()>& work) {
+    constexpr int kNoMount = 77;
+    int result[2];
+    if (::pipe(result) != 0) return std::string("unexpected: no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        const std::string size = "size=" + std::to_string(bytes);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+            ::_exit(kNoMount);
+        std::string out;
+        try {
+            out = work();
+        } catch (const std::exception& e) {
+            out = std::string("unexpected: ") + e.what();
+        }
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = ::write(result[1], out.data() + done, out.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(result[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoMount) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "unexpected: the child ended with " + std::to_string(status);
+    return out;
+}
+
+void LeaveFree(const std::string& folder, int64_t bytes) {
+    const std::string filler = (std::filesystem::path(folder) / "filler").string();
+    std::filesystem::remove(filler);
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(folder.c_str(), &fs), 0);
+    const int64_t free = static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
+    ASSERT_GT(free, bytes) << "the file system is too small";
+    WriteFile(filler, std::string(static_cast<size_t>(free - bytes), 'f'));
+}
+
+ScratchFileList::ScratchFileList() {
+    rtl::KeepScratchFileList(File());
+}
+
+ScratchFileList::~ScratchFileList() {
+    rtl::KeepScratchFileList("");
 }
 
 bool DiedBySignal(int Signal, const std::function<void()>& Work) {

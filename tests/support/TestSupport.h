@@ -4,7 +4,9 @@
 
 #include "platform/rtl/Desktop.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +84,32 @@ private:
 // The id of a process that has just ended (a forked child waited for): a process that no longer runs.
 long EndedProcessId();
 
+// The list of scratch files (rtl::KeepScratchFileList) kept in a folder of its own while the object lives, as the
+// running program keeps it in the installation: saves then remove what a killed save left.
+class ScratchFileList {
+public:
+    ScratchFileList();
+    ~ScratchFileList();
+    ScratchFileList(const ScratchFileList&) = delete;
+    ScratchFileList& operator=(const ScratchFileList&) = delete;
+    std::string File() const { return folder_ / "Scratch_Files.txt"; }
+
+private:
+    TempDir folder_;
+};
+
 // Runs Work in a forked child (an exception ends the child too) and tells whether the child died by Signal: a Work
 // that is to be killed part-way, and that finished or failed instead, does not pass for a killed one.
 bool DiedBySignal(int Signal, const std::function<void()>& Work);
+
+// Runs Work in a forked child that has a memory file system of Bytes mounted on Folder, in a mount namespace of its
+// own (so Folder starts empty there and stays as it was for every other process): what Work returns, or what it
+// raised ("unexpected: ..."). Nothing when this machine does not let a test mount one (the test then skips).
+std::optional<std::string> OnSmallFileSystem(const std::string& folder, int64_t bytes,
+                                             const std::function<std::string()>& work);
+// Fills the file system Folder lies on with a file of its own in Folder ("filler", replaced by every call) until
+// about Bytes are left free.
+void LeaveFree(const std::string& folder, int64_t bytes);
 
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read

@@ -5,6 +5,7 @@
 
 #include "controls/LMDCustomButton.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
 #include "shell/Morvenna.h"
 #include "shell/U_about.h"
 #include "shell/U_cd.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,10 +52,13 @@ std::string ProgramForms_Property(const vcl::TObject& object, const std::string&
     }
 }
 
+// A setting every control of the class carries, or only those whose property When holds the value Is.
 struct ProgramForms_Setting {
     const char* Class;
     const char* Property;
     const char* Value;
+    const char* When = nullptr;
+    const char* Is = nullptr;
 };
 
 const ProgramForms_Setting ProgramForms_Settings[] = {
@@ -76,13 +81,26 @@ const ProgramForms_Setting ProgramForms_Settings[] = {
     {"TLMDDBNavigator", "Bevel.Mode", "bmCustom"},
     {"TLMDDBNavigator", "CtlXP", "False"},
     {"TLMDDBNavigator", "Buttons", "[nbFirst,nbPrior,nbNext,nbLast]"},
-    // The number and condition fields, the labels, the check boxes and the pages' scroll boxes.
+    // The number and condition fields, the labels, the check boxes and the pages' scroll boxes; the two-digit number
+    // fields (the picks and the hot-cold-prior counts) in bold 13-pixel type.
     {"TLMDEdit", "CtlXP", "False"},
     {"TLMDEdit", "Bevel.Mode", "bmWindows"},
     {"TLMDEdit", "Font3D.Style", "tdSunken"},
     {"TLMDEdit", "Caret.BlinkRate", "530"},
+    {"TLMDEdit", "Font.Height", "-13", "MaxLength", "2"},
+    {"TLMDEdit", "Font.Style", "[fsBold]", "MaxLength", "2"},
     {"TLMDLabel", "Bevel.Mode", "bmCustom"},
-    {"TLMDLabel", "FontFX.Style", "tdSunken"},
+    {"TLMDLabel", "Options", "[]"},
+    // The allowed-failure counts of the filter page and the rule editors, and the statistics window's option lists.
+    {"TLMDSpinEdit", "CtlXP", "False"},
+    {"TLMDSpinEdit", "Bevel.Mode", "bmWindows"},
+    {"TLMDSpinEdit", "Caret.BlinkRate", "530"},
+    {"TLMDSpinEdit", "AutoSelect", "True"},
+    {"TLMDListComboBox", "CtlXP", "False"},
+    {"TLMDListComboBox", "Bevel.Mode", "bmWindows"},
+    {"TLMDListComboBox", "Caret.BlinkRate", "530"},
+    {"TLMDListComboBox", "AutoSelect", "True"},
+    {"TLMDListComboBox", "DropDownCount", "20"},
     {"TLMDCheckBox", "CtlXP", "False"},
     {"TLMDCheckBox", "Alignment.Spacing", "4"},
     {"TLMDRadioButton", "CtlXP", "False"},
@@ -92,6 +110,61 @@ const ProgramForms_Setting ProgramForms_Settings[] = {
     {"TLMDScrollBox", "Bevel.Mode", "bmStandard"},
     // The grids' pale yellow.
     {"TDBGridEh", "Color", "14286847"},
+};
+
+// Every library label of the program's windows, by window, with its text effect: the page titles, the status texts
+// and the dialogs' headings are sunken; the coloured lines (the wheel's guarantee in green, the count of ticked
+// filters in red) keep the effect with no light copy, which would blur their colour; the option captions and the
+// filter captions are plain. The draw-range bar's other texts are the framework's labels.
+struct ProgramForms_Label {
+    const char* Form;
+    const char* Name;
+    const char* Style;
+    int LightDepth = 1;
+    bool MultiLine = false;
+};
+
+const ProgramForms_Label ProgramForms_Labels[] = {
+    {"frmMain", "workingLabel", "tdSunken"},
+    {"FrmEdit", "LMDLabel", "tdSunken"},
+    {"frmSelNumbers", "LMDLabel30", "tdSunken"},
+    {"frmSta", "LMDLabel1", "tdNone"},
+    {"frmSta", "LMDLabel2", "tdNone"},
+    {"frmSta", "LMDLabel3", "tdNone"},
+    // The ticket window: the pages' titles, the guarantee lines, the ticked count, the filter captions (filter 20's
+    // two lines high) and the Basic 2 tab's separator.
+    {"frmTicket", "LMDLabel1", "tdSunken"},
+    {"frmTicket", "LMDLabel2", "tdSunken"},
+    {"frmTicket", "LMDLabel6", "tdSunken"},
+    {"frmTicket", "LMDLabel7", "tdSunken"},
+    {"frmTicket", "LMDLabel33", "tdSunken"},
+    {"frmTicket", "LMDLabel3", "tdSunken", 0},
+    {"frmTicket", "LMDLabel4", "tdSunken", 0},
+    {"frmTicket", "LMDLabel5", "tdSunken", 0},
+    {"frmTicket", "LMDLabel32", "tdSunken", 0},
+    {"frmTicket", "LMDLabel12", "tdNone"},
+    {"frmTicket", "LMDLabel9", "tdNone"},
+    {"frmTicket", "LMDLabel10", "tdNone"},
+    {"frmTicket", "LMDLabel11", "tdNone"},
+    {"frmTicket", "LMDLabel8", "tdNone"},
+    {"frmTicket", "LMDLabel13", "tdNone"},
+    {"frmTicket", "LMDLabel14", "tdNone"},
+    {"frmTicket", "LMDLabel15", "tdNone"},
+    {"frmTicket", "LMDLabel16", "tdNone"},
+    {"frmTicket", "LMDLabel17", "tdNone"},
+    {"frmTicket", "LMDLabel22", "tdNone"},
+    {"frmTicket", "LMDLabel19", "tdNone"},
+    {"frmTicket", "LMDLabel20", "tdNone"},
+    {"frmTicket", "LMDLabel21", "tdNone"},
+    {"frmTicket", "LMDLabel18", "tdNone"},
+    {"frmTicket", "LMDLabel23", "tdNone"},
+    {"frmTicket", "LMDLabel24", "tdNone"},
+    {"frmTicket", "LMDLabel26", "tdNone"},
+    {"frmTicket", "LMDLabel27", "tdNone"},
+    {"frmTicket", "LMDLabel28", "tdNone", 1, true},
+    {"frmTicket", "LMDLabel29", "tdNone"},
+    {"frmTicket", "LMDLabel31", "tdNone"},
+    {"frmTicket", "LMDLabel25", "tdNone"},
 };
 
 class ProgramForms : public TicketWindowFixture {
@@ -104,11 +177,14 @@ protected:
             vcl::TComponent* component = form.Components(i);
             const std::string kind = component->ClassName();
             ++kinds[kind];
+            ++kindsOn[form.Name()][kind];
             for (const ProgramForms_Setting& s : ProgramForms_Settings) {
                 if (kind != s.Class) continue;
+                if (s.When && ProgramForms_Property(*component, s.When) != s.Is) continue;
                 EXPECT_EQ(ProgramForms_Property(*component, s.Property), s.Value)
                     << form.Name() << "." << component->Name() << " " << s.Property;
             }
+            if (kind == "TLMDLabel") CheckLabel(form, *component);
             if (auto* button = dynamic_cast<TLMDCustomButton*>(component)) {
                 const bool drawn = button->Glyph() && !button->Glyph()->Empty();
                 if (kind == "TLMDTextButton") glyphs += drawn;
@@ -118,12 +194,26 @@ protected:
             }
         }
     }
+    void CheckLabel(const vcl::TComponent& form, const vcl::TComponent& label) {
+        const std::string where = form.Name() + "." + label.Name();
+        for (const ProgramForms_Label& l : ProgramForms_Labels) {
+            if (form.Name() != l.Form || label.Name() != l.Name) continue;
+            labelsSeen.push_back(where);
+            EXPECT_EQ(ProgramForms_Property(label, "FontFX.Style"), l.Style) << where;
+            EXPECT_EQ(ProgramForms_Property(label, "FontFX.LightDepth"), std::to_string(l.LightDepth)) << where;
+            EXPECT_EQ(ProgramForms_Property(label, "MultiLine"), l.MultiLine ? "True" : "False") << where;
+            return;
+        }
+        ADD_FAILURE() << "a library label the windows do not have: " << where;
+    }
     template <class Form> void CheckMade() {
         vcl::TObjectPtr<Form> form(vcl::New<Form>(nullptr));
         Check(*form);
     }
 
     std::map<std::string, int> kinds;
+    std::map<std::string, std::map<std::string, int>> kindsOn; // by window
+    std::vector<std::string> labelsSeen;
     int glyphs = 0;
 };
 
@@ -160,11 +250,27 @@ TEST_F(ProgramForms, EveryFormGivesTheLibraryControlsTheirSettings) {
 
     // How many of each the windows hold.
     const std::map<std::string, int> expected = {
-        {"TLMDDockButton", 22}, {"TLMDButton", 2},     {"TLMDDBNavigator", 1}, {"TLMDCheckBox", 42},
-        {"TLMDRadioButton", 2}, {"TLMDScrollBox", 16}, {"TDBGridEh", 19},
+        {"TLMDDockButton", 22}, {"TLMDButton", 2},       {"TLMDDBNavigator", 1}, {"TLMDCheckBox", 42},
+        {"TLMDRadioButton", 2}, {"TLMDScrollBox", 16},   {"TDBGridEh", 19},      {"TLMDTextButton", 105},
+        {"TLMDSpinEdit", 4},    {"TLMDListComboBox", 3}, {"TLMDSimpleLabel", 1}, {"TLMDInformationLabel", 4},
+        {"TLMDEdit", 112},      {"TLMDLabel", 38},
     };
     for (const auto& [kind, count] : expected) EXPECT_EQ(kinds[kind], count) << kind;
     EXPECT_EQ(glyphs, 15) << "the text buttons of the game selection, editing and rule dialogs show a glyph";
+    EXPECT_EQ(kindsOn["frmTicket"]["TLMDTextButton"], 28);
+    EXPECT_EQ(kindsOn["frmSelNumbers"]["TLMDTextButton"], 62);
+    EXPECT_EQ(kindsOn["frmTicket"]["TLMDEdit"], 107);
+    // Every label of the list is on its window, each once.
+    std::vector<std::string> listed;
+    for (const ProgramForms_Label& l : ProgramForms_Labels) listed.push_back(std::string(l.Form) + "." + l.Name);
+    std::sort(listed.begin(), listed.end());
+    std::sort(labelsSeen.begin(), labelsSeen.end());
+    EXPECT_EQ(labelsSeen, listed);
+    // The draw-range bar's counts and captions are the framework's labels.
+    for (vcl::TLabel* label : {main->DrawLabel, main->Label1, main->Label2, main->ABLabel}) {
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->ClassName(), "TLabel") << label->Name();
+    }
 }
 
 } // namespace

@@ -37,6 +37,34 @@ std::vector<std::vector<int>> ReadTickets(TicketFileReader& reader) {
 
 } // namespace
 
+// The layout check of a run of records reads eight bytes at a time; on runs of records of every width where one record
+// (at any place of the run) has any one byte replaced by any value, it stops where the check record by record does.
+TEST(TicketLine, ARunOfRecordsIsCheckedAsEachRecordByItself) {
+    constexpr int kRun = 20;
+    for (int n = MinTicketNumbers; n <= MaxTicketNumbers; ++n) {
+        std::string record;
+        for (int i = 0; i < n; ++i) record += rtl::Format("%.2d ", (i * 7 + 3) % 100);
+        record += "  \r\n";
+        ASSERT_EQ(static_cast<int>(record.size()), TicketLineLength(n));
+        ASSERT_TRUE(TicketFileReader::IsTicketRecord(record.data(), n));
+        std::string run;
+        for (int k = 0; k < kRun; ++k) run += record;
+        EXPECT_EQ(TicketFileReader::CountTicketRecords(run.data(), kRun, n), kRun) << n;
+        for (size_t at = 0; at < record.size(); ++at)
+            for (int value = 0; value < 256; ++value) {
+                std::string changed = record;
+                changed[at] = static_cast<char>(value);
+                const int k = static_cast<int>((at * 7 + static_cast<size_t>(value)) % kRun);
+                std::string broken = run;
+                broken.replace(static_cast<size_t>(k) * record.size(), record.size(), changed);
+                const int64_t expected = TicketFileReader::IsTicketRecord(changed.data(), n) ? kRun : k;
+                ASSERT_EQ(TicketFileReader::CountTicketRecords(broken.data(), kRun, n), expected)
+                    << n << " numbers, record " << k << ", byte " << at << " set to " << value;
+                ASSERT_EQ(TicketFileReader::CountTicketRecords(changed.data(), 1, n), expected == kRun ? 1 : 0);
+            }
+    }
+}
+
 TEST(TicketLine, IsThreeBytesANumberThenTwoBlanksAndCrLf) {
     EXPECT_EQ(TicketLineText(std::vector<int>{1, 7, 12, 25, 33, 41}), "01 07 12 25 33 41   \r\n");
     EXPECT_EQ(TicketLineText(std::vector<int>{1, 7, 12, 25, 33, 41}).size(), 22u);

@@ -359,6 +359,25 @@ TEST_F(TicketWindowTest, GenerateRefusesEmptyRepeatedAndOutOfRangePicksAndKeepsT
     }
 }
 
+TEST_F(TicketWindowTest, AGenerateWithRoomForTheFileButNotTheTableChangesNothing) {
+    TfrmTicket* w = OpenTickets();
+    ChooseCount(w->seComboBox, 10);
+    SetPicks(w, 1, {"41", "02", "07", "13", "19", "24", "30", "33", "38", "45"});
+    ExpectAFailedTableToChangeNothing(Dir() + CustomTicketsFile, *DaModule->ctTable, CustomTicketsTable,
+                                      [&] { w->LMDTextButton2->Click(); });
+    EXPECT_EQ(main->workingLabel->Caption(), "");
+}
+
+TEST_F(TicketWindowTest, AWheelWithRoomForTheFileButNotTheTableChangesNothing) {
+    TfrmTicket* w = Run(&TfrmMain::RotateMatrix1Click);
+    ChooseCount(w->ftComboBox, 8);
+    w->jzComboBox->SetItemIndex(w->jzComboBox->Items()->IndexOf("3-3"));
+    w->jzComboBox->OnChange(w->jzComboBox);
+    SetPicks(w, 51, {"30", "12", "05", "21", "07", "44", "09", "18"});
+    ExpectAFailedTableToChangeNothing(Dir() + WheelsTicketsFile, *DaModule->ftTable, WheelsTicketsTable,
+                                      [&] { w->LMDTextButton4->Click(); });
+}
+
 TEST_F(TicketWindowTest, AWheelIsWrittenInItsOrderTheFileSortedAndTheGuaranteeShown) {
     TfrmTicket* w = Run(&TfrmMain::RotateMatrix1Click);
     ChooseCount(w->ftComboBox, 8);
@@ -445,6 +464,45 @@ TEST_F(TicketWindowTest, SaveAsCopiesThePageFileAndAsksBeforeReplacing) {
     app.backend().ExpectSaveFile("");
     w->LMDTextButton13->Click();
     EXPECT_EQ(messages.Shown.size(), 2u);
+}
+
+// The pick edits show their two digits in bold 13-pixel type, whole inside the box: ink as tall as that type, none on
+// the box's edges or beyond them.
+TEST_F(TicketWindowTest, ThePicksTwoDigitsStandWholeInTheirBoxes) {
+    TfrmTicket* w = OpenTickets();
+    ChooseCount(w->seComboBox, 10);
+    SetPicks(w, 1, {"88", "08", "48", "80", "00", "38", "83", "98", "89", "68"});
+    ChooseCount(w->ftComboBox, 10);
+    SetPicks(w, 51, {"88", "08", "48", "80", "00", "38", "83", "98", "89", "68"});
+    for (int page : {TicketGeneratePage, TicketWheelsPage}) {
+        w->SetActivePageIndex(page);
+        // The picks unfocused: no selection over the digits.
+        (page == TicketGeneratePage ? w->ctDBGridEh : w->ftDBGridEh)->SetFocus();
+        app.pump();
+        const gdi::Bitmap* picture = app.surface(main->Handle());
+        ASSERT_TRUE(picture);
+        const int first = page == TicketGeneratePage ? 1 : 51;
+        for (TLMDEdit* edit : w->VisiblePickEdits(first, first + 9)) {
+            const gdi::TPoint origin = edit->ClientToScreen({0, 0});
+            const int x0 = origin.X - main->Left(), y0 = origin.Y - main->Top();
+            int left = edit->ClientWidth(), right = -1, top = edit->ClientHeight(), bottom = -1;
+            for (int y = 0; y < edit->ClientHeight(); ++y)
+                for (int x = 0; x < edit->ClientWidth(); ++x)
+                    if ((picture->GetPixel(x0 + x, y0 + y) & 0xFF) < 0x60) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            const std::string name = edit->Name() + " \"" + edit->GetText() + "\"";
+            ASSERT_GE(right, 0) << name << ": no digits drawn";
+            EXPECT_GE(bottom - top + 1, 9) << name << ": the digits' height in 13-pixel type";
+            EXPECT_GT(left, 0) << name;
+            EXPECT_GT(top, 0) << name;
+            EXPECT_LT(right, edit->ClientWidth() - 1) << name;
+            EXPECT_LT(bottom, edit->ClientHeight() - 1) << name;
+        }
+    }
 }
 
 // Save As of the Wheels, Hot-Cold-Prior and Filters pages: each asks in the same dialog, in the game folder, and

@@ -680,6 +680,26 @@ TEST_F(FilterPageTest, EveryFilterCaptionStandsWholeLeftOfItsEdit) {
     }
 }
 
+// Every filter's row stands inside its tab, the last row of "Basic 2" ("9.Different Num Count" at 206, 20 high)
+// included: its edit and its button end above the tab's lower edge.
+TEST_F(FilterPageTest, EveryFilterRowStandsInsideItsTab) {
+    TfrmTicket* w = OpenFilters();
+    for (int filter = 1; filter <= 22; ++filter) {
+        w->LMDPageControl1->SetActivePageIndex(filter <= 10 ? 0 : filter <= 19 ? 1 : 2);
+        app.pump();
+        TLMDEdit* edit = w->FilterEdit(filter);
+        ASSERT_TRUE(edit) << filter;
+        vcl::TWinControl* tab = edit->Parent();
+        ASSERT_TRUE(tab) << filter;
+        for (int i = 0; i < w->ComponentCount(); ++i) {
+            auto* control = dynamic_cast<vcl::TControl*>(w->Components(i));
+            if (!control || control->Tag != 300 + filter || control->Parent() != tab) continue;
+            EXPECT_LE(control->Top() + control->Height(), tab->ClientHeight()) << control->Name();
+            EXPECT_LE(control->Left() + control->Width(), tab->ClientWidth()) << control->Name();
+        }
+    }
+}
+
 TEST_F(FilterPageTest, TheFiltersPageIsPaintedForAPersonToLookAt) {
     TfrmTicket* w = OpenFilters();
     w->Alldefault1->Click();

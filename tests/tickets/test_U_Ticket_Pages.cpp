@@ -272,6 +272,36 @@ TEST_F(TicketPagesTest, TheDialogRefusesBadCountsAndWritesTicketsOfCheckedNumber
     EXPECT_TRUE(DaModule->stTable->Active());
 }
 
+TEST_F(TicketPagesTest, HotColdPriorTicketsWithRoomForTheFileButNotTheTableChangeNothing) {
+    LoadFiveDraws();
+    TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);
+    // Smart tickets.
+    w->RadioButton2->SetChecked(true);
+    ExpectAFailedTableToChangeNothing(Dir() + RandomTicketsFile, *DaModule->stTable, RandomTicketsTable,
+                                      [&] { w->LMDTextButton9->Click(); });
+    // The dialog's tickets: a failure shows over the dialog, which is then cancelled.
+    w->RadioButton1->SetChecked(true);
+    TicketPages_CheckFirst(w->hotCheckListBox, 4);
+    TicketPages_CheckFirst(w->coldCheckListBox, 3);
+    TicketPages_CheckFirst(w->priorCheckListBox, 2);
+    ExpectAFailedTableToChangeNothing(Dir() + RandomTicketsFile, *DaModule->stTable, RandomTicketsTable, [&] {
+        bool failed = false;
+        const bool shown = WithDialog<TfrmHcp>(
+            frmHcp, [&] { w->LMDTextButton9->Click(); },
+            [&](TfrmHcp* d) {
+                d->LMDEdit4->SetText("100");
+                try {
+                    d->BitBtn1->Click();
+                } catch (const rtl::Exception&) {
+                    failed = true;
+                    d->BitBtn2->Click();
+                }
+            });
+        ASSERT_TRUE(shown);
+        if (failed) throw rtl::Exception("the tickets were not written");
+    });
+}
+
 TEST_F(TicketPagesTest, SmartTicketsWithoutPriorNumbersAreRefusedAndTheTicketsStay) {
     LoadGameOfDraws("NoDraws", {}, 6, 0);
     TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);

@@ -288,6 +288,13 @@ bool NullBackend::ShowFileDialog(wm::FileDialog& dialog) {
 
 namespace backend {
 
+std::string NullBackend::CompleteComposition(HWND topLevel) {
+    if (composition_.first != topLevel) return {};
+    std::string text = std::move(composition_.second);
+    composition_ = {};
+    return text;
+}
+
 bool NullBackend::ShowPrintDialog(wm::PrintDialog& dialog) {
     ShownDialog shown;
     shown.Kind = DialogKind::Print;

@@ -53,6 +53,7 @@ public:
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
     void Beep(UINT type) override { beeps_.push_back(type); }
     void SetInputMethodEnabled(HWND topLevel, bool enabled) override { inputMethod_.push_back({topLevel, enabled}); }
+    std::string CompleteComposition(HWND topLevel) override;
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
     void SetClipboard(std::vector<wm::ClipboardItem> items) override;
@@ -152,6 +153,9 @@ public:
         bool operator==(const InputMethodState&) const = default;
     };
     const std::vector<InputMethodState>& InputMethodStates() const { return inputMethod_; }
+    // A composition the desktop's input method has open for a top-level window (empty: none), as a user composing
+    // text leaves it; CompleteComposition takes it.
+    void SetOpenComposition(HWND topLevel, std::string text) { composition_ = {topLevel, std::move(text)}; }
     // Answers set that no dialog has taken yet.
     size_t PendingAnswers() const { return script_.size(); }
     // Receives a description of every dialog the script did not expect (the test helper fails the test with it);
@@ -185,6 +189,7 @@ private:
     std::vector<ShownDialog> shown_;
     std::vector<UINT> beeps_;
     std::vector<InputMethodState> inputMethod_;
+    std::pair<HWND, std::string> composition_;
     std::function<void(const std::string&)> unexpected_;
     int cursorShape_ = 0;
     wm::HCURSOR cursor_ = nullptr;

@@ -37,6 +37,15 @@ xcb_connection_t* XConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+void SetXIconName(unsigned long window, const QString& name) {
+    xcb_connection_t* c = XConnection();
+    if (!c || !window) return;
+    const QByteArray text = name.toLatin1(); // a character Latin-1 lacks becomes "?"
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), XCB_ATOM_WM_ICON_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(text.size()), text.constData());
+    xcb_flush(c);
+}
+
 namespace {
 
 // Messages the layer's queue may hand out in one go while a dialog's loop runs, before Qt gets its turn again.
@@ -320,6 +329,11 @@ void QtBackend::SetInputMethodEnabled(wm::HWND hwnd, bool enabled) {
     if (it == impl_->widgets.end() || it->second->testAttribute(Qt::WA_InputMethodEnabled) == enabled) return;
     it->second->setAttribute(Qt::WA_InputMethodEnabled, enabled);
     if (it->second->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+std::string QtBackend::CompleteComposition(wm::HWND hwnd) {
+    auto it = impl_->widgets.find(hwnd);
+    return it == impl_->widgets.end() ? std::string() : it->second->CompleteComposition();
 }
 
 bool QtBackend::InputMethodEnabled(wm::HWND hwnd) const {

@@ -72,6 +72,7 @@ public:
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
     void Beep(wm::UINT type) override;
     void SetInputMethodEnabled(wm::HWND topLevel, bool enabled) override;
+    std::string CompleteComposition(wm::HWND topLevel) override;
     // Whether the desktop's input method serves the window's widget now.
     bool InputMethodEnabled(wm::HWND topLevel) const;
 

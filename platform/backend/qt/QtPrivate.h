@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 
 class QDialog;
 class QKeyEvent;
@@ -83,6 +84,9 @@ public:
 
 // The X server's connection, when Qt runs on X11.
 xcb_connection_t* XConnection();
+// Names a top-level X window's icon for the window managers of the older convention (twm), which read WM_ICON_NAME
+// where Qt writes only _NET_WM_ICON_NAME; Latin-1 text, as the older convention has it. Nothing off X11.
+void SetXIconName(unsigned long window, const QString& name);
 
 // Whether the desktop gives the window its frame: windows with a caption that are not children.
 bool HasDesktopFrame(wm::DWORD style);
@@ -117,6 +121,9 @@ public:
     // Waits up to ms until the desktop shows the window, whether or not a wait for this showing has run out before.
     bool WaitExposedFor(int ms);
     bool Exposed() const;
+    // Ends the composition the desktop's input method has open in the widget (its pre-edit) as accepted; the text
+    // composed, empty when none was open.
+    std::string CompleteComposition();
 
 protected:
     bool event(QEvent* e) override;
@@ -139,6 +146,9 @@ protected:
 
 private:
     void Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel = 0);
+    std::string preedit_;     // what the input method is composing now (empty: no composition open)
+    bool completing_ = false; // CompleteComposition waits for the input method's commit
+    std::string completed_;   // and here is the text it committed
     // Paints Area of the widget that the surface does not cover.
     void FillBeyondSurface(QPainter& painter, const QRect& area);
     // The part of the surface the widget shows (surface coordinates).
@@ -153,6 +163,8 @@ private:
     void AttachToOwner();
     // The window region as the widget's mask.
     void ApplyShape(const wm::NativeWindowState& s);
+    // The caption as the X window's WM_ICON_NAME (SetXIconName), when either changed since the last time.
+    void NameIcon();
 
     QtBackend::Impl& backend_;
     wm::HWND hwnd_;
@@ -164,6 +176,10 @@ private:
     bool flagsSet_ = false;
     bool applying_ = false;
     bool shownOnce_ = false;
+    // The X window WM_ICON_NAME was written on last and the name written: Qt makes a new X window when a window's
+    // kind changes, and the caption changes often (the last draw in it).
+    unsigned long iconNamedWindow_ = 0;
+    std::string iconName_;
 };
 
 // ---- translations -----------------------------------------------------------------------------------------------

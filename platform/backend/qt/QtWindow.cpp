@@ -126,8 +126,10 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     setAttribute(Qt::WA_ShowWithoutActivating,
                  (flags & Qt::ToolTip) == Qt::ToolTip || (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
     if (windowTitle().toStdString() != s.Title) setWindowTitle(QString::fromStdString(s.Title));
-    // The desktop names the window's icon (twm's icon, a task bar's entry) by its caption too.
+    // The desktop names the window's icon (twm's icon, a task bar's entry) by its caption too: Qt's name for it
+    // (_NET_WM_ICON_NAME) here, the older convention's once the window is there (below).
     if (windowIconText().toStdString() != s.Title) setWindowIconText(QString::fromStdString(s.Title));
+    NameIcon(); // also while the window is an icon, when its name shows
 
     // The pixels: the surface itself, shown without a copy.
     gdi::Bitmap* surface = s.Surface;
@@ -198,7 +200,18 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
             shownOnce_ = false;
         }
     }
+    NameIcon(); // a window Qt made just now
     applying_ = false;
+}
+
+void SurfaceWidget::NameIcon() {
+    // Only on an X window there is already: asking for its id would make one before its place and size are set.
+    if (!framed_ || !backend_.x11 || !windowHandle() || !windowHandle()->handle()) return;
+    const auto window = static_cast<unsigned long>(winId());
+    if (window == iconNamedWindow_ && state_.Title == iconName_) return;
+    SetXIconName(window, QString::fromStdString(state_.Title));
+    iconNamedWindow_ = window;
+    iconName_ = state_.Title;
 }
 
 void SurfaceWidget::ApplyShape(const wm::NativeWindowState& s) {
@@ -449,13 +462,40 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
 
 void SurfaceWidget::inputMethodEvent(QInputMethodEvent* e) {
     e->accept();
-    // What the input method composed comes as typed text; the text being composed is not shown.
+    // What the input method composed comes as typed text. The text being composed is not shown; the focused window
+    // hears when a composition starts and when it ends.
     const std::string text = e->commitString().toStdString();
-    if (text.empty()) return;
-    backend_.Defer([text] {
-        wm::KeyInput(QtWindow_InputMethodKey, true, text);
-        wm::KeyInput(QtWindow_InputMethodKey, false);
+    if (completing_) {
+        if (!text.empty()) completed_ = text;
+        preedit_.clear();
+        return;
+    }
+    const std::string preedit = e->preeditString().toStdString();
+    const bool started = preedit_.empty() && !preedit.empty();
+    const bool ended = !preedit_.empty() && preedit.empty();
+    preedit_ = preedit;
+    if (text.empty() && !started && !ended) return;
+    backend_.Defer([text, started, ended] {
+        if (started) wm::InputMethodComposing(true);
+        if (!text.empty()) {
+            wm::KeyInput(QtWindow_InputMethodKey, true, text);
+            wm::KeyInput(QtWindow_InputMethodKey, false);
+        }
+        if (ended) wm::InputMethodComposing(false);
     });
+}
+
+std::string SurfaceWidget::CompleteComposition() {
+    if (preedit_.empty()) return {};
+    // The desktop's input method ends its composition; what it commits then is the text, else what it showed.
+    completed_.clear();
+    completing_ = true;
+    if (hasFocus()) QGuiApplication::inputMethod()->commit();
+    completing_ = false;
+    std::string text = completed_.empty() ? preedit_ : completed_;
+    preedit_.clear();
+    completed_.clear();
+    return text;
 }
 
 void SurfaceWidget::keyReleaseEvent(QKeyEvent* e) {

@@ -128,6 +128,29 @@ TEST_F(DataSets, InsertGoesBeforeTheCurrentRowAndStaysThere) {
     EXPECT_EQ(ReadAll(q).size(), 6u);
 }
 
+TEST_F(DataSets, RowsInsertedBetweenOthersKeepTheirPlaceInEveryQueryOfTheFile) {
+    Fill(4);
+    q.SetRecNo(2);
+    q.Insert();
+    q.Fields(0)->SetAsString("1/9/2004");
+    q.Fields(1)->SetAsString("x");
+    q.Post();
+    q.First();
+    q.Insert();
+    q.Fields(0)->SetAsString("1/8/2004");
+    q.Fields(1)->SetAsString("y");
+    q.Post();
+    // The file holds them after the others; read again, whole or in part, they stand where they were put.
+    EXPECT_EQ(Stored(), "y 1 x 2 3 4 ");
+    TQuery range;
+    range.DatabaseName = "ldData";
+    range.SQL().Add("select * from Draws where Dates >= '1/2/2004'");
+    range.Open();
+    std::string inRange;
+    for (const auto& row : ReadAll(range)) inRange += row[1] + " ";
+    EXPECT_EQ(inRange, "y x 2 3 4 ");
+}
+
 TEST_F(DataSets, DeleteAtFirstAndLastLeavesTheCursorOnANeighbour) {
     Fill(4);
     q.First();

@@ -209,6 +209,27 @@ TEST(Streams, BufferedWriterAppendsFromAnOpenFile) {
     ::close(pipeEnds[0]);
 }
 
+// Pieces of a quarter of the buffer and more go to the file without a copy into the buffer: mixed with small pieces,
+// buffered before them or not, every byte lands in order.
+TEST(Streams, BufferedWriterKeepsTheOrderOfLargeAndSmallPieces) {
+    TempDir dir;
+    std::string expected;
+    {
+        TBufferedFileWriter w(dir / "mixed.txt", 4096);
+        const size_t sizes[] = {10, 1024, 3000, 1023, 5000, 4096, 1, 4095, 20000, 7, 1024, 1024};
+        char c = 'a';
+        for (size_t size : sizes) {
+            const std::string piece(size, c);
+            c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+            w.Write(piece);
+            expected += piece;
+            EXPECT_EQ(w.BytesWritten(), static_cast<int64_t>(expected.size()));
+        }
+        w.Close();
+    }
+    EXPECT_EQ(testing_support::ReadFile(dir / "mixed.txt"), expected);
+}
+
 TEST(Streams, BufferedWriterWritesEverythingAndReportsFailures) {
     TempDir dir;
     {

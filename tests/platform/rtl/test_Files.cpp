@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -64,70 +65,6 @@ TEST(Files, CopyHonoursTheOverwriteFlagAndReportsFailure) {
     ::chmod((dir / "ro").c_str(), 0755);
     // No scratch file stays behind.
     EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 2u);
-}
-
-namespace {
-
-// The names in Folder, hidden ones too, sorted.
-std::vector<std::string> Files_Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
-
-// A save killed half-way leaves its scratch file beside the target; the next save of that target removes it, and
-// only what dead processes left under the target's own name (another target's and a running process's stay).
-TEST(Files, ASaveRemovesWhatAKilledSaveOfItsTargetLeft) {
-    struct Case {
-        const char* kind;
-        std::function<void(const std::string& from, const std::string& target)> save;
-    };
-    const Case cases[] = {
-        {"copy",
-         [](const std::string& from, const std::string& target) { ASSERT_TRUE(CopyFile(from, target, false)); }},
-        {"save", [](const std::string& from, const std::string& target) { WriteWholeFile(target, ReadFile(from)); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        TempDir dir;
-        WriteFile(dir / "source", std::string(100000, 's'));
-        const std::string target = dir / "saved.Tck";
-        ASSERT_TRUE(testing_support::KilledWritingPast(4096, [&] { c.save(dir / "source", target); }));
-        std::vector<std::string> left = Files_Names(dir.Path());
-        ASSERT_EQ(left.size(), 2u);
-        EXPECT_EQ(left[0].rfind(std::string(".saved.Tck.") + c.kind + "-", 0), 0u) << left[0];
-        EXPECT_EQ(FileSize(dir / left[0]), 4096);
-        const std::string others[] = {".other.Tck.copy-" + std::to_string(testing_support::EndedProcessId()),
-                                      ".saved.Tck.save-1"}; // the first process always runs
-        for (const std::string& other : others) WriteFile(dir / other, "kept");
-        c.save(dir / "source", target);
-        EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{others[0], others[1], "saved.Tck", "source"}));
-        EXPECT_EQ(ReadFile(target), ReadFile(dir / "source"));
-    }
-}
-
-// The folders saves went to are listed for the next start, which removes what a killed save left in them.
-TEST(Files, TheFoldersSavedToAreListedAndTheirStaleScratchFilesRemoved) {
-    TempDir install, mine, yours;
-    const std::string list = install / "Save_Folders.ini";
-    KeepSaveFolders(list);
-    WriteWholeFile(mine / "a.txt", "a");
-    ASSERT_TRUE(CopyFile(mine / "a.txt", yours / "b.txt", false));
-    WriteWholeFile(mine / "c.txt", "c"); // a folder listed once
-    KeepSaveFolders("");
-    WriteWholeFile(install / "not listed.txt", "x");
-    EXPECT_EQ(ReadFile(list), yours.Path() + "\r\n" + mine.Path() + "\r\n");
-
-    const std::string dead = std::to_string(testing_support::EndedProcessId());
-    for (const std::string& scratch : {mine / (".a.txt.save-" + dead), yours / (".b.txt.copy-" + dead)})
-        WriteFile(scratch, "half a save");
-    EXPECT_EQ(RemoveStaleScratchFilesInSaveFolders(list), 2);
-    EXPECT_EQ(Files_Names(mine.Path()), (std::vector<std::string>{"a.txt", "c.txt"}));
-    EXPECT_EQ(Files_Names(yours.Path()), (std::vector<std::string>{"b.txt"}));
-    EXPECT_EQ(RemoveStaleScratchFilesInSaveFolders(install / "missing.ini"), 0);
 }
 
 TEST(Files, HeadAndSizeOfShortAndMissingFiles) {
@@ -255,29 +192,6 @@ TEST(Files, AFullDiskNamesTheFileAndTheCause) {
     EXPECT_EQ(ReadFile(dir / "copy.Txt"), "old");
 }
 
-TEST(Files, StaleScratchFilesOfEndedProcessesAreRemoved) {
-    TempDir dir;
-    const std::string ended = std::to_string(testing_support::EndedProcessId());
-    const std::string mine = std::to_string(::getpid());
-    const std::string running = std::to_string(::getppid());
-    const std::vector<std::string> stale = {".Filters_Tickets.Txt.copy-" + ended, ".Filters.INI.save-" + ended,
-                                            ".temp.txt.new-" + ended, ".Tmp_Filters_Tickets.Txt.copy-" + mine};
-    const std::vector<std::string> kept = {".Can_Filters_Tickets.Txt.copy-" + running, // its process still runs
-                                           "Filters_Tickets.Txt",
-                                           ".hidden-" + ended,
-                                           ".x.copy-12a",
-                                           ".y.other-" + ended,
-                                           "temp.txt.new-" + ended};
-    for (const auto& n : stale) WriteFile(dir / n, "scratch");
-    for (const auto& n : kept) WriteFile(dir / n, "keep");
-    EXPECT_EQ(RemoveStaleScratchFiles(dir.Path()), static_cast<int>(stale.size()));
-    std::vector<std::string> left = ListFiles(dir.Path(), "*");
-    std::vector<std::string> expected = kept;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(left, expected);
-    EXPECT_EQ(RemoveStaleScratchFiles(dir / "no such folder"), 0);
-}
-
 TEST(Files, ScratchFilesAreHiddenBesideTheirTarget) {
     EXPECT_EQ(ScratchFileName("/games/Lotto649/temp.txt", "new"),
               "/games/Lotto649/.temp.txt.new-" + std::to_string(::getpid()));
@@ -301,4 +215,273 @@ TEST(Files, AScratchFileTakesTheTargetsPlaceInOneStep) {
     EXPECT_FALSE(ReplaceByScratchFile(dir / ".folder.new-1", dir / "folder"));
     EXPECT_TRUE(DirectoryExists(dir / "folder"));
     EXPECT_EQ(ReadFile(dir / ".folder.new-1"), "file");
+}
+
+namespace {
+
+// The names in Folder, hidden ones too, sorted.
+std::vector<std::string> Files_Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A save killed half-way leaves its scratch file beside the target; the next save removes it. Files of the user's
+// named like scratch files, beside the target or not, stay.
+TEST(Files, ASaveRemovesWhatAKilledSaveLeftAndNoFileOfTheUsers) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string& from, const std::string& target)> save;
+    };
+    const Case cases[] = {
+        {"copy",
+         [](const std::string& from, const std::string& target) { ASSERT_TRUE(CopyFile(from, target, false)); }},
+        {"save", [](const std::string& from, const std::string& target) { WriteWholeFile(target, ReadFile(from)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        testing_support::ScratchFileList list;
+        TempDir dir;
+        WriteFile(dir / "source", std::string(100000, 's'));
+        const std::string target = dir / "saved.Tck";
+        const std::string dead = std::to_string(testing_support::EndedProcessId());
+        std::vector<std::string> users = {".saved.Tck.save-" + dead, ".saved.Tck.copy-" + dead, ".budget.save-2024",
+                                          ".other.Tck.new-" + dead};
+        for (const std::string& name : users) WriteFile(dir / name, "the user's");
+        ASSERT_TRUE(testing_support::KilledWritingPast(4096, [&] { c.save(dir / "source", target); }));
+        std::vector<std::string> left = Files_Names(dir.Path());
+        ASSERT_EQ(left.size(), users.size() + 2);
+        const auto killed = std::find_if(left.begin(), left.end(), [&](const std::string& name) {
+            return std::find(users.begin(), users.end(), name) == users.end() && name != "source";
+        });
+        ASSERT_NE(killed, left.end());
+        EXPECT_EQ(killed->rfind(std::string(".saved.Tck.") + c.kind + "-", 0), 0u) << *killed;
+        EXPECT_EQ(FileSize(dir / *killed), 4096);
+
+        c.save(dir / "source", target);
+        std::vector<std::string> expected = users;
+        expected.insert(expected.end(), {"saved.Tck", "source"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Files_Names(dir.Path()), expected);
+        for (const std::string& name : users) EXPECT_EQ(ReadFile(dir / name), "the user's") << name;
+        EXPECT_EQ(ReadFile(target), ReadFile(dir / "source"));
+    }
+}
+
+// Scratch files are listed before they are made, wherever the save goes: the next start removes what killed saves
+// left, in every folder, and takes their names off the list; files of the user's named alike stay.
+TEST(Files, AStartRemovesTheScratchFilesOfKilledSavesAndOnlyThose) {
+    TempDir install, mine, yours;
+    const std::string list = install / "Scratch_Files.txt";
+    const std::string big(100000, 'b');
+    WriteFile(mine / "a.txt", big);
+    KeepScratchFileList(list);
+    // A process killed in its second save, its first one half done. (A save of a later process would remove what
+    // they left already.)
+    ASSERT_TRUE(testing_support::KilledWritingPast(4096, [&] {
+        WriteFile(StartScratchFile(mine / "b.txt", "save"), "half a save");
+        CopyFile(mine / "a.txt", yours / "c.txt", false);
+    }));
+    KeepScratchFileList("");
+    ASSERT_EQ(ListFiles(mine.Path(), ".b.txt.save-*").size(), 1u);
+    ASSERT_EQ(ListFiles(yours.Path(), ".c.txt.copy-*").size(), 1u);
+    const std::string dead = std::to_string(testing_support::EndedProcessId());
+    WriteFile(mine / (".b.txt.save-" + dead), "the user's");
+    WriteFile(yours / ".budget.save-2024", "the user's");
+
+    EXPECT_EQ(KeepScratchFileList(list), 2); // as the next start does
+    KeepScratchFileList("");
+    EXPECT_EQ(Files_Names(mine.Path()), (std::vector<std::string>{".b.txt.save-" + dead, "a.txt"}));
+    EXPECT_EQ(Files_Names(yours.Path()), std::vector<std::string>{".budget.save-2024"});
+    // Their names are off the list: the list is empty, and a file made under such a name later is the user's.
+    EXPECT_EQ(ReadFile(list), "");
+    EXPECT_EQ(KeepScratchFileList(list), 0);
+    KeepScratchFileList("");
+}
+
+namespace {
+
+// The working folder changed while the object lives.
+class Files_WorkingFolder {
+public:
+    explicit Files_WorkingFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~Files_WorkingFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+} // namespace
+
+// Each name on the list is taken as it stands: a name in other case, a relative one (however the working folder
+// lies), a folder, a link, a missing file, a name taken off, a running process's are left; what is left of the
+// list names only what may still be removed.
+TEST(Files, TheListOfScratchFilesIsTakenLiterally) {
+    TempDir install, dir;
+    const std::string list = install / "Scratch_Files.txt";
+    const std::string dead = std::to_string(testing_support::EndedProcessId());
+    const std::string self = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const std::string removed[] = {".a.txt.save-" + dead, ".i\n.txt.save-" + dead, ".j.txt.copy-" + self};
+    const std::string kept[] = {".b.txt.save-" + dead,
+                                ".c.txt.save-" + dead,
+                                ".d.txt.save-" + running,
+                                ".e.txt.save-" + dead,
+                                ".i",
+                                "precious"};
+    for (const std::string& name : removed) WriteFile(dir / name, "scratch");
+    for (const std::string& name : kept) WriteFile(dir / name, "keep");
+    ASSERT_TRUE(CreateDir(dir / (".f.txt.save-" + dead)));
+    ASSERT_EQ(::symlink((dir / "precious").c_str(), (dir / (".g.txt.save-" + dead)).c_str()), 0);
+    std::string lines;
+    auto add = [&](const std::string& pid, const std::string& name) { lines += "+" + pid + " " + name + "\n"; };
+    add(dead, dir / removed[0]);
+    add(dead, dir / ".i\\n.txt.save-" + dead); // a line feed in the name, written escaped
+    add(self, dir / removed[2]);               // this process's id: an earlier process's, at a start
+    add(dead, dir / (".B.TXT.save-" + dead));
+    add(dead, ".c.txt.save-" + dead);
+    add(running, dir / kept[2]);
+    add(dead, dir / kept[3]);
+    lines += "-" + (dir / kept[3]) + "\n";
+    add(dead, dir / (".f.txt.save-" + dead));
+    add(dead, dir / (".g.txt.save-" + dead));
+    add(dead, dir / (".h.txt.save-" + dead)); // gone
+    lines += "+12x " + (dir / "precious") + "\n+\n-\n";
+    WriteFile(list, lines);
+    {
+        Files_WorkingFolder working(dir.Path());
+        EXPECT_EQ(KeepScratchFileList(list), 3);
+        KeepScratchFileList("");
+    }
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(expected.end(), {".f.txt.save-" + dead, ".g.txt.save-" + dead});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files_Names(dir.Path()), expected);
+    EXPECT_EQ(ReadFile(dir / "precious"), "keep");
+    EXPECT_EQ(ReadFile(list), "+" + running + " " + (dir / kept[2]) + "\n");
+}
+
+// Every save that replaces its target through a scratch file keeps the target's permissions, and a link stays a
+// link: the file it leads to (in another folder, by a full or a relative name, or not there yet) is replaced, its
+// scratch file beside it.
+TEST(Files, ASaveKeepsItsTargetsModeAndLink) {
+    TempDir dir;
+    WriteFile(dir / "source", "new");
+    struct Save {
+        const char* name;
+        std::function<void(const std::string& target)> save;
+    };
+    const Save saves[] = {
+        {"CopyFile", [&](const std::string& target) { ASSERT_TRUE(CopyFile(dir / "source", target, false)); }},
+        {"WriteWholeFile", [](const std::string& target) { WriteWholeFile(target, "new"); }},
+        {"TStringList",
+         [](const std::string& target) {
+             TStringList lines;
+             lines.SetText("new");
+             lines.SaveToFile(target);
+         }},
+        {"StartScratchFile",
+         [](const std::string& target) {
+             const std::string scratch = StartScratchFile(target, "new");
+             WriteFile(scratch, "new");
+             ASSERT_TRUE(ReplaceByScratchFile(scratch, target));
+         }},
+    };
+    enum class Way { Plain, Link, RelativeLink, DanglingLink };
+    for (const Save& s : saves) {
+        for (Way way : {Way::Plain, Way::Link, Way::RelativeLink, Way::DanglingLink}) {
+            SCOPED_TRACE(std::string(s.name) + " " + std::to_string(static_cast<int>(way)));
+            TempDir here, there;
+            const std::string file = (way == Way::Plain ? here : there) / "target.txt";
+            std::string named = file;
+            if (way != Way::DanglingLink) {
+                WriteFile(file, "old");
+                ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+            }
+            if (way != Way::Plain) {
+                named = here / "link.txt";
+                const std::string to =
+                    way == Way::RelativeLink
+                        ? "../" + std::filesystem::path(there.Path()).parent_path().filename().string() + "/target.txt"
+                        : file;
+                ASSERT_EQ(::symlink(to.c_str(), named.c_str()), 0);
+            }
+            s.save(named);
+            EXPECT_EQ(ReadFile(file), s.name == std::string("TStringList") ? "new\r\n" : "new");
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            if (way != Way::DanglingLink) {
+                EXPECT_EQ(st.st_mode & 07777, 0600u);
+            }
+            if (way != Way::Plain) {
+                ASSERT_EQ(::lstat(named.c_str(), &st), 0);
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+                EXPECT_EQ(Files_Names(here.Path()), std::vector<std::string>{"link.txt"});
+                EXPECT_EQ(Files_Names(there.Path()), std::vector<std::string>{"target.txt"});
+            } else {
+                EXPECT_EQ(Files_Names(here.Path()), std::vector<std::string>{"target.txt"});
+            }
+        }
+    }
+    // A save killed half-way through a link leaves its scratch file beside the file the link leads to.
+    TempDir here, there;
+    WriteFile(there / "target.txt", "old");
+    ASSERT_EQ(::symlink((there / "target.txt").c_str(), (here / "link.txt").c_str()), 0);
+    ASSERT_TRUE(
+        testing_support::KilledWritingPast(4096, [&] { WriteWholeFile(here / "link.txt", std::string(100000, 'x')); }));
+    EXPECT_EQ(Files_Names(here.Path()), std::vector<std::string>{"link.txt"});
+    EXPECT_EQ(ListFiles(there.Path(), ".target.txt.save-*").size(), 1u);
+    EXPECT_EQ(ReadFile(there / "target.txt"), "old");
+}
+
+// A file kept while a command replaces it comes back when the command fails, and goes when it went through.
+TEST(Files, AKeptFileComesBackUnlessReleased) {
+    testing_support::ScratchFileList list;
+    TempDir dir;
+    const std::string file = dir / "tickets.Txt";
+    struct Case {
+        const char* name;
+        bool there;    // the file is there before
+        bool replaced; // the command replaced it
+        bool release;
+        const char* after; // its contents afterwards; null: no file
+    } cases[] = {
+        {"failed after the file was replaced", true, true, false, "old"},
+        {"failed before", true, false, false, "old"},
+        {"went through", true, true, true, "new"},
+        {"failed after it made the file", false, true, false, nullptr},
+        {"made the file", false, true, true, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.there) WriteFile(file, "old");
+        {
+            KeptFile kept(file);
+            if (c.replaced) WriteWholeFile(file, "new");
+            if (c.release) kept.Release();
+        }
+        if (c.after)
+            EXPECT_EQ(ReadFile(file), c.after);
+        else
+            EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(Files_Names(dir.Path()),
+                  c.after ? std::vector<std::string>{"tickets.Txt"} : std::vector<std::string>{});
+    }
+    // A command killed while the file is kept leaves the old file under a listed name, which the next start removes.
+    WriteFile(file, "old");
+    ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
+        KeptFile kept(file);
+        WriteWholeFile(file, "new");
+        ::kill(::getpid(), SIGKILL);
+    }));
+    EXPECT_EQ(ListFiles(dir.Path(), ".tickets.Txt.old-*").size(), 1u);
+    EXPECT_EQ(KeepScratchFileList(list.File()), 1);
+    EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"tickets.Txt"});
+    EXPECT_EQ(ReadFile(file), "new");
 }

@@ -66,10 +66,11 @@ std::vector<HWND> DropDownWindows();
 TPoint RowPoint(HWND dropDown, TMenuItem* item);
 
 // A running menu given up after Ms milliseconds (its window loses the mouse) while the object lives: a test on real
-// windows whose menu went wrong fails instead of waiting for a user.
+// windows whose menu went wrong fails instead of waiting for a user. A minute by default: a menu that works ends long
+// before, also on a loaded machine.
 class MenuGuard {
 public:
-    explicit MenuGuard(unsigned ms = 20000);
+    explicit MenuGuard(unsigned ms = 60000);
     ~MenuGuard();
     MenuGuard(const MenuGuard&) = delete;
     MenuGuard& operator=(const MenuGuard&) = delete;

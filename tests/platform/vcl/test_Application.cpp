@@ -5,6 +5,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Resources.h"
 #include "platform/vcl/Consts.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Wm.h"
 
 namespace formtest {
@@ -198,6 +199,56 @@ TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePau
     app.clock().Advance(application->HintPause * 2);
     idleTurns(5);
     EXPECT_FALSE(hintShows());
+}
+
+// A drop-down list that opens takes the hint away, and no hint shows while it is open, whatever lies under the
+// pointer (the combo box the list belongs to, or the control under the list); once it closes, hints come back.
+TEST_F(ApplicationTest, AnOpenDropDownListTakesTheHintAwayAndKeepsItAway) {
+    MakeMain();
+    auto* combo = new TComboBox(main);
+    combo->SetParent(main);
+    combo->SetBounds(10, 60, 120, 21);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"1", "2", "3", "4", "5", "6", "7", "8"}) combo->Items()->Add(item);
+    combo->SetHint("The list's own hint");
+    combo->SetShowHint(true);
+    main->Show();
+    app.pump();
+    auto hintShows = [&] {
+        return application->HintWindow() && application->HintWindow()->HandleAllocated() &&
+               wm::IsWindowVisible(application->HintWindow()->Handle());
+    };
+    auto idleTurns = [&](int turns) {
+        app.backend().SetIdleHandler([&] { return wm::PostMessage(application->Handle(), wm::WM_NULL, 0, 0); });
+        for (int i = 0; i < turns; ++i) application->HandleMessage();
+        app.backend().SetIdleHandler(nullptr);
+    };
+    // A hint shows over the button below the combo box; the list drops over it and the hint goes.
+    input.moveTo(Control("Hinted")->Handle(), {20, 20});
+    for (int guard = 0; guard < 20 && !hintShows(); ++guard) application->HandleMessage();
+    ASSERT_TRUE(hintShows());
+    combo->SetDroppedDown(true);
+    ASSERT_TRUE(combo->DroppedDown());
+    idleTurns(5);
+    EXPECT_FALSE(hintShows()) << "the list opened";
+    // The pointer over the open list, then over the combo box itself: no hint for as long as the list stays.
+    TRect list;
+    for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT))
+        if (wm::IsWindowVisible(h) && !FindControl(h)) wm::GetWindowRect(h, &list);
+    ASSERT_FALSE(gdi::IsRectEmpty(list)) << "the list is a window of its own";
+    for (const TPoint at : {TPoint{list.Left + 10, list.Top + 10}, combo->ClientToScreen({20, 10})}) {
+        wm::SetCursorPos(at.X, at.Y);
+        for (int i = 0; i < 4; ++i) {
+            app.clock().Advance(application->HintPause);
+            idleTurns(5);
+            EXPECT_FALSE(hintShows()) << at.X << "," << at.Y;
+        }
+    }
+    // Closed: the hints are back.
+    combo->SetDroppedDown(false);
+    input.moveTo(Control("Hinted")->Handle(), {40, 30});
+    for (int guard = 0; guard < 20 && !hintShows(); ++guard) application->HandleMessage();
+    EXPECT_TRUE(hintShows());
 }
 
 TEST_F(ApplicationTest, TheFormsShortcutsAndDialogKeysComeBeforeItsControlsKeys) {

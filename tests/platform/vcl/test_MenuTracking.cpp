@@ -400,6 +400,43 @@ TEST_F(MenuTrackingTest, APopupMenuRunsAtItsPointAndStaysOnTheScreen) {
     EXPECT_EQ(Log(), (Lines{"popup"}));
 }
 
+// The alignment places the menu's left edge, its right edge or its middle at the point; where that side has no room
+// the menu goes to the other side of the point (right-aligned) or moves in from the screen's edge (centred).
+TEST_F(MenuTrackingTest, APopupMenuIsAlignedAtItsPoint) {
+    auto* popup = dynamic_cast<TPopupMenu*>(form->FindComponent("Popup1"));
+    TRect work;
+    wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &work, 0);
+    const int width = detail::LayoutPopup(popup->Items()).Size.cx;
+    struct Case {
+        TPopupAlignment alignment;
+        int x;
+        int left; // where the menu's left edge goes
+    };
+    const Case cases[] = {
+        {paLeft, 200, 200},
+        {paRight, 200, 200 - width},
+        {paCenter, 200, 200 - width / 2},
+        {paRight, work.Left + 5, work.Left + 5},          // no room on the left: on the right of the point
+        {paCenter, work.Left + 5, work.Left},             // moved in from the left edge
+        {paCenter, work.Right - 5, work.Right - width},   // and from the right edge
+        {paLeft, work.Right - 5, work.Right - 5 - width}, // no room on the right: on the left of the point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.alignment << " at " << c.x);
+        popup->Alignment = c.alignment;
+        TRect shownAt;
+        LoopScript script(app);
+        script.then([&] {
+            ASSERT_EQ(DropDownWindows().size(), 1u);
+            wm::GetWindowRect(DropDownWindows()[0], &shownAt);
+            QueueKey(wm::VK_ESCAPE);
+        });
+        popup->Popup(c.x, 150);
+        EXPECT_EQ(shownAt.Left, c.left);
+        EXPECT_EQ(shownAt.Top, 150);
+    }
+}
+
 TEST_F(MenuTrackingTest, ARightClickPopsUpTheControlsMenuAndAClickOutsideCancelsIt) {
     auto* popup = dynamic_cast<TPopupMenu*>(form->FindComponent("Popup1"));
     form->SetPopupMenu(popup);

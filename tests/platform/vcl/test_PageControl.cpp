@@ -234,6 +234,11 @@ TEST_F(PageControlTest, PagesFillTheDisplayAreaUnderTheTabs) {
     const TRect display = pages->DisplayRect();
     EXPECT_EQ(Sheet("Sheet1")->BoundsRect(), display);
     EXPECT_GT(display.Top, pages->TabRects()[0].Bottom);
+    // As the desktop lays out a page control of 8-point type: the pages 4 pixels in from its sides and bottom and 24
+    // from its top, under tabs 18 pixels high that stand on the panel's edge.
+    EXPECT_EQ(display, (TRect{4, 24, 396 - 4, 250 - 4}));
+    EXPECT_EQ(pages->TabRects()[1].Height(), 18);
+    EXPECT_EQ(pages->TabRects()[1].Bottom, display.Top - 4);
     gdi::testing::SaveTestPng(*app.surface(form->Handle()), "PageControlWithScrollBox");
     // The selected tab's middle shows the face colour; the content in the scroll box its own.
     const gdi::Bitmap& s = *app.surface(form->Handle());
@@ -241,6 +246,10 @@ TEST_F(PageControlTest, PagesFillTheDisplayAreaUnderTheTabs) {
     TRect window;
     wm::GetWindowRect(form->Handle(), &window);
     EXPECT_EQ(s.GetPixel(content.X - window.Left, content.Y - window.Top), gdi::ColorToRGB(gdi::clTeal));
+    // Right under an unselected tab the panel's raised edge (its light line inside), no strip of face between them.
+    const TRect tab = pages->TabRects()[1];
+    const TPoint under = pages->ClientToScreen({(tab.Left + tab.Right) / 2, tab.Bottom + 1});
+    EXPECT_EQ(s.GetPixel(under.X - window.Left, under.Y - window.Top), gdi::GetSysColor(gdi::COLOR_3DHILIGHT));
     auto* box = dynamic_cast<TScrollBox*>(form->FindComponent("Box"));
     EXPECT_TRUE(box->HorzScrollBar()->IsScrollBarVisible());
     EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());

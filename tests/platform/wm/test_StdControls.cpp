@@ -9,6 +9,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
+#include <cstdint>
 #include <map>
 
 namespace wm_test {
@@ -451,6 +452,39 @@ TEST_F(StdControlTest, AListBoxReportsOnlyWhatTheUserSelects) {
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
 }
 
+// Finding and selecting by the first letters ignores case in any script: the prefix is counted in characters, so a
+// letter that folds to another number of bytes still matches. A typed letter beyond ASCII selects too.
+TEST_F(StdControlTest, AListBoxFindsItemsByTheirFirstLettersInAnyCase) {
+    HWND list = Child(kListBoxClass, "", LBS_NOTIFY | WS_VSCROLL, {10, 10, 110, 90}, 2);
+    for (const char* s : {"Apple", "\xC3\x89lan", "\xC3\xA9lite", "Kelvin", "\xC5\xBFtar", "Zebra"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    struct Case {
+        UINT msg;
+        const char* text;
+        int found;
+    };
+    const Case cases[] = {
+        {LB_FINDSTRING, "\xC3\xA9", 1}, // é: Élan, listed before élite
+        {LB_FINDSTRING, "\xC3\x89LI", 2},
+        {LB_FINDSTRING,
+         "\xE2\x84\xAA"
+         "E",
+         3},                      // the Kelvin sign finds Kelvin
+        {LB_FINDSTRING, "st", 4}, // the long s folds to s
+        {LB_FINDSTRING, "e", LB_ERR},
+        {LB_FINDSTRINGEXACT, "\xC3\x89LITE", 2},
+        {LB_FINDSTRINGEXACT, "\xC3\xA9l", LB_ERR},
+        {LB_SELECTSTRING, "\xC3\xA9L", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessage(list, c.msg, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(c.text)), c.found)
+            << c.text;
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    // A typed É goes on from the current item to the next that begins with it.
+    SendMessage(list, WM_CHAR, 0xC9, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+}
+
 TEST_F(StdControlTest, AnExtendedSelectionGrowsWithShiftAndCtrl) {
     HWND list = Child(kListBoxClass, "", LBS_NOTIFY | LBS_EXTENDEDSEL, {10, 10, 110, 90}, 2);
     for (const char* s : {"a", "b", "c", "d", "e"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
@@ -563,6 +597,34 @@ TEST_F(ComboTest, TheListGoesAboveWhenTheScreenHasNoRoomBelow) {
     SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
     EXPECT_EQ(WindowRect(list).Bottom, WindowRect(combo).Top);
     SendMessage(combo, CB_SHOWDROPDOWN, 0, 0);
+}
+
+TEST_F(ComboTest, ManyItemsGoInAtOnceWithTheListNotRedrawnForEach) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    const auto scrollMax = [&] {
+        SCROLLINFO info{};
+        info.fMask = SIF_RANGE;
+        GetScrollInfo(list, SB_VERT, &info);
+        return info.nMax;
+    };
+    ASSERT_EQ(scrollMax(), 3);
+    // Room for 500 more, or none at all for more than memory holds: the items stay as they are.
+    EXPECT_GE(SendMessage(combo, CB_INITSTORAGE, 500, 500 * 8), 504);
+    EXPECT_EQ(SendMessage(combo, CB_INITSTORAGE, static_cast<WPARAM>(PTRDIFF_MAX), 0), CB_ERRSPACE);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 4);
+
+    // With redrawing off the list takes the items without following them on its scroll bar; on again, it does.
+    SendMessage(combo, WM_SETREDRAW, 0, 0);
+    for (int i = 0; i < 500; ++i) {
+        const std::string item = "item " + std::to_string(i);
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    EXPECT_EQ(scrollMax(), 3);
+    SendMessage(combo, WM_SETREDRAW, 1, 0);
+    EXPECT_EQ(scrollMax(), 503);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 504);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("last"));
+    EXPECT_EQ(scrollMax(), 504);
 }
 
 TEST_F(ComboTest, DestroyingADroppedDownComboBoxTakesItsListAlong) {

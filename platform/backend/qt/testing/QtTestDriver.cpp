@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -27,8 +28,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace backend::qttest {
@@ -105,15 +108,15 @@ wm::TRect QtTestDriver_ToRect(const QRect& r) {
 
 int QtTestDriver_PendingAnswers = 0;
 
-// Calls Attempt every 10 ms from Qt's loop until it returns true, or for 20 s (a loaded machine is slow); then Late
-// runs.
+// Calls Attempt every 10 ms from Qt's loop until it returns true, or for kPatienceMs (a loaded machine is slow); then
+// Late runs.
 void QtTestDriver_Poll(std::function<bool()> attempt, std::function<void()> late) {
     ++QtTestDriver_PendingAnswers;
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, attempt = std::move(attempt), late = std::move(late)] {
-        const bool tooLate = elapsed->elapsed() > 20000;
+        const bool tooLate = elapsed->elapsed() > kPatienceMs;
         if (tooLate && late) late();
         if (tooLate || attempt()) {
             --QtTestDriver_PendingAnswers;
@@ -260,15 +263,34 @@ void RunFor(int ms) {
     Pump();
 }
 
-void RunDesktopOnlyFor(int ms) {
+bool RunUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        Pump();
+        if (done()) return true;
+        if (elapsed.elapsed() > ms) return false;
+        RunFor(10);
+    }
+}
+
+bool RunDesktopOnlyUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer elapsed;
     elapsed.start();
     QtTestDriver_Backend().SyncDisplay();
-    while (elapsed.elapsed() < ms) {
+    for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QtTestDriver_Backend().SyncDisplay();
+        if (done()) return true;
+        if (elapsed.elapsed() > ms) return false;
         QThread::msleep(5);
     }
-    QtTestDriver_Backend().SyncDisplay();
+}
+
+void RunDesktopOnlyFor(int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    RunDesktopOnlyUntil([&] { return elapsed.elapsed() >= ms; }, ms);
 }
 
 void When(std::function<bool()> ready, std::function<void()> act) {
@@ -288,7 +310,7 @@ bool IsShown(wm::HWND topLevel) {
 
 // A loaded machine (tests run in parallel, sanitizers) may take seconds to map a window.
 bool WaitShown(wm::HWND topLevel) {
-    return QtTestDriver_WidgetOf(topLevel)->WaitExposedFor(20000) || IsShown(topLevel);
+    return QtTestDriver_WidgetOf(topLevel)->WaitExposedFor(kPatienceMs) || IsShown(topLevel);
 }
 
 void Press(wm::TPoint screen, Button button) {
@@ -326,6 +348,12 @@ void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers) {
                     QtTestDriver_QtModifiers(modifiers));
 }
 
+void InputMethodEvent(wm::HWND topLevel, const std::string& preedit, const std::string& commit) {
+    QInputMethodEvent e(QString::fromStdString(preedit), {});
+    e.setCommitString(QString::fromStdString(commit));
+    QCoreApplication::sendEvent(QtTestDriver_WidgetOf(topLevel), &e);
+}
+
 gdi::Bitmap* Surface(wm::HWND topLevel) {
     return QtTestDriver_WidgetOf(topLevel)->State().Surface;
 }
@@ -360,13 +388,14 @@ void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight) {
     QtTestDriver_WidgetOf(topLevel)->resize(clientWidth, clientHeight);
 }
 
-void ActivateFromDesktop(wm::HWND topLevel) {
+bool ActivateFromDesktop(wm::HWND topLevel) {
     SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     w->activateWindow();
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!w->isActiveWindow() && elapsed.elapsed() < 10000)
+    while (!w->isActiveWindow() && elapsed.elapsed() < kPatienceMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return w->isActiveWindow();
 }
 
 bool ActiveOnDesktop(wm::HWND topLevel) {
@@ -485,6 +514,74 @@ gdi::Bitmap GrabWindow(wm::HWND topLevel) {
     return GrabScreen(wm::TRect{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()});
 }
 
+namespace {
+
+gdi::Bitmap QtTestDriver_GrabWhen(const std::function<gdi::Bitmap()>& grab,
+                                  const std::function<bool(const gdi::Bitmap&)>& settled) {
+    // Whatever waits is handled first (RunUntil pumps before it looks): a window shown a moment ago has not painted.
+    std::optional<gdi::Bitmap> picture;
+    if (!RunUntil([&] {
+            picture.emplace(grab());
+            return settled(*picture);
+        }))
+        std::fprintf(stderr, "the display did not settle in %d ms: the last picture taken is used\n", kPatienceMs);
+    return *picture;
+}
+
+// What the window's Qt window shows of the layer's surface, as the layer drew it: the client area with the menu bar
+// above it for a window in the desktop's frame, the whole surface for another; from the Qt window's top-left pixel,
+// as far as both reach (beyond, the backend fills what the surface does not cover).
+gdi::Bitmap QtTestDriver_SurfaceShown(wm::HWND topLevel) {
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
+    const gdi::Bitmap* surface = w->State().Surface;
+    const QPoint offset = w->SurfaceOffset();
+    if (!surface) return gdi::Bitmap(0, 0, 32);
+    const wm::TRect content =
+        w->Framed() ? SurfaceWidget::FramedContent(w->State()) : wm::TRect{0, 0, surface->Width(), surface->Height()};
+    const int width = std::min({w->width(), content.Right - offset.x(), surface->Width() - offset.x()});
+    const int height = std::min({w->height(), content.Bottom - offset.y(), surface->Height() - offset.y()});
+    gdi::Bitmap out(std::max(width, 0), std::max(height, 0), 32);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) out.SetPixel(x, y, surface->GetPixel(offset.x() + x, offset.y() + y));
+    return out;
+}
+
+} // namespace
+
+gdi::Bitmap GrabScreenWhen(const wm::TRect& rect, const std::function<bool(const gdi::Bitmap&)>& settled) {
+    return QtTestDriver_GrabWhen([&] { return GrabScreen(rect); }, settled);
+}
+
+gdi::Bitmap GrabWindowWhen(wm::HWND topLevel, const std::function<bool(const gdi::Bitmap&)>& settled) {
+    return QtTestDriver_GrabWhen([&] { return GrabWindow(topLevel); }, settled);
+}
+
+gdi::Bitmap GrabWindowSettled(wm::HWND topLevel) {
+    // The pixels where another window of the program lies over this one show that window, not this one's surface:
+    // they are left out.
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
+    const QRect own(w->mapToGlobal(QPoint(0, 0)), w->size());
+    std::vector<QRect> covered;
+    const auto& widgets = QtTestDriver_Backend().widgets;
+    for (wm::HWND above = wm::GetTopWindow(nullptr); above && above != topLevel;
+         above = wm::GetWindow(above, wm::GW_HWNDNEXT)) {
+        const auto it = widgets.find(above);
+        if (it == widgets.end() || !it->second->isVisible()) continue;
+        const QRect frame = it->second->frameGeometry();
+        if (frame.intersects(own)) covered.push_back(frame.intersected(own).translated(-own.topLeft()));
+    }
+    return GrabWindowWhen(topLevel, [topLevel, &covered](const gdi::Bitmap& shown) {
+        const gdi::Bitmap drawn = QtTestDriver_SurfaceShown(topLevel);
+        if (shown.Width() < drawn.Width() || shown.Height() < drawn.Height()) return false;
+        for (int y = 0; y < drawn.Height(); ++y)
+            for (int x = 0; x < drawn.Width(); ++x)
+                if (shown.GetPixel(x, y) != drawn.GetPixel(x, y) &&
+                    std::none_of(covered.begin(), covered.end(), [&](const QRect& r) { return r.contains(x, y); }))
+                    return false;
+        return true;
+    });
+}
+
 Geometry DesktopGeometry(wm::HWND topLevel) {
     SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     Geometry g;
@@ -540,6 +637,10 @@ std::map<std::string, std::string> DesktopClipboard() {
         content[type.toStdString()] = std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
     return content;
+}
+
+bool OwnsDesktopClipboard() {
+    return QGuiApplication::clipboard()->ownsClipboard();
 }
 
 void AnswerNextMessageBox(int answer, std::function<bool()> when, SeenMessageBox* seen) {

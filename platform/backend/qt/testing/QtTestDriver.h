@@ -31,8 +31,14 @@ std::string PlatformName();
 // Turns a keyboard light of the X server on or off (1 Caps Lock, 2 Num Lock, 3 Scroll Lock), then has the backend
 // read the lock keys again, as it does when one of its windows is activated.
 void SetKeyboardLight(int light, bool on);
+// How long a test waits at most for what the desktop and the program do in their own time (a window shown or
+// activated by the window manager, a paint that follows an event, a dialog coming up): enough for a machine loaded
+// many times over and a sanitizer build. A wait ends as soon as what it waits for holds; one that runs out is a hang
+// turned into a failure.
+constexpr int kPatienceMs = 60000;
+
 // Waits (Ms milliseconds at most) until a window manager runs on the X server; false when none does.
-bool WaitForWindowManager(int ms);
+bool WaitForWindowManager(int ms = kPatienceMs);
 
 // Runs Qt's pending events and the layer's queue (as the program's loop would, without waiting) until neither has
 // anything left; returns how many of the layer's messages were handled. A WM_QUIT met on the way is put back.
@@ -46,16 +52,21 @@ void Pump(const std::function<void()>& handleQueue);
 void HandleQueueWith(std::function<void()> handleQueue);
 // Runs Qt's loop and the layer's for Ms milliseconds of real time (the layer's timers fire on the way).
 void RunFor(int ms);
+// Runs Qt's loop and the layer's until Done holds (looked at every few milliseconds), Ms milliseconds at most;
+// whether it held. What a test checks after an action waits for the state it checks, not for a time.
+bool RunUntil(const std::function<bool()>& done, int ms = kPatienceMs);
 // Runs only Qt's loop for Ms milliseconds: what the desktop shows before the layer has handled anything of it (what
 // Qt reports for the layer waits).
 void RunDesktopOnlyFor(int ms);
-// Runs Act from Qt's loop once Ready holds (looked at every 10 ms, for 5 s at most; then Act is dropped): what a
-// user does while a loop of the program runs (a modal form's, a dialog's).
+// The same until Done holds, Ms milliseconds at most; whether it held.
+bool RunDesktopOnlyUntil(const std::function<bool()>& done, int ms = kPatienceMs);
+// Runs Act from Qt's loop once Ready holds (looked at every 10 ms, for kPatienceMs at most; then Act is dropped):
+// what a user does while a loop of the program runs (a modal form's, a dialog's).
 void When(std::function<bool()> ready, std::function<void()> act);
 // Whether something given to When (or an answer below) still waits.
 bool AnswerPending();
 
-// Whether the desktop shows the window now; WaitShown waits a moment for it.
+// Whether the desktop shows the window now; WaitShown waits for it (kPatienceMs at most).
 bool IsShown(wm::HWND topLevel);
 bool WaitShown(wm::HWND topLevel);
 
@@ -71,6 +82,10 @@ void MoveTo(wm::TPoint screen);
 // would. Key: a letter or digit ("F", "7"), or a name: "Tab", "Return", "Escape", "F1".."F12", "Left", "Right", "Up",
 // "Down", "Home", "End", "Delete", "Space".
 void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers = None);
+
+// What the desktop's input method sends the top-level window's Qt window: the text it is composing now (its pre-edit;
+// empty: none any more) and the text it has composed (committed).
+void InputMethodEvent(wm::HWND topLevel, const std::string& preedit, const std::string& commit = {});
 
 // The surface the backend shows for a top-level window, and presenting rectangles of it (window coordinates) as the
 // layer does.
@@ -92,7 +107,8 @@ ShownCursor CursorOver(wm::HWND topLevel);
 void CloseFromDesktop(wm::HWND topLevel);
 void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame);
 void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight);
-void ActivateFromDesktop(wm::HWND topLevel);
+// Activating waits until Qt has the window active (kPatienceMs at most); whether it has.
+bool ActivateFromDesktop(wm::HWND topLevel);
 // Whether the window's Qt window is the desktop's active window.
 bool ActiveOnDesktop(wm::HWND topLevel);
 // The window manager's own requests, as another program (a task bar, xdotool) sends them to the X server: iconify
@@ -126,6 +142,15 @@ int WaitCount();
 gdi::Bitmap GrabScreen(const wm::TRect& rect);
 // The display's pixels of the window's Qt window (its client area for a framed window).
 gdi::Bitmap GrabWindow(wm::HWND topLevel);
+// The same once what the display shows has settled: grabbed again, both loops running in between, until Settled
+// holds for the picture (kPatienceMs at most); the last picture taken. A test asserts on it as on any grab: waiting
+// for the picture it expects takes nothing from the check.
+gdi::Bitmap GrabScreenWhen(const wm::TRect& rect, const std::function<bool(const gdi::Bitmap&)>& settled);
+gdi::Bitmap GrabWindowWhen(wm::HWND topLevel, const std::function<bool(const gdi::Bitmap&)>& settled);
+// The display's pixels of the window's Qt window once they hold what the layer drew of it (the client area with the
+// menu bar above it for a window in the desktop's frame, the whole surface for another; where a window of the program
+// above it in the layer's order lies over it, whatever is there): the picture of a window that has settled.
+gdi::Bitmap GrabWindowSettled(wm::HWND topLevel);
 
 // Where the desktop has the window: its frame and its client area in real screen coordinates (from the display
 // server where there is one).
@@ -145,9 +170,11 @@ std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path);
 // The desktop's clipboard as another program puts and sees it: MIME type -> bytes.
 void SetDesktopClipboard(const std::map<std::string, std::string>& content);
 std::map<std::string, std::string> DesktopClipboard();
+// Whether this program holds the desktop's clipboard (another program that takes it over does so in its own time).
+bool OwnsDesktopClipboard();
 
-// Answers the next dialog of Qt once it is up (looked for every 10 ms, for 5 s at most, after which a dialog still up
-// is closed): a message box by the button of the answer (IDOK, IDYES ...); a file dialog with a file (empty:
+// Answers the next dialog of Qt once it is up (looked for every 10 ms, for kPatienceMs at most, after which a dialog
+// still up is closed): a message box by the button of the answer (IDOK, IDYES ...); a file dialog with a file (empty:
 // cancelled).
 // With When, the answer waits until When holds. With Seen, the box's buttons (captions and answers, left to right),
 // its default and escape answers are noted first, and a picture of the box is saved to Seen->Png when named.

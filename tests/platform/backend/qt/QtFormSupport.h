@@ -22,10 +22,10 @@ protected:
     // Qt's events and the application's loop without waiting, until neither has anything left.
     void pump();
     // The application's loop, waiting in Qt's, until Done holds (Ms milliseconds at most); false on time-out.
-    bool runUntil(const std::function<bool()>& done, int ms = 5000);
-    // Ends Form's modal loop with mrAbort when it still runs after Ms milliseconds (less than 5 s): a test that went
-    // wrong fails instead of waiting for a user.
-    void endModalAfter(vcl::TCustomForm* form, int ms = 3000);
+    bool runUntil(const std::function<bool()>& done, int ms = qt::kPatienceMs);
+    // Ends Form's modal loop with mrAbort when it still runs after Ms milliseconds (less than qt::kPatienceMs, for
+    // which the test driver looks): a test that went wrong fails instead of waiting for a user.
+    void endModalAfter(vcl::TCustomForm* form, int ms = qt::kPatienceMs / 2);
 
     // The MDI frame "Morvenna" (the main form; frame->Left and Top as given) with a bar holding the button Open, and
     // its children One (left) and Two (right, made last: the active one), each with a framed note and a button

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/testing/Png.h"
+#include "tests/support/TestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -157,8 +158,9 @@ TEST_F(QtTest, AQuestionBoxShowsEachSetOfAnswersAsButtonsAndAnswersByEach) {
 }
 
 TEST_F(QtTest, FileDialogsReturnTheFileChosenOrNothing) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qt_file_dialog";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: other test runs on the machine use the same file names at the same time.
+    const testing_support::TempDir temp;
+    const std::filesystem::path dir = temp.Path();
     const std::string existing = (dir / "tickets.txt").string();
     std::ofstream(existing) << "1 2 3\n";
 
@@ -185,7 +187,6 @@ TEST_F(QtTest, FileDialogsReturnTheFileChosenOrNothing) {
     save.InitialDir = dir.string();
     EXPECT_TRUE(GetSaveFileName(save));
     EXPECT_EQ(save.FileName, picture);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(QtTest, TheClipboardCarriesSeveralFormatsAtOnceToAndFromOtherPrograms) {
@@ -233,7 +234,8 @@ TEST_F(QtTest, TheClipboardCarriesSeveralFormatsAtOnceToAndFromOtherPrograms) {
 
 TEST_F(QtTest, ThePrintDialogReturnsThePrinterChosenOrNothing) {
     // No printer of the desktop here: the dialog offers the PDF file.
-    const std::string pdf = ::testing::TempDir() + "/qt_print_dialog.pdf";
+    const testing_support::TempDir temp;
+    const std::string pdf = temp / "qt_print_dialog.pdf";
     qt::AnswerNextPrintDialog(true);
     PrintDialog dialog;
     dialog.Printer = backend::QtBackend::kPdfPrinter;
@@ -294,8 +296,10 @@ TEST(QtDisplay, TheProgramKnowsWhetherItCanShowWindowsAndSaysWhyNot) {
 }
 
 TEST_F(QtTest, PrintingIntoAPdfFileWritesEveryPageAndAnAbortWritesNothing) {
-    const std::string pdf = ::testing::TempDir() + "/qt_print.pdf";
-    std::filesystem::remove(pdf);
+    // A folder of this run's own: another run of these tests on the machine at the same time (other people's) would
+    // write and remove the same files.
+    const testing_support::TempDir temp;
+    const std::string pdf = temp / "qt_print.pdf";
     const std::vector<std::string> printers = EnumPrinters();
     ASSERT_FALSE(printers.empty());
     EXPECT_EQ(printers.back(), backend::QtBackend::kPdfPrinter);
@@ -323,13 +327,12 @@ TEST_F(QtTest, PrintingIntoAPdfFileWritesEveryPageAndAnAbortWritesNothing) {
     EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()), 2);
 
     // Aborted: the file begun is gone.
-    const std::string aborted = ::testing::TempDir() + "/qt_print_aborted.pdf";
+    const std::string aborted = temp / "qt_print_aborted.pdf";
     EXPECT_GT(StartDoc(dc, DOCINFO{"Aborted", aborted}), 0);
     EXPECT_GT(StartPage(dc), 0);
     EXPECT_GT(AbortDoc(dc), 0);
     EXPECT_FALSE(std::filesystem::exists(aborted));
     EXPECT_TRUE(DeletePrinterDC(dc));
-    std::filesystem::remove(pdf);
 
     EXPECT_EQ(CreatePrinterDC("no such printer"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);

@@ -3,6 +3,7 @@
 #include "QtTestSupport.h"
 
 #include "platform/gdi/testing/Png.h"
+#include "tests/support/TestSupport.h"
 
 #include <filesystem>
 
@@ -170,7 +171,8 @@ TEST_F(QtTest, ThePngOfAWindowEqualsItsPixelsOnTheSurface) {
     ASSERT_NE(surface, nullptr);
     for (int y = 0; y < surface->Height(); ++y)
         for (int x = 0; x < surface->Width(); ++x) surface->SetPixel(x, y, gdi::RGB(x % 256, y % 256, (x * y) % 256));
-    const std::string dir = ::testing::TempDir();
+    const testing_support::TempDir temp;
+    const std::string dir = temp.Path();
     const struct {
         HWND hwnd;
         const char* file;

@@ -8,6 +8,7 @@
 #include "platform/gdi/testing/Png.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace qt_test {
@@ -22,7 +23,10 @@ class XvfbTest : public QtTest {
 protected:
     XvfbTest() {
         EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+        EXPECT_TRUE(qt::WaitForWindowManager()) << "and a window manager for the desktop's frames";
+        // The real pointer on the bare desktop: the window manager gives the keyboard to the window the pointer
+        // enters, which would take the activation from a window the test shows.
+        SetCursorPos(1020, 760);
     }
 };
 
@@ -45,7 +49,8 @@ TEST_F(XvfbTest, AFramedWindowAtTheOriginHasTheClassicClientSizeAndItsFrameThere
     EXPECT_EQ(g.Frame.Top, 0);
     EXPECT_GT(g.Client.Top, g.Frame.Top) << "inside the desktop's frame, below its title";
 
-    // The server shows the surface's client part, children included.
+    // The server shows the surface's client part, children included (once it shows what was drawn).
+    qt::GrabWindowSettled(frame);
     const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
     gdi::testing::SaveTestPng(screen, "xvfb_frame_with_children_screen");
     std::unique_ptr<gdi::Bitmap> whole = CopyWindowPixels(frame);
@@ -65,9 +70,19 @@ TEST_F(XvfbTest, AWindowRepaintedAtOnceRightAfterItWasShownIsOnTheDisplayWhileTh
     HWND splash = MakePainted("splash", kGreen, WS_POPUP | WS_BORDER, nullptr, {312, 234, 712, 534});
     ShowWindow(splash, SW_SHOW);
     UpdateWindow(splash);
-    // Nothing of Qt's loop runs from here on.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const gdi::Bitmap shown = qt::GrabScreen({312, 234, 712, 534});
+    // Nothing of Qt's loop runs from here on: the thread sleeps between looks at the screen until the server shows
+    // the window (in its own time on a loaded machine).
+    const auto green = [](const gdi::Bitmap& b) {
+        return b.GetPixel(200, 150) == kGreen && b.GetPixel(2, 2) == kGreen && b.GetPixel(397, 297) == kGreen;
+    };
+    std::optional<gdi::Bitmap> grabbed;
+    for (const auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(qt::kPatienceMs);) {
+        grabbed.emplace(qt::GrabScreen({312, 234, 712, 534}));
+        if (green(*grabbed)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const gdi::Bitmap& shown = *grabbed;
     gdi::testing::SaveTestPng(shown, "xvfb_splash");
     EXPECT_EQ(shown.GetPixel(200, 150), kGreen);
     EXPECT_EQ(shown.GetPixel(2, 2), kGreen);
@@ -77,12 +92,12 @@ TEST_F(XvfbTest, AWindowRepaintedAtOnceRightAfterItWasShownIsOnTheDisplayWhileTh
 TEST_F(XvfbTest, APopupAppearsAtItsScreenPointBesideItsOwnersClientArea) {
     HWND owner = MakePainted("owner", kFace, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 500, 400});
     ASSERT_TRUE(qt::WaitShown(owner));
-    qt::Pump();
+    qt::GrabWindowSettled(owner);
     const TPoint at = ScreenPoint(owner, {30, 40});
     HWND popup = MakePainted("list", kGreen, WS_POPUP | WS_BORDER | WS_VISIBLE, owner, gdi::Bounds(at.X, at.Y, 80, 60),
                              WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     ASSERT_TRUE(qt::WaitShown(popup));
-    qt::Pump();
+    qt::GrabWindowSettled(popup);
     EXPECT_FALSE(qt::HasDesktopFrame(popup));
     // Where the owner's client point (30, 40) really is.
     const TPoint real{qt::DesktopGeometry(owner).Client.Left + 30, qt::DesktopGeometry(owner).Client.Top + 40};
@@ -104,12 +119,14 @@ TEST_F(XvfbTest, AClickOnTheLowerOfTwoOverlappingWindowsRaisesItAndTheNextClickI
     SetActiveWindow(upper);
     ASSERT_TRUE(qt::WaitShown(lower));
     ASSERT_TRUE(qt::WaitShown(upper));
-    qt::RunFor(200);
     const auto firstOf = [&] {
         for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
             if (h == lower || h == upper) return h;
         return HWND{};
     };
+    // The upper one active on the desktop too (which activates windows in its own time, and the layer follows it).
+    EXPECT_TRUE(qt::ActivateFromDesktop(upper));
+    EXPECT_TRUE(qt::RunUntil([&] { return GetActiveWindow() == upper && firstOf() == upper; }));
     ASSERT_EQ(firstOf(), upper);
     const auto pressesOn = [&](HWND h) {
         int n = 0;
@@ -119,7 +136,8 @@ TEST_F(XvfbTest, AClickOnTheLowerOfTwoOverlappingWindowsRaisesItAndTheNextClickI
     };
 
     qt::Click(ScreenPoint(lower, {20, 20})); // only the lower window is there
-    qt::RunFor(300);
+    // The layer activates it at once; the desktop follows in its own time.
+    EXPECT_TRUE(qt::RunUntil([&] { return GetActiveWindow() == lower && qt::ActiveOnDesktop(lower); }));
     EXPECT_EQ(GetActiveWindow(), lower);
     EXPECT_EQ(firstOf(), lower) << "the window activated is on top of the layer's order";
     EXPECT_TRUE(qt::ActiveOnDesktop(lower));
@@ -127,14 +145,17 @@ TEST_F(XvfbTest, AClickOnTheLowerOfTwoOverlappingWindowsRaisesItAndTheNextClickI
     const TPoint overlap = ScreenPoint(lower, {330, 230});
     ASSERT_EQ(WindowFromPoint(overlap), lower);
     qt::Click(overlap);
-    qt::RunFor(300);
+    EXPECT_TRUE(qt::RunUntil([&] { return pressesOn(lower) + pressesOn(upper) >= 2; }));
     EXPECT_EQ(pressesOn(lower), 2);
     EXPECT_EQ(pressesOn(upper), 0);
     EXPECT_EQ(GetActiveWindow(), lower);
 
-    const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
-    gdi::testing::SaveTestPng(screen, "xvfb_click_raises_the_lower_window");
+    // The window manager raises its frame in its own time.
     const qt::Geometry g = qt::DesktopGeometry(lower);
+    const gdi::Bitmap screen = qt::GrabScreenWhen({0, 0, 1024, 768}, [&](const gdi::Bitmap& b) {
+        return b.GetPixel(g.Client.Left + 330, g.Client.Top + 230) == kRed;
+    });
+    gdi::testing::SaveTestPng(screen, "xvfb_click_raises_the_lower_window");
     EXPECT_EQ(screen.GetPixel(g.Client.Left + 330, g.Client.Top + 230), kRed) << "the desktop shows it on top too";
 }
 
@@ -191,7 +212,7 @@ TEST_F(XvfbTest, AMenuDropsDownUnderItsBarItemAndTakesAClickOnARow) {
              });
     ctltest::MenuGuard guard;
     qt::Click(ctltest::BarItemPoint(menu, file));
-    qt::RunFor(600);
+    EXPECT_TRUE(qt::RunUntil([&] { return clicks.size() >= 2 && !qt::AnswerPending(); }));
     EXPECT_TRUE(placed) << "at the bar item's lower left corner, below the bar at the top of what the window shows";
     EXPECT_EQ(clicks, (std::vector<std::string>{"File1", "Exit1"}));
     vcl::Free(form);

@@ -18,7 +18,10 @@ class XvfbFormTest : public QtFormTest {
 protected:
     XvfbFormTest() {
         EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+        EXPECT_TRUE(qt::WaitForWindowManager()) << "and a window manager for the desktop's frames";
+        // The real pointer on the bare desktop: the window manager gives the keyboard to the window the pointer
+        // enters, which would take the activation from a form the test shows.
+        SetCursorPos(1020, 760);
     }
 };
 
@@ -34,8 +37,10 @@ TEST_F(XvfbFormTest, TheMdiFormRunsInARealWindowAndItsScreenshotAndPngShowItsFra
     qt::Click(ScreenPointOf(find<TTestButton>(one, "OneButton"), {10, 10}));
     pump();
     ASSERT_EQ(frame->ActiveMDIChild(), one);
-    ASSERT_TRUE(qt::ActiveOnDesktop(frame->Handle()));
+    // The desktop activates the frame in its own time (its children's captions show it).
+    ASSERT_TRUE(runUntil([&] { return qt::ActiveOnDesktop(frame->Handle()); }));
 
+    qt::GrabWindowSettled(frame->Handle());
     const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
     const std::string shot = gdi::testing::SaveTestPng(screen, "xvfb_mdi_form_screen");
     // The picture the program's --png switch saves, beside the screenshot.
@@ -86,6 +91,7 @@ TEST_F(XvfbFormTest, TheMdiFormRunsInARealWindowAndItsScreenshotAndPngShowItsFra
     two->SetWindowState(wsMaximized);
     pump();
     EXPECT_EQ(qt::DesktopTitle(frame->Handle()), "Morvenna - [Tickets]");
+    qt::GrabWindowSettled(frame->Handle());
     const gdi::Bitmap maximised = qt::GrabScreen({0, 0, 1024, 768});
     gdi::testing::SaveTestPng(maximised, "xvfb_mdi_form_maximised_child");
     EXPECT_EQ(at(maximised, ScreenPointOf(find<TWinControl>(two, "TwoNote"), {100, 30})),
@@ -114,7 +120,8 @@ TEST_F(XvfbFormTest, EveryBorderStyleGetsItsClientSizeInsideTheDesktopsFrameAtTh
             EXPECT_EQ(g.Frame.Top, 200) << style;
             EXPECT_GT(g.Client.Top, g.Frame.Top) << style << ": below the desktop's title";
         }
-        EXPECT_TRUE(qt::ActiveOnDesktop(form->Handle())) << style;
+        // The desktop activates it in its own time.
+        EXPECT_TRUE(runUntil([&] { return qt::ActiveOnDesktop(form->Handle()); })) << style;
         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), std::string("xvfb_form_") + style);
         Free(form);
         pump();
@@ -123,6 +130,7 @@ TEST_F(XvfbFormTest, EveryBorderStyleGetsItsClientSizeInsideTheDesktopsFrameAtTh
 
 TEST_F(XvfbFormTest, TheHintWindowAppearsBelowTheControlItIsForInTheRealWindow) {
     makeMdiForm();
+    qt::GrabWindowSettled(frame->Handle());
     auto* hint = New<THintWindow>(application);
     TTestButton* button = find<TTestButton>(one, "OneButton");
     const TPoint at = ScreenPointOf(button, {0, button->ClientHeight()});
@@ -134,6 +142,7 @@ TEST_F(XvfbFormTest, TheHintWindowAppearsBelowTheControlItIsForInTheRealWindow) 
     const TRect shown = qt::DesktopGeometry(hint->Handle()).Client;
     EXPECT_EQ(shown.Left, real.Left + at.X - origin.X);
     EXPECT_EQ(shown.Top, real.Top + at.Y - origin.Y);
+    qt::GrabWindowSettled(hint->Handle());
     const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
     gdi::testing::SaveTestPng(screen, "xvfb_hint_over_form");
     EXPECT_EQ(screen.GetPixel(shown.Left + 70, shown.Top + 1), gdi::GetSysColor(gdi::COLOR_INFOBK));
