@@ -534,8 +534,9 @@ void TDBLookupGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect AR
     const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
     WriteCellText(canvas, ARect, true, 2, 1, text, alignment, tlTop, false, false, 0, 0);
     if (specRow_->Selected && DataCol == static_cast<int>(VisibleColumns().size()) - 1 && HandleAllocated()) {
-        // The focus frame round the whole row, once its last cell is drawn.
-        TRect row = BoxRect(IndicatorOffset(), ARow, ColCount() - 1, ARow);
+        // The focus frame round the whole row, once its last cell is drawn, where the row shows (from the right edge
+        // in a list reading right to left).
+        const TRect row = ShownRect(BoxRect(IndicatorOffset(), ARow, ColCount() - 1, ARow));
         canvas->Font()->SetColor(gdi::clWindowText);
         canvas->Brush()->SetColor(gdi::clWindow);
         if (!gdi::IsRectEmpty(row)) canvas->DrawFocusRect(row);
