@@ -1274,16 +1274,17 @@ TPopupDataGridEh::TPopupDataGridEh(TComponent* AOwner) : TDBLookupGridEh(AOwner)
     sizeGrip_->SetParent(this);
 }
 
+// With Ctl3D the flat grid's one-pixel frame, drawn raised; without it the window's own plain border.
 void TPopupDataGridEh::CreateParams(TCreateParams& Params) {
     TDBLookupGridEh::CreateParams(Params);
-    Params.Style =
-        (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN | wm::WS_BORDER;
+    Params.Style = (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN;
+    if (!Ctl3D()) Params.Style |= wm::WS_BORDER;
     Params.ExStyle = wm::WS_EX_TOOLWINDOW;
     Params.WindowClass.style |= wm::CS_SAVEBITS | wm::CS_HREDRAW;
 }
 
 void TPopupDataGridEh::DrawBorder() {
-    if (!HandleAllocated()) return;
+    if (!Ctl3D() || !HandleAllocated()) return;
     gdi::HDC dc = wm::GetWindowDC(Handle());
     if (!dc) return;
     TRect r{0, 0, Width(), Height()};
