@@ -636,6 +636,7 @@ const std::vector<TPublishedRow> kRows = {
       "Font3D",
       "Caret"}},
     {"TLMDMarginObject", "TLMDMemo", "Margin", {"FillObject", "Width", "Alignment"}},
+    {"TLMDLabeledMemo", "TLMDLabeledMemo", "", kLabeled},
     {"TLMDScrollBarObject",
      "TLMDMemo",
      "VertScrollBar",
@@ -800,11 +801,11 @@ TEST(LibraryPublishedNames, EveryNameIsReadFromADescriptionAndWrittenBackEqual) 
                     TLMDCustomMMButton, TLMDDBNavigator, TLMDDBSpeedButton, TLMDDockButton, TLMDEdit,
                     TLMDEditAutoComplete, TLMDFaceController, TLMDFormDisplay, TLMDFormShape, TLMDGraphicList,
                     TLMDImageList, TLMDImageListConnector, TLMDImageListItem, TLMDInformationLabel, TLMDIniCtrl,
-                    TLMDLabel, TLMDLabeledEdit, TLMDLabeledListComboBox, TLMDListComboBox, TLMDMMButtonFaceController,
-                    TLMDMemo, TLMDProgressFill, TLMDRadioButton, TLMDScrollBar, TLMDScrollBox, TLMDSectionBar,
-                    TLMDSectionBarController, TLMDSectionBarStorage, TLMDSimpleLabel, TLMDSimplePanel, TLMDSpeedButton,
-                    TLMDSpinEdit, TLMDStatusBar, TLMDStringList, TLMDStringListItem, TLMDTextButton, TLMDTimerPool,
-                    TLMDWaveList, TLMDWaveListItem, TLMDWndProcComponent>();
+                    TLMDLabel, TLMDLabeledEdit, TLMDLabeledListComboBox, TLMDLabeledMemo, TLMDListComboBox,
+                    TLMDMMButtonFaceController, TLMDMemo, TLMDProgressFill, TLMDRadioButton, TLMDScrollBar,
+                    TLMDScrollBox, TLMDSectionBar, TLMDSectionBarController, TLMDSectionBarStorage, TLMDSimpleLabel,
+                    TLMDSimplePanel, TLMDSpeedButton, TLMDSpinEdit, TLMDStatusBar, TLMDStringList, TLMDStringListItem,
+                    TLMDTextButton, TLMDTimerPool, TLMDWaveList, TLMDWaveListItem, TLMDWndProcComponent>();
     TApplication* application = new TApplication(nullptr);
     const published_names::TPublishedTable table =
         published_names::MakeTable<TLibraryNamesForm>(application, kReferences);
