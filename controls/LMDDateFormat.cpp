@@ -103,13 +103,30 @@ template <class F> std::string DateFormat_Expand(const std::string& Format, F Pa
     return out;
 }
 
+// A table of names as code points, converted on first use and kept for one walk over a text.
+template <size_t N> class DateFormat_CharNames {
+public:
+    explicit DateFormat_CharNames(const std::array<std::string, N>& Names) : names_(Names) {}
+    const std::array<std::u32string, N>& Get() {
+        if (!made_)
+            for (size_t i = 0; i < N; ++i) chars_[i] = DateFormat_Chars(names_[i]);
+        made_ = true;
+        return chars_;
+    }
+
+private:
+    const std::array<std::string, N>& names_;
+    std::array<std::u32string, N> chars_;
+    bool made_ = false;
+};
+
 // The number of the name (from 1) that stands at the front of Text, the longest that does; 0 when none does.
 template <size_t N>
-int DateFormat_NameAtFront(const std::array<std::string, N>& Names, std::u32string_view Text, size_t& Length) {
+int DateFormat_NameAtFront(const std::array<std::u32string, N>& Names, std::u32string_view Text, size_t& Length) {
     int found = 0;
     Length = 0;
     for (size_t i = 0; i < N; ++i) {
-        const std::u32string name = DateFormat_Chars(Names[i]);
+        const std::u32string& name = Names[i];
         if (name.empty() || name.size() <= Length || name.size() > Text.size()) continue;
         if (DateFormat_SameText(Text.substr(0, name.size()), name)) {
             found = static_cast<int>(i) + 1;
@@ -142,10 +159,6 @@ void DateFormat_DropSpaces(std::u32string& Text) {
     while (n < Text.size() && Text[n] == ' ') ++n;
     Text.erase(0, n);
 }
-
-struct DateFormat_Part {
-    int Start, End, Type;
-};
 
 } // namespace
 
@@ -347,17 +360,15 @@ rtl::TDateTime TLMDDateFormat::StrToDate(const std::string& Text) const {
 
 // ---- parts of an edit text ----------------------------------------------------------------------------------------
 
-namespace {
-
-// The parts of an edit text under a pattern, in order; EndsWithLiteral tells whether a literal ended the walk.
-std::vector<DateFormat_Part> DateFormat_Parts(const std::string& FormatStr, const std::string& Text,
-                                              bool& EndsWithLiteral) {
+TLMDDateParts TLMDDateFormat::GetParts(const std::string& Text) const {
     const rtl::TFormatSettings& fs = LMDFormatSettings();
-    std::u32string pattern = DateFormat_Chars(FormatStr);
+    std::u32string pattern = DateFormat_Chars(GetFormatStr());
     for (char32_t& c : pattern) c = DateFormat_Upper(c);
     const std::u32string text = DateFormat_Chars(Text);
-    std::vector<DateFormat_Part> parts;
-    EndsWithLiteral = false;
+    DateFormat_CharNames<7> shortDays(fs.ShortDayNames), longDays(fs.LongDayNames);
+    DateFormat_CharNames<12> shortMonths(fs.ShortMonthNames), longMonths(fs.LongMonthNames);
+    TLMDDateParts parts;
+    parts.textLength_ = DateFormat_Length(Text);
     size_t p = 0; // 0-based position in the text
     for (size_t i = 0; i < pattern.size();) {
         const char32_t c = pattern[i];
@@ -365,7 +376,7 @@ std::vector<DateFormat_Part> DateFormat_Parts(const std::string& FormatStr, cons
             while (p < text.size() && text[p] == ' ') ++p;
         if (!DateFormat_IsPartLetter(c)) {
             if (p < text.size()) ++p;
-            EndsWithLiteral = true;
+            parts.endsWithLiteral_ = true;
             ++i;
             continue;
         }
@@ -375,93 +386,107 @@ std::vector<DateFormat_Part> DateFormat_Parts(const std::string& FormatStr, cons
         if (c != 'Y' && (n == 3 || n == 4)) {
             size_t length = 0;
             if (c == 'D')
-                DateFormat_NameAtFront(n == 3 ? fs.ShortDayNames : fs.LongDayNames, rest, length);
+                DateFormat_NameAtFront(n == 3 ? shortDays.Get() : longDays.Get(), rest, length);
             else
-                DateFormat_NameAtFront(n == 3 ? fs.ShortMonthNames : fs.LongMonthNames, rest, length);
+                DateFormat_NameAtFront(n == 3 ? shortMonths.Get() : longMonths.Get(), rest, length);
             p += length;
         } else {
             while (p < text.size() && DateFormat_IsDigit(text[p])) ++p;
         }
         const int type = static_cast<int>(n) + (c == 'M' ? 10 : c == 'Y' ? 20 : 0);
-        parts.push_back({static_cast<int>(start) + 1, static_cast<int>(p) + 1, type});
-        EndsWithLiteral = false;
+        parts.parts_.push_back({static_cast<int>(start) + 1, static_cast<int>(p) + 1, type});
+        parts.endsWithLiteral_ = false;
         i += n;
     }
     return parts;
 }
 
-} // namespace
-
-void TLMDDateFormat::GetPatInfo(int N, const std::string& Text, int& Start, int& End, int& Type) const {
+void TLMDDateParts::PatInfo(int N, int& Start, int& End, int& Type) const {
     Start = End = Type = 0;
-    if (N < 1) return;
-    bool endsWithLiteral = false;
-    const std::vector<DateFormat_Part> parts = DateFormat_Parts(GetFormatStr(), Text, endsWithLiteral);
-    if (parts.empty()) return;
-    if (N <= static_cast<int>(parts.size())) {
-        const DateFormat_Part& part = parts[N - 1];
+    if (N < 1 || parts_.empty()) return;
+    if (N <= static_cast<int>(parts_.size())) {
+        const Part& part = parts_[static_cast<size_t>(N - 1)];
         Start = part.Start;
         End = part.End;
         Type = part.Type;
         return;
     }
-    Start = parts.back().Start;
-    End = parts.back().End;
-    Type = endsWithLiteral ? 0 : parts.back().Type;
+    Start = parts_.back().Start;
+    End = parts_.back().End;
+    Type = endsWithLiteral_ ? 0 : parts_.back().Type;
 }
 
-int TLMDDateFormat::GetPattern(int Position, const std::string& Text) const {
-    if (Position > DateFormat_Length(Text) + 1) return 0;
-    bool endsWithLiteral = false;
-    const std::vector<DateFormat_Part> parts = DateFormat_Parts(GetFormatStr(), Text, endsWithLiteral);
-    for (size_t k = 0; k < parts.size(); ++k) {
-        if (Position < parts[k].Start) return -1;
-        if (Position <= parts[k].End) return static_cast<int>(k) + 1;
-    }
-    return -1;
+int TLMDDateParts::Pattern(int Position) const {
+    if (Position > textLength_ + 1) return 0;
+    // The first part that ends at or after the position (the ends grow with the parts); the position lies in it
+    // unless it stands before its start.
+    const auto part = std::lower_bound(parts_.begin(), parts_.end(), Position,
+                                       [](const Part& p, int position) { return p.End < position; });
+    if (part == parts_.end() || Position < part->Start) return -1;
+    return static_cast<int>(part - parts_.begin()) + 1;
 }
 
-namespace {
-
-// The part holding the position; all zero in none.
-DateFormat_Part DateFormat_Current(const TLMDDateFormat& Format, int Position, const std::string& Text) {
-    DateFormat_Part part{0, 0, 0};
-    if (const int k = Format.GetPattern(Position, Text); k >= 1)
-        Format.GetPatInfo(k, Text, part.Start, part.End, part.Type);
+TLMDDateParts::Part TLMDDateParts::Current(int Position) const {
+    Part part{0, 0, 0};
+    if (const int k = Pattern(Position); k >= 1) PatInfo(k, part.Start, part.End, part.Type);
     return part;
 }
 
-} // namespace
-
-int TLMDDateFormat::CurrentType(int Position, const std::string& Text) const {
-    return DateFormat_Current(*this, Position, Text).Type;
+int TLMDDateParts::CurrentType(int Position) const {
+    return Current(Position).Type;
 }
 
-int TLMDDateFormat::CurrentStart(int Position, const std::string& Text) const {
-    return DateFormat_Current(*this, Position, Text).Start;
+int TLMDDateParts::CurrentStart(int Position) const {
+    return Current(Position).Start;
 }
 
-int TLMDDateFormat::CurrentLength(int Position, const std::string& Text) const {
-    const DateFormat_Part part = DateFormat_Current(*this, Position, Text);
+int TLMDDateParts::CurrentLength(int Position) const {
+    const Part part = Current(Position);
     return part.End - part.Start;
 }
 
-int TLMDDateFormat::NextEditPos(int Position, const std::string& Text) const {
-    bool endsWithLiteral = false;
-    const std::vector<DateFormat_Part> parts = DateFormat_Parts(GetFormatStr(), Text, endsWithLiteral);
-    if (parts.empty()) return Position;
-    const int k = GetPattern(Position, Text);
-    if (k >= 1) return parts[std::min<size_t>(k, parts.size() - 1)].Start;
+int TLMDDateParts::NextEditPos(int Position) const {
+    if (parts_.empty()) return Position;
+    const int k = Pattern(Position);
+    if (k >= 1) return parts_[std::min<size_t>(static_cast<size_t>(k), parts_.size() - 1)].Start;
     // In no part: the first part after the position, else the last one.
-    for (const DateFormat_Part& part : parts)
-        if (part.Start > Position) return part.Start;
-    return parts.back().Start;
+    const auto after = std::upper_bound(parts_.begin(), parts_.end(), Position,
+                                        [](int position, const Part& p) { return position < p.Start; });
+    return after != parts_.end() ? after->Start : parts_.back().Start;
+}
+
+int TLMDDateParts::PrevEditPos(int Position) const {
+    const int k = Pattern(Position);
+    if (k <= 1) return 1;
+    return parts_[static_cast<size_t>(k - 2)].Start;
+}
+
+void TLMDDateFormat::GetPatInfo(int N, const std::string& Text, int& Start, int& End, int& Type) const {
+    GetParts(Text).PatInfo(N, Start, End, Type);
+}
+
+int TLMDDateFormat::GetPattern(int Position, const std::string& Text) const {
+    // A position past the text needs no walk.
+    if (Position > DateFormat_Length(Text) + 1) return 0;
+    return GetParts(Text).Pattern(Position);
+}
+
+int TLMDDateFormat::CurrentType(int Position, const std::string& Text) const {
+    return GetParts(Text).CurrentType(Position);
+}
+
+int TLMDDateFormat::CurrentStart(int Position, const std::string& Text) const {
+    return GetParts(Text).CurrentStart(Position);
+}
+
+int TLMDDateFormat::CurrentLength(int Position, const std::string& Text) const {
+    return GetParts(Text).CurrentLength(Position);
+}
+
+int TLMDDateFormat::NextEditPos(int Position, const std::string& Text) const {
+    return GetParts(Text).NextEditPos(Position);
 }
 
 int TLMDDateFormat::PrevEditPos(int Position, const std::string& Text) const {
-    const int k = GetPattern(Position, Text);
-    if (k <= 1) return 1;
-    int start, end, type;
-    GetPatInfo(k - 1, Text, start, end, type);
-    return start;
+    return GetParts(Text).PrevEditPos(Position);
 }

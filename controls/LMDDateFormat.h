@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The locale table the date formats, currency settings and masked edits read.
 const rtl::TFormatSettings& LMDFormatSettings();
@@ -27,6 +28,33 @@ rtl::TDateTime LMDNow();
 TLMDNowSource LMDSetNowSource(TLMDNowSource Source);
 
 VCL_ENUM(TLMDDateFormats, dfShortSystem, dfLongSystem, dfCustom)
+
+// The parts of one edit text under a date pattern, found in one walk over both (TLMDDateFormat::GetParts), and the
+// questions of the format's position functions of the same names for that text: a caller that asks about every
+// position of a text walks it once instead of once a question.
+class TLMDDateParts {
+public:
+    void PatInfo(int N, int& Start, int& End, int& Type) const;
+    int Pattern(int Position) const;
+    int CurrentType(int Position) const;
+    int CurrentStart(int Position) const;
+    int CurrentLength(int Position) const;
+    int NextEditPos(int Position) const;
+    int PrevEditPos(int Position) const;
+
+private:
+    friend class TLMDDateFormat;
+    struct Part {
+        int Start, End, Type;
+    };
+    // The part holding the position; all zero in none.
+    Part Current(int Position) const;
+
+    // In order of the text: each part's start is at or after the end of the part before.
+    std::vector<Part> parts_;
+    bool endsWithLiteral_ = false; // a literal ended the pattern
+    int textLength_ = 0;           // in characters
+};
 
 class TLMDDateFormat : public TLMDObject {
     VCL_CLASS(TLMDDateFormat, TLMDObject)
@@ -68,6 +96,8 @@ public:
     int GetLongDayExtend() const;
     int GetShortDayExtend() const;
 
+    // The parts of an edit text, for the questions below at many positions of it.
+    TLMDDateParts GetParts(const std::string& Text) const;
     // The N-th part of an edit text (from 1): its first position, the position after it, its type. N below 1 gives
     // 0, 0, 0; past the last part the last part's values remain (type 0 when a literal ended the pattern).
     void GetPatInfo(int N, const std::string& Text, int& Start, int& End, int& Type) const;

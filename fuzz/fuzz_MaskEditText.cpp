@@ -40,8 +40,8 @@ void MaskFuzz_Mask(std::string_view Mask, std::string_view Text) {
 }
 
 void MaskFuzz_Date(std::string_view Pattern, std::string_view Text) {
-    // Every position of the text is asked for its part below, each question a walk over pattern and text: the long
-    // inputs the mask mode takes are cut to lengths far beyond any date.
+    // Reading a date walks the text once for each part of the pattern: the long inputs the mask mode takes are cut to
+    // lengths far beyond any date.
     Pattern = Pattern.substr(0, 256);
     Text = Text.substr(0, 256);
     TLMDDateFormat f;
@@ -58,14 +58,22 @@ void MaskFuzz_Date(std::string_view Pattern, std::string_view Text) {
         if (std::string_view(e.what()) != "Invalid date format!") std::abort();
     }
     f.GetEditString(year, month, day);
+    // Every position asked of the parts found in one walk; the questions on the text itself, a walk each, at the
+    // ends and in the middle, where they answer the same.
+    const TLMDDateParts parts = f.GetParts(text);
     const int length = LMDEditCharCount(text);
     for (int p = 0; p <= length + 2; ++p) {
-        const int part = f.GetPattern(p, text);
+        const int part = parts.Pattern(p);
         if (part < -1 || (p > length + 1 && part != 0)) std::abort();
-        if (f.CurrentLength(p, text) < 0) std::abort();
-        const int next = f.NextEditPos(p, text), prev = f.PrevEditPos(p, text);
+        if (parts.CurrentLength(p) < 0) std::abort();
+        const int next = parts.NextEditPos(p), prev = parts.PrevEditPos(p);
         if (prev < 1 || next < 0) std::abort();
     }
+    for (const int p : {1, length / 2 + 1, length + 2})
+        if (f.GetPattern(p, text) != parts.Pattern(p) || f.CurrentLength(p, text) != parts.CurrentLength(p) ||
+            f.CurrentType(p, text) != parts.CurrentType(p) || f.NextEditPos(p, text) != parts.NextEditPos(p) ||
+            f.PrevEditPos(p, text) != parts.PrevEditPos(p))
+            std::abort();
 }
 
 void MaskFuzz_RoundTrip(const uint8_t* Data, size_t Size) {

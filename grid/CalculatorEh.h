@@ -191,7 +191,7 @@ public:
     virtual bool GetEnterCanClose() = 0;
     // A flat frame instead of a raised one, as the owner's look is.
     virtual bool GetFlat() = 0;
-    // The display as a double variant; unassigned in the error state (owners take no value then).
+    // The display as a double variant; in the error state an error value of code -1 (owners take no value then).
     virtual rtl::Variant GetValue() = 0;
     virtual void SetFlat(bool Value) = 0;
     virtual void SetValue(const rtl::Variant& Value) = 0;

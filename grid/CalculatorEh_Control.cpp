@@ -300,7 +300,7 @@ void TPopupCalculatorEh::SetFlat(bool Value) {
 }
 
 rtl::Variant TPopupCalculatorEh::GetValue() {
-    if (Status() == csErrorEh) return rtl::Unassigned();
+    if (Status() == csErrorEh) return rtl::Variant::FromError(-1);
     return rtl::Variant(DisplayValue());
 }
 

@@ -1100,8 +1100,7 @@ void TCustomDBEditEh::KeyUp(uint16_t& Key, TShiftState Shift) {
 
 bool TCustomDBEditEh::IsValidChar(char32_t InputChar) {
     db::TField* field = dataLink_->Field();
-    if (!field || InputChar > 0x7F) return true;
-    return field->IsValidChar(static_cast<char>(InputChar));
+    return !field || field->IsValidChar(InputChar);
 }
 
 bool TCustomDBEditEh::KeyPressSwallowedByHandlers(char32_t& Key) {

@@ -21,6 +21,9 @@
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 void Edit_SelectAllDraws(db::TQuery& q) {
@@ -85,12 +88,24 @@ void StoreTypedDrawText(db::TField& field, std::string_view typed, int maxNumber
     field.SetAsString(text);
 }
 
+namespace {
+
+// A number as it is stored (DrawNumberText gives it back unchanged): two digits, from 1 to MaxNumber. Checked for
+// every draw a load stores, without making the text anew.
+bool Edit_IsStoredNumber(std::string_view text, int maxNumber) {
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return false;
+    const int value = (text[0] - '0') * 10 + (text[1] - '0');
+    return value >= 1 && value <= maxNumber;
+}
+
+} // namespace
+
 void CheckDrawBeforePost(db::TDataSet& draw, int maxNumber) {
     if (draw.FieldCount() == 0) return;
     if (draw.Fields(0)->IsNull()) Edit_RefuseField(*draw.Fields(0), "a drawing needs its date.");
     for (int i = 1; i < draw.FieldCount(); ++i) {
         const std::string text = draw.Fields(i)->AsString();
-        if (!text.empty() && DrawNumberText(text, maxNumber) != text)
+        if (!text.empty() && !Edit_IsStoredNumber(text, maxNumber))
             Edit_RefuseField(*draw.Fields(i), Edit_NotANumber(text, maxNumber));
     }
 }
@@ -151,6 +166,31 @@ void SaveDrawsToText(const std::string& fileName) {
     q.SetRecNo(current);
 }
 
+namespace {
+
+// The draws of a checked file as Load From Txt keeps them until they are stored: each date, and for each number
+// field a byte, the number or 0 for an empty field (the texts a file gives are two digits or empty).
+struct Edit_CheckedDraws {
+    explicit Edit_CheckedDraws(int numberFields) : Fields(static_cast<size_t>(std::max(numberFields, 0))) {}
+    void Add(const TDrawLine& draw) {
+        Dates.push_back(draw.Date);
+        for (const std::string& number : draw.Numbers)
+            Numbers.push_back(number.empty() ? 0 : static_cast<uint8_t>((number[0] - '0') * 10 + (number[1] - '0')));
+    }
+    // The text of number field Field (from 0) of draw Draw, as the file's check gave it.
+    std::string NumberText(size_t draw, int field) const {
+        const uint8_t n = Numbers[draw * Fields + static_cast<size_t>(field)];
+        if (n == 0) return {};
+        const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+        return std::string(digits, 2);
+    }
+    size_t Fields;
+    std::vector<rtl::TDateTime> Dates;
+    std::vector<uint8_t> Numbers;
+};
+
+} // namespace
+
 bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress, std::vector<std::string>* dates) {
     if (dates) dates->clear();
     db::TQuery& q = *DaModule->priQuery;
@@ -158,16 +198,20 @@ bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress, std::
     int numberFields = q.FieldCount() - 1;
     int current = q.RecordCount();
 
-    // The whole file is read and checked before the table is touched; the draws are not kept apart from the file's
-    // text but read from it again while the table is filled, so memory stays near the file's size.
-    const std::string text = rtl::ReadWholeFile(fileName);
-    int drawCount = 0, cutCount = 0;
+    // The whole file is read and checked before the table is touched. Its draws are kept small meanwhile (a date and
+    // a byte a number), and its text goes before the table is filled, so memory stays near the file's size.
+    std::string text = rtl::ReadWholeFile(fileName);
+    Edit_CheckedDraws draws(numberFields);
+    int cutCount = 0;
     TDrawsTextError error;
-    auto count = [&](const TDrawLine& draw) {
-        ++drawCount;
+    auto keep = [&](const TDrawLine& draw) {
+        draws.Add(draw);
         if (draw.IgnoredTexts) ++cutCount;
     };
-    if (!ForEachDrawLine(text, numberFields, MaxNumber, error, count)) {
+    const bool checked = ForEachDrawLine(text, numberFields, MaxNumber, error, keep);
+    std::string().swap(text);
+    const int drawCount = static_cast<int>(draws.Dates.size());
+    if (!checked) {
         rtl::ShowUserMessage("Error!",
                              rtl::Format("Line %d of %s is not a drawing: %s.\nThe drawings were not changed.",
                                          error.Line, rtl::ExtractFileName(fileName), error.Reason),
@@ -209,14 +253,14 @@ bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress, std::
         q.ExecSQL();
         Edit_SelectAllDraws(q);
         if (dates) dates->reserve(static_cast<size_t>(drawCount));
-        ForEachDrawLine(text, numberFields, MaxNumber, error, [&](const TDrawLine& draw) {
+        for (size_t k = 0; k < draws.Dates.size(); ++k) {
             q.Append();
-            q.Fields(0)->SetAsDateTime(draw.Date);
-            for (int i = 0; i < numberFields; ++i) q.Fields(i + 1)->SetAsString(draw.Numbers[static_cast<size_t>(i)]);
+            q.Fields(0)->SetAsDateTime(draws.Dates[k]);
+            for (int i = 0; i < numberFields; ++i) q.Fields(i + 1)->SetAsString(draws.NumberText(k, i));
             if (dates) dates->push_back(q.Fields(0)->AsString());
             q.Post();
             reporter.Step();
-        });
+        }
         database.Commit();
     } catch (...) {
         if (dates) dates->clear();

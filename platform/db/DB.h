@@ -221,8 +221,9 @@ public:
     bool Required() const { return false; }
     std::string EditMask() const { return {}; }
     bool CanModify() const;
-    // Whether an editor should accept the character for this field.
-    virtual bool IsValidChar(char c) const;
+    // Whether an editor should accept the character (a whole character, not a byte of its UTF-8 form) for this
+    // field: any character for a text field; the kinds that read numbers and dates take only some ASCII ones.
+    virtual bool IsValidChar(char32_t c) const;
 
     // Values of the row the dataset's fields read (the current row, or a window row during an instant read).
     bool IsNull() const;
@@ -374,7 +375,7 @@ public:
     void SetDisplayFormat(std::string_view format);
     const std::string& EditFormat() const { return editFormat_; }
     void SetEditFormat(std::string_view format);
-    bool IsValidChar(char c) const override; // digits and signs
+    bool IsValidChar(char32_t c) const override; // digits and signs
 
 protected:
     // The pattern for the text asked for; empty for the class's own form.
@@ -428,7 +429,7 @@ class TWordField : public TIntegerField {
     VCL_CLASS(TWordField, TIntegerField)
 public:
     explicit TWordField(vcl::TComponent* AOwner = nullptr);
-    bool IsValidChar(char c) const override; // no minus sign
+    bool IsValidChar(char32_t c) const override; // no minus sign
 
 protected:
     int DefaultWidth() const override { return 5; }
@@ -476,7 +477,7 @@ public:
     void SetMinValue(double value) { minValue_ = value; }
     double MaxValue() const { return maxValue_; }
     void SetMaxValue(double value) { maxValue_ = value; }
-    bool IsValidChar(char c) const override; // digits, signs, the decimal separator and the exponent
+    bool IsValidChar(char32_t c) const override; // digits, signs, the decimal separator and the exponent
 
 protected:
     std::string GetAsString() const override;
@@ -520,7 +521,7 @@ public:
     void SetMinValue(rtl::Currency value) { minValue_ = value.Raw; }
     rtl::Currency MaxValue() const { return rtl::Currency::FromRaw(maxValue_); }
     void SetMaxValue(rtl::Currency value) { maxValue_ = value.Raw; }
-    bool IsValidChar(char c) const override;
+    bool IsValidChar(char32_t c) const override;
 
 protected:
     std::string GetAsString() const override;
@@ -577,7 +578,7 @@ public:
     explicit TTimeValueField(vcl::TComponent* AOwner = nullptr) : TField(AOwner) {}
     const std::string& DisplayFormat() const { return displayFormat_; }
     void SetDisplayFormat(std::string_view format);
-    bool IsValidChar(char c) const override;
+    bool IsValidChar(char32_t c) const override;
 
 protected:
     std::string GetAsString() const override { return GetText(false); }

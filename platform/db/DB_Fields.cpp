@@ -23,6 +23,11 @@ size_t Field_CutPoint(std::string_view s, size_t max) {
     return n;
 }
 
+// A separator of the locale table (one byte) compared with a whole character.
+bool Field_IsSeparator(char32_t c, char separator) {
+    return c == static_cast<unsigned char>(separator);
+}
+
 // Rounds half to even, as the framework's conversions of floats to integers do; false beyond int64.
 bool Field_RoundToInt64(double value, int64_t& result) {
     if (!std::isfinite(value)) return false;
@@ -205,7 +210,7 @@ bool TField::CanModify() const {
     return !readOnly_ && fieldKind_ == fkData && dataSet_ && dataSet_->CanModify();
 }
 
-bool TField::IsValidChar(char c) const {
+bool TField::IsValidChar(char32_t c) const {
     (void)c;
     return true;
 }
@@ -394,7 +399,7 @@ void TNumericField::SetEditFormat(std::string_view format) {
     PropertyChanged(false);
 }
 
-bool TNumericField::IsValidChar(char c) const {
+bool TNumericField::IsValidChar(char32_t c) const {
     return (c >= '0' && c <= '9') || c == '+' || c == '-';
 }
 
@@ -412,7 +417,7 @@ TWordField::TWordField(vcl::TComponent* AOwner) : TIntegerField(AOwner) {
     SetTypeRange(0, 65535);
 }
 
-bool TWordField::IsValidChar(char c) const {
+bool TWordField::IsValidChar(char32_t c) const {
     return (c >= '0' && c <= '9') || c == '+';
 }
 
@@ -532,8 +537,9 @@ void TFloatField::SetPrecision(int value) {
     PropertyChanged(false);
 }
 
-bool TFloatField::IsValidChar(char c) const {
-    return TNumericField::IsValidChar(c) || c == rtl::FormatSettings().DecimalSeparator || c == 'E' || c == 'e';
+bool TFloatField::IsValidChar(char32_t c) const {
+    return TNumericField::IsValidChar(c) || Field_IsSeparator(c, rtl::FormatSettings().DecimalSeparator) || c == 'E' ||
+           c == 'e';
 }
 
 double TFloatField::GetAsFloat() const {
@@ -594,8 +600,8 @@ void TBCDField::SetCurrency(bool value) {
     PropertyChanged(false);
 }
 
-bool TBCDField::IsValidChar(char c) const {
-    return TNumericField::IsValidChar(c) || c == rtl::FormatSettings().DecimalSeparator;
+bool TBCDField::IsValidChar(char32_t c) const {
+    return TNumericField::IsValidChar(c) || Field_IsSeparator(c, rtl::FormatSettings().DecimalSeparator);
 }
 
 int64_t TBCDField::Scaled() const {
@@ -750,8 +756,8 @@ void TTimeValueField::SetDisplayFormat(std::string_view format) {
     PropertyChanged(false);
 }
 
-bool TTimeValueField::IsValidChar(char c) const {
-    if ((c >= '0' && c <= '9') || c == ' ' || c == rtl::FormatSettings().DateSeparator) return true;
+bool TTimeValueField::IsValidChar(char32_t c) const {
+    if ((c >= '0' && c <= '9') || c == ' ' || Field_IsSeparator(c, rtl::FormatSettings().DateSeparator)) return true;
     if (DataType() == ftDate) return false;
     switch (c) {
     case ':':
@@ -762,7 +768,7 @@ bool TTimeValueField::IsValidChar(char c) const {
     case 'p':
     case 'M':
     case 'm': return true;
-    default: return c == rtl::FormatSettings().TimeSeparator;
+    default: return Field_IsSeparator(c, rtl::FormatSettings().TimeSeparator);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -224,7 +225,19 @@ std::string FormatDateTime(std::string_view f, TDateTime value, const TFormatSet
 }
 
 std::string DateToStr(TDateTime date) {
-    return FormatDateTime(FormatSettings().ShortDateFormat, date);
+    // The table's form written at once: the general walk over the form costs several times as much, and the range
+    // boxes take a date text for each of up to a million draws.
+    const TFormatSettings& fs = FormatSettings();
+    if (fs.ShortDateFormat != "m/d/yyyy") return FormatDateTime(fs.ShortDateFormat, date);
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, m).ptr;
+    *end++ = fs.DateSeparator;
+    end = std::to_chars(end, text + sizeof text, d).ptr;
+    *end++ = fs.DateSeparator;
+    end = std::to_chars(end, text + sizeof text, y).ptr;
+    return std::string(text, end);
 }
 std::string TimeToStr(TDateTime time) {
     return FormatDateTime(FormatSettings().LongTimeFormat, time);

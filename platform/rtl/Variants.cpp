@@ -83,6 +83,12 @@ Variant Variant::FromSingle(float f) {
     return v;
 }
 
+Variant Variant::FromError(int32_t Code) {
+    Variant v(static_cast<int64_t>(Code));
+    v.type_ = varError;
+    return v;
+}
+
 Variant::Variant(const Variant& other)
     : type_(other.type_), int_(other.int_), float_(other.float_), text_(other.text_),
       array_(other.array_ ? std::make_unique<VarArrayData>(*other.array_) : nullptr) {}

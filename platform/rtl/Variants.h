@@ -93,6 +93,8 @@ public:
     static Variant FromWord(uint16_t v);
     static Variant FromByte(uint8_t v);
     static Variant FromSingle(float v);
+    // An error value (varError) with its code; it converts to nothing (every As... raises the cast error).
+    static Variant FromError(int32_t Code);
 
     Variant(const Variant& other);
     Variant(Variant&& other) noexcept;
@@ -104,6 +106,8 @@ public:
     bool IsEmpty() const { return type_ == varEmpty; }
     bool IsNull() const { return type_ == varNull; }
     bool IsArray() const { return array_ != nullptr; }
+    // The code of an error value; 0 for any other kind.
+    int32_t ErrorCode() const { return type_ == varError && !array_ ? static_cast<int32_t>(int_) : 0; }
 
     // Conversions; the failures raise EVariantTypeCastError, values beyond the target's range
     // EVariantOverflowError.

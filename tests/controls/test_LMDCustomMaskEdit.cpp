@@ -318,12 +318,30 @@ TEST(DateFormat, FindsThePartsOfAnEditText) {
     struct At {
         int position, pattern;
     } positions[] = {{1, 1}, {2, 1}, {3, -1}, {4, 2}, {9, 2}, {10, -1}, {14, 3}, {18, 3}, {19, 0}};
-    for (const At& a : positions) EXPECT_EQ(f.GetPattern(a.position, text), a.pattern) << a.position;
+    // The parts found in one walk answer as the questions on the text, which walk it each time.
+    const TLMDDateParts walked = f.GetParts(text);
+    for (const At& a : positions) {
+        EXPECT_EQ(f.GetPattern(a.position, text), a.pattern) << a.position;
+        EXPECT_EQ(walked.Pattern(a.position), a.pattern) << a.position;
+    }
     EXPECT_EQ(f.CurrentLength(5, text), 5);
+    EXPECT_EQ(walked.CurrentStart(5), 4);
+    EXPECT_EQ(walked.CurrentType(5), 14);
     EXPECT_EQ(f.NextEditPos(1, text), 4);
     EXPECT_EQ(f.NextEditPos(15, text), 14);
+    EXPECT_EQ(walked.NextEditPos(3), 4); // between parts: the next one
     EXPECT_EQ(f.PrevEditPos(15, text), 4);
     EXPECT_EQ(f.PrevEditPos(4, text), 1);
+    // A part that takes the digits of the next leaves it empty where it starts: a position there is the first's.
+    f.SetFormatStr("ddmm");
+    const TLMDDateParts joined = f.GetParts("1203");
+    int joinedStart, joinedEnd, joinedType;
+    joined.PatInfo(2, joinedStart, joinedEnd, joinedType);
+    EXPECT_EQ(std::vector<int>({joinedStart, joinedEnd, joinedType}), std::vector<int>({5, 5, 12}));
+    EXPECT_EQ(joined.Pattern(5), 1);
+    EXPECT_EQ(f.GetPattern(5, "1203"), 1);
+    EXPECT_EQ(joined.NextEditPos(5), 5);
+    EXPECT_EQ(joined.Pattern(6), 0);
     // Behind blanks after the last part: no part.
     f.SetFormatStr("dd.MM.yyyy");
     EXPECT_EQ(f.GetPattern(12, "05.03.2024  "), -1);

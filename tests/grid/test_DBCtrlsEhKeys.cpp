@@ -1,9 +1,9 @@
 // What the data-aware edits share beyond their own rules, on real SQLite tables: a refused key beeps (the null
-// backend keeps the beeps), OnKeyPress hears the keys an edit handles itself (the date edit's separator, a key-mode
-// combo box, a list-only lookup combo, the number edit's refusals), the whole character of a key press, the wheel
-// while a calculator or a calendar is open, a field's alignment reaching the number edit's window, actions reaching
-// the data link, and the published properties of the edits, the check box and the calculator read from a form
-// description and written back.
+// backend keeps the beeps), every typed character is asked of the field whole, OnKeyPress hears the keys an edit
+// handles itself (the date edit's separator, a key-mode combo box, a list-only lookup combo, the number edit's
+// refusals), the whole character of a key press, the wheel while a calculator or a calendar is open, a field's
+// alignment reaching the number edit's window, actions reaching the data link, and the published properties of the
+// edits, the check box and the calculator read from a form description and written back.
 #include "DBEditFormTest.h"
 
 #include "grid/CalculatorEh.h"
@@ -85,6 +85,54 @@ TEST_F(DBEditKeysTest, AKeyTheFieldRefusesBeepsAndIsDroppedAfterOnKeyPressHeardI
     app->pump();
     injector->type("x");
     EXPECT_EQ(Beeps(), std::vector<wm::UINT>{0});
+}
+
+// Every character typed into a bound edit is asked of its field whole, as the keyboard layout types it: the number
+// and date fields take only some ASCII characters (an accented or a CJK letter beeps as a Latin one does, instead of
+// failing the value when the edit is left), a text field takes every character.
+TEST_F(DBEditKeysTest, EveryTypedCharacterIsAskedOfTheFieldWhole) {
+    db::TQuery& q = OpenTable("ldData", "Kinds", "Count integer, Amount float, Drawn date, Name char(20)",
+                              {{"12", "2", "", "Ann"}});
+    auto* edit = Place(new TDBEditEh(form));
+    edit->SetDataSource(source.get());
+    ShowForm(edit);
+    struct Character {
+        const char* name;
+        std::string text; // UTF-8
+        wm::BYTE vk;      // the key that types it
+    };
+    const Character digit{"digit", "7", '7'}, latin{"Latin letter", "x", 'X'}, accented{"accented", "\xc3\xa9", 'E'},
+        cjk{"CJK", "\xe4\xb8\xad", 'Z'};
+    struct Case {
+        const char* field;
+        Character typed;
+        bool accepted;
+    } cases[] = {
+        {"Count", digit, true},  {"Count", latin, false},  {"Count", accented, false},  {"Count", cjk, false},
+        {"Amount", digit, true}, {"Amount", latin, false}, {"Amount", accented, false}, {"Amount", cjk, false},
+        {"Drawn", digit, true},  {"Drawn", latin, false},  {"Drawn", accented, false},  {"Drawn", cjk, false},
+        {"Name", digit, true},   {"Name", latin, true},    {"Name", accented, true},    {"Name", cjk, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ", " + c.typed.name);
+        q.Cancel();
+        edit->SetDataField(c.field);
+        edit->SetFocus();
+        app->pump();
+        injector->tap(wm::VK_END);
+        const std::string before = edit->Text();
+        app->backend().ClearBeeps();
+        injector->keyDown(c.typed.vk, c.typed.text);
+        injector->keyUp(c.typed.vk);
+        if (c.accepted) {
+            EXPECT_EQ(edit->Text(), before + c.typed.text);
+            EXPECT_TRUE(Beeps().empty());
+        } else {
+            EXPECT_EQ(edit->Text(), before);
+            EXPECT_EQ(Beeps(), std::vector<wm::UINT>{0});
+        }
+    }
+    q.Cancel();
 }
 
 // The keys an edit uses for itself (a jump, a search) are heard first, and OnKeyPress can keep them from the edit.

@@ -1,7 +1,8 @@
 // The number edit and the calculator on the headless window layer and a real SQLite table: typing with thousands
 // grouping, the key filter against the limits and decimals, stepping with the keys, a bound float field shown through
 // its display format and posted, the calculator control's buttons, and the calculator dropped down from the edit
-// (opened without taking the focus, typed into, closed accepting or not) with a PNG of it open.
+// (opened without taking the focus, typed into, closed accepting or not, its error value not taken) with a PNG of it
+// open.
 #include "DBEditFormTest.h"
 
 #include "grid/CalculatorEh.h"
@@ -283,6 +284,27 @@ TEST_F(DBNumberEditTest, TheCalculatorDropsDownWithoutTakingTheFocusAndHandsItsV
     injector->tap(wm::VK_ESCAPE);
     EXPECT_FALSE(edit->CalculatorDroppedDown());
     EXPECT_DOUBLE_EQ(ValueOf(), 6);
+}
+
+// In its error state the pop-up's value is an error value of code -1, which no number can be read from and which the
+// edit does not take when the pop-up closes accepting.
+TEST_F(DBNumberEditTest, TheCalculatorsErrorStateIsAnErrorValueTheEditDoesNotTake) {
+    ShowAndFocus();
+    injector->type("4");
+    edit->DropDown();
+    ASSERT_TRUE(edit->CalculatorDroppedDown());
+    TPopupCalculatorEh* calc = edit->GetDropDownCalculator();
+    auto* popup = static_cast<IPopupCalculatorEh*>(calc);
+    EXPECT_EQ(rtl::VarType(popup->GetValue()), rtl::varDouble);
+    injector->type("/0=");
+    ASSERT_EQ(calc->TextBox->Caption(), "Error");
+    const rtl::Variant value = popup->GetValue();
+    EXPECT_EQ(rtl::VarType(value), rtl::varError);
+    EXPECT_EQ(value.ErrorCode(), -1);
+    EXPECT_THROW(value.AsDouble(), rtl::EVariantTypeCastError);
+    edit->CloseUp(true);
+    EXPECT_FALSE(edit->CalculatorDroppedDown());
+    EXPECT_DOUBLE_EQ(ValueOf(), 4);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The lookup combo box on the headless window layer and real SQLite tables: a combo bound to the key field of one
 // table listing another (the name shown for the key, typing to search, stepping with the arrows and the wheel, Delete,
 // posting the key), free typing in csDropDownEh, the special row, lookup mode through a lookup field, the refused
-// circular link and unknown fields, OnNotInList, and the drop-down grid (row count and width rules, keys and mouse,
-// a PNG of it open).
+// circular link and unknown fields, OnNotInList, and the drop-down grid (row count and width rules, its frame with and
+// without Ctl3D, keys and mouse, a PNG of it open).
 #include "DBEditFormTest.h"
 
 #include "grid/DBGridEhInplace.h"
@@ -314,6 +314,13 @@ TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
     BindToPicks();
     ShowAndFocus();
     TPopupDataGridEh* grid = combo->GetLookupGrid();
+    // Width -1 with columns narrower than the combo still gives the combo's width. (Asked first: a drop-down fits
+    // its columns to its width, and the width goes back to the list field as a count of characters, rounded up.)
+    combo->DropDownBox()->Width = -1;
+    combo->DropDown();
+    EXPECT_EQ(grid->Width(), combo->Width());
+    combo->CloseUp(false);
+    combo->DropDownBox()->Width = 0;
     // Five records with Rows 7: five rows high.
     injector->chord({wm::VK_MENU, wm::VK_DOWN});
     ASSERT_TRUE(combo->ListVisible());
@@ -322,11 +329,7 @@ TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
     EXPECT_EQ(wm::GetFocus(), combo->Handle());
     injector->tap(wm::VK_ESCAPE);
     EXPECT_FALSE(combo->ListVisible());
-    // Width -1 with columns narrower than the combo still gives the combo's width; a wider setting is kept.
-    combo->DropDownBox()->Width = -1;
-    combo->DropDown();
-    EXPECT_EQ(grid->Width(), combo->Width());
-    combo->CloseUp(false);
+    // A wider setting is kept.
     combo->DropDownBox()->Width = 260;
     combo->DropDown();
     EXPECT_EQ(grid->Width(), 260);
@@ -339,6 +342,39 @@ TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
     combo->DropDown();
     EXPECT_EQ(grid->ListRowCount(), 7);
     combo->CloseUp(false);
+}
+
+// The drop-down's frame is one pixel all round: with Ctl3D the flat grid's own, drawn as a raised edge, without it
+// the window's plain border instead; never both.
+TEST_F(DBLookupComboTest, TheDropDownHasAWindowBorderOnlyWithoutCtl3D) {
+    BindToPicks();
+    ShowAndFocus();
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    for (const bool ctl3D : {true, false}) {
+        SCOPED_TRACE(ctl3D ? "Ctl3D" : "without Ctl3D");
+        grid->SetCtl3D(ctl3D);
+        grid->RecreateWnd();
+        combo->DropDown();
+        ASSERT_TRUE(combo->ListVisible());
+        const auto style = static_cast<uint32_t>(wm::GetWindowLong(grid->Handle(), wm::GWL_STYLE));
+        EXPECT_EQ((style & wm::WS_BORDER) != 0, !ctl3D);
+        EXPECT_EQ(grid->Width() - grid->ClientWidth(), 2);
+        EXPECT_EQ(grid->Height() - grid->ClientHeight(), 2);
+        app->pump();
+        gdi::Bitmap* surface = app->surface(grid->Handle());
+        ASSERT_NE(surface, nullptr);
+        gdi::testing::SaveTestPng(*surface, ctl3D ? "dblookupcombo_dropdown_ctl3d" : "dblookupcombo_dropdown_plain");
+        // Raised: light at the left and top, dark at the right and bottom; plain: the window frame's colour.
+        const gdi::COLORREF lightSide = gdi::GetSysColor(ctl3D ? gdi::COLOR_3DLIGHT : gdi::COLOR_WINDOWFRAME),
+                            darkSide = gdi::GetSysColor(ctl3D ? gdi::COLOR_3DDKSHADOW : gdi::COLOR_WINDOWFRAME);
+        const int w = surface->Width(), h = surface->Height();
+        EXPECT_EQ(surface->GetPixel(0, h / 2), lightSide);
+        EXPECT_EQ(surface->GetPixel(w / 2, 0), lightSide);
+        EXPECT_EQ(surface->GetPixel(w - 1, h / 2), darkSide);
+        EXPECT_EQ(surface->GetPixel(w / 2, h - 1), darkSide);
+        EXPECT_EQ(surface->GetPixel(1, h - 2), gdi::ColorToRGB(gdi::clWindow)) << "inside the one pixel: the rows";
+        combo->CloseUp(false);
+    }
 }
 
 TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDrop) {
@@ -378,8 +414,9 @@ TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDr
     EXPECT_EQ(combo->DropDownBox()->Rows, rows + 2);
 }
 
-// The drop-down fits its columns to its width once; closed and dropped down again the columns keep those widths, and
-// a column sized by hand widens the drop-down by what it gained, the next drop-down keeping the wider list.
+// The drop-down fits its columns to its width once; closed, the columns have their own widths again, and dropped down
+// again they fit as before. A column sized by hand widens the drop-down by what it gained, and the widths the user
+// gave the columns are their own from then on: the next drop-down keeps the wider list.
 TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWidensIt) {
     BindToPicks();
     combo->SetListField("Name;Id");
@@ -407,7 +444,7 @@ TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWide
     EXPECT_NEAR(fitted.first, 3 * fitted.second, 4) << "in the proportion of the columns' widths";
     EXPECT_EQ(grid->GetColumnsWidthToFit(), grid->ClientWidth());
     combo->CloseUp(false);
-    EXPECT_EQ(widths(), fitted) << "closing keeps the fitted widths";
+    EXPECT_EQ(widths(), std::pair(60, 20)) << "closing gives the columns their own widths back";
     combo->DropDown();
     EXPECT_EQ(widths(), fitted);
     EXPECT_EQ(grid->Width(), 200);
@@ -426,6 +463,7 @@ TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWide
     EXPECT_EQ(grid->GetColumnsWidthToFit(), grid->ClientWidth());
     combo->CloseUp(false);
     EXPECT_EQ(combo->DropDownBox()->Width, 230);
+    EXPECT_EQ(widths(), std::pair(fitted.first + 30, fitted.second));
     combo->DropDown();
     EXPECT_EQ(grid->Width(), 230);
     EXPECT_EQ(widths(), std::pair(fitted.first + 30, fitted.second));

@@ -322,11 +322,22 @@ TEST_F(DrawingsEditor, ADrawIsPostedOnlyWithItsDateAndGoodNumbers) {
     Draws().Post();
     EXPECT_EQ(Rows("DemoRandomDraws649").back(), "8/3/2024|03|15|||||");
 
-    // A number stored behind the editor's back (code writes fields directly) is refused at the post all the same.
+    // A number stored behind the editor's back (code writes fields directly) is refused at the post all the same,
+    // unless it is two digits from 01 to 49.
+    for (const char* stored : {"77", "7", "00", "5a", " 5"}) {
+        SCOPED_TRACE(stored);
+        Draws().Edit();
+        Draws().Fields(4)->SetAsString(stored);
+        EXPECT_THROW(Draws().Post(), rtl::EUserMessage);
+        Draws().Cancel();
+    }
     Draws().Edit();
-    Draws().Fields(4)->SetAsString("77");
-    EXPECT_THROW(Draws().Post(), rtl::EUserMessage);
-    Draws().Cancel();
+    Draws().Fields(4)->SetAsString("49");
+    Draws().Post();
+    EXPECT_EQ(Rows("DemoRandomDraws649").back(), "8/3/2024|03|15||49|||");
+    Draws().Edit();
+    Draws().Fields(4)->SetAsString("");
+    Draws().Post();
     // Moving off a draw that cannot be posted keeps it, with what was typed.
     Draws().Edit();
     Draws().Fields(0)->SetText("");

@@ -25,6 +25,11 @@ TEST(Dates, EncodeAndDecodeRoundTripAcrossCenturiesAndLeapDays) {
 TEST(Dates, ShortDateTextHasNoLeadingZeros) {
     EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 7)), "3/7/2024");
     EXPECT_EQ(DateToStr(EncodeDate(1999, 12, 31)), "12/31/1999");
+    // The short date text is written without walking the form: it is what the form gives, for any day and time.
+    for (TDateTime value = EncodeDate(1, 1, 1) - 0.25; value < EncodeDate(9999, 12, 31); value += 997.375)
+        ASSERT_EQ(DateToStr(value), FormatDateTime("m/d/yyyy", value)) << value;
+    for (const TDateTime value : {-1.5, -0.5, 0.0, 0.999, 2.0, EncodeDate(9999, 12, 31) + 0.9})
+        EXPECT_EQ(DateToStr(value), FormatDateTime("m/d/yyyy", value)) << value;
     EXPECT_EQ(DateToISO(EncodeDate(2024, 3, 7)), "2024-03-07");
 }
 

@@ -23,6 +23,7 @@ TEST(Variant, KnowsItsKind) {
         {Variant::FromDate(45000), varDate, "Date"},
         {Variant(true), varBoolean, "Boolean"},
         {Variant("x"), varString, "String"},
+        {Variant::FromError(-1), varError, "Error"},
         {VarArrayOf({1, 2}), varArray | varVariant, "Array Variant"},
         {VarArrayCreate({1, 3}, varInteger), varArray | varInteger, "Array Integer"},
     };
@@ -34,6 +35,9 @@ TEST(Variant, KnowsItsKind) {
     EXPECT_TRUE(VarIsEmpty(Variant()));
     EXPECT_FALSE(VarIsNull(Variant()));
     EXPECT_FALSE(VarIsEmpty(Variant(0)));
+    EXPECT_EQ(Variant::FromError(-1).ErrorCode(), -1);
+    EXPECT_EQ(Variant(-1).ErrorCode(), 0) << "only an error value has a code";
+    EXPECT_FALSE(VarIsNull(Variant::FromError(-1)) || VarIsEmpty(Variant::FromError(-1)));
 }
 
 TEST(Variant, ConvertsBetweenKinds) {
@@ -86,6 +90,8 @@ TEST(Variant, FailedConversionsRaiseTheFrameworkErrors) {
         {Null(), varInteger, "Could not convert variant of type (Null) into type (Integer)"},
         {Null(), varString, "Could not convert variant of type (Null) into type (String)"},
         {VarArrayOf({1}), varInteger, "Could not convert variant of type (Array Variant) into type (Integer)"},
+        {Variant::FromError(-1), varDouble, "Could not convert variant of type (Error) into type (Double)"},
+        {Variant::FromError(-1), varString, "Could not convert variant of type (Error) into type (String)"},
     };
     for (const auto& c : cases) {
         try {
