@@ -304,7 +304,8 @@ void TLMDHTMLParser::FillDTD() {
     HTMLDTD_InlineNames(HTMLDTD_FindEntity("%inline")->Content, inlineNames);
     blockTags_.clear();
     for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order))
-        if (HTMLDTD_FindElement(name) && std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
-            blockTags_.push_back(name);
-    std::sort(blockTags_.begin(), blockTags_.end());
+        if (HTMLDTD_FindElement(name) && std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end()) {
+            if (blockTags_.size() <= name.size()) blockTags_.resize(name.size() + 1);
+            blockTags_[name.size()].push_back(name);
+        }
 }
