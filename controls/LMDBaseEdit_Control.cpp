@@ -180,6 +180,9 @@ void TLMDBaseEdit::Publish(TClassBuilder& p, std::initializer_list<std::string_v
             p.Prop("LabelSync", &C::LabelSync, &C::SetLabelSync).Default(false);
         } else if (name == "EditLabel") {
             p.Prop("EditLabel", &C::EditLabel, nullptr);
+        } else if (name == "TabStop") {
+            // An edit is a tab stop from its construction: only False is written.
+            p.Prop("TabStop", &C::TabStop, &C::SetTabStop).Default(true);
         } else {
             TLMDCustomBevelPanel::Publish(p, {name});
         }

@@ -18,13 +18,13 @@ void TLMDBoundLabel::DescribeClass(TClassBuilder& p) {
     using C = TLMDBoundLabel;
     Publish(p, {"Action",         "Align",          "AutoSize",     "Caption",          "Color",
                 "DragCursor",     "DragKind",       "DragMode",     "Enabled",          "Font",
-                "Font3D",         "FontSmoothing",  "Jump",         "JumpMode",         "JumpUnderline",
-                "ActiveColor",    "InActiveColor",  "MultiLine",    "Options",          "ParentColor",
+                "Font3D",         "FontSmoothing",  "Jump",         "ActiveColor",      "InActiveColor",
+                "JumpUnderline",  "JumpMode",       "MultiLine",    "Options",          "ParentColor",
                 "ParentFont",     "ParentShowHint", "PopupMenu",    "ShowAccelChar",    "ShowHint",
                 "Transparent",    "Twinkle",        "TwinkleColor", "TwinkleInVisible", "TwinkleVisible",
                 "UseGlobalTimer", "Visible",        "OnClick",      "OnDblClick",       "OnDragDrop",
                 "OnDragOver",     "OnEndDrag",      "OnMouseDown",  "OnMouseMove",      "OnMouseUp",
-                "OnMouseEnter",   "OnMouseExit",    "OnStartDrag"});
+                "OnMouseEnter",   "OnMouseExit",    "OnStartDrag",  "OnEndDock",        "OnStartDock"});
     p.Prop("Alignment", &C::Alignment, &C::SetAlignment).Default(agCenterLeft);
     p.Prop("FocusControl", &C::GetControl, &C::SetControl).Stored(&C::IsNotParent);
     p.Prop("Width", &C::Width, &C::SetWidth);

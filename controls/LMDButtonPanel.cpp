@@ -37,7 +37,8 @@ void TLMDButtonPanel::DescribeClass(TClassBuilder& p) {
              "ShowHint",   "TabOrder",   "TabStop",     "Transparent", "Visible",       "OnClick",        "OnDblClick",
              "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnStartDrag", "OnEnter",       "OnExit",         "OnKeyDown",
              "OnKeyPress", "OnKeyUp",    "OnMouseDown", "OnMouseMove", "OnMouseUp",     "OnMouseEnter",   "OnMouseExit",
-             "OnResize",   "OnDockDrop", "OnDockOver",  "OnEndDock",   "OnGetSiteInfo", "OnStartDock",    "OnUnDock"});
+             "OnResize",   "OnDockDrop", "OnDockOver",  "OnEndDock",   "OnGetSiteInfo", "OnStartDock",    "OnUnDock",
+             "AutoSize"});
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);
     p.Prop("ButtonHeight", &C::GetBtnSize, &C::SetBtnSize, 0).Default(20);
     p.Prop("ButtonWidth", &C::GetBtnSize, &C::SetBtnSize, 1).Default(20);
@@ -69,7 +70,8 @@ void TLMDButtonPanel::InitBtnStyle() {
         TLMDSpecialButton* item = buttons_->ReadyItem(i);
         if (!item || !item->Button()) continue;
         item->Button()->SetStyle(buttonStyle_);
-        if (buttonParentCtlXP_) item->SetCtlXP(CtlXP());
+        // While loading, a button keeps the CtlXP its description gives; Loaded hands the panel's on.
+        if (buttonParentCtlXP_ && !IsLoadingOrGoing()) item->SetCtlXP(CtlXP());
         item->Button()->SetShowHint(true);
     }
 }
@@ -77,7 +79,7 @@ void TLMDButtonPanel::InitBtnStyle() {
 void TLMDButtonPanel::SetCustomButtonXP(bool Value) {
     if (buttonParentCtlXP_ == Value) return;
     buttonParentCtlXP_ = Value;
-    if (!Value) return;
+    if (!Value || IsLoadingOrGoing()) return;
     for (int i = 0; i < buttons_->Count(); ++i)
         if (TLMDSpecialButton* item = buttons_->ReadyItem(i)) item->SetCtlXP(CtlXP());
 }

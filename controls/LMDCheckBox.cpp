@@ -63,5 +63,9 @@ void TLMDCheckBox::DescribeClass(vcl::TClassBuilder& p) {
                 "OnMouseExit",
                 "OnMouseMove",
                 "OnMouseUp",
-                "OnStartDrag"});
+                "OnStartDrag",
+                "OnDblClick",
+                "OnEndDock",
+                "OnStartDock",
+                "HelpContext"});
 }

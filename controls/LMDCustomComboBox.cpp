@@ -48,7 +48,9 @@ void TLMDCustomComboBox::SetBoolean(int Index, bool Value) {
     }
     mruList_ = Value;
     if (Value) {
-        SetStyle(csOwnerDrawFixed);
+        // While a description loads, Loaded sees to owner drawing: the description's own owner-drawn style (written
+        // before MRUList) holds.
+        if (!ComponentState().Contains(csLoading)) SetStyle(csOwnerDrawFixed);
         return;
     }
     for (; mruCount_ > 0; --mruCount_) Items()->Delete(0);
@@ -85,6 +87,7 @@ void TLMDCustomComboBox::Notification(TComponent* AComponent, TOperation Operati
 
 void TLMDCustomComboBox::Loaded() {
     TCustomComboBox::Loaded();
+    if (mruList_ && Style() != csOwnerDrawFixed && Style() != csOwnerDrawVariable) SetStyle(csOwnerDrawFixed);
     if (HandleAllocated()) wm::PostMessage(Handle(), wm::CB_SETDROPPEDWIDTH, static_cast<WPARAM>(dropDownWidth_), 0);
 }
 

@@ -27,7 +27,7 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 
     // Index 0 Flat (a change repaints the border), 1 MRUList (off: the copies go; on: the style becomes
-    // csOwnerDrawFixed).
+    // csOwnerDrawFixed; from a description, once it is loaded, unless its style is owner-drawn already).
     bool GetBoolean(int Index) const { return Index == 0 ? flat_ : mruList_; }
     void SetBoolean(int Index, bool Value);
     bool Flat() const { return flat_; }

@@ -149,6 +149,7 @@ void TLMDNavSpecialButton::DescribeClass(TClassBuilder& p) {
     p.Prop("Glyph", &TLMDNavSpecialButton::Glyph, &TLMDNavSpecialButton::SetGlyph);
     p.Prop("Enabled", &TLMDNavSpecialButton::Enabled, &TLMDNavSpecialButton::SetEnabled).Default(false);
     p.Prop("OnClick", &TLMDNavSpecialButton::OnClick);
+    TCollectionItem::Publish(p, {"Index", "DisplayName"});
 }
 
 TLMDDBNavigator* TLMDNavSpecialButton::Navigator() const {
@@ -263,14 +264,15 @@ void TLMDDBNavigator::DescribeClass(TClassBuilder& p) {
     p.Message(CM_ENABLEDCHANGED, &C::CMEnabledChanged);
     p.Message(wm::WM_GETDLGCODE, &C::WMGetDlgCode);
     p.Message(wm::WM_SIZE, &C::WMSize);
-    Publish(p, {"BiDiMode",       "ParentBiDiMode", "Align",      "Anchors",    "Bevel",         "Color",
-                "Constraints",    "CtlXP",          "DragCursor", "DragKind",   "DragMode",      "Enabled",
-                "Flat",           "ParentShowHint", "PopupMenu",  "ShowHint",   "TabOrder",      "TabStop",
-                "Transparent",    "Visible",        "OnClick",    "OnDblClick", "OnDragDrop",    "OnDragOver",
-                "OnEndDrag",      "OnEnter",        "OnExit",     "OnKeyDown",  "OnKeyPress",    "OnKeyUp",
-                "OnMouseDown",    "OnMouseMove",    "OnMouseUp",  "OnResize",   "OnStartDrag",   "DockSite",
-                "UseDockManager", "OnDockDrop",     "OnDockOver", "OnEndDock",  "OnGetSiteInfo", "OnStartDock",
-                "OnUnDock"});
+    Publish(p, {"BiDiMode",      "ParentBiDiMode", "Align",      "Anchors",        "Bevel",
+                "Color",         "Constraints",    "CtlXP",      "DragCursor",     "DragKind",
+                "DragMode",      "Enabled",        "Flat",       "ParentShowHint", "PopupMenu",
+                "ShowHint",      "TabOrder",       "TabStop",    "Transparent",    "Visible",
+                "OnClick",       "OnDblClick",     "OnDragDrop", "OnDragOver",     "OnEndDrag",
+                "OnEnter",       "OnExit",         "OnKeyDown",  "OnKeyPress",     "OnKeyUp",
+                "OnMouseDown",   "OnMouseMove",    "OnMouseUp",  "OnResize",       "OnStartDrag",
+                "DockSite",      "UseDockManager", "OnDockDrop", "OnDockOver",     "OnEndDock",
+                "OnGetSiteInfo", "OnStartDock",    "OnUnDock",   "OnCanResize",    "OnConstrainedResize"});
     p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
     p.Prop("DataSource", &C::DataSource, &C::SetDataSource);
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);

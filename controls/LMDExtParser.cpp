@@ -87,6 +87,8 @@ void TLMDExtParser::RemoveTag() {
 void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
     band_->Clear();
     std::unique_ptr<TLMDToken> pending; // the token that ended a text run, handled next
+    // The passes below change only REPEAT blocks and "/BASEFONT" tags: a band without them is left as it is.
+    bool repeats = false, baseFontEnds = false;
     for (;;) {
         std::unique_ptr<TLMDToken> token =
             pending ? std::move(pending) : std::unique_ptr<TLMDToken>(Lex()->GetToken(Stream));
@@ -104,15 +106,18 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
             if (keep) band_->Add(token.release());
         } else if (token->TokenType == ttTAG) {
             auto* tag = static_cast<TLMDTagToken*>(token.get());
-            if (IsVariable(tag->Text))
+            if (IsVariable(tag->Text)) {
                 band_->Add(new TLMDTextToken(tag->Text));
-            else
+            } else {
+                repeats = repeats || ExtParser_IsTagNamed(tag, "REPEAT");
+                baseFontEnds = baseFontEnds || ExtParser_IsTagNamed(tag, "/BASEFONT");
                 band_->Add(token.release());
+            }
         }
         // bad tokens and anything else are dropped
     }
-    TranslateRepeat();
-    TranslateBaseFont();
+    if (repeats) TranslateRepeat();
+    if (baseFontEnds) TranslateBaseFont();
     band_->First();
     band_->Prev();
 }

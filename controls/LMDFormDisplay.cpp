@@ -63,6 +63,8 @@ void TLMDFormDisplay::DescribeClass(TClassBuilder& p) {
                 "PopupMenu",   "ShowHint",   "TabOrder",   "TabStop",     "Transparent", "Visible",    "OnClick",
                 "OnDblClick",  "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnEnter",     "OnExit",     "OnMouseDown",
                 "OnMouseMove", "OnMouseUp",  "OnResize",   "OnStartDrag"});
+    // The display sets its own colour, so it does not take its parent's unless told to.
+    p.Redeclare<TLMDFormDisplay, bool>("ParentColor").Default(false);
     p.Prop("FormName", &TLMDFormDisplay::FormName, &TLMDFormDisplay::SetFormName).Default(std::string());
     p.Prop("AssignColor", &TLMDFormDisplay::AssignColor).Default(false);
     p.Prop("HookWindowProc", &TLMDFormDisplay::HookWindowProc).Default(false);

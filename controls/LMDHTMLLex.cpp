@@ -144,7 +144,7 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
     const TCharSet nameDelims{'=', '>'};
     const TCharSet valueDelims{'>'};
     const TCharSet quotes = GetQuoteChars();
-    std::string attr, value;
+    std::string attr, value, line;
     for (;;) {
         In.SkipSpaces();
         if (In.Eof()) break;
@@ -169,9 +169,28 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
         const int position = static_cast<int>(In.Position()) + (quotes.Contains(c) ? 0 : 1);
         In.Back();
         In.GetString(valueDelims, value);
-        if (tag->Attributes.Count() >= MaxAttributes && tag->Attributes.IndexOfName(attr) < 0) continue;
-        tag->Attributes.SetValue(attr, value);
-        tag->SetPosition(attr, position);
+        // As SetValue and then SetPosition would: an empty value takes the line out, a new name adds a line and an
+        // old one is replaced in place; the position goes to the line the name finds (none for a name with "=").
+        const int at = tag->Attributes.IndexOfName(attr);
+        if (at < 0 && tag->Attributes.Count() >= MaxAttributes) continue;
+        void* const place = reinterpret_cast<void*>(static_cast<intptr_t>(position));
+        if (value.empty()) {
+            if (at < 0) continue;
+            tag->Attributes.Delete(at);
+            // A later line may carry the same name (one written with "=" inside it): it takes the position.
+            const int next = tag->Attributes.IndexOfName(attr);
+            if (next >= 0) tag->Attributes.PutObject(next, place);
+            continue;
+        }
+        line.assign(attr).append(1, '=').append(value);
+        if (at >= 0) {
+            tag->Attributes.Put(at, line);
+            tag->Attributes.PutObject(at, place);
+        } else if (attr.find('=') == std::string::npos) {
+            tag->Attributes.AddObject(line, place);
+        } else {
+            tag->Attributes.Add(line);
+        }
     }
     In.Synced();
     return tag.release();

@@ -114,6 +114,10 @@ std::bitset<kHTMLParser_Entities.size()> HTMLParser_EntitiesIn(const std::string
     return present;
 }
 
+char HTMLParser_Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool HTMLParser_IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -217,10 +221,13 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
 
 bool TLMDHTMLParser::IsBlockTag(std::string_view Tag) {
     if (!Tag.empty() && Tag[0] == '/') Tag.remove_prefix(1);
-    tagScratch_.assign(Tag);
-    for (char& c : tagScratch_)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return std::binary_search(blockTags_.begin(), blockTags_.end(), tagScratch_);
+    if (Tag.size() >= blockTags_.size()) return false;
+    for (const std::string& name : blockTags_[Tag.size()]) {
+        size_t i = 0;
+        while (i < Tag.size() && HTMLParser_Upper(Tag[i]) == name[i]) ++i;
+        if (i == Tag.size()) return true;
+    }
+    return false;
 }
 
 // A blank between the end of a paragraph and the start of a list, or between a cell's start tag and a paragraph's,

@@ -99,7 +99,7 @@ private:
     const TLMDToken* bodyInserted_ = nullptr;
     // One entry per open "FONT" element: 1 when it put a face in force.
     std::vector<bool> fontFaces_;
-    // The names of the document type's elements that inline content cannot hold, upper case, sorted (FillDTD).
-    std::vector<std::string> blockTags_;
-    std::string tagScratch_;
+    // The names of the document type's elements that inline content cannot hold, upper case, by their length
+    // (FillDTD): a tag is compared with the few names of its own length.
+    std::vector<std::vector<std::string>> blockTags_;
 };

@@ -312,8 +312,9 @@ void TLMDHTMLParser::FillDTD() {
         if (!e) continue;
         const bool hiddenText =
             e->Action == HTMLDTD_Kind::Hidden && e->Content && std::string_view(e->Content) == "\"#PCDATA\"?";
-        if (hiddenText || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
-            blockTags_.push_back(name);
+        if (hiddenText || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end()) {
+            if (blockTags_.size() <= name.size()) blockTags_.resize(name.size() + 1);
+            blockTags_[name.size()].push_back(name);
+        }
     }
-    std::sort(blockTags_.begin(), blockTags_.end());
 }

@@ -120,12 +120,13 @@ void TLMDCustomLabel::Paint() {
 }
 
 void TLMDLabel::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",          "Alignment",   "AutoSize",       "Bevel",        "Caption",
-                "Color",          "DragCursor",  "DragKind",       "DragMode",     "Enabled",
-                "FocusControl",   "Font",        "FontFX",         "MultiLine",    "Options",
-                "ParentColor",    "ParentFont",  "ParentShowHint", "PopupMenu",    "ShowAccelChar",
-                "ShowHint",       "Transparent", "Twinkle",        "TwinkleColor", "TwinkleInVisible",
-                "TwinkleVisible", "Visible",     "OnClick",        "OnDblClick",   "OnDragDrop",
-                "OnDragOver",     "OnEndDrag",   "OnMouseDown",    "OnMouseMove",  "OnMouseUp",
-                "OnMouseEnter",   "OnMouseExit", "OnStartDrag",    "OnEndDock",    "OnStartDock"});
+    Publish(p, {"Align",          "Alignment",     "AutoSize",       "Bevel",        "Caption",
+                "Color",          "DragCursor",    "DragKind",       "DragMode",     "Enabled",
+                "FocusControl",   "Font",          "FontFX",         "MultiLine",    "Options",
+                "ParentColor",    "ParentFont",    "ParentShowHint", "PopupMenu",    "ShowAccelChar",
+                "ShowHint",       "Transparent",   "Twinkle",        "TwinkleColor", "TwinkleInVisible",
+                "TwinkleVisible", "Visible",       "OnClick",        "OnDblClick",   "OnDragDrop",
+                "OnDragOver",     "OnEndDrag",     "OnMouseDown",    "OnMouseMove",  "OnMouseUp",
+                "OnMouseEnter",   "OnMouseExit",   "OnStartDrag",    "OnEndDock",    "OnStartDock",
+                "FontSmoothing",  "UseGlobalTimer"});
 }

@@ -32,7 +32,7 @@ void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
         .Stored(&C::IsCheckedStored);
     Publish(p, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
                 "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseExit", "OnMouseMove", "OnMouseUp",
-                "OnStartDrag"});
+                "OnStartDrag", "OnEndDock", "OnStartDock", "HelpContext"});
 }
 
 // ---- checking ----------------------------------------------------------------------------------------------------

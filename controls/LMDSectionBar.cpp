@@ -216,12 +216,13 @@ void TLMDCustomSectionBar::DescribeClass(TClassBuilder& p) {
 
 void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
     using C = TLMDCustomSectionBar;
-    TWinControl::Publish(
-        p, {"Align",       "Anchors",    "Color",         "Constraints", "Font",       "ParentShowHint", "PopupMenu",
-            "ShowHint",    "Visible",    "DragCursor",    "DragKind",    "DragMode",   "OnClick",        "OnDblClick",
-            "OnDragDrop",  "OnDragOver", "OnEndDrag",     "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
-            "OnMouseMove", "OnMouseUp",  "OnResize",      "OnStartDrag", "DockSite",   "UseDockManager", "OnDockDrop",
-            "OnDockOver",  "OnEndDock",  "OnGetSiteInfo", "OnStartDock", "OnUnDock"});
+    TWinControl::Publish(p, {"Align",          "Anchors",        "Color",      "Constraints", "Font",
+                             "ParentShowHint", "PopupMenu",      "ShowHint",   "Visible",     "DragCursor",
+                             "DragKind",       "DragMode",       "OnClick",    "OnDblClick",  "OnDragDrop",
+                             "OnDragOver",     "OnEndDrag",      "OnKeyDown",  "OnKeyPress",  "OnKeyUp",
+                             "OnMouseDown",    "OnMouseMove",    "OnMouseUp",  "OnResize",    "OnStartDrag",
+                             "DockSite",       "UseDockManager", "OnDockDrop", "OnDockOver",  "OnEndDock",
+                             "OnGetSiteInfo",  "OnStartDock",    "OnUnDock",   "OnCanResize", "OnConstrainedResize"});
     p.Prop<C>("BevelEdges", &C::BevelEdges, &C::SetBevelEdges).Default({beLeft, beTop, beRight, beBottom});
     p.Prop<C>("BevelInner", &C::BevelInner, &C::SetBevelInner).Default(TPanelBevel::bvNone);
     p.Prop<C>("BevelOuter", &C::BevelOuter, &C::SetBevelOuter).Default(TPanelBevel::bvLowered);

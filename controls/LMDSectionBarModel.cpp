@@ -86,6 +86,7 @@ void TLMDSectionBarItem::DescribeClass(TClassBuilder& p) {
     p.Prop("Enabled", &C::Enabled, &C::SetEnabled).Default(true).Stored(&C::IsEnabledStored);
     p.Prop("Hint", &C::Hint, &C::SetHint).Stored(&C::IsHintStored);
     p.Prop("ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1).Stored(&C::IsImageIndexStored);
+    TCollectionItem::Publish(p, {"Index"});
     p.Prop("Tag", &C::Tag).Default(0);
     p.Prop("OnClick", &C::OnClick).Stored(&C::IsOnClickStored);
     p.Prop("OnMouseEnter", &C::OnMouseEnter);
@@ -338,6 +339,7 @@ void TLMDSectionBarSection::DescribeClass(TClassBuilder& p) {
     p.Prop("Font", &C::Font, &C::SetFont);
     p.Prop("Tag", &C::Tag).Default(0);
     p.Prop("Items", &C::Items, &C::SetItems);
+    TCollectionItem::Publish(p, {"Index"});
     p.Prop("Name", &C::Name, &C::SetName);
     p.Prop("SmallImages", &C::SmallImages, &C::SetSmallImages);
     p.Prop("LargeImages", &C::LargeImages, &C::SetLargeImages);
@@ -829,6 +831,7 @@ TLMDSectionBarThemeItem::~TLMDSectionBarThemeItem() = default;
 void TLMDSectionBarThemeItem::DescribeClass(TClassBuilder& p) {
     p.Prop("Name", &TLMDSectionBarThemeItem::Name, &TLMDSectionBarThemeItem::SetName);
     p.Prop("Theme", &TLMDSectionBarThemeItem::Theme, &TLMDSectionBarThemeItem::SetTheme);
+    TCollectionItem::Publish(p, {"Index"});
 }
 
 void TLMDSectionBarThemeItem::SetName(const std::string& Value) {

@@ -185,10 +185,12 @@ void TLMDCustomSimpleLabel::Paint() {
 
 void TLMDSimpleLabel::DescribeClass(TClassBuilder& p) {
     Publish(p,
+            // JumpMode after the colours and JumpUnderline it applies to the font (a description is read in this
+            // order).
             {"Action",           "Align",          "Alignment",      "AutoSize",    "Caption",       "Color",
              "DragCursor",       "DragKind",       "DragMode",       "Enabled",     "FocusControl",  "Font",
-             "Font3D",           "FontSmoothing",  "Jump",           "JumpMode",    "JumpUnderline", "ActiveColor",
-             "InActiveColor",    "MultiLine",      "Options",        "ParentColor", "ParentFont",    "ParentShowHint",
+             "Font3D",           "FontSmoothing",  "Jump",           "ActiveColor", "InActiveColor", "JumpUnderline",
+             "JumpMode",         "MultiLine",      "Options",        "ParentColor", "ParentFont",    "ParentShowHint",
              "PopupMenu",        "ShowAccelChar",  "ShowHint",       "Transparent", "Twinkle",       "TwinkleColor",
              "TwinkleInVisible", "TwinkleVisible", "UseGlobalTimer", "Visible",     "OnClick",       "OnDblClick",
              "OnDragDrop",       "OnDragOver",     "OnEndDrag",      "OnMouseDown", "OnMouseMove",   "OnMouseUp",

@@ -66,6 +66,7 @@ void TLMDSpecialButton::DescribeClass(TClassBuilder& p) {
     p.Prop("Font", &C::Font, &C::SetFont);
     p.Prop("FontFX", &C::FontFX, &C::SetFontFX);
     p.Prop("GroupIndex", &C::GroupIndex, &C::SetGroupIndex).Default(0);
+    TCollectionItem::Publish(p, {"Index", "DisplayName"});
     p.Prop("OnClick", &C::OnClick);
 }
 

@@ -399,7 +399,9 @@ void TLMDCustomSpinEdit::ReadIdent(TReader& Reader) {
 
 void TLMDSpinEdit::DescribeClass(TClassBuilder& p) {
     LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::Settings);
-    Publish(p, {"Font3D", "AutoSize"});
+    Publish(p, {"CharCase", "Font3D", "AutoSize"});
+    // The spin edit selects all on entering from its construction: only False is written.
+    p.Redeclare<TLMDSpinEdit, bool>("AutoSelect").Default(true);
     LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::CustomButtons);
     Publish(p, {"Interval", "SpinBtnWidth", "SpinBtnColor", "SpinBtnDiag", "SpinBtnHotColor", "Step", "EditorEnabled",
                 "Suffix", "LineSize", "PageSize", "MinValue", "MaxValue", "Value", "Text", "OnSpinBtnUpClick",

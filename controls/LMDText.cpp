@@ -52,10 +52,10 @@ void Text_Resolve(vcl::TObject* Sender, std::string& S, const TLMDGetVariableEve
 // Chunks are small while the documents are (captions, short pages). Once the nodes alive fill a megabyte, a large
 // document is being built (a table of a million cells): new chunks are then one huge page each, which the system
 // maps at once instead of faulting in 4 KB at a time, and which cost the processor one address translation instead
-// of 512. When those documents are freed, chunks are small again, and up to 32 MB of the freed large chunks are kept
-// for the next large document (a page parsed again, the next file read), and 2 MB of freed small ones for the next
-// page: memory handed back to the system must be faulted in and cleared again, which costs more than building the
-// nodes in it.
+// of 512. When those documents are freed, chunks are small again, and up to 64 MB of the freed large chunks are kept
+// for the next large document (a page parsed again, the next file read; a 1 MB page takes 36 MB), and 2 MB of freed
+// small ones for the next page: memory handed back to the system must be faulted in and cleared again, which costs more
+// than building the nodes in it.
 namespace {
 
 constexpr std::size_t kTextHeap_ChunkBytes = 64 * 1024;
@@ -70,7 +70,7 @@ std::atomic<std::size_t> TextHeap_LiveChunks{0};
 
 // Freed chunks kept for reuse: large ones, and up to 2 MB of small ones (a page of a few megabytes parsed again
 // finds its nodes' memory in place instead of faulting it in anew).
-constexpr std::size_t kTextHeap_KeptLargeChunks = 16;
+constexpr std::size_t kTextHeap_KeptLargeChunks = 32;
 constexpr std::size_t kTextHeap_KeptSmallChunks = 32;
 
 struct TextHeap_Kept {
@@ -317,6 +317,8 @@ TLMDParsedTextList::~TLMDParsedTextList() {
 }
 
 TLMDBaseText* TLMDParsedTextList::AddSubitem(TLMDBaseText* Item) {
+    // A paragraph gathers its words one by one: room for a few at once spares the first small regrowths.
+    if (items_.capacity() == 0) items_.reserve(8);
     items_.push_back(Item);
     return Item;
 }

@@ -29,6 +29,10 @@ TLMDWndProcComponent::~TLMDWndProcComponent() {
     RestoreWndProc();
 }
 
+void TLMDWndProcComponent::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("Enabled", &TLMDWndProcComponent::Enabled, &TLMDWndProcComponent::SetEnabled).Default(true);
+}
+
 void TLMDWndProcComponent::SetEnabled(bool Value) {
     if (Value == enabled_) return;
     enabled_ = Value;

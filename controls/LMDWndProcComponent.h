@@ -26,6 +26,8 @@ public:
     explicit TLMDWndProcComponent(vcl::TComponent* AOwner);
     // Puts the previous window procedure back.
     ~TLMDWndProcComponent() override;
+    // Publishes Enabled.
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool Value);

@@ -14,6 +14,7 @@
 #include "tickets/TicketFiles.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -90,10 +91,15 @@ void FilterRun_WriteCountList(const std::string& fileName, const std::array<int6
     out.Commit();
 }
 
-// Re-creates the page's ticket table from its file; the query is left open on it.
-int64_t FilterRun_ImportTickets(const std::string& folder, db::TQuery& tickets, int pickCount,
-                                rtl::ProgressSink* progress) {
-    ImportTicketFile(progress, folder + FiltersTicketsFile, tickets, FiltersTicketsTable, pickCount);
+// Copies Source over the page's file and re-creates the page's ticket table from it, both or neither: when the copy
+// or the table fails (a full disk), the file and the table stay as they were. The query is left open on the table.
+int64_t FilterRun_ReplaceTickets(const std::string& folder, const std::string& source, db::TQuery& tickets,
+                                 int pickCount, rtl::ProgressSink* progress, const std::function<void()>& copied = {}) {
+    const std::string ticketFile = folder + FiltersTicketsFile;
+    ReplaceTicketPage(ticketFile, tickets, FiltersTicketsTable, pickCount, progress, [&] {
+        CopyTicketFile(source, ticketFile);
+        if (copied) copied();
+    });
     if (!tickets.Active()) tickets.Open();
     return tickets.RecordCount();
 }
@@ -207,17 +213,11 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     FilterRun_WriteCountList(folder + FilterCountListFile, &state.PassCounts);
     std::copy_n(state.PassCounts.begin(), FilterCount, outcome.PassCounts.begin());
 
-    // 22 and 23. The kept tickets replace the page's file in one step, and the table follows.
+    // 22 and 23. The kept tickets replace the page's file in one step, and the table follows; a table that fails
+    // puts the file back.
     phase(FilterRunPhase::CopyBack);
-    tickets->Close();
-    try {
-        CopyTicketFile(folder + FilterOutputFile, ticketFile);
-    } catch (...) {
-        tickets->Open();
-        throw;
-    }
-    phase(FilterRunPhase::Reimport);
-    outcome.TicketsAfter = FilterRun_ImportTickets(folder, *tickets, request.PickCount, request.Progress);
+    outcome.TicketsAfter = FilterRun_ReplaceTickets(folder, folder + FilterOutputFile, *tickets, request.PickCount,
+                                                    request.Progress, [&] { phase(FilterRunPhase::Reimport); });
     outcome.Finished = true;
     phase(FilterRunPhase::Done);
 
@@ -243,13 +243,6 @@ bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pic
     if (rtl::ShowUserMessage("Cancel?", "Cancel the last time filter!", rtl::MessageButtons::YesNo,
                              rtl::MessageIcon::Information) != rtl::MessageAnswer::Yes)
         return false;
-    tickets.Close();
-    try {
-        CopyTicketFile(gameFolder + CanFiltersTicketsFile, gameFolder + FiltersTicketsFile);
-    } catch (...) {
-        tickets.Open();
-        throw;
-    }
-    FilterRun_ImportTickets(gameFolder, tickets, pickCount, progress);
+    FilterRun_ReplaceTickets(gameFolder, gameFolder + CanFiltersTicketsFile, tickets, pickCount, progress);
     return true;
 }

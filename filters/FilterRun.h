@@ -77,8 +77,9 @@ struct FilterRunOutcome {
 
 // The run ("Filtering Now!"). Returns at once when the ticket table is not open. User errors (no tickets, a rule text
 // or condition that does not parse, a ticked filter without a condition, a wrong permitted count) raise
-// rtl::EUserMessage with the message to show; they stop the run before the page's tickets change. At the end shows
-// "Total deleted: <n>lines!" (title "Information!"). Fills Outcome as far as the run got.
+// rtl::EUserMessage with the message to show; they stop the run before the page's tickets change. The kept tickets
+// replace the page's file and table together: when either cannot be written (a full disk) both stay as they were.
+// At the end shows "Total deleted: <n>lines!" (title "Information!"). Fills Outcome as far as the run got.
 void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome);
 
 // Fills PastDrawNumbers (numbers/U_filter.h) with the distinct numbers, ascending, at the positions of the last three
@@ -88,5 +89,5 @@ void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions);
 
 // The undo ("Cancel"): asks "Cancel the last time filter!" (title "Cancel?", Yes and No); on Yes copies the undo copy
 // over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel". A copy
-// that fails raises rtl::Exception and leaves the tickets and their open table as they were.
+// or a table that fails raises rtl::Exception and leaves the tickets and their open table as they were.
 bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress);

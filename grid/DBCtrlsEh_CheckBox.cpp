@@ -446,6 +446,6 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
         .Default(std::string("False"));
     Publish(p, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
                 "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnEndDock",
-                "OnStartDock"});
+                "OnStartDock", "OnDblClick"});
     p.Redeclare<TDBCheckBoxEh, bool>("TabStop").Default(true);
 }

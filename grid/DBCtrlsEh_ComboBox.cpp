@@ -31,6 +31,8 @@ TCustomDBComboBoxEh::TCustomDBComboBoxEh(TComponent* AOwner) : TCustomDBEditEh(A
     items_->OnChange = [this] { ComboBox_ItemsChanged(this); };
     keyItems_->OnChange = [this] { ComboBox_KeyItemsChanged(this); };
     RecreateEditButton();
+    // The edit image shows the picture of the item index: none yet.
+    EditImage()->SetImageIndex(itemIndex_);
 }
 
 TCustomDBComboBoxEh::~TCustomDBComboBoxEh() {

@@ -117,13 +117,13 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
-    Publish(p,
-            {"Align",       "Anchors",     "BorderStyle", "Color",       "Constraints", "Ctl3D",          "DragCursor",
-             "DragKind",    "DragMode",    "Enabled",     "FixedColor",  "Font",        "ImeMode",        "ImeName",
-             "OnEndDock",   "OnStartDock", "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu",
-             "ShowHint",    "TabOrder",    "TabStop",     "Visible",     "OnClick",     "OnDblClick",     "OnDragDrop",
-             "OnDragOver",  "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",     "OnKeyUp",
-             "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnStartDrag"});
+    Publish(p, {"Align",       "Anchors",        "BorderStyle", "Color",         "Constraints", "Ctl3D",
+                "DragCursor",  "DragKind",       "DragMode",    "Enabled",       "FixedColor",  "Font",
+                "ImeMode",     "ImeName",        "OnEndDock",   "OnStartDock",   "ParentColor", "ParentCtl3D",
+                "ParentFont",  "ParentShowHint", "PopupMenu",   "ShowHint",      "TabOrder",    "TabStop",
+                "Visible",     "OnClick",        "OnDblClick",  "OnDragDrop",    "OnDragOver",  "OnEndDrag",
+                "OnEnter",     "OnExit",         "OnKeyDown",   "OnKeyPress",    "OnKeyUp",     "OnMouseDown",
+                "OnMouseMove", "OnMouseUp",      "OnStartDrag", "OnContextPopup"});
     p.Redeclare<TDBGridEh, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBGridEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBGridEh, bool>("TabStop").Default(true);
@@ -134,6 +134,7 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("ColumnDefValues", &TDBGridEh::ColumnDefValues, &TDBGridEh::SetColumnDefValues);
     p.Prop("Columns", &TDBGridEh::Columns, &TDBGridEh::SetColumns).Stored(&TDBGridEh::IsColumnsStored);
     p.Prop("DataSource", &TDBGridEh::DataSource, &TDBGridEh::SetDataSource);
+    p.Prop("DefaultDrawing", &TDBGridEh::DefaultDrawing, &TDBGridEh::SetDefaultDrawing).Default(true);
     p.Prop("DrawMemoText", &TDBGridEh::DrawMemoText, &TDBGridEh::SetDrawMemoText).Default(false);
     p.Prop("EditActions", &TDBGridEh::EditActions);
     p.Prop("Flat", &TDBGridEh::Flat, &TDBGridEh::SetFlat).Default(false);

@@ -498,6 +498,8 @@ class TDBGridEhSumList : public TDBSumListProducer {
     VCL_CLASS(TDBGridEhSumList, TDBSumListProducer)
 public:
     explicit TDBGridEhSumList(TCustomDBGridEh* AGrid);
+    // A grid's sum list starts inactive, which its Active declares as the default.
+    static void DescribeClass(vcl::TClassBuilder& p);
     TCustomDBGridEh* Grid() const { return grid_; }
 
 protected:

@@ -45,6 +45,10 @@ void TColumnTitleEh::DescribeClass(TClassBuilder& p) {
         .Idents(ColorIdents())
         .Stored(&TColumnTitleEh::IsColorStored);
     p.Prop("EndEllipsis", &TColumnTitleEh::EndEllipsis, &TColumnTitleEh::SetEndEllipsis).Default(false);
+    p.Prop<TColumnTitleEh>(
+         "Font", [](const TColumnTitleEh& t) { return const_cast<TColumnTitleEh&>(t).Font(); },
+         [](TColumnTitleEh& t, TFont* v) { t.SetFont(v); })
+        .Stored(&TColumnTitleEh::IsFontStored);
     p.Prop("Hint", &TColumnTitleEh::Hint).Default(std::string());
     p.Prop("ImageIndex", &TColumnTitleEh::ImageIndex, &TColumnTitleEh::SetImageIndex).Default(-1);
     p.Prop("Orientation", &TColumnTitleEh::Orientation, &TColumnTitleEh::SetOrientation).Default(tohHorizontal);

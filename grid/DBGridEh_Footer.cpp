@@ -271,6 +271,10 @@ TDBGridEhSumList::TDBGridEhSumList(TCustomDBGridEh* AGrid) : TDBSumListProducer(
     OnAfterRecalcAll = TNotifyEvent(AGrid, &TCustomDBGridEh::SumListAfterRecalcAll);
 }
 
+void TDBGridEhSumList::DescribeClass(TClassBuilder& p) {
+    p.Redeclare<TDBGridEhSumList, bool>("Active").Default(false);
+}
+
 bool TDBGridEhSumList::HookDataSetEvents() const {
     return !grid_->ComponentState().Contains(vcl::csDesigning);
 }

@@ -684,15 +684,14 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
         const int count = lookup->RecordCount();
         if (count > 0 && count < rows) rows = count;
     }
+    // The rows first: they decide whether the record bar shows, which a fitted width makes room for beside the
+    // columns and the frame. The list keeps its rows at the new width (the height follows).
     list->SetListRowCount(rows);
     int width = Column->DropDownWidth() > 0 ? Column->DropDownWidth() : Width();
     if (Column->DropDownWidth() == -1) width = list->GetColumnsWidthToFit() + (list->Width() - list->ClientWidth());
     list->SetBounds(0, 0, std::max(width, Width()), list->Height());
     list->SetListAutoFitColWidths(Column->DropDownBox()->AutoFitColWidths);
     list->SetSizeGripVisible(Column->DropDownSizing());
-    // The row count again, now that the width and the grip are set: the frame, the titles and the band below the rows
-    // are measured at the width the list shows with, so that it is as tall as its rows and no taller.
-    list->SetListRowCount(rows);
     TCustomDBGridEh* grid = DBGrid();
     list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
     list->UserResized = false;

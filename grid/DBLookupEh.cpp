@@ -900,7 +900,8 @@ void TCustomDBLookupComboboxEh::LookupCombo_WMPaste(TMessage& Message) {
 void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"BiDiMode", "ParentBiDiMode"});
     using C = TDBLookupComboboxEh;
-    PublishEditProperties(p, {"PasswordChar", "WantReturns", "WantTabs", "WordWrap", "MaxLength", "EditMask"});
+    // The edit's properties, all of them.
+    PublishEditProperties(p, {});
     p.Prop<C>(
          "KeyField", [](const C& c) { return c.KeyField(); }, [](C& c, std::string v) { c.SetKeyField(v); })
         .Default(std::string());

@@ -391,7 +391,7 @@ void TDBLookupGridEh::UpdateColumnsList() {
 
 // The grid fits the columns to its width once, in the proportion of their fitted widths so far. The widths it gives
 // become the fitted widths and stay when its own fitting goes off again: the columns keep them until the next size
-// change, and after the drop-down closed.
+// change. Their own widths come back when the list stops fitting them (LookupGrid_RestoreOwnWidths).
 void TDBLookupGridEh::LookupGrid_FitColumns() {
     if (!HandleAllocated()) return;
     TDBGridColumnsEh* columns = Columns();
@@ -410,6 +410,8 @@ void TDBLookupGridEh::ColWidthsChanged() {
         TDBGridColumnsEh* columns = Columns();
         for (int i = 0; i < columns->Count(); ++i) columns->GetColumn(i)->InitWidth = columns->GetColumn(i)->Width();
         SetClientWidth(GetColumnsWidthToFit());
+        // The columns show whole at these widths now: they are the widths the user gave them.
+        LookupGrid_KeepOwnWidths();
     } catch (...) {
         inColumnsGuard_ = false;
         throw;
@@ -532,8 +534,9 @@ void TDBLookupGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect AR
     const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
     WriteCellText(canvas, ARect, true, 2, 1, text, alignment, tlTop, false, false, 0, 0);
     if (specRow_->Selected && DataCol == static_cast<int>(VisibleColumns().size()) - 1 && HandleAllocated()) {
-        // The focus frame round the whole row, once its last cell is drawn.
-        TRect row = BoxRect(IndicatorOffset(), ARow, ColCount() - 1, ARow);
+        // The focus frame round the whole row, once its last cell is drawn, where the row shows (from the right edge
+        // in a list reading right to left).
+        const TRect row = ShownRect(BoxRect(IndicatorOffset(), ARow, ColCount() - 1, ARow));
         canvas->Font()->SetColor(gdi::clWindowText);
         canvas->Brush()->SetColor(gdi::clWindow);
         if (!gdi::IsRectEmpty(row)) canvas->DrawFocusRect(row);
@@ -566,24 +569,37 @@ int TDBLookupGridEh::GetBorderSize() {
     return (HandleAllocated() ? Height() - ClientHeight() : 0) + GetGripBandHeight();
 }
 
+// The height of that many record rows under the titles and the special row, inside the frame (with the scroll bars
+// the grid shows now) and above the grip's band.
+int TDBLookupGridEh::LookupGrid_HeightForRows(int Rows) {
+    const int line = Options().Contains(dgRowLines) ? GridLineWidth() : 0;
+    return TitleRowHeight() + line + Rows * GetDataRowHeight() + GetBorderSize() + specRowHeight_;
+}
+
 void TDBLookupGridEh::SetListRowCount(int Value) {
     rowCount_ = std::clamp(Value, 1, 100);
-    const int line = Options().Contains(dgRowLines) ? GridLineWidth() : 0;
-    const int spec = specRow_->Visible() ? GetSpecRowHeight() : 0;
-    SetHeight(TitleRowHeight() + line + rowCount_ * GetDataRowHeight() + GetBorderSize() + spec);
+    specRowHeight_ = specRow_->Visible() ? GetSpecRowHeight() : 0;
+    SetHeight(LookupGrid_HeightForRows(rowCount_));
 }
 
 void TDBLookupGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (specRow_) {
-        specRowHeight_ = specRow_->Visible() ? GetSpecRowHeight() : 0;
-        const int dataRow = std::max(1, GetDataRowHeight());
-        const int border = GetBorderSize(), title = TitleRowHeight();
-        const int rows = std::max(1, (AHeight - border - title - specRowHeight_) / dataRow);
-        rowCount_ = rows;
-        AHeight =
-            title + border + rows * dataRow + specRowHeight_ + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
+    if (!specRow_) {
+        TCustomDBGridEh::SetBounds(ALeft, ATop, AWidth, AHeight);
+        return;
     }
-    TCustomDBGridEh::SetBounds(ALeft, ATop, AWidth, AHeight);
+    specRowHeight_ = specRow_->Visible() ? GetSpecRowHeight() : 0;
+    // A new width alone keeps the rows; a height becomes whole rows.
+    if (AHeight != Height() || AWidth == Width()) {
+        const int room = AHeight - GetBorderSize() - TitleRowHeight() - specRowHeight_;
+        rowCount_ = std::max(1, room / std::max(1, GetDataRowHeight()));
+    }
+    TCustomDBGridEh::SetBounds(ALeft, ATop, AWidth, LookupGrid_HeightForRows(rowCount_));
+    // The new size can bring or take away a scroll bar: the record bar goes once the rows hold every record, and the
+    // width it gives back can leave the columns no need of a horizontal bar. The height was measured with the bars
+    // as they were; measured again with the bars as they are now, the rows keep their height and the band of a bar
+    // that went does not stay as a blank row.
+    for (int pass = 0; pass < 2 && LookupGrid_HeightForRows(rowCount_) != Height(); ++pass)
+        TCustomDBGridEh::SetBounds(Left(), Top(), Width(), LookupGrid_HeightForRows(rowCount_));
 }
 
 void TDBLookupGridEh::SetShowTitles(bool Value) {
@@ -599,11 +615,50 @@ void TDBLookupGridEh::SetListUseMultiTitle(bool Value) {
 
 void TDBLookupGridEh::SetListAutoFitColWidths(bool Value) {
     if (Value == autoFitColWidths_) return;
+    if (Value) LookupGrid_KeepOwnWidths();
     autoFitColWidths_ = Value;
+    if (!Value) LookupGrid_RestoreOwnWidths();
     HorzScrollBar()->SetVisible(!Value);
     SetListRowCount(rowCount_);
     UpdateScrollBar();
     UpdateColumnsList();
+}
+
+// The widths the columns have before the list fits them to its width. A default column's width lives in its field's
+// display width, which the fitting writes as well: the field's is kept beside it.
+void TDBLookupGridEh::LookupGrid_KeepOwnWidths() {
+    ownWidths_.clear();
+    TDBGridColumnsEh* columns = Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        TColumnEh* column = columns->GetColumn(i);
+        db::TField* field = column->Stored() ? nullptr : column->Field();
+        ownWidths_.push_back({column, column->Width(), field ? field->DisplayWidth() : -1});
+    }
+}
+
+// The fitting ends: the columns, and the fields of the default ones, get their own widths back, so that a list
+// fitted into a narrow drop-down is not narrow for good (and a table's fields keep the widths they are shown with
+// elsewhere). Columns made since the widths were kept have no own width to get back.
+void TDBLookupGridEh::LookupGrid_RestoreOwnWidths() {
+    std::vector<LookupGridOwnWidthEh> own;
+    own.swap(ownWidths_);
+    TDBGridColumnsEh* columns = Columns();
+    columns->BeginUpdate();
+    try {
+        for (int i = 0; i < columns->Count(); ++i) {
+            TColumnEh* column = columns->GetColumn(i);
+            const auto kept = std::find_if(own.begin(), own.end(),
+                                           [column](const LookupGridOwnWidthEh& Own) { return Own.Column == column; });
+            if (kept == own.end()) continue;
+            column->SetWidth(kept->Width);
+            if (db::TField* field = column->Stored() ? nullptr : column->Field(); field && kept->DisplayWidth >= 0)
+                field->SetDisplayWidth(kept->DisplayWidth);
+        }
+    } catch (...) {
+        columns->EndUpdate();
+        throw;
+    }
+    columns->EndUpdate();
 }
 
 void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {

@@ -290,6 +290,9 @@ private:
     void LookupGrid_MoveSpecCells(int From, int To);
     void LookupGrid_ListFieldsFromColumns(int From, int To);
     void LookupGrid_FitColumns();
+    int LookupGrid_HeightForRows(int Rows);
+    void LookupGrid_KeepOwnWidths();
+    void LookupGrid_RestoreOwnWidths();
     void LookupGrid_SetLookupMode(bool Value);
     void LookupGrid_CheckNotCircular();
     void LookupGrid_CheckNotLookup();
@@ -322,6 +325,14 @@ private:
     bool selecting_ = false;
     bool canDrawFocusRow_ = false;
     bool autoFitColWidths_ = false;
+    // The columns' own widths while the list fits them to its width (DisplayWidth: the field's of a default column,
+    // -1 for the others).
+    struct LookupGridOwnWidthEh {
+        TColumnEh* Column;
+        int Width;
+        int DisplayWidth;
+    };
+    std::vector<LookupGridOwnWidthEh> ownWidths_;
     bool inColumnsGuard_ = false;
     bool inUpdateRowCount_ = false;
     bool mouseTracking_ = false;

@@ -578,6 +578,16 @@ void TDBSumList::DescribeClass(TClassBuilder& p) {
     p.Prop("ExternalRecalc", &TDBSumList::ExternalRecalc, &TDBSumList::SetExternalRecalc).Default(false);
     p.Prop("SumCollection", &TDBSumList::SumCollection, &TDBSumList::SetSumCollection);
     p.Prop("VirtualRecords", &TDBSumList::VirtualRecords, &TDBSumList::SetVirtualRecords).Default(false);
+    // The producer's events, published by the component.
+    p.Prop<TDBSumList>(
+        "SumListChanged", [](const TDBSumList& s) { return s.Producer()->SumListChanged; },
+        [](TDBSumList& s, vcl::TNotifyEvent e) { s.Producer()->SumListChanged = e; });
+    p.Prop<TDBSumList>(
+        "OnAfterRecalcAll", [](const TDBSumList& s) { return s.Producer()->OnAfterRecalcAll; },
+        [](TDBSumList& s, vcl::TNotifyEvent e) { s.Producer()->OnAfterRecalcAll = e; });
+    p.Prop<TDBSumList>(
+        "OnRecalcAll", [](const TDBSumList& s) { return s.Producer()->OnRecalcAll; },
+        [](TDBSumList& s, vcl::TNotifyEvent e) { s.Producer()->OnRecalcAll = e; });
 }
 
 void TDBSumList::SetDataSet(db::TDataSet* Value) {

@@ -17,8 +17,13 @@ TSpecRowEh::~TSpecRowEh() = default;
 void TSpecRowEh::DescribeClass(TClassBuilder& p) {
     p.Prop("CellsText", &TSpecRowEh::CellsText, &TSpecRowEh::SetCellsText).Default(std::string());
     p.Prop("Color", &TSpecRowEh::Color, &TSpecRowEh::SetColor).Idents(ColorIdents()).Stored(&TSpecRowEh::ColorAssigned);
+    p.Prop<TSpecRowEh>(
+         "Font", [](const TSpecRowEh& r) { return const_cast<TSpecRowEh&>(r).Font(); },
+         [](TSpecRowEh& r, TFont* v) { r.SetFont(v); })
+        .Stored(&TSpecRowEh::FontAssigned);
     p.Prop("ShortCut", &TSpecRowEh::ShortCut).Default(static_cast<TShortCut>(scAlt | 0x2E));
     p.Prop("ShowIfNotInKeyList", &TSpecRowEh::ShowIfNotInKeyList, &TSpecRowEh::SetShowIfNotInKeyList).Default(true);
+    p.Prop("Value", &TSpecRowEh::Value, &TSpecRowEh::SetValue);
     p.Prop("Visible", &TSpecRowEh::Visible, &TSpecRowEh::SetVisible).Default(false);
 }
 

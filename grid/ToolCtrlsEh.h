@@ -253,6 +253,8 @@ class TVisibleEditButtonEh : public TEditButtonEh {
 public:
     explicit TVisibleEditButtonEh(vcl::TCollection* Collection);
     explicit TVisibleEditButtonEh(vcl::TWinControl* EditControl);
+    // Visible, declared visible: only a hidden one is written.
+    static void DescribeClass(vcl::TClassBuilder& p);
 };
 
 // An edit's extra buttons (EditButtons), items of the class given; the owner is the edit or the grid column.

@@ -145,6 +145,10 @@ TVisibleEditButtonEh::TVisibleEditButtonEh(TWinControl* EditControl) : TEditButt
     ShortCut = scAlt | wm::VK_DOWN;
 }
 
+void TVisibleEditButtonEh::DescribeClass(TClassBuilder& p) {
+    p.Redeclare<TVisibleEditButtonEh, bool>("Visible").Default(true);
+}
+
 // ---- TEditButtonsEh -------------------------------------------------------------------------------------------------
 
 TEditButtonsEh::TEditButtonsEh(TPersistent* Owner, TClass EditButtonClass)

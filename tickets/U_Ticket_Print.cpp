@@ -4,6 +4,7 @@
 #include "tickets/U_Ticket.h"
 
 #include "controls/LMDTextButton.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Menus.h"
 #include "shell/CurrentGame.h"
@@ -26,12 +27,16 @@ struct TicketPrint_Page {
     vcl::TLabel* Count;
 };
 
+// The page's table open again on its file (after a failed import too) and its count shown.
+void TicketPrint_ShowPageAgain(const TicketPrint_Page& p) {
+    if (!p.Query->Active()) OpenTicketTable(*p.Query, p.Table, LotteryDir + p.File, PickCount);
+    if (p.Query->Active()) p.Count->SetCaption("Tickets Count: " + Ticket_CountText(*p.Query));
+}
+
 } // namespace
 
 void TfrmTicket::AddSpecialNumber1Click(vcl::TObject*) {
     if (!AddSpecialNumber1->Enabled()) return;
-    ShowBonusNumbersDialog();
-    // However the dialog closed, the active ticket page shows its file again.
     const TicketPrint_Page pages[] = {
         {CustomTicketsFile, CustomTicketsTable, DaModule->ctTable, ctDBGridEh, DaModule->ctDataSource, fuGauge,
          CountLabel},
@@ -43,12 +48,36 @@ void TfrmTicket::AddSpecialNumber1Click(vcl::TObject*) {
          fiGauge, filterLabel},
     };
     const int page = ActivePageIndex();
-    if (page < 0 || page > TicketFiltersPage) return;
+    if (page < 0 || page > TicketFiltersPage) {
+        ShowBonusNumbersDialog();
+        return;
+    }
     const TicketPrint_Page& p = pages[page];
-    const bool imported =
-        RunTicketCommand([&] { Ticket_ImportPage(p.Grid, p.Source, p.Gauge, LotteryDir + p.File, *p.Query, p.Table); });
-    if (!p.Query->Active()) OpenTicketTable(*p.Query, p.Table, LotteryDir + p.File, PickCount);
-    if (imported || p.Query->Active()) p.Count->SetCaption("Tickets Count: " + Ticket_CountText(*p.Query));
+    // The dialog writes the page's file; its table is made from the file only after the dialog closes. The file as it
+    // was is kept until then, and put back when the table fails (a full disk): file and table change together.
+    rtl::KeptFile kept(LotteryDir + p.File);
+    ShowBonusNumbersDialog();
+    // However the dialog closed, the active ticket page shows its file again.
+    bool imported = false;
+    try {
+        imported = RunTicketCommand([&] {
+            // The file stands written: the table is made from it, or stays as it was.
+            Ticket_ReplacePage(p.Grid, p.Source, p.Gauge, LotteryDir + p.File, *p.Query, p.Table, [] {});
+        });
+    } catch (...) {
+        kept.Restore();
+        try {
+            TicketPrint_ShowPageAgain(p);
+        } catch (const std::exception&) {
+            // The page cannot be shown again: the failure that stopped the import is the one to tell.
+        }
+        throw;
+    }
+    if (imported)
+        kept.Release();
+    else
+        kept.Restore();
+    TicketPrint_ShowPageAgain(p);
 }
 
 namespace {

@@ -172,17 +172,28 @@ void TStrings::SetCommaText(std::string_view text) {
     EndUpdate();
 }
 
+namespace {
+// Line i of the list, read in place where the list keeps it, else copied into scratch.
+std::string_view Classes_Line(const TStrings& list, const std::string* kept, int i, std::string& scratch) {
+    if (kept) return *kept;
+    scratch = list.Get(i);
+    return scratch;
+}
+} // namespace
+
 std::string TStrings::Names(int index) const {
-    std::string s = Get(index);
+    std::string scratch;
+    const std::string_view s = Classes_Line(*this, LineRef(index), index, scratch);
     auto eq = s.find('=');
-    return eq == std::string::npos ? std::string() : s.substr(0, eq);
+    return eq == std::string_view::npos ? std::string() : std::string(s.substr(0, eq));
 }
 
 int TStrings::IndexOfName(std::string_view name) const {
+    std::string scratch;
     for (int i = 0; i < Count(); ++i) {
-        std::string s = Get(i);
+        const std::string_view s = Classes_Line(*this, LineRef(i), i, scratch);
         auto eq = s.find('=');
-        if (eq != std::string::npos && SameText(std::string_view(s).substr(0, eq), name)) return i;
+        if (eq != std::string_view::npos && SameText(s.substr(0, eq), name)) return i;
     }
     return -1;
 }
@@ -190,8 +201,9 @@ int TStrings::IndexOfName(std::string_view name) const {
 std::string TStrings::Values(std::string_view name) const {
     int i = IndexOfName(name);
     if (i < 0) return {};
-    std::string s = Get(i);
-    return s.substr(s.find('=') + 1);
+    std::string scratch;
+    const std::string_view s = Classes_Line(*this, LineRef(i), i, scratch);
+    return std::string(s.substr(s.find('=') + 1));
 }
 
 void TStrings::SetValue(std::string_view name, std::string_view value) {

@@ -74,6 +74,9 @@ public:
 
 protected:
     [[noreturn]] void ListError(int index) const;
+    // The line itself where the list keeps it as a string (nullptr otherwise): the "Name=Value" look-ups read the
+    // lines in place instead of copying each one.
+    virtual const std::string* LineRef(int) const { return nullptr; }
     // Text and SetText, line by line here; a list that holds its lines as one text replaces them in one step.
     virtual std::string GetTextStr() const;
     virtual void SetTextStr(std::string_view text);
@@ -113,6 +116,11 @@ public:
     bool CaseSensitive = false;
     std::function<void()> OnChange;
     std::function<void()> OnChanging;
+
+protected:
+    const std::string* LineRef(int index) const override {
+        return index >= 0 && index < Count() ? &items_[static_cast<size_t>(index)].Text : nullptr;
+    }
 
 private:
     struct Item {

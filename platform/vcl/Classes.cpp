@@ -306,6 +306,23 @@ void TCollectionItem::SetIndex(int Value) {
     Changed(true);
 }
 
+void TCollectionItem::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
+    for (std::string_view name : Names) {
+        if (name == "Index")
+            p.Prop<TCollectionItem>(
+                 "Index", [](const TCollectionItem& i) { return i.Index(); },
+                 [](TCollectionItem& i, int v) { i.SetIndex(v); })
+                .Stored(false);
+        else if (name == "DisplayName")
+            p.Prop<TCollectionItem>(
+                 "DisplayName", [](const TCollectionItem& i) { return i.DisplayName(); },
+                 [](TCollectionItem& i, std::string v) { i.SetDisplayName(v); })
+                .Stored(false);
+        else
+            throw EPropertyError(Format(msg::SUnknownProperty, name));
+    }
+}
+
 TPersistent* TCollectionItem::GetOwner() const {
     return collection_;
 }

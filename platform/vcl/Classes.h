@@ -27,6 +27,7 @@
 #include "platform/vcl/System.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,6 +240,10 @@ public:
     virtual void SetDisplayName(const std::string&) {}
     std::string DisplayName() const { return GetDisplayName(); }
     TPersistent* GetOwner() const override;
+
+    // Index and DisplayName for a descendant's published section. Neither is written (an item's place is its place
+    // in the description, its display name is its own); set from a description, Index moves the item.
+    static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
     // Tells the collection that this item (or, with AllItems, every item) changed, unless it is updating.

@@ -93,6 +93,13 @@ void TCustomForm::ApplyClientSize() {
     SetBounds(Left(), Top(), width, height);
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TScrollingWinControl::GetChildren(Proc, Root);
+    if (Root != this) return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (!Components(i)->HasParent()) Proc(Components(i));
+}
+
 void TCustomForm::Loaded() {
     ApplyClientSize();
     TScrollingWinControl::Loaded();

@@ -279,6 +279,9 @@ public:
     void BeforeDestruction() override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Written as a root, the form's children are its controls, then the components it owns that have no parent
+    // (menus, image lists, data sources, timers ...).
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
     TNotifyEvent OnActivate;
     TNotifyEvent OnCreate;

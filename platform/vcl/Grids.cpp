@@ -261,11 +261,15 @@ void TCustomGrid::SetBorderStyle(TBorderStyle Value) {
 
 void TCustomGrid::SetScrollBars(TScrollStyle Value) {
     if (Value == scrollBars_) return;
+    auto horizontal = [](TScrollStyle Style) { return Style == ssBoth || Style == ssHorizontal; };
+    auto vertical = [](TScrollStyle Style) { return Style == ssBoth || Style == ssVertical; };
+    const TScrollStyle old = scrollBars_;
     scrollBars_ = Value;
     if (HandleAllocated()) {
-        // A bar that goes away loses its range; one that comes gets it.
-        if (Value != ssBoth && Value != ssHorizontal) wm::ShowScrollBar(Handle(), wm::SB_HORZ, false);
-        if (Value != ssBoth && Value != ssVertical) wm::ShowScrollBar(Handle(), wm::SB_VERT, false);
+        // A bar that goes away loses its range; one that comes gets it. A bar the grid did not show in either style
+        // is left as it is: a descendant may keep one of its own there (a data grid's record bar).
+        if (horizontal(old) && !horizontal(Value)) wm::ShowScrollBar(Handle(), wm::SB_HORZ, false);
+        if (vertical(old) && !vertical(Value)) wm::ShowScrollBar(Handle(), wm::SB_VERT, false);
         UpdateScrollRange();
     }
 }

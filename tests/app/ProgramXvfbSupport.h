@@ -44,6 +44,19 @@ inline bool ProgramXvfb_WaitUntil(const std::function<bool()>& done) {
     return backend::qttest::RunUntil(done);
 }
 
+// Whether the window is the active one on the desktop and in the program alike. The desktop activates a window in its
+// own time (one just shown, or one the program asked for), and the program follows what the desktop says: a key goes
+// to the window the program has active when the key comes, so a test that types waits for both to agree.
+inline bool ProgramXvfb_ActiveEverywhere(wm::HWND topLevel) {
+    return backend::qttest::ActiveOnDesktop(topLevel) && wm::GetActiveWindow() == topLevel;
+}
+
+// Whether the keyboard's focus is in the control (or in a window of its own, as a combo box's edit).
+inline bool ProgramXvfb_Focused(vcl::TWinControl* control) {
+    const wm::HWND focus = wm::GetFocus();
+    return focus && (focus == control->Handle() || wm::IsChild(control->Handle(), focus));
+}
+
 // A PDF file written to its end: the end-of-file mark its writer puts last closes it.
 inline bool ProgramXvfb_PdfWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -212,28 +212,32 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_TRUE(frmMain->Copy1->Enabled());
         EXPECT_TRUE(frmMain->SaveSelectedGridToExcelE1->Enabled());
 
-        // The about box, as the Help menu shows it; a click on its button closes it.
-        qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
-                 [] {
-                     qt::Pump();
-                     gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_about_box");
-                     gdi::testing::SaveTestPng(qt::GrabWindow(frmAbout->Handle()), "program_about_box_window");
-                     // Ctrl+Y typed on it: the contact box over it, in the middle of the desktop, until its button
-                     // is clicked.
-                     qt::When([] { return cdForm->Visible() && qt::IsShown(cdForm->Handle()); },
-                              [] {
-                                  qt::Pump();
-                                  gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_contact_box");
-                                  const qt::Geometry g = qt::DesktopGeometry(cdForm->Handle());
-                                  EXPECT_NEAR(g.Frame.Left + g.Frame.Width() / 2, 512, 2);
-                                  qt::When([] { return !cdForm->Visible(); },
-                                           [] {
-                                               qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10}));
-                                           });
-                                  qt::Click(ScreenPointOf(cdForm->BitBtn1, {20, 10}));
-                              });
-                     qt::KeyClick(frmAbout->Handle(), "Y", qt::Control);
-                 });
+        // The about box, as the Help menu shows it; a click on its button closes it. Ctrl+Y goes to it once the desktop
+        // has it active as the program has: an activation the desktop still owed the main window would take the key.
+        const auto aboutUp = [] {
+            return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()) &&
+                   ProgramXvfb_ActiveEverywhere(frmAbout->Handle());
+        };
+        qt::When(aboutUp, [] {
+            qt::Pump();
+            gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_about_box");
+            gdi::testing::SaveTestPng(qt::GrabWindow(frmAbout->Handle()), "program_about_box_window");
+            // Ctrl+Y typed on it: the contact box over it, in the middle of the desktop, until its button
+            // is clicked.
+            qt::When([] { return cdForm->Visible() && qt::IsShown(cdForm->Handle()); },
+                     [] {
+                         qt::Pump();
+                         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_contact_box");
+                         const qt::Geometry g = qt::DesktopGeometry(cdForm->Handle());
+                         EXPECT_NEAR(g.Frame.Left + g.Frame.Width() / 2, 512, 2);
+                         qt::When([] { return !cdForm->Visible(); },
+                                  [] {
+                                      qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10}));
+                                  });
+                         qt::Click(ScreenPointOf(cdForm->BitBtn1, {20, 10}));
+                     });
+            qt::KeyClick(frmAbout->Handle(), "Y", qt::Control);
+        });
         frmMain->About1Click(nullptr);
         EXPECT_FALSE(frmAbout->Visible());
         EXPECT_FALSE(qt::AnswerPending());

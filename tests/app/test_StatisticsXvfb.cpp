@@ -91,6 +91,8 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
     app::RegisterProgramWindows();
     ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        // The splash went just before: the keys below go to the main window once the desktop has it active.
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
         qt::Pump();
         // "Statistics" on the tool bar: the window on its first page, maximized in the main window.
         qt::Click(frmMain->ToolButton2->ClientToScreen({40, 10}));
@@ -212,9 +214,14 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); }));
         EXPECT_EQ(frmChart->Height(), gdi::GetSystemMetrics(gdi::SM_CYSCREEN) / 2);
         EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Base Analyze Graph(Average)");
+        // The desktop activates the shown graph window in its own time: until it has, that activation can still come
+        // after the From box took the focus, and take the key below to the graph window.
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmChart->Handle()); }));
         // A range change closes it first.
         frmMain->qhfrComboBox->SetFocus();
-        qt::Pump();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] {
+            return ProgramXvfb_ActiveEverywhere(frmMain->Handle()) && ProgramXvfb_Focused(frmMain->qhfrComboBox);
+        }));
         qt::KeyClick(frmMain->Handle(), "Down");
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmMain->ABLabel->Caption() == "Stat. Range: 50"; }));
         EXPECT_FALSE(frmChart->Visible());

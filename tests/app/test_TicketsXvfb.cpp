@@ -79,6 +79,8 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
     const std::string pdf = install.Path() + "/winners.pdf";
     ProgramXvfb_Start([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        // The splash went just before: the menu keys go to the main window once the desktop has it active.
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
         qt::Pump();
 
         // F7: the ticket window on its Hot-Cold-Prior page, the lists ranked over the range, some numbers checked.
@@ -114,6 +116,8 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         // F9: the Check Winning page on the last drawing; the tickets loaded and checked at a minimum of 1.
         const std::string tck = install.Path() + "/hcp.Tck";
         CopyTicketFile(LotteryDir + RandomTicketsFile, tck);
+        // The dialog went: the main window active again, on the desktop too, before its key.
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
         TicketsXvfb_MenuKey("F9");
         const auto lastDrawing = [w] { return w->wtsdComboBox->Items()->Count() - 1; };
         ASSERT_TRUE(ProgramXvfb_WaitUntil(

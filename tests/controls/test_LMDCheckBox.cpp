@@ -229,8 +229,11 @@ TEST_F(CheckBoxTest, ALinkedActionGivesItsCheckedStateWhichIsNotStoredWithTheBox
     auto* action = Find<TAction>("Filter");
     EXPECT_EQ(box->Caption(), "Filter");
     EXPECT_TRUE(box->Checked()) << "the action's Checked";
-    EXPECT_EQ(WriteComponentDescription(form()).find("    Checked"), std::string::npos)
-        << "the action carries it, so the box's own is not written";
+    const std::string written = WriteComponentDescription(form());
+    const size_t block = written.find("object C: TLMDCheckBox");
+    EXPECT_EQ(written.substr(block, written.find("\n  end", block) - block).find("    Checked"), std::string::npos)
+        << "the action carries it, so the box's own is not written\n"
+        << written;
 
     action->SetChecked(false);
     EXPECT_FALSE(box->Checked());

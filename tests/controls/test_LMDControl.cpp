@@ -220,7 +220,10 @@ TEST_F(GraphicBaseTest, ALinkToAGlobalListIsStoredAsItsIdentifierUnderInternal) 
     TLMDImageList* own = MakeCheckerList(form());
     g()->SetImageList(own);
     const std::string second = WriteComponentDescription(form());
-    EXPECT_EQ(second.find("Internal"), std::string::npos) << second;
+    // (The form's own list is written too, its pictures under its items' "Internal".)
+    const size_t block = second.find("object G: TTestGraphic");
+    const std::string graphic = second.substr(block, second.find("\n  end", block) - block);
+    EXPECT_EQ(graphic.find("Internal"), std::string::npos) << second;
     EXPECT_NE(second.find("ImageList = Images"), std::string::npos) << second;
 
     // Read back, the identifier links the global list.

@@ -4,6 +4,8 @@
 #include "numbers/U_filter.h"
 #include "platform/rtl/Files.h"
 #include "tests/filters/FiltersTestSupport.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
+#include "tickets/TicketFiles.h"
 
 #include <filesystem>
 
@@ -226,6 +228,58 @@ TEST_F(FilterRun, AFailedCopyBackLeavesTheTicketsAndTheirTableOpen) {
     EXPECT_EQ(Tickets(), before);
     EXPECT_TRUE(data->filterTable->Active());
     EXPECT_EQ(data->filterTable->RecordCount(), 5);
+}
+
+// The kept tickets of a run, and the undo copy Cancel gives back, find room on the disk as a file but not as a table:
+// the run (or Cancel) fails and the page's file and table keep the tickets they held, also when the page opens them
+// again later, with nothing left beside them.
+TEST_F(FilterRun, ARunOrACancelWhoseTableFailsLeavesTheFileAndTheTableAsTheyWere) {
+    // 3000 tickets, one in fifty of five odd numbers: "odd count 3" deletes 60.
+    std::string many, kept;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string line = Lines({i % 50 == 0 ? T2 : T1});
+        many += line;
+        if (i % 50 != 0) kept += line;
+    }
+    const std::string table = GameFile(std::string(FiltersTicketsTable) + ".db");
+    LoadTickets(kept);
+    const int64_t keptTableBytes = rtl::FileSize(table);
+    LoadTickets(many);
+    const int64_t manyTableBytes = rtl::FileSize(table);
+    // Room for every file the run writes (the undo copy of the 3000 is the largest) but not for the kept tickets'
+    // table.
+    const int64_t room = (static_cast<int64_t>(many.size()) + keptTableBytes) / 2;
+    ASSERT_GT(keptTableBytes, static_cast<int64_t>(many.size()) + 64) << "no size between the file and the table";
+    ASSERT_LT(manyTableBytes / 2, room);
+
+    const auto expectTickets = [&](const std::string& tickets, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(Tickets() == tickets) << "the file holds " << Tickets().size() / 22 << " tickets";
+        EXPECT_TRUE(data->filterTable->Active());
+        const int64_t count = static_cast<int64_t>(tickets.size() / 22);
+        EXPECT_EQ(data->filterTable->Active() ? data->filterTable->RecordCount() : -1, count);
+        ASSERT_TRUE(OpenTicketTable(*data->filterTable, FiltersTicketsTable, GameFile(FiltersTicketsFile), PickCount));
+        EXPECT_EQ(data->filterTable->RecordCount(), count) << "opened again";
+        for (const std::string& name : rtl::ListFiles(LotteryDir, "*"))
+            EXPECT_TRUE(name[0] != '.' && name.find("_new_") == std::string::npos) << name;
+    };
+    {
+        testing_support::FileSizeLimit full(room);
+        EXPECT_THROW(RunFilters(Request({{1, "3"}}), outcome), rtl::Exception);
+    }
+    EXPECT_FALSE(outcome.Finished);
+    EXPECT_TRUE(outcome.CancelEnabled);
+    expectTickets(many, "the run");
+
+    // A run with room, then a Cancel without.
+    EXPECT_EQ(Run(Request({{1, "3"}})), "Total deleted: 60lines!");
+    ASSERT_TRUE(Tickets() == kept);
+    messages.Answer(rtl::MessageAnswer::Yes);
+    {
+        testing_support::FileSizeLimit full((static_cast<int64_t>(many.size()) + manyTableBytes) / 2);
+        EXPECT_THROW(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr), rtl::Exception);
+    }
+    expectTickets(kept, "Cancel");
 }
 
 TEST_F(FilterRun, AnEmptyTableIsRefusedAndAClosedOneIgnored) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -523,17 +524,37 @@ TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
     EXPECT_TRUE(Ref()->IsNull());
 }
 
-// A lookup column's drop-down box: its options, multi-level titles, columns and column defaults reach the drop-down
-// list when it drops down, and the next column's box puts its own in place.
 // A lookup list with fewer names than its drop-down rows is exactly as tall as its names, whatever shows above them
 // (titles, the special row), however many fields it shows and however wide it is made (the editor's width, or fitted
-// to its columns): no blank row below the last.
+// to its columns), dropped down one layout after another: both names painted, no blank row below the last, no
+// horizontal scroll bar. Fitted, the list is as wide as its columns' own widths, the widths a list that never
+// dropped down gives them: a drop-down at the editor's width before does not leave them narrow, nor the fields.
 TEST_F(GridLookupKeys, TheLookupListIsAsTallAsItsRecordsInEveryLayout) {
     OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}}, {{"2"}, {"1"}}, 40);
     form->Show();
     app->pump();
     grid->SetSelectedIndex(1);
     Shown()->SetWidth(50); // narrower than a name beside its key
+    db::TField* label = names.FieldByName("Label");
+    db::TField* id = names.FieldByName("Id");
+    const int labelChars = label->DisplayWidth(), idChars = id->DisplayWidth();
+    // The columns' own widths, in the editor's font, from a lookup grid of the names that never fits them.
+    std::map<std::string, int> own;
+    {
+        db::TDataSource namesSource(nullptr);
+        namesSource.SetDataSet(&names);
+        TDBLookupGridEh plain(nullptr);
+        plain.SetParent(form);
+        plain.Font()->Assign(Shown()->Font());
+        plain.SetListSource(&namesSource);
+        plain.SetKeyField("Id");
+        plain.SetListField("Label;Id");
+        plain.HandleNeeded();
+        ASSERT_EQ(plain.Columns()->Count(), 2);
+        for (int i = 0; i < 2; ++i)
+            own[plain.Columns()->GetColumn(i)->FieldName()] = plain.Columns()->GetColumn(i)->Width();
+    }
+    ASSERT_GT(own["Label"], 200) << "forty characters";
     TDBGridInplaceEdit* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(editor->EditStyle(), esLookupGrid);
@@ -547,21 +568,116 @@ TEST_F(GridLookupKeys, TheLookupListIsAsTallAsItsRecordsInEveryLayout) {
                     Shown()->DropDownSpecRow()->SetVisible(spec);
                     Shown()->SetLookupDisplayFields(fields);
                     Shown()->SetDropDownWidth(width);
-                    editor->DropDown();
-                    app->pump();
-                    ASSERT_TRUE(editor->ListVisible());
-                    TPopupDataGridEh* list = editor->LookupList();
-                    EXPECT_EQ(list->ListRowCount(), 2);
-                    const TRect records = list->DataRect();
-                    const int below = list->ClientHeight() - list->GetGripBandHeight() - records.Bottom;
-                    EXPECT_EQ(records.Height(), 2 * list->GetDataRowHeight()) << "both names whole";
-                    EXPECT_LT(below, list->GetDataRowHeight()) << "no room for another row below them";
-                    EXPECT_GE(below, 0);
-                    editor->CloseUp(false);
-                    app->pump();
+                    // Dropped down again as it was: the list starts from the size the last drop-down left.
+                    for (int time : {1, 2}) {
+                        SCOPED_TRACE(time == 1 ? "dropped down" : "dropped down again");
+                        editor->DropDown();
+                        app->pump();
+                        ASSERT_TRUE(editor->ListVisible());
+                        TPopupDataGridEh* list = editor->LookupList();
+                        EXPECT_EQ(list->ListRowCount(), 2);
+                        const TRect records = list->DataRect();
+                        const int row = list->GetDataRowHeight();
+                        EXPECT_EQ(records.Height(), 2 * row) << "both names whole";
+                        const int below = list->ClientHeight() - records.Bottom;
+                        EXPECT_LT(below, row) << "no room for another row below them";
+                        EXPECT_GE(below, 0);
+                        const auto style = wm::GetWindowLong(list->Handle(), wm::GWL_STYLE);
+                        EXPECT_FALSE(style & wm::WS_HSCROLL) << "no horizontal scroll bar";
+                        EXPECT_FALSE(style & wm::WS_VSCROLL) << "every name shows";
+                        // The columns fill the list side by side; fitted, at their own widths.
+                        int shown = 0, ownSum = 0;
+                        for (TColumnEh* column : list->VisibleColumns()) {
+                            shown += column->Width() + list->GridLineWidth();
+                            ownSum += own[column->FieldName()] + list->GridLineWidth();
+                        }
+                        EXPECT_EQ(shown, list->ClientWidth());
+                        if (width == -1) {
+                            EXPECT_EQ(list->ClientWidth(), ownSum) << "fitted to the columns' own widths";
+                        }
+                        // What shows: the names' text in their two rows (light on the highlighted one), and the last of
+                        // it less than a row above the list's bottom edge.
+                        gdi::Bitmap* surface = app->surface(list->Handle());
+                        ASSERT_NE(surface, nullptr);
+                        const gdi::TPoint client = list->ClientToScreen({0, 0});
+                        wm::TRect window{};
+                        wm::GetWindowRect(list->Handle(), &window);
+                        const int dx = client.X - window.Left, dy = client.Y - window.Top;
+                        auto text = [&](int top, int bottom) {
+                            int count = 0;
+                            for (int y = top; y < bottom; ++y) {
+                                const bool highlighted =
+                                    surface->GetPixel(dx + 1, dy + y) == gdi::ColorToRGB(gdi::clHighlight);
+                                const gdi::COLORREF ink =
+                                    gdi::ColorToRGB(highlighted ? gdi::clHighlightText : gdi::clWindowText);
+                                for (int x = 2; x < list->ClientWidth() - 2; ++x)
+                                    count += surface->GetPixel(dx + x, dy + y) == ink;
+                            }
+                            return count;
+                        };
+                        int lastText = -1;
+                        for (int y = 0; y < list->ClientHeight(); ++y)
+                            if (text(y, y + 1) > 0) lastText = y;
+                        EXPECT_GT(text(records.Top, records.Top + row), 3) << "the first name painted";
+                        EXPECT_GT(text(records.Top + row, records.Bottom), 3) << "the second name painted";
+                        EXPECT_LT(list->ClientHeight() - lastText, row) << "no blank row below the names";
+                        if (titles && spec && width == -1 && time == 2 && std::string(fields) == "Label;Id")
+                            gdi::testing::SaveTestPng(*surface, "grid_lookup_list_fitted_two_fields");
+                        editor->CloseUp(false);
+                        app->pump();
+                    }
                 }
+    EXPECT_EQ(label->DisplayWidth(), labelChars) << "the lookup table's fields keep their widths";
+    EXPECT_EQ(id->DisplayWidth(), idChars);
 }
 
+// More names than the drop-down's rows: the fitted list is as wide as its columns beside the record bar and inside
+// its edge, and the bar stays when the list fits its columns to that width (the horizontal bar going does not take it
+// along). The columns keep their own widths; so does the next drop-down.
+TEST_F(GridLookupKeys, AFittedLookupListMakesRoomForItsRecordBar) {
+    OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}, {"3", "three"}, {"4", "four"}, {"5", "five"}}, {{"2"}}, 12);
+    form->Show();
+    app->pump();
+    grid->SetSelectedIndex(1);
+    Shown()->SetLookupDisplayFields("Label;Id");
+    Shown()->SetDropDownWidth(-1);
+    Shown()->SetDropDownShowTitles(true);
+    Shown()->DropDownRows = 3;
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    const int bar = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    std::vector<int> own;
+    for (bool fit : {false, true})
+        for (int time : {1, 2}) {
+            SCOPED_TRACE(testing::Message()
+                         << (fit ? "columns fitted" : "columns as they are") << ", drop-down " << time);
+            Shown()->DropDownBox()->AutoFitColWidths = fit;
+            editor->DropDown();
+            app->pump();
+            ASSERT_TRUE(editor->ListVisible());
+            TPopupDataGridEh* list = editor->LookupList();
+            EXPECT_EQ(list->ListRowCount(), 3);
+            const auto style = wm::GetWindowLong(list->Handle(), wm::GWL_STYLE);
+            EXPECT_TRUE(style & wm::WS_VSCROLL) << "the record bar";
+            EXPECT_FALSE(style & wm::WS_HSCROLL);
+            std::vector<int> widths;
+            int shown = 0;
+            for (TColumnEh* column : list->VisibleColumns()) {
+                widths.push_back(column->Width());
+                shown += column->Width() + list->GridLineWidth();
+            }
+            if (own.empty()) own = widths;
+            EXPECT_EQ(widths, own) << "the columns at their own widths";
+            EXPECT_EQ(list->ClientWidth(), shown);
+            EXPECT_EQ(list->Width(), shown + bar + 2) << "the columns, the bar and the one-pixel edge on either side";
+            editor->CloseUp(false);
+            app->pump();
+        }
+}
+
+// A lookup column's drop-down box: its options, multi-level titles, columns and column defaults reach the drop-down
+// list when it drops down, and the next column's box puts its own in place.
 TEST_F(GridLookupKeys, TheDropDownBoxSettingsReachTheLookupList) {
     ShowRefs();
     grid->ColumnDefValues()->DropDownShowTitles = true;

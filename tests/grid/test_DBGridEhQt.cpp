@@ -479,6 +479,83 @@ TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
     games.Close();
 }
 
+// A lookup cell whose list shows the game's name and number, fitted to them, under its titles and a special row:
+// dropped down, and again, the list is as wide as its two columns with their lines (and the record bar when there are
+// more games than rows) inside its edge, and as tall as its rows: the last game painted at its foot, no blank row,
+// no horizontal scroll bar.
+TEST_F(QtDBGrid, AFittedLookupListOfTwoFieldsShowsNoBlankRowThroughQt) {
+    qt_test::TTestForm* form = showForm("Draws", 60, 40, 420, 260, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    db::TQuery games;
+    OpenDrawsOfGames(games);
+    query.First();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 260);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetDataSource(&source);
+    TColumnEh* game = grid->Columns()->GetColumn(0);
+    game->SetWidth(70);
+    game->SetLookupDisplayFields("Name;Id");
+    game->SetDropDownWidth(-1);
+    game->SetDropDownShowTitles(true);
+    game->DropDownSpecRow()->SetCellsText("(none)");
+    game->DropDownSpecRow()->SetVisible(true);
+    grid->SetFocus();
+    grid->SetSelectedIndex(0);
+    grid->SetEditorMode(true);
+    pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    const int bar = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    for (unsigned rows : {7u, 4u})
+        for (int time : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << rows << " rows, drop-down " << time);
+            game->DropDownRows = rows;
+            editor->DropDown();
+            pump();
+            ASSERT_TRUE(editor->ListVisible());
+            TPopupDataGridEh* list = editor->LookupList();
+            const int shownRows = std::min(6, static_cast<int>(rows));
+            EXPECT_EQ(list->ListRowCount(), shownRows);
+            const auto style = wm::GetWindowLong(list->Handle(), wm::GWL_STYLE);
+            EXPECT_FALSE(style & wm::WS_HSCROLL);
+            EXPECT_EQ((style & wm::WS_VSCROLL) != 0, shownRows < 6) << "the record bar";
+            int columns = 0;
+            for (TColumnEh* column : list->VisibleColumns()) columns += column->Width() + list->GridLineWidth();
+            EXPECT_EQ(list->ClientWidth(), columns);
+            EXPECT_EQ(list->Width(), columns + 2 + (shownRows < 6 ? bar : 0));
+            const int row = list->GetDataRowHeight();
+            const TRect records = list->DataRect();
+            EXPECT_EQ(records.Height(), shownRows * row);
+            // The list's own pixels: the client area inside the one-pixel edge. Text of the last game shown, in the
+            // last row's band; below that band, the edge.
+            const gdi::Bitmap shown = qt::GrabWindowSettled(list->Handle());
+            const std::string name =
+                "grid_lookup_fitted_" + std::to_string(rows) + "_rows_" + std::to_string(time) + "_qt";
+            gdi::testing::SaveTestPng(shown, name);
+            auto textIn = [&](int top, int bottom) {
+                int count = 0;
+                for (int y = top; y < bottom; ++y)
+                    for (int x = 2; x < list->ClientWidth() - 2; ++x)
+                        count += shown.GetPixel(1 + x, 1 + y) == gdi::ColorToRGB(gdi::clWindowText);
+                return count;
+            };
+            int lastText = -1;
+            for (int y = 0; y < list->ClientHeight(); ++y)
+                if (textIn(y, y + 1) > 0) lastText = y;
+            EXPECT_GT(textIn(records.Bottom - row, records.Bottom), 10) << "the last game painted";
+            EXPECT_GE(lastText, records.Bottom - row);
+            EXPECT_LT(list->ClientHeight() - lastText, row) << "no blank row below the last game";
+            editor->CloseUp(false);
+            pump();
+        }
+    grid->SetDataSource(nullptr);
+    query.Close();
+    games.Close();
+}
+
 // A grid of draws reading right to left, its current row moved by a key, a click and the dataset's MoveBy, each shown
 // by what the grid invalidates alone: the indicator's arrow and the highlighted cell go to the new row where the rows
 // show, exactly as a full repaint draws them. Then the cell editor opens over its mirrored cell with the lookup list

@@ -414,8 +414,9 @@ TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDr
     EXPECT_EQ(combo->DropDownBox()->Rows, rows + 2);
 }
 
-// The drop-down fits its columns to its width once; closed and dropped down again the columns keep those widths, and
-// a column sized by hand widens the drop-down by what it gained, the next drop-down keeping the wider list.
+// The drop-down fits its columns to its width once; closed, the columns have their own widths again, and dropped down
+// again they fit as before. A column sized by hand widens the drop-down by what it gained, and the widths the user
+// gave the columns are their own from then on: the next drop-down keeps the wider list.
 TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWidensIt) {
     BindToPicks();
     combo->SetListField("Name;Id");
@@ -443,7 +444,7 @@ TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWide
     EXPECT_NEAR(fitted.first, 3 * fitted.second, 4) << "in the proportion of the columns' widths";
     EXPECT_EQ(grid->GetColumnsWidthToFit(), grid->ClientWidth());
     combo->CloseUp(false);
-    EXPECT_EQ(widths(), fitted) << "closing keeps the fitted widths";
+    EXPECT_EQ(widths(), std::pair(60, 20)) << "closing gives the columns their own widths back";
     combo->DropDown();
     EXPECT_EQ(widths(), fitted);
     EXPECT_EQ(grid->Width(), 200);
@@ -462,6 +463,7 @@ TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWide
     EXPECT_EQ(grid->GetColumnsWidthToFit(), grid->ClientWidth());
     combo->CloseUp(false);
     EXPECT_EQ(combo->DropDownBox()->Width, 230);
+    EXPECT_EQ(widths(), std::pair(fitted.first + 30, fitted.second));
     combo->DropDown();
     EXPECT_EQ(grid->Width(), 230);
     EXPECT_EQ(widths(), std::pair(fitted.first + 30, fitted.second));

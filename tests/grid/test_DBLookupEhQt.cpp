@@ -5,6 +5,7 @@
 #include "grid/CalculatorEh.h"
 #include "grid/DBGridEhInplace.h"
 #include "grid/DBLookupEh.h"
+#include "grid/DBLookupGridsEh.h"
 #include "platform/db/DBTables.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -209,6 +210,50 @@ TEST_F(QtDropDownEditors, TheCalculatorGrowsWithALargerTextHeight) {
     // The larger display is white where the normal calculator has already ended.
     const gdi::TPoint display = larger->ClientToScreen({larger->Panel1->Left() + larger->Panel1->Width() - 4, 8});
     EXPECT_EQ(shown.GetPixel(display.X - frame.Left, display.Y - frame.Top), gdi::ColorToRGB(gdi::clHighlightText));
+}
+
+// A lookup list of games reading right to left, its special row chosen: the focus frame's dots stand on the row's
+// cell at the right edge, where the row shows, and the empty part of the row's line to the left stays the list's
+// colour. Left to right, the same the other way round.
+TEST_F(QtDropDownEditors, TheSpecialRowsFocusFrameStandsWhereTheRowShowsRightToLeft) {
+    qt_test::TTestForm* form = showForm("SpecRow", 60, 40, 320, 200, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    auto* list = new TDBLookupGridEh(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 240, 150);
+    list->SetKeyField("Id");
+    list->SetListField("Name");
+    list->SetListSource(&gamesSource);
+    list->SpecRow()->SetCellsText("(no game)");
+    list->SpecRow()->SetVisible(true);
+    list->SetColor(gdi::clAqua);
+    pump();
+    ASSERT_EQ(list->Columns()->Count(), 1);
+    list->Columns()->GetColumn(0)->SetWidth(110);
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        list->SetBiDiMode(rightToLeft ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+        list->SelectSpecRow();
+        pump();
+        ASSERT_TRUE(list->SpecRow()->Selected);
+        const gdi::Bitmap shown = qt::GrabWindowSettled(form->Handle());
+        gdi::testing::SaveTestPng(shown, rightToLeft ? "lookup_grid_spec_row_rtl_qt" : "lookup_grid_spec_row_ltr_qt");
+        const TPoint listAt = list->ClientToScreen({0, 0}), formAt = form->ClientToScreen({0, 0});
+        const int dx = listAt.X - formAt.X, dy = listAt.Y - formAt.Y;
+        const TRect cell = list->ShownRect(list->CellRect(0, list->TopDataOffset() - 1));
+        EXPECT_EQ(rightToLeft ? cell.Right : cell.Left, rightToLeft ? list->ClientWidth() : 0) << "the cell's edge";
+        const int emptyLeft = rightToLeft ? 0 : cell.Right + 1,
+                  emptyRight = rightToLeft ? cell.Left - 1 : list->ClientWidth();
+        ASSERT_GT(emptyRight - emptyLeft, 80);
+        int dots = 0, stray = 0;
+        for (int y : {cell.Top, cell.Bottom - 1}) {
+            for (int x = cell.Left + 1; x < cell.Right - 1; ++x)
+                dots += shown.GetPixel(dx + x, dy + y) != gdi::ColorToRGB(gdi::clHighlight);
+            for (int x = emptyLeft; x < emptyRight; ++x)
+                stray += shown.GetPixel(dx + x, dy + y) != gdi::ColorToRGB(gdi::clAqua);
+        }
+        EXPECT_GT(dots, 60) << "the frame's dots round the row's cell";
+        EXPECT_EQ(stray, 0) << "no frame over the empty part of the row";
+    }
 }
 
 } // namespace

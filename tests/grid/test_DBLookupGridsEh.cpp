@@ -8,6 +8,7 @@
 #include "grid/DBLookupGridsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/ScrollBar.h"
 #include "platform/wm/Window.h"
@@ -134,6 +135,53 @@ TEST_F(DBLookupGridTest, AKeyOutsideTheListShowsTheSpecialRowOnlyWhenAskedTo) {
     EXPECT_EQ(fruits->RecNo(), 1);      // the list shows its first record ...
     EXPECT_EQ(list->GetKeyIndex(), -1); // ... and no row is the chosen one
     EXPECT_FALSE(list->CanDrawFocusRow());
+}
+
+// The chosen special row's focus frame stands round the row where it shows: in a list reading right to left, round
+// the cells at the right edge, and none over the empty part on the left.
+TEST_F(DBLookupGridTest, TheSpecialRowsFocusFrameStandsWhereTheRowShowsRightToLeft) {
+    OpenFruits(kSix);
+    list->Columns()->GetColumn(0)->SetWidth(80);
+    list->SpecRow()->SetCellsText("(none)");
+    list->SpecRow()->SetVisible(true);
+    list->SetColor(gdi::clAqua);
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        list->SetBiDiMode(rightToLeft ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+        Show();
+        list->SelectSpecRow();
+        list->Invalidate();
+        app->pump();
+        ASSERT_TRUE(list->SpecRow()->Selected);
+        const gdi::Bitmap& surface = *app->surface(form->Handle());
+        const gdi::TPoint at = list->ClientToScreen({0, 0});
+        wm::TRect window{};
+        wm::GetWindowRect(form->Handle(), &window);
+        const int dx = at.X - window.Left, dy = at.Y - window.Top;
+        // The special row's cell where it shows, and the empty part of its line beside it.
+        const gdi::TRect cell = list->ShownRect(list->CellRect(0, list->TopDataOffset() - 1));
+        const int emptyLeft = rightToLeft ? 0 : cell.Right + 1,
+                  emptyRight = rightToLeft ? cell.Left - 1 : list->ClientWidth();
+        ASSERT_GT(emptyRight - emptyLeft, 50);
+        // The frame's dots on the cell's top and bottom lines, over the highlight; the empty part all the list's
+        // colour.
+        int dots = 0, stray = 0;
+        for (int y : {cell.Top, cell.Bottom - 1}) {
+            for (int x = cell.Left + 1; x < cell.Right - 1; ++x)
+                dots += surface.GetPixel(dx + x, dy + y) != gdi::ColorToRGB(gdi::clHighlight);
+            for (int x = emptyLeft; x < emptyRight; ++x)
+                stray += surface.GetPixel(dx + x, dy + y) != gdi::ColorToRGB(gdi::clAqua);
+        }
+        EXPECT_GT(dots, 40) << "the frame round the row";
+        EXPECT_EQ(stray, 0) << "no frame over the empty part";
+        if (rightToLeft) {
+            // Three times as large, to see the frame's dots.
+            gdi::Bitmap shown(3 * list->ClientWidth(), 3 * list->ClientHeight(), 32);
+            for (int y = 0; y < shown.Height(); ++y)
+                for (int x = 0; x < shown.Width(); ++x) shown.SetPixel(x, y, surface.GetPixel(dx + x / 3, dy + y / 3));
+            gdi::testing::SaveTestPng(shown, "lookup_grid_special_row_right_to_left");
+        }
+    }
 }
 
 TEST_F(DBLookupGridTest, DraggingAboveTheListScrollsFasterTheFurtherAway) {

@@ -424,10 +424,8 @@ TEST_F(PropFilerTest, PublishedGridAndColumnPropertiesTravelThroughAFormDescript
           "OnGetBtnParams = GridGetBtnParams", "DragMode = dmAutomatic", "OnColumnMoved = GridColumnMoved"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
     first.reset();
-    // The form writes its controls; the list and the menu the columns name are made as the form's code would.
+    // The form writes its controls and its other components, the list and the menu the columns name among them.
     vcl::TObjectPtr<TColumnsForm> second(new TColumnsForm(nullptr));
-    (new vcl::TImageList(second.get()))->SetName("Images1");
-    (new vcl::TPopupMenu(second.get()))->SetName("Menu1");
     vcl::ReadComponentDescription(second.get(), written, "written");
     EXPECT_EQ(vcl::WriteComponentDescription(second.get()), written);
 }

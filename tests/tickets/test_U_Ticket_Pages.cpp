@@ -471,6 +471,36 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
     EXPECT_TRUE(fromMenu);
 }
 
+TEST_F(TicketPagesTest, BonusNumbersWithRoomForTheFileButNotTheTableChangeNothing) {
+    LoadFiveDraws(1);
+    TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);
+    // The sizes measured on a page of 60 tickets, as the page has then.
+    std::vector<std::vector<int>> sixty;
+    for (int i = 0; i < 60; ++i) sixty.push_back({2, 4, 6, 8, 10, 12 + i % 30});
+    WriteTicketFile(Dir() + CustomTicketsFile, sixty);
+    ExpectAFailedTableToChangeNothing(Dir() + CustomTicketsFile, *DaModule->ctTable, CustomTicketsTable, [&] {
+        bool failed = false;
+        const bool shown = WithDialog<TfrmAddnum>(
+            frmAddnum,
+            [&] {
+                try {
+                    w->LMDTextButton25->Click();
+                } catch (const rtl::Exception&) {
+                    failed = true;
+                }
+            },
+            [&](TfrmAddnum* d) {
+                d->jzComboBox->SetItemIndex(0);
+                d->LMDEdit->SetText("01 05 09");
+                d->CheckBox->SetChecked(false);
+                d->BitBtn1->Click();
+            });
+        ASSERT_TRUE(shown);
+        if (failed) throw rtl::Exception("the bonus numbers were not added");
+    });
+    EXPECT_EQ(w->CountLabel->Caption(), "Tickets Count: 60");
+}
+
 TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialogAndItsButtonsSayWhy) {
     LoadFiveDraws(0);
     TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);

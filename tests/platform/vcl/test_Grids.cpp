@@ -759,6 +759,27 @@ TEST_F(GridsTest, RightToLeftSizingMovingAndScrollingGoTheMirroredWay) {
     EXPECT_EQ(grid->GridState(), gsNormal);
 }
 
+// A new scroll style takes away the bars the old one showed and the new one does not; a bar it showed in neither (one
+// a descendant keeps for itself) stays.
+TEST_F(GridsTest, AScrollStyleTakesAwayOnlyTheBarsItShowed) {
+    ShowGrid();
+    auto shows = [this](wm::DWORD bar) { return (wm::GetWindowLong(hwnd(), wm::GWL_STYLE) & bar) != 0; };
+    grid->SetScrollBars(ssHorizontal);
+    wm::SCROLLINFO own{};
+    own.cbSize = sizeof(own);
+    own.fMask = wm::SIF_RANGE | wm::SIF_PAGE;
+    own.nMax = 9;
+    own.nPage = 3;
+    wm::SetScrollInfo(hwnd(), wm::SB_VERT, &own, true);
+    wm::ShowScrollBar(hwnd(), wm::SB_VERT, true);
+    grid->SetScrollBars(ssNone);
+    EXPECT_FALSE(shows(wm::WS_HSCROLL));
+    EXPECT_TRUE(shows(wm::WS_VSCROLL)) << "the bar the grid did not show";
+    grid->SetScrollBars(ssBoth);
+    grid->SetScrollBars(ssHorizontal);
+    EXPECT_FALSE(shows(wm::WS_VSCROLL)) << "the grid's own vertical bar";
+}
+
 TEST_F(GridsTest, ARightToLeftHorizontalScrollBarRunsFromTheRight) {
     ShowGrid();
     grid->SetScrollBars(ssHorizontal);
