@@ -114,7 +114,7 @@ bool TCustomDBGridEh::CanEditAcceptKey(char32_t Key) {
     if (!dataLink_->Active() || !field) return fromCellParams && !editor->ReadOnly();
     const bool result = fromCellParams ? !editor->ReadOnly() : true;
     if (column->HasKeyList()) return result;
-    return result && (Key > 0x7F || field->IsValidChar(static_cast<char>(Key)));
+    return result && field->IsValidChar(Key); // the whole character: an integer column refuses "é" as it does "x"
 }
 
 std::string TCustomDBGridEh::Editing_CurrentFieldText() {

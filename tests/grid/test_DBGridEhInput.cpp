@@ -1,7 +1,8 @@
 // The grid at work on a real draw table: the key tables (arrows, pages, Ctrl+Home/End, Tab and Enter as Tab), insert,
-// append and delete with the confirmation answered from the script, editing a number and a date through the in-place
-// editor (typed, and picked from the month calendar), a date the field refuses, Escape restoring the row, and the
-// mouse: records, a rectangle and columns selected, a column sized and moved by dragging.
+// append and delete with the confirmation answered from the script, editing a number (refusing every character its
+// field does) and a date through the in-place editor (typed, and picked from the month calendar), a date the field
+// refuses, Escape restoring the row, and the mouse: records, a rectangle and columns selected, a column sized and moved
+// by dragging.
 #include "GridTestSupport.h"
 
 #include "grid/CalculatorEh.h"
@@ -150,6 +151,29 @@ TEST_F(GridInputTest, EnterInTheOpenEditorMovesOneCellAndPostsAtTheRecordsEnd) {
     EXPECT_EQ(rows[0][1], "42");
     EXPECT_EQ(rows[0][2], "7");
     EXPECT_EQ(rows[1][1], "11") << "nothing else changed";
+}
+
+// A number cell takes only the characters its field does, judged whole: a letter with an accent or a CJK one is
+// dropped as a Latin one is, not left for the field to refuse when the cell is left.
+TEST_F(GridInputTest, ANumberCellDropsEveryCharacterItsFieldRefuses) {
+    ShowDraws();
+    Tap(wm::VK_TAB); // N1 of the first draw
+    input->type("4");
+    ASSERT_NE(Editor(), nullptr);
+    const struct {
+        const char* name;
+        const char* text; // UTF-8
+        wm::BYTE vk;
+    } refused[] = {{"Latin", "x", 'X'}, {"accented", "\xc3\xa9", 'E'}, {"CJK", "\xe4\xb8\xad", 'Z'}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        input->keyDown(c.vk, c.text);
+        input->keyUp(c.vk);
+        EXPECT_EQ(Editor()->Text(), "4");
+    }
+    input->type("2");
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(query->FieldByName("N1")->AsInteger(), 42);
 }
 
 TEST_F(GridInputTest, ADateTheFieldRefusesIsAnErrorAndEscapeRestoresTheRow) {
