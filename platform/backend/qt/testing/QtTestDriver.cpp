@@ -149,25 +149,17 @@ std::string PlatformName() {
 
 namespace {
 
-// Another client holds the root window's substructure redirection: that client is the window manager.
+// Another client holds the root window's substructure redirection: that client is the window manager. Read from
+// the union of every client's event mask on the root, without selecting the redirection ourselves: a probe that took
+// it even for a moment would make a window manager starting in that moment fail and end, leaving none.
 bool QtTestDriver_WindowManagerRunning(xcb_connection_t* c) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, screen->root), nullptr);
     if (!attributes) return false;
-    const uint32_t ours = attributes->your_event_mask;
+    const bool redirected = (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
     std::free(attributes);
-    const uint32_t probe = ours | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_change_window_attributes_checked(c, screen->root, XCB_CW_EVENT_MASK, &probe));
-    if (error) {
-        std::free(error);
-        return true;
-    }
-    // Nobody had it: give it back at once.
-    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &ours);
-    xcb_flush(c);
-    return false;
+    return redirected;
 }
 
 } // namespace

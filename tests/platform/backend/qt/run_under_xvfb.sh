@@ -55,7 +55,12 @@ esac
 xauth -q add ":$number" . "$cookie" || exit 1
 export DISPLAY=":$number"
 
-twm -f "$MORVENNA_TWMRC" >/dev/null 2>&1 &
+twm -f "$MORVENNA_TWMRC" >"$dir/twm.log" 2>&1 &
 "$@"
 status=$?
+# What the window manager said, for a failed run that may have had none.
+if [ "$status" -ne 0 ] && [ -s "$dir/twm.log" ]; then
+    echo "twm said:" >&2
+    cat "$dir/twm.log" >&2
+fi
 exit $status
