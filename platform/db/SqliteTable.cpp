@@ -317,7 +317,10 @@ void SqliteTableFile::Exec(const std::string& sql) {
 
 void SqliteTableFile::SetSync(bool full) {
     if (sync_ == (full ? 1 : 0)) return;
-    Exec(full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    // Derived data is rebuilt from the user's data whenever it is lost: its batches keep their rollback journal in
+    // memory instead of creating, writing and deleting a journal file on every batch.
+    Exec(full ? "PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE"
+              : "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
     sync_ = full ? 1 : 0;
 }
 
