@@ -1,4 +1,4 @@
-// Every name the component library's classes publish (the class tables and lists of their specifications), read
+// Every name the component library's classes publish (their property tables and event lists), read
 // from a form description that gives each a value other than a new object's and written back equal: one row a class,
 // the component itself, an object it publishes (its bevel, fill, caption effect ...) or an item of a collection it
 // publishes. The grid's classes have a table of their own (tests/grid/test_GridPublishedNames.cpp).
@@ -136,7 +136,7 @@ object RefControl: TLMDSimplePanel
 end
 )";
 
-// Name lists the specification gives by their kind.
+// The names a class publishes, grouped by kind (the drag names, the mouse and key events ...).
 using Names = published_names::TNames;
 using published_names::operator+;
 using published_names::Without;

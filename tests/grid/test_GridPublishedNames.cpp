@@ -1,4 +1,4 @@
-// Every name the grid's classes publish (the class tables and lists of their specifications), read from a form
+// Every name the grid's classes publish (their property tables and event lists), read from a form
 // description that gives each a value other than a new object's and written back equal: one row a class, the
 // component itself, an object it publishes (its title row's filter, a column's title ...) or an item of a collection
 // it publishes. The component library has a table of its own (tests/controls/test_LibraryPublishedNames.cpp).
