@@ -178,12 +178,20 @@ void SqliteTable_BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, co
     }
 }
 
+// Opens a table file's connection. The engine is told first, once, to keep no count of its memory: the count takes a
+// lock on every allocation (a row written takes several), and nothing here reads it.
+int SqliteTable_Open(const std::string& path, int flags, sqlite3** db) {
+    static const bool counting = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK;
+    (void)counting;
+    return sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+}
+
 } // namespace
 
 // ---- the table file ----------------------------------------------------------------------------------------------
 
 SqliteTableFile::SqliteTableFile(const std::string& path, const std::string& tableName) : path_(path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = SqliteTable_Open(path, SQLITE_OPEN_READWRITE, &db_);
     if (rc != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
@@ -292,8 +300,7 @@ void SqliteTableFile::ReadSchema() {
 void SqliteTableFile::Create(const std::string& path, const std::string& tableName,
                              const std::vector<SqlFieldDef>& fields, bool derived) {
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = SqliteTable_Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     std::string sql = "CREATE TABLE " + SqliteTable_Quote(tableName) + " (\"_order\" INTEGER NOT NULL";
     for (const SqlFieldDef& f : fields) sql += ", " + SqliteTable_Quote(f.Name) + " " + SqliteTable_DeclaredType(f);
     sql += ")";
@@ -394,41 +401,59 @@ template <class MakeSql> sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& s
     return slot;
 }
 
-void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, std::vector<char>& held) {
-    const std::vector<FieldDesc>& fields = layout_.Fields();
-    const size_t count = fields.size();
-    if (held.size() != count) held.assign(count, 1); // a new statement: bind every field
-    for (size_t i = 0; i < count; ++i) {
-        const FieldDesc& f = fields[i];
+void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, BoundRecord& bound) {
+    if (bound.Held.empty()) { // a new statement: bind every field
+        for (const FieldDesc& f : layout_.Fields())
+            bound.Fields.push_back({f.Offset, f.Width, f.DataType, StorageOf(f.DataType)});
+        bound.Held.assign(bound.Fields.size(), 2);
+        bound.Record.assign(static_cast<size_t>(layout_.RecordSize()), '\0');
+        bound.Texts.resize(bound.Fields.size());
+    }
+    char* const last = bound.Record.data();
+    for (size_t i = 0, count = bound.Fields.size(); i < count; ++i, ++index) {
+        const BoundRecord::Field f = bound.Fields[i];
         const char* p = record + f.Offset;
-        // Texts are most fields of the wide statistics tables, most of them empty: their null test is a byte's.
-        const bool text = f.DataType == ftString;
-        if (text ? f.Width == 0 || *p == '\0' : IsNullValue(f, record)) {
-            if (held[i]) sqlite3_bind_null(st, index);
-            held[i] = 0;
-            ++index;
+        char* const kept = last + f.Offset;
+        const size_t width = static_cast<size_t>(f.Width);
+        char& held = bound.Held[i];
+        bool empty;
+        switch (f.Storage) {
+        case FieldStorage::Text: empty = width == 0 || *p == '\0'; break;
+        case FieldStorage::Int32: empty = ReadInt32(p) == kNullInt32; break;
+        case FieldStorage::Int64: empty = ReadInt64(p) == kNullInt64; break;
+        default: empty = std::isnan(ReadDouble(p)); break;
+        }
+        if (empty) {
+            if (held != 0) sqlite3_bind_null(st, index);
+            held = 0;
             continue;
         }
-        held[i] = 1;
+        if (held == 1 && std::memcmp(kept, p, width) == 0) continue;
+        held = 1;
+        std::memcpy(kept, p, width);
+        std::string& text = bound.Texts[i];
         switch (f.DataType) {
         case ftString: {
-            // The record outlives the step, and every step binds anew: no copy needed.
-            std::string_view value = TextValue(f, record);
-            sqlite3_bind_text(st, index++, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+            const void* nul = std::memchr(kept, '\0', width);
+            const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - kept) : width;
+            sqlite3_bind_text(st, index, kept, static_cast<int>(n), SQLITE_STATIC);
             break;
         }
-        case ftDate: sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(p)).c_str(), -1, SQLITE_TRANSIENT); break;
+        case ftDate:
+            text = rtl::DateToISO(ReadInt32(kept));
+            sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            break;
         case ftTime:
         case ftDateTime:
         case ftTimeStamp:
-            sqlite3_bind_text(st, index++, SqliteTable_DateTimeText(f.DataType, ReadDouble(p)).c_str(), -1,
-                              SQLITE_TRANSIENT);
+            text = SqliteTable_DateTimeText(f.DataType, ReadDouble(kept));
+            sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         case ftLargeint:
-        case ftBCD: sqlite3_bind_int64(st, index++, ReadInt64(p)); break;
+        case ftBCD: sqlite3_bind_int64(st, index, ReadInt64(kept)); break;
         case ftFloat:
-        case ftCurrency: sqlite3_bind_double(st, index++, ReadDouble(p)); break;
-        default: sqlite3_bind_int(st, index++, ReadInt32(p)); break;
+        case ftCurrency: sqlite3_bind_double(st, index, ReadDouble(kept)); break;
+        default: sqlite3_bind_int(st, index, ReadInt32(kept)); break;
         }
     }
 }
@@ -668,7 +693,7 @@ int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
         return sql + ") VALUES (" + values + ")";
     });
     sqlite3_bind_int64(st, 1, order);
-    BindRecord(st, 2, record, insertHeld_);
+    BindRecord(st, 2, record, insertBound_);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);
     return sqlite3_last_insert_rowid(db_);
@@ -681,7 +706,7 @@ void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
             sql += (i ? ", " : "") + SqliteTable_Quote(layout_.Fields()[i].Name) + " = ?";
         return sql + " WHERE rowid = ?";
     });
-    BindRecord(st, 1, record, updateHeld_);
+    BindRecord(st, 1, record, updateBound_);
     sqlite3_bind_int64(st, static_cast<int>(layout_.Fields().size()) + 1, rowId);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);

@@ -99,12 +99,24 @@ private:
     void Commit(const char* what); // ends the open transaction; on failure rolls it back and raises
     void SetSync(bool full);
     // The statement of the slot, made from the text that makeSql gives the first time, reset for new bindings (the
-    // callers bind every parameter).
+    // callers bind every parameter whose value changed).
     template <class MakeSql> sqlite3_stmt* Prepare(sqlite3_stmt*& slot, MakeSql makeSql);
-    // Binds the record's fields from firstIndex on. A parameter keeps its binding across a reset: Held notes which
-    // fields the statement holds a value for (the others hold null), so that a field empty then and now is not bound
-    // again. Rows of statistics tables are mostly empty fields.
-    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, std::vector<char>& held);
+    // What a statement's parameters hold for the fields of a record. A parameter keeps its binding across a reset,
+    // so a field whose value is the one bound for the last row is not bound again: rows of statistics tables are
+    // mostly empty fields, and their other fields often repeat the row before.
+    struct BoundRecord {
+        struct Field {
+            int Offset, Width;
+            TFieldType DataType;
+            FieldStorage Storage;
+        };
+        std::vector<Field> Fields;      // the layout's fields, packed for the walk over every row
+        std::vector<char> Held;         // per field: 0 null, 1 the value in Record, 2 not known (bind it)
+        std::string Record;             // the record last bound: texts are bound where they lie in it
+        std::vector<std::string> Texts; // per field: the stored text of a date or time, bound where it lies
+    };
+    // Binds the record's fields from firstIndex on.
+    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, BoundRecord& bound);
     [[noreturn]] void Fail(const std::string& what) const;
     void ReadSchema();
     void CheckIntact(); // EDBTableDamaged when the engine's quick check fails
@@ -119,7 +131,7 @@ private:
     int sync_ = -1; // 1 full, 0 off, -1 unknown
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
-    std::vector<char> insertHeld_, updateHeld_; // see BindRecord (1 held)
+    BoundRecord insertBound_, updateBound_;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* shift_ = nullptr;
 };

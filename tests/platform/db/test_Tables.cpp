@@ -390,11 +390,18 @@ TEST_F(Tables, ADataSetMayNameAnAliasAndFollowsItWhenItMoves) {
 // blocks of records: the open table and a table read afresh from the file show exactly what was written, and so does
 // a second table read after the first was closed (its blocks handed on).
 TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
-    Exec("ldData", {"create table Mixed (Dates date, Note char(200), Count integer, Code char(2))"});
+    Exec("ldData", {"create table Mixed (Dates date, Note char(200), Count integer, Code char(2), Run char(3), "
+                    "Since date, Lot integer)"});
     const auto rowOf = [](int i) -> std::vector<std::string> {
-        // Each field empty on its own rhythm, so that every change from empty to filled and back occurs.
-        return {i % 2 ? "" : "1/" + std::to_string(1 + i % 28) + "/2004", i % 3 ? "note " + std::to_string(i) : "",
-                i % 5 ? std::to_string(i) : "", i % 7 ? "" : std::to_string(10 + i % 90)};
+        // Each field empty on its own rhythm, so that every change from empty to filled and back occurs; the last
+        // three keep one value over runs of rows, so that a row also repeats the value of the row before.
+        return {i % 2 ? "" : "1/" + std::to_string(1 + i % 28) + "/2004",
+                i % 3 ? "note " + std::to_string(i) : "",
+                i % 5 ? std::to_string(i) : "",
+                i % 7 ? "" : std::to_string(10 + i % 90),
+                i % 11 ? std::to_string(i / 4) : "",
+                i % 13 ? "2/" + std::to_string(1 + i / 6 % 28) + "/2005" : "",
+                i % 17 ? std::to_string(i / 5 % 3) : ""};
     };
     Rows expected;
     for (int i = 0; i < 400; ++i) expected.push_back(rowOf(i));
@@ -410,24 +417,25 @@ TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
         q.First();
         q.MoveBy(3);
         q.Insert();
-        const std::vector<std::string> inserted = {"2/2/2004", "", "77", "55"};
-        for (int k = 0; k < 4; ++k) q.Fields(k)->SetAsString(inserted[static_cast<size_t>(k)]);
+        const std::vector<std::string> inserted = {"2/2/2004", "", "77", "55", "0", "2/1/2005", ""};
+        for (int k = 0; k < 7; ++k) q.Fields(k)->SetAsString(inserted[static_cast<size_t>(k)]);
         q.Post();
         expected.insert(expected.begin() + 3, inserted);
         const struct {
             int row;
             std::vector<std::string> values;
         } edits[] = {
-            {0, {"", "", "", ""}},
-            {1, {"3/3/2004", "filled", "5", "12"}},
-            {6, {"", "only the note", "", ""}},
-            {399, {"4/4/2004", "", "", "99"}},
+            {0, {"", "", "", "", "", "", ""}},
+            {1, {"3/3/2004", "filled", "5", "12", "7", "5/5/2005", "1"}},
+            {6, {"", "only the note", "", "", "7", "5/5/2005", "1"}},
+            {7, {"", "only the note", "", "", "8", "5/5/2005", ""}},
+            {399, {"4/4/2004", "", "", "99", "", "", "2"}},
         };
         for (const auto& e : edits) {
             q.First();
             q.MoveBy(e.row);
             q.Edit();
-            for (int k = 0; k < 4; ++k) q.Fields(k)->SetAsString(e.values[static_cast<size_t>(k)]);
+            for (int k = 0; k < 7; ++k) q.Fields(k)->SetAsString(e.values[static_cast<size_t>(k)]);
             q.Post();
             expected[static_cast<size_t>(e.row)] = e.values;
         }
@@ -438,7 +446,7 @@ TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
             expected.erase(expected.begin() + row);
         }
         q.Append();
-        for (int k = 0; k < 4; ++k) q.Fields(k)->SetAsString(rowOf(1)[static_cast<size_t>(k)]);
+        for (int k = 0; k < 7; ++k) q.Fields(k)->SetAsString(rowOf(1)[static_cast<size_t>(k)]);
         q.Post();
         expected.push_back(rowOf(1));
         EXPECT_EQ(ReadAll(q), expected) << "the open table";
