@@ -305,8 +305,12 @@ void SqliteTableFile::Create(const std::string& path, const std::string& tableNa
     for (const SqlFieldDef& f : fields) sql += ", " + SqliteTable_Quote(f.Name) + " " + SqliteTable_DeclaredType(f);
     sql += ")";
     if (rc == SQLITE_OK) {
-        const char* sync = derived ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
-        sqlite3_exec(db, sync, nullptr, nullptr, nullptr);
+        // A derived table's file is made as its batches write (see SetSync), and in pages of 16 KB instead of 4: a
+        // statistics table of thousands of rows, made anew on every show, reaches the file in a few dozen writes
+        // instead of a hundred and more.
+        const char* setup = derived ? "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA page_size = 16384"
+                                    : "PRAGMA synchronous = FULL";
+        sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
