@@ -405,19 +405,55 @@ template <class MakeSql> sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& s
     return slot;
 }
 
-void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, BoundRecord& bound) {
+void SqliteTableFile::BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, BoundRecord& bound) {
+    const size_t size = static_cast<size_t>(layout_.RecordSize());
+    const size_t count = layout_.Fields().size();
+    std::vector<uint32_t>& changed = bound.Changed;
+    size_t n = 0;             // fields in Changed
     if (bound.Held.empty()) { // a new statement: bind every field
-        for (const FieldDesc& f : layout_.Fields())
-            bound.Fields.push_back({f.Offset, f.Width, f.DataType, StorageOf(f.DataType)});
-        bound.Held.assign(bound.Fields.size(), 2);
-        bound.Record.assign(static_cast<size_t>(layout_.RecordSize()), '\0');
-        bound.Texts.resize(bound.Fields.size());
+        for (const FieldDesc& f : layout_.Fields()) {
+            BoundRecord::Field b{f.Offset, f.Width, f.DataType, StorageOf(f.DataType), 0, false};
+            // A field of up to eight bytes is compared as one word read where it starts: in the record when the
+            // word lies in it, else byte by byte.
+            if (f.Width <= 8 && static_cast<size_t>(f.Offset) + 8 <= size) {
+                unsigned char bytes[8] = {};
+                std::memset(bytes, 0xFF, static_cast<size_t>(f.Width));
+                std::memcpy(&b.Mask, bytes, 8);
+                b.Word = true;
+            }
+            bound.Fields.push_back(b);
+        }
+        bound.Held.assign(count, 1);
+        bound.Record.assign(size + 8, '\0'); // room for the word of the last field
+        bound.Texts.resize(count);
+        changed.resize(count);
+        for (size_t i = 0; i < count; ++i) changed[n++] = static_cast<uint32_t>(i);
+    } else {
+        // The fields whose bytes differ from the record last bound, found without a branch on each field's value:
+        // which fields change from row to row is anybody's guess, and a wrong guess costs more than the test.
+        const char* last = bound.Record.data();
+        for (size_t i = 0; i < count; ++i) {
+            const BoundRecord::Field& f = bound.Fields[i];
+            bool differs;
+            if (f.Word) {
+                uint64_t a, b;
+                std::memcpy(&a, record + f.Offset, 8);
+                std::memcpy(&b, last + f.Offset, 8);
+                differs = ((a ^ b) & f.Mask) != 0;
+            } else {
+                differs = std::memcmp(record + f.Offset, last + f.Offset, static_cast<size_t>(f.Width)) != 0;
+            }
+            changed[n] = static_cast<uint32_t>(i);
+            n += differs;
+        }
     }
-    char* const last = bound.Record.data();
-    for (size_t i = 0, count = bound.Fields.size(); i < count; ++i, ++index) {
-        const BoundRecord::Field f = bound.Fields[i];
-        const char* p = record + f.Offset;
-        char* const kept = last + f.Offset;
+    char* const kept = bound.Record.data();
+    std::memcpy(kept, record, size);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = changed[k];
+        const BoundRecord::Field& f = bound.Fields[i];
+        const int index = firstIndex + static_cast<int>(i);
+        const char* p = kept + f.Offset;
         const size_t width = static_cast<size_t>(f.Width);
         char& held = bound.Held[i];
         bool empty;
@@ -432,32 +468,30 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record
             held = 0;
             continue;
         }
-        if (held == 1 && std::memcmp(kept, p, width) == 0) continue;
         held = 1;
-        std::memcpy(kept, p, width);
         std::string& text = bound.Texts[i];
         switch (f.DataType) {
         case ftString: {
-            const void* nul = std::memchr(kept, '\0', width);
-            const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - kept) : width;
-            sqlite3_bind_text(st, index, kept, static_cast<int>(n), SQLITE_STATIC);
+            const void* nul = std::memchr(p, '\0', width);
+            const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : width;
+            sqlite3_bind_text(st, index, p, static_cast<int>(length), SQLITE_STATIC);
             break;
         }
         case ftDate:
-            text = rtl::DateToISO(ReadInt32(kept));
+            text = rtl::DateToISO(ReadInt32(p));
             sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         case ftTime:
         case ftDateTime:
         case ftTimeStamp:
-            text = SqliteTable_DateTimeText(f.DataType, ReadDouble(kept));
+            text = SqliteTable_DateTimeText(f.DataType, ReadDouble(p));
             sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         case ftLargeint:
-        case ftBCD: sqlite3_bind_int64(st, index, ReadInt64(kept)); break;
+        case ftBCD: sqlite3_bind_int64(st, index, ReadInt64(p)); break;
         case ftFloat:
-        case ftCurrency: sqlite3_bind_double(st, index, ReadDouble(kept)); break;
-        default: sqlite3_bind_int(st, index, ReadInt32(kept)); break;
+        case ftCurrency: sqlite3_bind_double(st, index, ReadDouble(p)); break;
+        default: sqlite3_bind_int(st, index, ReadInt32(p)); break;
         }
     }
 }

@@ -102,18 +102,21 @@ private:
     // callers bind every parameter whose value changed).
     template <class MakeSql> sqlite3_stmt* Prepare(sqlite3_stmt*& slot, MakeSql makeSql);
     // What a statement's parameters hold for the fields of a record. A parameter keeps its binding across a reset,
-    // so a field whose value is the one bound for the last row is not bound again: rows of statistics tables are
+    // so a field whose bytes are those of the record bound last is not bound again: rows of statistics tables are
     // mostly empty fields, and their other fields often repeat the row before.
     struct BoundRecord {
         struct Field {
             int Offset, Width;
             TFieldType DataType;
             FieldStorage Storage;
+            uint64_t Mask; // Word: the field's bytes in the word read at Offset
+            bool Word;     // compared as one word (see BindRecord)
         };
         std::vector<Field> Fields;      // the layout's fields, packed for the walk over every row
-        std::vector<char> Held;         // per field: 0 null, 1 the value in Record, 2 not known (bind it)
+        std::vector<char> Held;         // per field: 0 the parameter holds null, 1 the field's value in Record
         std::string Record;             // the record last bound: texts are bound where they lie in it
         std::vector<std::string> Texts; // per field: the stored text of a date or time, bound where it lies
+        std::vector<uint32_t> Changed;  // the fields to bind for the row at hand
     };
     // Binds the record's fields from firstIndex on.
     void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, BoundRecord& bound);

@@ -390,18 +390,20 @@ TEST_F(Tables, ADataSetMayNameAnAliasAndFollowsItWhenItMoves) {
 // blocks of records: the open table and a table read afresh from the file show exactly what was written, and so does
 // a second table read after the first was closed (its blocks handed on).
 TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
-    Exec("ldData", {"create table Mixed (Dates date, Note char(200), Count integer, Code char(2), Run char(3), "
-                    "Since date, Lot integer)"});
+    Exec("ldData", {"create table Mixed (Dates date, Count integer, Code char(2), Run char(3), Since date, "
+                    "Lot integer, Note char(200), Pair char(2))"});
     const auto rowOf = [](int i) -> std::vector<std::string> {
-        // Each field empty on its own rhythm, so that every change from empty to filled and back occurs; the last
-        // three keep one value over runs of rows, so that a row also repeats the value of the row before.
+        // Each field empty on its own rhythm, so that every change from empty to filled and back occurs. Run,
+        // Since, Lot and Pair keep one value over runs of rows, so that a row also repeats the value of the row
+        // before; Lot and Pair change in their last byte only (16777216 to 33554432, "10" to "11").
         return {i % 2 ? "" : "1/" + std::to_string(1 + i % 28) + "/2004",
-                i % 3 ? "note " + std::to_string(i) : "",
                 i % 5 ? std::to_string(i) : "",
                 i % 7 ? "" : std::to_string(10 + i % 90),
                 i % 11 ? std::to_string(i / 4) : "",
                 i % 13 ? "2/" + std::to_string(1 + i / 6 % 28) + "/2005" : "",
-                i % 17 ? std::to_string(i / 5 % 3) : ""};
+                i % 17 ? std::to_string(i / 5 % 3 * 16777216) : "",
+                i % 3 ? "note " + std::to_string(i) : "",
+                i % 19 ? std::to_string(10 + i / 3 % 10) : ""};
     };
     Rows expected;
     for (int i = 0; i < 400; ++i) expected.push_back(rowOf(i));
@@ -417,25 +419,25 @@ TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
         q.First();
         q.MoveBy(3);
         q.Insert();
-        const std::vector<std::string> inserted = {"2/2/2004", "", "77", "55", "0", "2/1/2005", ""};
-        for (int k = 0; k < 7; ++k) q.Fields(k)->SetAsString(inserted[static_cast<size_t>(k)]);
+        const std::vector<std::string> inserted = {"2/2/2004", "77", "55", "0", "2/1/2005", "", "", "10"};
+        for (int k = 0; k < 8; ++k) q.Fields(k)->SetAsString(inserted[static_cast<size_t>(k)]);
         q.Post();
         expected.insert(expected.begin() + 3, inserted);
         const struct {
             int row;
             std::vector<std::string> values;
         } edits[] = {
-            {0, {"", "", "", "", "", "", ""}},
-            {1, {"3/3/2004", "filled", "5", "12", "7", "5/5/2005", "1"}},
-            {6, {"", "only the note", "", "", "7", "5/5/2005", "1"}},
-            {7, {"", "only the note", "", "", "8", "5/5/2005", ""}},
-            {399, {"4/4/2004", "", "", "99", "", "", "2"}},
+            {0, {"", "", "", "", "", "", "", ""}},
+            {1, {"3/3/2004", "5", "12", "7", "5/5/2005", "16777216", "filled", "12"}},
+            {6, {"", "", "", "7", "5/5/2005", "16777216", "only the note", "12"}},
+            {7, {"", "", "", "8", "5/5/2005", "", "only the note", "13"}},
+            {399, {"4/4/2004", "", "99", "", "", "33554432", "", ""}},
         };
         for (const auto& e : edits) {
             q.First();
             q.MoveBy(e.row);
             q.Edit();
-            for (int k = 0; k < 7; ++k) q.Fields(k)->SetAsString(e.values[static_cast<size_t>(k)]);
+            for (int k = 0; k < 8; ++k) q.Fields(k)->SetAsString(e.values[static_cast<size_t>(k)]);
             q.Post();
             expected[static_cast<size_t>(e.row)] = e.values;
         }
@@ -446,7 +448,7 @@ TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
             expected.erase(expected.begin() + row);
         }
         q.Append();
-        for (int k = 0; k < 7; ++k) q.Fields(k)->SetAsString(rowOf(1)[static_cast<size_t>(k)]);
+        for (int k = 0; k < 8; ++k) q.Fields(k)->SetAsString(rowOf(1)[static_cast<size_t>(k)]);
         q.Post();
         expected.push_back(rowOf(1));
         EXPECT_EQ(ReadAll(q), expected) << "the open table";
