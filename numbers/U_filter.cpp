@@ -393,13 +393,15 @@ uint64_t Filter_BitsWithin(int low, int high) {
 
 // The values of one ticket that need no bounds and no past draws, worked out together. The tests are asked one after
 // the other about the same ticket (a filtering pass over a file, a statistics row), so the values of the last ticket
-// of up to eight numbers are kept, and the next test reads its own instead of passing over the numbers again. A
+// of four to eight numbers are kept, and the next test reads its own instead of passing over the numbers again. A
 // plain ticket (distinct numbers 0 to 63, as nearly every ticket is) has them from its numbers as bits; for any other
 // the distinct differences wait for the first ask, as they cost more than the rest together.
 struct Filter_TicketValues {
-    static constexpr size_t Kept = 8;
-    std::array<int, Kept> Numbers{};
-    size_t Count = Kept + 1; // the numbers above are the ticket's only while Count <= Kept
+    // Of the kept numbers, their count and their first four and last four (which meet or overlap): the values of a
+    // shorter or longer list are worked out again on every ask.
+    static constexpr size_t FewestKept = 4, MostKept = 8, NoneKept = ~size_t{0}; // no list is that long
+    std::array<int, 4> First{}, Last{};
+    size_t Count = NoneKept;
     int Odd = 0, Largest = 0, Smallest = 0, Primes = 0, SmallestGap = 0, LargestGap = 0, UnitSum = 0, UnitKinds = 0;
     int64_t Sum = 0, OddSum = 0;
     uint64_t Members = 0;         // the numbers as bits, when Plain
@@ -409,16 +411,8 @@ struct Filter_TicketValues {
     // Whether these are the values of the numbers, in their order.
     bool Of(std::span<const int> numbers) const {
         const size_t n = numbers.size();
-        if (n != Count) return false;
-        const int* kept = Numbers.data();
-        if (n < 4) {
-            for (size_t i = 0; i < n; ++i)
-                if (kept[i] != numbers[i]) return false;
-            return true;
-        }
-        // The first four and the last four, which meet or overlap for four to eight numbers.
-        return std::memcmp(kept, numbers.data(), 4 * sizeof(int)) == 0 &&
-               std::memcmp(kept + n - 4, numbers.data() + n - 4, 4 * sizeof(int)) == 0;
+        return n == Count && std::memcmp(First.data(), numbers.data(), sizeof First) == 0 &&
+               std::memcmp(Last.data(), numbers.data() + n - Last.size(), sizeof Last) == 0;
     }
 };
 
@@ -452,7 +446,7 @@ constexpr std::array<uint16_t, 64> Filter_SmallUnitBits = [] {
 // The values of a plain ticket of up to eight numbers, from their bits and their words of sums; false for any other
 // numbers, leaving v to Filter_WorkOutAny.
 bool Filter_WorkOutPlain(Filter_TicketValues& v, std::span<const int> numbers) {
-    if (numbers.size() > Filter_TicketValues::Kept) return false;
+    if (numbers.size() > Filter_TicketValues::MostKept) return false;
     uint64_t members = 0, repeated = 0, sums = 0;
     uint32_t unitsSeen = 0; // bit d for the digit d
     for (int x : numbers) {
@@ -514,13 +508,17 @@ void Filter_WorkOutAny(Filter_TicketValues& v, std::span<const int> numbers) {
     v.DistinctDifferences = -1; // worked out when asked
 }
 
-// The values of the numbers, kept unless they are more than Kept. Out of line, so that the tests' path for a kept
+// The values of the numbers, kept when there are 4 to 8 of them. Out of line, so that the tests' path for a kept
 // ticket stays short.
 [[gnu::noinline]] Filter_TicketValues& Filter_WorkOut(std::span<const int> numbers) {
     Filter_TicketValues& v = Filter_LastTicket;
     const size_t n = numbers.size();
-    v.Count = n <= Filter_TicketValues::Kept ? n : Filter_TicketValues::Kept + 1;
-    if (n <= Filter_TicketValues::Kept) std::copy(numbers.begin(), numbers.end(), v.Numbers.begin());
+    const bool kept = n >= Filter_TicketValues::FewestKept && n <= Filter_TicketValues::MostKept;
+    v.Count = kept ? n : Filter_TicketValues::NoneKept;
+    if (kept) {
+        std::copy_n(numbers.begin(), v.First.size(), v.First.begin());
+        std::copy_n(numbers.end() - v.Last.size(), v.Last.size(), v.Last.begin());
+    }
     if (!Filter_WorkOutPlain(v, numbers)) Filter_WorkOutAny(v, numbers);
     int64_t smallestGap = n < 2 ? 0 : Filter_AbsDiff(numbers[1], numbers[0]), largestGap = smallestGap;
     for (size_t i = 2; i < n; ++i) {

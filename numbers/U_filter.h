@@ -155,7 +155,7 @@ void UnitDigits(std::vector<int>& result, std::span<const int> values);
 // element of allowed (a list or a ValueSet); an empty allowed list allows nothing. With wantValue set it writes the
 // value into value and answers false instead. The statistics builders use the value, the filtering run the answer. For
 // an empty list, the largest, smallest and average values are 0; with fewer than two numbers both gaps are 0. The
-// values of the last ticket asked about (of up to eight numbers) are kept for the next test of the same numbers.
+// values of the last ticket asked about (of four to eight numbers) are kept for the next test of the same numbers.
 
 bool CheckOddCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
 bool CheckEvenCount(std::span<const int> numbers, AllowedValues allowed);
