@@ -33,8 +33,8 @@ bool ExtParser_IsTrimmed(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-// The joined text of a run, trimmed; one space kept on a side that had one.
-std::string ExtParser_JoinedRunText(const std::string& Joined, bool& Keep) {
+// The joined text of a run, trimmed, into Text; one space kept on a side that had one.
+void ExtParser_JoinedRunText(const std::string& Joined, std::string& Text, bool& Keep) {
     const bool lead = !Joined.empty() && Joined.front() == ' ';
     const bool trail = !Joined.empty() && Joined.back() == ' ';
     size_t b = 0, e = Joined.size();
@@ -43,14 +43,14 @@ std::string ExtParser_JoinedRunText(const std::string& Joined, bool& Keep) {
     Keep = true;
     if (b == e) {
         Keep = lead;
-        return " ";
+        Text.assign(1, ' ');
+        return;
     }
-    std::string text;
-    text.reserve(e - b + 2);
-    if (lead) text += ' ';
-    text.append(Joined, b, e - b);
-    if (trail) text += ' ';
-    return text;
+    Text.clear();
+    Text.reserve(e - b + 2);
+    if (lead) Text += ' ';
+    Text.append(Joined, b, e - b);
+    if (trail) Text += ' ';
 }
 
 } // namespace
@@ -87,6 +87,7 @@ void TLMDExtParser::RemoveTag() {
 void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
     band_->Clear();
     std::unique_ptr<TLMDToken> pending; // the token that ended a text run, handled next
+    std::string joined;                 // a run's texts joined, one buffer for every run
     // The passes below change only REPEAT blocks and "/BASEFONT" tags: a band without them is left as it is.
     bool repeats = false, baseFontEnds = false;
     for (;;) {
@@ -99,10 +100,10 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
         if (token->TokenType == ttTEXT) {
             // The run's first token carries the joined text into the band.
             auto* text = static_cast<TLMDTextToken*>(token.get());
-            std::string joined = std::move(text->Text);
+            joined.assign(text->Text);
             pending.reset(Lex()->AppendTextRun(Stream, joined));
             bool keep = false;
-            text->Text = ExtParser_JoinedRunText(joined, keep);
+            ExtParser_JoinedRunText(joined, text->Text, keep);
             if (keep) band_->Add(token.release());
         } else if (token->TokenType == ttTAG) {
             auto* tag = static_cast<TLMDTagToken*>(token.get());

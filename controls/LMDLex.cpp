@@ -1,7 +1,17 @@
 // Tokens and the lexer services (see LMDLex.h).
 #include "controls/LMDLex.h"
 
+#include "controls/LMDTextHeap.h"
+
 #include <typeinfo>
+
+void* TLMDToken::operator new(std::size_t Size) {
+    return TLMDTextHeap::Allocate(Size);
+}
+
+void TLMDToken::operator delete(void* Block) noexcept {
+    TLMDTextHeap::Free(Block);
+}
 
 TLMDToken* TLMDToken::Clone() const {
     return NewInstance();

@@ -7,6 +7,7 @@
 #include "platform/vcl/System.h"
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -41,6 +42,10 @@ class TLMDToken : public vcl::TObject {
     VCL_CLASS(TLMDToken, vcl::TObject)
 public:
     TLMDToken() = default;
+    // Tokens come from the parsed-text model's chunk heap (LMDTextHeap.h): a text makes one for every tag and run of
+    // words, and they are freed together.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block) noexcept;
     // A new token of the same class with the same contents.
     virtual TLMDToken* Clone() const;
     TLMDTokenType TokenType = ttEOF;

@@ -19,13 +19,14 @@ public:
     void Pop() {
         if (!items_.empty()) items_.pop_back();
     }
-    // Empty text on an empty stack.
-    std::string Top() const { return items_.empty() ? std::string() : items_.back(); }
+    // Empty text on an empty stack. The text is read in place: it stays until the stack changes.
+    const std::string& Top() const { return items_.empty() ? empty_ : items_.back(); }
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
 
 private:
     std::vector<std::string> items_;
+    inline static const std::string empty_;
 };
 
 class TLMDIntegerStack : public vcl::TObject {

@@ -69,8 +69,8 @@ class TLMDBaseText : public vcl::TObject {
 public:
     explicit TLMDBaseText(TLMDParsedTextList* AParent) : Parent(AParent) {}
 
-    // Nodes are cut from chunks of the model's own heap, a chunk going back when its last node is freed: a document
-    // of many words is built and freed without a trip to the general heap for each node.
+    // Nodes are cut from chunks of the model's own heap (LMDTextHeap.h), a chunk going back when its last block is
+    // freed: a document of many words is built and freed without a trip to the general heap for each node.
     static void* operator new(std::size_t Size);
     static void operator delete(void* Block) noexcept;
 

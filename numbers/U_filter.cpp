@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -112,8 +113,8 @@ bool Filter_Allows(std::span<const int> allowed, int value) {
 
 // Steps 3 and 4 of every property test, once the value is known: deliver it, or judge it.
 bool Filter_Judge(bool& answer, int computed, const AllowedValues& allowed, bool wantValue, int& value) {
-    answer = false;
     if (wantValue) {
+        answer = false;
         value = computed;
         return false;
     }
@@ -182,26 +183,8 @@ template <class Pred> int Filter_CountIf(std::span<const int> numbers, Pred pred
     return count;
 }
 
-template <class Pred> int Filter_SumIf(std::span<const int> numbers, Pred pred) {
-    int64_t sum = 0;
-    for (int x : numbers)
-        if (pred(x)) sum += x;
-    return Filter_Narrow(sum);
-}
-
 int64_t Filter_AbsDiff(int a, int b) {
     return std::llabs(int64_t{a} - int64_t{b});
-}
-
-// Smallest (wantLargest false) or largest gap between neighbours in list order; 0 with fewer than two numbers.
-int Filter_Gap(std::span<const int> numbers, bool wantLargest) {
-    if (numbers.size() < 2) return 0;
-    int64_t best = Filter_AbsDiff(numbers[1], numbers[0]);
-    for (size_t i = 2; i < numbers.size(); ++i) {
-        int64_t gap = Filter_AbsDiff(numbers[i], numbers[i - 1]);
-        best = wantLargest ? std::max(best, gap) : std::min(best, gap);
-    }
-    return Filter_Narrow(best);
 }
 
 // Count of distinct absolute differences over all pairs. Differences below 256 (every difference of ball numbers)
@@ -276,6 +259,10 @@ int PastDrawMarks::Hits(std::span<const int> numbers) const {
             for (int p : past) hits += x == p ? 1 : 0;
     }
     return hits;
+}
+
+int PastDrawMarks::Hits(std::span<const int> numbers, uint64_t bits) const {
+    return marked_ ? BitCount(bits & marks_) : Hits(numbers);
 }
 
 // ---- allowed values ---------------------------------------------------------------------------------------------
@@ -391,32 +378,210 @@ void UnitDigits(std::vector<int>& result, std::span<const int> values) {
 }
 
 // ---- property tests ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The odd numbers 0 to 63 as bits.
+constexpr uint64_t Filter_OddBits = 0xAAAAAAAAAAAAAAAAULL;
+
+// The numbers low..high of 0 to 63 as bits; low <= high.
+uint64_t Filter_BitsWithin(int low, int high) {
+    if (high < 0 || low > 63) return 0;
+    const int from = std::max(low, 0), to = std::min(high, 63);
+    return (~uint64_t{0} << from) & (~uint64_t{0} >> (63 - to));
+}
+
+// The values of one ticket that need no bounds and no past draws, worked out together. The tests are asked one after
+// the other about the same ticket (a filtering pass over a file, a statistics row), so the values of the last ticket
+// of four to eight numbers are kept, and the next test reads its own instead of passing over the numbers again. A
+// plain ticket (distinct numbers 0 to 63, as nearly every ticket is) has them from its numbers as bits; for any other
+// the distinct differences wait for the first ask, as they cost more than the rest together.
+struct Filter_TicketValues {
+    // Of the kept numbers, their count and their first four and last four (which meet or overlap): the values of a
+    // shorter or longer list are worked out again on every ask.
+    static constexpr size_t FewestKept = 4, MostKept = 8, NoneKept = ~size_t{0}; // no list is that long
+    std::array<int, 4> First{}, Last{};
+    size_t Count = NoneKept;
+    int Odd = 0, Largest = 0, Smallest = 0, Primes = 0, SmallestGap = 0, LargestGap = 0, UnitSum = 0, UnitKinds = 0;
+    int64_t Sum = 0, OddSum = 0;
+    uint64_t Members = 0;         // the numbers as bits, when Plain
+    bool Plain = false;           // every number within 0 to 63, none twice
+    int DistinctDifferences = -1; // -1 until asked
+
+    // Whether these are the values of the numbers, in their order.
+    bool Of(std::span<const int> numbers) const {
+        const size_t n = numbers.size();
+        return n == Count && std::memcmp(First.data(), numbers.data(), sizeof First) == 0 &&
+               std::memcmp(Last.data(), numbers.data() + n - Last.size(), sizeof Last) == 0;
+    }
+};
+
+// One for the unit, like its globals: the tests run one at a time (see U_filter.h).
+Filter_TicketValues Filter_LastTicket;
+
+// What a plain ticket's sums need of each number 0 to 63, side by side in one word: whether it is odd, whether it is
+// a prime, its units digit, itself when odd, and itself. Each field is wide enough for the sum of eight numbers, so
+// adding the words of a ticket's numbers adds every field at once.
+struct Filter_SumFields {
+    static constexpr int Odd = 0, Primes = 8, Units = 16, OddSum = 24, Sum = 40;
+    static constexpr uint64_t Byte = 0xFF, Word = 0xFFFF;
+};
+
+constexpr std::array<uint64_t, 64> Filter_SmallSums = [] {
+    std::array<uint64_t, 64> words{};
+    for (uint64_t x = 0; x < 64; ++x)
+        words[x] = (x % 2) << Filter_SumFields::Odd | ((Filter_PrimeMask() >> x) & 1) << Filter_SumFields::Primes |
+                   (x % 10) << Filter_SumFields::Units | (x % 2 ? x : 0) << Filter_SumFields::OddSum |
+                   x << Filter_SumFields::Sum;
+    return words;
+}();
+
+// The units digit of each number 0 to 63 as a bit.
+constexpr std::array<uint16_t, 64> Filter_SmallUnitBits = [] {
+    std::array<uint16_t, 64> bits{};
+    for (int x = 0; x < 64; ++x) bits[static_cast<size_t>(x)] = static_cast<uint16_t>(1 << (x % 10));
+    return bits;
+}();
+
+// The values of a plain ticket of up to eight numbers, from their bits and their words of sums; false for any other
+// numbers, leaving v to Filter_WorkOutAny.
+bool Filter_WorkOutPlain(Filter_TicketValues& v, std::span<const int> numbers) {
+    if (numbers.size() > Filter_TicketValues::MostKept) return false;
+    uint64_t members = 0, repeated = 0, sums = 0;
+    uint32_t unitsSeen = 0; // bit d for the digit d
+    for (int x : numbers) {
+        if (static_cast<unsigned>(x) >= 64) return false;
+        const uint64_t bit = uint64_t{1} << x;
+        repeated |= members & bit;
+        members |= bit;
+        sums += Filter_SmallSums[static_cast<size_t>(x)];
+        unitsSeen |= Filter_SmallUnitBits[static_cast<size_t>(x)];
+    }
+    if (repeated != 0) return false;
+    using F = Filter_SumFields;
+    v.Odd = static_cast<int>((sums >> F::Odd) & F::Byte);
+    v.Primes = static_cast<int>((sums >> F::Primes) & F::Byte);
+    v.UnitSum = static_cast<int>((sums >> F::Units) & F::Byte);
+    v.OddSum = static_cast<int64_t>((sums >> F::OddSum) & F::Word);
+    v.Sum = static_cast<int64_t>((sums >> F::Sum) & F::Word);
+    v.UnitKinds = BitCount(unitsSeen);
+    v.Members = members;
+    v.Plain = true;
+    // The largest and smallest are the highest and lowest bits; shifting the bits down by each number marks every
+    // larger one by its difference.
+    v.Largest = members ? 63 - std::countl_zero(members) : 0;
+    v.Smallest = members ? std::countr_zero(members) : 0;
+    uint64_t differences = 0;
+    for (int x : numbers) differences |= members >> x;
+    v.DistinctDifferences = BitCount(differences & ~uint64_t{1});
+    return true;
+}
+
+// The values of any numbers, number by number as their tests define them.
+void Filter_WorkOutAny(Filter_TicketValues& v, std::span<const int> numbers) {
+    int odd = 0, primes = 0;
+    int largest = numbers.empty() ? 0 : numbers[0], smallest = largest;
+    int64_t sum = 0, oddSum = 0, unitSum = 0;
+    uint32_t unitsSeen = 0; // bit d + 9 for the digit d, -9..9
+    for (int x : numbers) {
+        const bool isOdd = Filter_IsOdd(x);
+        odd += isOdd ? 1 : 0;
+        primes += Filter_IsPrime(x) ? 1 : 0;
+        largest = std::max(largest, x);
+        smallest = std::min(smallest, x);
+        sum += x;
+        oddSum += isOdd ? x : 0;
+        const int digit = Filter_UnitDigit(x);
+        unitSum += digit;
+        unitsSeen |= uint32_t{1} << (digit + 9);
+    }
+    v.Odd = odd;
+    v.Primes = primes;
+    v.Largest = largest;
+    v.Smallest = smallest;
+    v.Sum = sum;
+    v.OddSum = oddSum;
+    v.UnitSum = Filter_Narrow(unitSum);
+    v.UnitKinds = BitCount(unitsSeen);
+    v.Members = 0;
+    v.Plain = false;
+    v.DistinctDifferences = -1; // worked out when asked
+}
+
+// The values of the numbers, kept when there are 4 to 8 of them. Out of line, so that the tests' path for a kept
+// ticket stays short.
+[[gnu::noinline]] Filter_TicketValues& Filter_WorkOut(std::span<const int> numbers) {
+    Filter_TicketValues& v = Filter_LastTicket;
+    const size_t n = numbers.size();
+    const bool kept = n >= Filter_TicketValues::FewestKept && n <= Filter_TicketValues::MostKept;
+    v.Count = kept ? n : Filter_TicketValues::NoneKept;
+    if (kept) {
+        std::copy_n(numbers.begin(), v.First.size(), v.First.begin());
+        std::copy_n(numbers.end() - v.Last.size(), v.Last.size(), v.Last.begin());
+    }
+    if (!Filter_WorkOutPlain(v, numbers)) Filter_WorkOutAny(v, numbers);
+    int64_t smallestGap = n < 2 ? 0 : Filter_AbsDiff(numbers[1], numbers[0]), largestGap = smallestGap;
+    for (size_t i = 2; i < n; ++i) {
+        const int64_t gap = Filter_AbsDiff(numbers[i], numbers[i - 1]);
+        smallestGap = std::min(smallestGap, gap);
+        largestGap = std::max(largestGap, gap);
+    }
+    v.SmallestGap = Filter_Narrow(smallestGap);
+    v.LargestGap = Filter_Narrow(largestGap);
+    return v;
+}
+
+// judge(values) on the values of the numbers: the kept ones when they are the same ticket.
+template <class Judge> bool Filter_JudgeValues(std::span<const int> numbers, Judge judge) {
+    Filter_TicketValues& kept = Filter_LastTicket;
+    if (kept.Of(numbers)) [[likely]]
+        return judge(kept);
+    Filter_TicketValues& worked = Filter_WorkOut(numbers);
+    return judge(worked);
+}
+
+// Count of odd numbers within low..high (both included), number by number.
+int Filter_OddWithin(std::span<const int> numbers, int low, int high) {
+    if (low > high) return Filter_CountIf(numbers, [low, high](int x) { return Filter_IsOddInRange(x, low, high); });
+    // Within low..high is one unsigned comparison: the distance from low at most the range's width.
+    const auto width = static_cast<uint32_t>(int64_t{high} - low);
+    return Filter_CountIf(
+        numbers, [low, width](int x) { return Filter_IsOdd(x) & (static_cast<uint32_t>(int64_t{x} - low) <= width); });
+}
+
+int Filter_DistinctDifferencesOf(Filter_TicketValues& v, std::span<const int> numbers) {
+    if (v.DistinctDifferences < 0) v.DistinctDifferences = Filter_DistinctDifferences(numbers);
+    return v.DistinctDifferences;
+}
+
+} // namespace
+
 // The counting tests leave their count in CallbackCount, as a pass of their callback over the numbers would.
 
 bool CheckOddCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    CallbackCount = Filter_CountIf(numbers, Filter_IsOdd);
-    return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        CallbackCount = v.Odd;
+        return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    });
 }
 
 bool CheckEvenCount(std::span<const int> numbers, AllowedValues allowed) {
-    CallbackCount = Filter_CountIf(numbers, [](int x) { return !Filter_IsOdd(x); });
-    return Filter_Judge(TestAnswerA, CallbackCount, allowed);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        CallbackCount = static_cast<int>(numbers.size()) - v.Odd;
+        return Filter_Judge(TestAnswerA, CallbackCount, allowed);
+    });
 }
 
 bool CheckOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue,
                      int& value) {
     OddRangeLow = low;
     OddRangeHigh = high;
-    if (low <= high) {
-        // Within low..high is one unsigned comparison: the distance from low at most the range's width.
-        const auto width = static_cast<uint32_t>(int64_t{high} - low);
-        CallbackCount = Filter_CountIf(numbers, [low, width](int x) {
-            return Filter_IsOdd(x) & (static_cast<uint32_t>(int64_t{x} - low) <= width);
-        });
-    } else {
-        CallbackCount = Filter_CountIf(numbers, [low, high](int x) { return Filter_IsOddInRange(x, low, high); });
-    }
-    return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        // Of a plain ticket, the odd ones of its bits within the bounds.
+        CallbackCount = v.Plain && low <= high ? BitCount(v.Members & Filter_OddBits & Filter_BitsWithin(low, high))
+                                               : Filter_OddWithin(numbers, low, high);
+        return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    });
 }
 
 bool MatchOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high) {
@@ -425,51 +590,68 @@ bool MatchOddInRange(std::span<const int> numbers, AllowedValues allowed, int lo
 }
 
 bool CheckMaxNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    int largest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
-    return Filter_Judge(TestAnswerA, largest, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        return Filter_Judge(TestAnswerA, v.Largest, allowed, wantValue, value);
+    });
 }
 
 bool CheckMinNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    int smallest = numbers.empty() ? 0 : *std::min_element(numbers.begin(), numbers.end());
-    return Filter_Judge(TestAnswerA, smallest, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        return Filter_Judge(TestAnswerA, v.Smallest, allowed, wantValue, value);
+    });
 }
 
 bool CheckPrimeCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
     if (!numbers.empty()) Filter_FillPrimeTableOnce();
-    CallbackCount = Filter_CountIf(numbers, Filter_IsPrime);
-    return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        CallbackCount = v.Primes;
+        return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    });
 }
 
 bool CheckAcValue(std::span<const int> numbers, AllowedValues allowed, int mode, bool wantValue, int& value) {
-    int distinct = Filter_DistinctDifferences(numbers);
-    int ac = mode == 1 ? distinct - (static_cast<int>(numbers.size()) - 1) : distinct;
-    return Filter_Judge(TestAnswerB, ac, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](Filter_TicketValues& v) {
+        const int distinct = Filter_DistinctDifferencesOf(v, numbers);
+        const int ac = mode == 1 ? distinct - (static_cast<int>(numbers.size()) - 1) : distinct;
+        return Filter_Judge(TestAnswerB, ac, allowed, wantValue, value);
+    });
 }
 
 bool CheckMinDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    value = Filter_Gap(numbers, false);
-    return Filter_Judge(TestAnswerB, value, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        value = v.SmallestGap;
+        return Filter_Judge(TestAnswerB, value, allowed, wantValue, value);
+    });
 }
 
 bool CheckMaxDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    value = Filter_Gap(numbers, true);
-    return Filter_Judge(TestAnswerB, value, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        value = v.LargestGap;
+        return Filter_Judge(TestAnswerB, value, allowed, wantValue, value);
+    });
 }
 
 bool CheckSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    return Filter_Judge(TestAnswerB, Filter_SumIf(numbers, [](int) { return true; }), allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        return Filter_Judge(TestAnswerB, Filter_Narrow(v.Sum), allowed, wantValue, value);
+    });
 }
 
 bool CheckAverage(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    int64_t sum = 0;
-    for (int x : numbers) sum += x;
-    int average = numbers.empty() ? 0 : Filter_Narrow(sum / static_cast<int64_t>(numbers.size()));
-    return Filter_Judge(TestAnswerB, average, allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        const int average = numbers.empty() ? 0 : Filter_Narrow(v.Sum / static_cast<int64_t>(numbers.size()));
+        return Filter_Judge(TestAnswerB, average, allowed, wantValue, value);
+    });
 }
 
 bool CheckLowSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value) {
-    int sum = Filter_SumIf(numbers, [low, high](int x) { return low <= x && x <= high; });
-    return Filter_Judge(TestAnswerB, sum, allowed, wantValue, value);
+    // Within low..high is one unsigned comparison: the distance from low at most the range's width.
+    int64_t sum = 0;
+    if (low <= high) {
+        const uint32_t from = static_cast<uint32_t>(low), width = static_cast<uint32_t>(high) - from;
+        for (int x : numbers) sum += static_cast<uint32_t>(x) - from <= width ? x : 0;
+    }
+    return Filter_Judge(TestAnswerB, Filter_Narrow(sum), allowed, wantValue, value);
 }
 
 bool CheckHighSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value) {
@@ -477,28 +659,32 @@ bool CheckHighSum(std::span<const int> numbers, AllowedValues allowed, int low, 
 }
 
 bool CheckOddSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    return Filter_Judge(TestAnswerB, Filter_SumIf(numbers, Filter_IsOdd), allowed, wantValue, value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        return Filter_Judge(TestAnswerB, Filter_Narrow(v.OddSum), allowed, wantValue, value);
+    });
 }
 
 bool CheckEvenSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    return Filter_Judge(TestAnswerB, Filter_SumIf(numbers, [](int x) { return !Filter_IsOdd(x); }), allowed, wantValue,
-                        value);
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        return Filter_Judge(TestAnswerB, Filter_Narrow(v.Sum - v.OddSum), allowed, wantValue, value);
+    });
 }
 
 bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed) {
-    return Filter_Judge(TestAnswerB, Filter_PastDrawMarks().Hits(numbers), allowed);
+    const PastDrawMarks& past = Filter_PastDrawMarks();
+    return Filter_JudgeValues(numbers, [&](const Filter_TicketValues& v) {
+        return Filter_Judge(TestAnswerB, v.Plain ? past.Hits(numbers, v.Members) : past.Hits(numbers), allowed);
+    });
 }
 
 bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed) {
-    int64_t sum = 0;
-    for (int x : numbers) sum += Filter_UnitDigit(x);
-    return Filter_Judge(TestAnswerB, Filter_Narrow(sum), allowed);
+    return Filter_JudgeValues(
+        numbers, [&](const Filter_TicketValues& v) { return Filter_Judge(TestAnswerB, v.UnitSum, allowed); });
 }
 
 bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
-    uint32_t seen = 0; // bit d + 9 for the digit d, -9..9
-    for (int x : numbers) seen |= uint32_t{1} << (Filter_UnitDigit(x) + 9);
-    return Filter_Judge(TestAnswerB, BitCount(seen), allowed);
+    return Filter_JudgeValues(
+        numbers, [&](const Filter_TicketValues& v) { return Filter_Judge(TestAnswerB, v.UnitKinds, allowed); });
 }
 
 NumberFacts::NumberFacts(int lowEnd, int maxNumber) : lowEnd_(lowEnd), maxNumber_(maxNumber) {

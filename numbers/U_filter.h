@@ -105,8 +105,8 @@ public:
         // A range written as such ("70-230") holds the value at its offset from the first: found here, without a call.
         if (count_ > 0) {
             const int* items = static_cast<const int*>(items_);
-            const int64_t at = int64_t{value} - items[0];
-            if (at >= 0 && at < count_ && items[at] == value) return true;
+            const auto at = static_cast<uint64_t>(int64_t{value} - items[0]); // below 0 turns very large
+            if (at < static_cast<uint64_t>(count_) && items[at] == value) return true;
         }
         return ListContains(value);
     }
@@ -154,7 +154,8 @@ void UnitDigits(std::vector<int>& result, std::span<const int> values);
 // Each computes one property of the numbers (read in list order, never changed) and answers whether the value is an
 // element of allowed (a list or a ValueSet); an empty allowed list allows nothing. With wantValue set it writes the
 // value into value and answers false instead. The statistics builders use the value, the filtering run the answer. For
-// an empty list, the largest, smallest and average values are 0; with fewer than two numbers both gaps are 0.
+// an empty list, the largest, smallest and average values are 0; with fewer than two numbers both gaps are 0. The
+// values of the last ticket asked about (of four to eight numbers) are kept for the next test of the same numbers.
 
 bool CheckOddCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
 bool CheckEvenCount(std::span<const int> numbers, AllowedValues allowed);
@@ -191,6 +192,8 @@ public:
     explicit PastDrawMarks(std::span<const int> past);
     // Count of (number, past number) pairs that are equal, as CheckPastDrawHits counts them.
     int Hits(std::span<const int> numbers) const;
+    // The same for numbers that are distinct and 0 to 63, given as bits as well.
+    int Hits(std::span<const int> numbers, uint64_t bits) const;
 
 private:
     std::span<const int> past_;

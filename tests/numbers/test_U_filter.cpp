@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -529,6 +530,106 @@ TEST(PropertyTests, BoundedCountsSumsAndPastHitsCountAsTheirDefinitions) {
             for (int y : past) pairs += x == y ? 1 : 0;
         EXPECT_TRUE(CheckPastDrawHits(numbers, Numbers{pairs})) << past.size() << " past numbers";
         EXPECT_FALSE(CheckPastDrawHits(numbers, Numbers{pairs - 1, pairs + 1})) << past.size() << " past numbers";
+    }
+    PastDrawNumbers.clear();
+}
+
+namespace {
+
+// Every value of Properties() as the tests define it, number by number and pair by pair.
+std::map<std::string, int> DefinedValues(const Numbers& numbers) {
+    const std::set<int> primes = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
+    const int count = static_cast<int>(numbers.size());
+    int odd = 0, lowOdd = 0, highOdd = 0, prime = 0, pastHits = 0;
+    int64_t sum = 0, lowSum = 0, highSum = 0, oddSum = 0, unitSum = 0;
+    std::set<int> units;
+    for (int x : numbers) {
+        const bool isOdd = x % 2 != 0;
+        odd += isOdd;
+        lowOdd += isOdd && 1 <= x && x <= kLowHigh;
+        highOdd += isOdd && kLowHigh + 1 <= x && x <= 49;
+        prime += primes.count(x) != 0;
+        sum += x;
+        lowSum += 1 <= x && x <= kLowHigh ? x : 0;
+        highSum += kLowHigh + 1 <= x && x <= 49 ? x : 0;
+        oddSum += isOdd ? x : 0;
+        unitSum += x % 10;
+        units.insert(x % 10);
+        for (int p : PastDrawNumbers) pastHits += x == p;
+    }
+    std::set<int64_t> differences;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        for (size_t j = i + 1; j < numbers.size(); ++j)
+            differences.insert(std::llabs(int64_t{numbers[i]} - numbers[j]));
+    int64_t smallestGap = 0, largestGap = 0;
+    for (size_t i = 1; i < numbers.size(); ++i) {
+        const int64_t gap = std::llabs(int64_t{numbers[i]} - numbers[i - 1]);
+        smallestGap = i == 1 ? gap : std::min(smallestGap, gap);
+        largestGap = i == 1 ? gap : std::max(largestGap, gap);
+    }
+    const auto narrow = [](int64_t v) { return static_cast<int>(v); };
+    return {{"Odd", odd},
+            {"Even", count - odd},
+            {"LowOdd", lowOdd},
+            {"HighOdd", highOdd},
+            {"Max", count ? *std::max_element(numbers.begin(), numbers.end()) : 0},
+            {"Min", count ? *std::min_element(numbers.begin(), numbers.end()) : 0},
+            {"Prime", prime},
+            {"AC", static_cast<int>(differences.size()) - (count - 1)},
+            {"ACDistinct", static_cast<int>(differences.size())},
+            {"MinGap", narrow(smallestGap)},
+            {"MaxGap", narrow(largestGap)},
+            {"Sum", narrow(sum)},
+            {"Average", count ? narrow(sum / count) : 0},
+            {"LowSum", narrow(lowSum)},
+            {"HighSum", narrow(highSum)},
+            {"OddSum", narrow(oddSum)},
+            {"EvenSum", narrow(sum - oddSum)},
+            {"PastHits", pastHits},
+            {"UnitSum", narrow(unitSum)},
+            {"UnitKinds", static_cast<int>(units.size())}};
+}
+
+} // namespace
+
+// The tests work a ticket's values out once and keep them for the next test of the same numbers; a ticket of
+// distinct numbers 0 to 63 has them worked out from its numbers as bits. Through one list changed in place (as a
+// filtering pass reuses its ticket) to tickets of that kind and of every other, every value is its definition's.
+TEST(PropertyTests, KeptTicketValuesAreTheirDefinitions) {
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    PastDrawNumbers = {2, 7, 9, 13, 18, 21, 24, 27, 30, 33, 36, 38, 41, 44, 47, 49};
+    const Numbers tickets[] = {
+        {3, 8, 15, 22, 31, 40},
+        {40, 31, 22, 15, 8, 3},
+        {1, 2, 3, 4, 5, 6},
+        {1, 2, 3, 4, 5, 7},  // the last number changed
+        {0, 2, 3, 4, 5, 7},  // the first
+        {0, 2, 3, 63, 5, 7}, // one in the middle
+        {0, 63, 1, 62, 2, 61, 30, 33},
+        {0, 63, 1, 62, 2, 61, 30},
+        {},
+        {7},
+        {49, 1},
+        {3, 3, 15, 22, 31, 40}, // a number twice
+        {63, 63},
+        {64, 1, 2},
+        {-1, 5, 9, 12},
+        {-7, -12, 49, 100, most, least},
+        {1, 5, 9, 13, 17, 21, 25, 29, 33}, // more numbers than are kept
+        {1, 5, 9, 13, 17, 21, 25, 29, 33, 1, 2, 64},
+        {1, 5, 9, 13, 17, 21, 25, 29},
+        {44, 45, 46, 47, 48, 49},
+    };
+    const auto properties = Properties();
+    Numbers ticket;
+    ticket.reserve(16);
+    for (const Numbers& numbers : tickets) {
+        ticket.assign(numbers.begin(), numbers.end());
+        const auto expected = DefinedValues(ticket);
+        for (const auto& [name, property] : properties) {
+            SCOPED_TRACE(name + " of " + ::testing::PrintToString(ticket));
+            EXPECT_EQ(ValueOf(property, ticket), expected.at(name));
+        }
     }
     PastDrawNumbers.clear();
 }
