@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int64_t kLastNumberSweep_MostBits = int64_t{1} << 20;
 }
 
 // The numbers 0 to 63 up to Last (all of them from 63 on, none below 0).
-constexpr uint64_t Sweep_UpTo(int64_t last) {
+[[gnu::always_inline]] constexpr uint64_t Sweep_UpTo(int64_t last) {
     if (last < 0) return 0;
     return last >= 63 ? ~uint64_t{0} : (uint64_t{2} << last) - 1;
 }
@@ -277,6 +278,15 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
 
     tested_ = state.Tested;
     testedCount_ = state.TestedCount;
+    // Tested in filter order, each once (as PrepareFilterTest lists them): the filters as bits.
+    for (int i = 0; i < testedCount_; ++i) {
+        const int k = tested_[static_cast<size_t>(i)];
+        if (k < 1 || k > FilterCount || (i > 0 && k <= tested_[static_cast<size_t>(i - 1)])) {
+            testedBits_ = 0;
+            break;
+        }
+        testedBits_ |= uint32_t{1} << k;
+    }
     popcnt_ = CpuHasPopcnt();
     needed_ = state.MostFailures < 0 ? testedCount_ + 1 : state.SelectedCount - state.MostFailures;
 }
@@ -338,12 +348,14 @@ template <bool Popcnt>
     }
 
     std::array<uint64_t, FilterCount> passed; // the first testedCount_ are written before they are read
-    for (int i = 0; i < testedCount_; ++i) {
-        const int k = tested_[static_cast<size_t>(i)];
-        const uint64_t mask =
-            (k <= SimpleFilterCount ? SimpleMask<Popcnt>(k, s, lasts) : RuleMask<Popcnt>(k, prefix, s, lasts)) & lasts;
-        passed[static_cast<size_t>(i)] = mask;
-        passCounts[static_cast<size_t>(k - 1)] += Sweep_Count<Popcnt>(mask);
+    if (testedBits_) {
+        // Filter by filter in straight code: each judgement compiled for its own filter, with no jump to find it.
+        int i = 0;
+        JudgeInOrder<Popcnt>(std::make_integer_sequence<int, FilterCount>{}, prefix, s, lasts, passCounts, passed, i);
+    } else {
+        for (int i = 0; i < testedCount_; ++i)
+            Judge<Popcnt>(tested_[static_cast<size_t>(i)], prefix, s, lasts, passCounts,
+                          passed[static_cast<size_t>(i)]);
     }
 
     // The keep rule: at least needed_ passes.
@@ -362,6 +374,28 @@ template <bool Popcnt>
         if (passes >= needed_) kept |= Sweep_Bit(x);
     }
     return kept;
+}
+
+template <bool Popcnt>
+[[gnu::always_inline]] inline void LastNumberSweep::Judge(int filter, std::span<const int> prefix, const Shared& s,
+                                                          uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                                                          uint64_t& passed) const {
+    const uint64_t mask = (filter <= SimpleFilterCount ? SimpleMask<Popcnt>(filter, s, lasts)
+                                                       : RuleMask<Popcnt>(filter, prefix, s, lasts)) &
+                          lasts;
+    passed = mask;
+    passCounts[static_cast<size_t>(filter - 1)] += Sweep_Count<Popcnt>(mask);
+}
+
+template <bool Popcnt, int... K>
+[[gnu::always_inline]] inline void
+LastNumberSweep::JudgeInOrder(std::integer_sequence<int, K...>, std::span<const int> prefix, const Shared& s,
+                              uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                              std::array<uint64_t, FilterCount>& passed, int& i) const {
+    ((((testedBits_ >> (K + 1)) & 1)
+          ? Judge<Popcnt>(K + 1, prefix, s, lasts, passCounts, passed[static_cast<size_t>(i++)])
+          : void()),
+     ...);
 }
 
 template <bool Popcnt>

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class LastNumberSweep {
@@ -112,6 +113,15 @@ private:
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t TestWith(std::span<const int> prefix, uint64_t lasts,
                                              std::array<int64_t, 100>& passCounts, Scratch* scratch) const;
+    // Filter's judgement of the series into Passed and its passes into PassCounts; JudgeInOrder judges every filter
+    // of testedBits_, in filter order, each compiled for its own filter.
+    template <bool Popcnt>
+    [[gnu::always_inline]] void Judge(int filter, std::span<const int> prefix, const Shared& s, uint64_t lasts,
+                                      std::array<int64_t, 100>& passCounts, uint64_t& passed) const;
+    template <bool Popcnt, int... K>
+    [[gnu::always_inline]] void JudgeInOrder(std::integer_sequence<int, K...>, std::span<const int> prefix,
+                                             const Shared& s, uint64_t lasts, std::array<int64_t, 100>& passCounts,
+                                             std::array<uint64_t, FilterCount>& passed, int& i) const;
     template <bool Popcnt>
     [[gnu::always_inline]] uint64_t SimpleMask(int filter, const Shared& s, uint64_t lasts) const;
     template <bool Popcnt>
@@ -138,6 +148,7 @@ private:
 
     std::array<int, FilterCount> tested_{};
     int testedCount_ = 0;
-    int needed_ = 0;      // the passes a ticket needs to be kept; above testedCount_ none is kept
-    bool popcnt_ = false; // the processor counts bits in one instruction
+    uint32_t testedBits_ = 0; // bit k for each tested filter k, when they are listed in filter order; else none
+    int needed_ = 0;          // the passes a ticket needs to be kept; above testedCount_ none is kept
+    bool popcnt_ = false;     // the processor counts bits in one instruction
 };
