@@ -85,14 +85,14 @@ namespace {
 
 // The messages that reach a window's items.
 struct Lists_ItemMessages {
-    UINT count, textLen, text, add, insert, findExact, initStorage;
+    UINT count, textLen, text, add, insert, findExact, initStorage, addMany;
 };
-constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,   wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
-                                                 wm::LB_ADDSTRING,  wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT,
-                                                 wm::LB_INITSTORAGE};
-constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,   wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
-                                                  wm::CB_ADDSTRING,  wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT,
-                                                  wm::CB_INITSTORAGE};
+constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,    wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
+                                                 wm::LB_ADDSTRING,   wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT,
+                                                 wm::LB_INITSTORAGE, wm::LB_ADDSTRINGS};
+constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,    wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
+                                                  wm::CB_ADDSTRING,   wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT,
+                                                  wm::CB_INITSTORAGE, wm::CB_ADDSTRINGS};
 
 } // namespace
 
@@ -138,16 +138,18 @@ public:
             wm::SendMessage(Window(), m_.findExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
     }
 
-    // The window is told how many lines come, so that it makes room for them once.
+    // The window takes the lines in one message, as it would take them one at a time.
     void SetVector(const std::vector<std::string>& lines) override {
         if (!Windowed()) return rtl::TStrings::SetVector(lines);
         BeginUpdate();
+        struct UpdateEnd {
+            TWindowItems& Items;
+            ~UpdateEnd() { Items.EndUpdate(); }
+        } updateEnd{*this};
         Clear();
-        size_t bytes = 0;
-        for (const std::string& line : lines) bytes += line.size() + 1;
-        wm::SendMessage(Window(), m_.initStorage, static_cast<WPARAM>(lines.size()), static_cast<LPARAM>(bytes));
-        for (const std::string& line : lines) Add(line);
-        EndUpdate();
+        if (wm::SendMessage(Window(), m_.addMany, static_cast<WPARAM>(lines.size()),
+                            reinterpret_cast<LPARAM>(lines.data())) < 0)
+            throw gdi::EOutOfResources(kLists_InsertLineError);
     }
 
     void BeginUpdate() override {

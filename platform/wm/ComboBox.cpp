@@ -610,6 +610,7 @@ LRESULT Combo_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const C
     Combo_Data& d = *data;
     switch (msg) {
     case CB_ADDSTRING: return Combo_ToList(d, LB_ADDSTRING, 0, lParam);
+    case CB_ADDSTRINGS: return Combo_ToList(d, LB_ADDSTRINGS, wParam, lParam);
     case CB_INSERTSTRING: return Combo_OnInsertString(d, wParam, lParam);
     case CB_DELETESTRING: return Combo_OnDeleteString(hwnd, d, wParam);
     case CB_RESETCONTENT: Combo_OnResetContent(hwnd, d); return CB_OKAY;

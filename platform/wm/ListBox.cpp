@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace wm::detail {
 
@@ -276,6 +277,34 @@ int List_InsertItem(HWND hwnd, List_Data& d, int index, LPARAM value, bool sorte
     List_UpdateScrollBar(hwnd, d);
     List_Redraw(hwnd, d);
     return index;
+}
+
+// Many items added at the end as LB_ADDSTRING adds each: appended items move no selection, caret or anchor, and the
+// list is brought up to date once. A sorted list, or one without texts, takes them one at a time.
+LRESULT List_AddItems(HWND hwnd, List_Data& d, size_t count, const std::string* texts, bool sorted) {
+    const DWORD style = StyleOf(hwnd);
+    try {
+        if (sorted || !List_HasStrings(style)) {
+            for (size_t k = 0; k < count; ++k)
+                List_InsertItem(hwnd, d, -1, reinterpret_cast<LPARAM>(texts[k].c_str()), sorted);
+            return List_Count(d);
+        }
+        d.items.reserve(d.items.size() + count);
+        for (size_t k = 0; k < count; ++k) {
+            // A text holds up to its first zero byte, as the one-at-a-time message reads it.
+            d.items.emplace_back().text.assign(texts[k].c_str());
+            if (style & LBS_OWNERDRAWVARIABLE) {
+                const int index = List_Count(d) - 1;
+                const int height = List_MeasureItem(hwnd, d, index, 0);
+                d.items[static_cast<size_t>(index)].height = height;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return LB_ERRSPACE;
+    }
+    List_UpdateScrollBar(hwnd, d);
+    List_Redraw(hwnd, d);
+    return List_Count(d);
 }
 
 LRESULT List_OnInitStorage(List_Data& d, WPARAM wParam) {
@@ -576,6 +605,8 @@ LRESULT List_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Li
     switch (msg) {
     case LB_ADDSTRING: return List_InsertItem(hwnd, d, -1, lParam, style & LBS_SORT);
     case LB_INSERTSTRING: return List_InsertItem(hwnd, d, index, lParam, false);
+    case LB_ADDSTRINGS:
+        return List_AddItems(hwnd, d, wParam, reinterpret_cast<const std::string*>(lParam), style & LBS_SORT);
     case LB_DELETESTRING: return List_DeleteItem(hwnd, d, index);
     case LB_RESETCONTENT: List_OnResetContent(hwnd, d); return 0;
     case LB_GETCOUNT: return List_Count(d);

@@ -187,6 +187,10 @@ inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 // items the list holds without growing again, LB_ERRSPACE when there is no memory for them.
 inline constexpr UINT LB_INITSTORAGE = 0x01A8;
 inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+// This layer's own: LB_ADDSTRING for each of the WPARAM texts LPARAM points to (a const std::string array), in order,
+// with the same items, selection, item heights and messages to the parent as adding them one at a time, and the
+// list updated and redrawn once. Answers the number of items, LB_ERRSPACE when there is no memory for them.
+inline constexpr UINT LB_ADDSTRINGS = 0x01C0;
 
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
@@ -243,6 +247,8 @@ inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 // LB_INITSTORAGE for the combo box's list. WM_SETREDRAW reaches the list and the edit part as well.
 inline constexpr UINT CB_INITSTORAGE = 0x0161;
 inline constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
+// LB_ADDSTRINGS for the combo box's list (this layer's own).
+inline constexpr UINT CB_ADDSTRINGS = 0x0170;
 // The number of items the drop-down list shows before it scrolls (30 by default).
 inline constexpr UINT CB_SETMINVISIBLE = 0x1701;
 inline constexpr UINT CB_GETMINVISIBLE = 0x1702;

@@ -193,6 +193,52 @@ TEST_F(StdCtrlsTest, ItemsAndSelectionsSurviveANewWindow) {
     EXPECT_TRUE(Log().empty());
 }
 
+// A whole list of items set at once ends as the same items added one at a time: items, count, selection, text,
+// scroll bar and events.
+TEST_F(StdCtrlsTest, ItemsSetAtOnceEndAsAddedOneAtATime) {
+    Show(kForm);
+    const std::vector<std::string> lines{"01.01.1901", "02.01.1901", "", "03.01.1901", "03.01.1901"};
+    for (const char* name : {"List1", "Combo1", "Combo2"}) {
+        auto* control = Find<TWinControl>(name);
+        auto* list = dynamic_cast<TListBox*>(control);
+        auto* combo = dynamic_cast<TComboBox*>(control);
+        rtl::TStrings& items = list ? *list->Items() : *combo->Items();
+        HWND listWindow = list ? list->Handle() : combo->ListHandle();
+        const auto state = [&] {
+            wm::SCROLLINFO info{};
+            info.fMask = wm::SIF_ALL;
+            wm::GetScrollInfo(listWindow, wm::SB_VERT, &info);
+            std::vector<std::string> s = items.ToVector();
+            s.push_back(std::to_string(items.Count()) + " " +
+                        std::to_string(list ? list->ItemIndex() : combo->ItemIndex()) + " " +
+                        (combo ? combo->Text() : std::string()) + " " + std::to_string(info.nMax) + "/" +
+                        std::to_string(info.nPage));
+            Lines log = Log();
+            s.insert(s.end(), log.begin(), log.end());
+            return s;
+        };
+        const std::vector<std::string> first = items.ToVector();
+        // The control's own items, the second selected.
+        const auto start = [&] {
+            items.Clear();
+            for (const std::string& line : first) items.Add(line);
+            if (list) list->SetItemIndex(1);
+            if (combo) combo->SetItemIndex(1);
+            Log().clear();
+        };
+        start();
+        items.BeginUpdate();
+        items.Clear();
+        for (const std::string& line : lines) items.Add(line);
+        items.EndUpdate();
+        const std::vector<std::string> one = state();
+        start();
+        items.SetVector(lines);
+        EXPECT_EQ(state(), one) << name;
+        EXPECT_EQ(items.ToVector(), lines) << name;
+    }
+}
+
 TEST_F(StdCtrlsTest, MemoLinesAreTheTextsLinesNotTheWrappedOnes) {
     Show(kForm);
     auto* memo = Find<TMemo>("Memo1");

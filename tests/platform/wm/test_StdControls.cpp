@@ -627,6 +627,129 @@ TEST_F(ComboTest, ManyItemsGoInAtOnceWithTheListNotRedrawnForEach) {
     EXPECT_EQ(scrollMax(), 504);
 }
 
+// Many items in one message end as the same items one at a time would: texts, order, selection, caret, anchor, top,
+// item heights and scroll bar, and the same messages to the parent (an owner-drawn list is asked each item's height,
+// in order, with the item already counted), whatever the list's style and what it held before.
+TEST_F(StdControlTest, ManyItemsInOneMessageEndAsAddedOneAtATime) {
+    const std::vector<std::string> items{"kiwi", "Apple", "fig", "apple", "date", "", "pear", "lime", "plum", "fig"};
+    Lines heard;
+    HWND list = nullptr;
+    HWND owner = MakeHandled("owner",
+                             [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                                 if (m == WM_MEASUREITEM) {
+                                     auto& mis = *reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+                                     mis.itemHeight = 10 + mis.itemID % 3;
+                                     heard.push_back("measure " + std::to_string(mis.itemID) + " of " +
+                                                     std::to_string(SendMessage(list, LB_GETCOUNT, 0, 0)));
+                                     return 1;
+                                 }
+                                 if (m == WM_COMMAND) heard.push_back("command " + std::to_string(HIWORD(wp)));
+                                 return DefWindowProc(h, m, wp, lp);
+                             },
+                             WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 240});
+    const auto state = [&] {
+        Lines s;
+        const auto n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            std::string text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)), '\0');
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+            s.push_back(text + " h" + std::to_string(SendMessage(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(i), 0)) +
+                        " s" + std::to_string(SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0)));
+        }
+        SCROLLINFO info{};
+        info.fMask = SIF_ALL;
+        GetScrollInfo(list, SB_VERT, &info);
+        s.push_back("count " + std::to_string(n) + " cur " + std::to_string(SendMessage(list, LB_GETCURSEL, 0, 0)) +
+                    " caret " + std::to_string(SendMessage(list, LB_GETCARETINDEX, 0, 0)) + " anchor " +
+                    std::to_string(SendMessage(list, LB_GETANCHORINDEX, 0, 0)) + " top " +
+                    std::to_string(SendMessage(list, LB_GETTOPINDEX, 0, 0)) + " scroll " + std::to_string(info.nMax) +
+                    "/" + std::to_string(info.nPage) + "/" + std::to_string(info.nPos));
+        return s;
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+        int before;   // items the list holds first
+        int selected; // selected among them (or -1)
+        bool redraw;
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, -1, true},
+        {"selection kept", 0, 3, 2, true},
+        {"redraw off", 0, 4, 3, false},
+        {"sorted", LBS_SORT, 3, 1, true},
+        {"owner-drawn, variable", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 2, 1, true},
+        {"owner-drawn, fixed", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 2, 0, true},
+        {"extended selection", LBS_EXTENDEDSEL, 3, 2, true},
+    };
+    int id = 400;
+    for (const Case& c : cases) {
+        Lines one, many;
+        for (const bool bulk : {false, true}) {
+            list =
+                CreateWindowEx(0, kListBoxClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | c.style, 10, 10,
+                               120, 60, owner, reinterpret_cast<HMENU>(static_cast<intptr_t>(++id)), nullptr, nullptr);
+            for (int k = 0; k < c.before; ++k) {
+                const std::string item = "z" + std::to_string(k);
+                SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            }
+            if (c.selected >= 0) {
+                if (c.style & LBS_EXTENDEDSEL)
+                    SendMessage(list, LB_SETSEL, 1, c.selected);
+                else
+                    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+                SendMessage(list, LB_SETCARETINDEX, static_cast<WPARAM>(c.selected), 0);
+                SendMessage(list, LB_SETANCHORINDEX, static_cast<WPARAM>(c.selected), 0);
+            }
+            if (!c.redraw) SendMessage(list, WM_SETREDRAW, 0, 0);
+            heard.clear();
+            if (bulk) {
+                EXPECT_EQ(SendMessage(list, LB_ADDSTRINGS, items.size(), reinterpret_cast<LPARAM>(items.data())),
+                          c.before + static_cast<int>(items.size()))
+                    << c.name;
+            } else {
+                for (const std::string& item : items)
+                    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            }
+            Lines& seen = bulk ? many : one;
+            seen = heard;
+            if (!c.redraw) SendMessage(list, WM_SETREDRAW, 1, 0);
+            const Lines s = state();
+            seen.insert(seen.end(), s.begin(), s.end());
+            DestroyWindow(list);
+        }
+        EXPECT_EQ(many, one) << c.name;
+        EXPECT_EQ(one.back().substr(0, 8), "count " + std::to_string(c.before + 10)) << c.name;
+    }
+}
+
+TEST_F(ComboTest, ManyItemsInOneMessageEndAsAddedOneAtATime) {
+    const std::vector<std::string> items{"five", "six", "seven"};
+    Lines one, many;
+    for (const bool bulk : {false, true}) {
+        HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+        SendMessage(combo, CB_SETCURSEL, 2, 0);
+        notes.clear();
+        if (bulk)
+            EXPECT_EQ(SendMessage(combo, CB_ADDSTRINGS, items.size(), reinterpret_cast<LPARAM>(items.data())), 7);
+        else
+            for (const std::string& item : items)
+                SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        Lines& seen = bulk ? many : one;
+        seen = notes;
+        const auto n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[16] = {};
+            SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            seen.push_back(text);
+        }
+        seen.push_back(std::to_string(SendMessage(combo, CB_GETCURSEL, 0, 0)) + " " + Text(combo));
+        DestroyWindow(combo);
+    }
+    EXPECT_EQ(many, one);
+    EXPECT_EQ(one.back(), "2 three");
+}
+
 TEST_F(ComboTest, DestroyingADroppedDownComboBoxTakesItsListAlong) {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST);
     SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
