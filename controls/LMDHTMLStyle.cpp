@@ -1,31 +1,27 @@
 // The HTML parser's style stacks (see LMDHTMLStyle.h).
 #include "controls/LMDHTMLStyle.h"
 
-std::string TLMDHTMLStyle::GetBaseFontSize() const {
-    return baseFontSize_.Count() == 0 ? std::string("10") : baseFontSize_.Top();
+const std::string& TLMDHTMLStyle::GetBaseFontSize() const {
+    static const std::string kDefault = "10";
+    return baseFontSize_.Count() == 0 ? kDefault : baseFontSize_.Top();
 }
 
 // (A document stamps every run of words: the texts are read off the stacks in place.)
 void TLMDHTMLStyle::SetStyle(TLMDText* Piece) const {
     const vcl::TFontStyles style = GetFontStyle();
     if (!style.Empty()) Piece->Style = style;
-    const std::string& size = fontSize_.Top();
-    if (!size.empty())
-        Piece->FontSize = size;
-    else if (baseFontSize_.Count() == 0)
-        Piece->FontSize = "10";
-    else
-        Piece->FontSize = baseFontSize_.Top();
-    const std::string& face = fontFace_.Top();
+    const std::string& size = GetFontSize();
+    Piece->FontSize = size.empty() ? GetBaseFontSize() : size;
+    const std::string& face = GetFontFace();
     if (!face.empty())
         Piece->FontName = face;
-    else if (!baseFontFace_.Top().empty())
-        Piece->FontName = baseFontFace_.Top();
+    else if (!GetBaseFontFace().empty())
+        Piece->FontName = GetBaseFontFace();
     gdi::TColor color = GetFontColor();
     if (color == gdi::clDefault && GetBaseFontColor() != gdi::clDefault) color = GetBaseFontColor();
     Piece->Color = color;
     Piece->IsLink = GetLink() != 0;
-    Piece->Link = href_.Top();
+    Piece->Link = GetHREF();
     Piece->TextStyle = GetTextStyle();
     Piece->LightColor = GetLightColor();
     Piece->LightDepth = GetLightDepth();

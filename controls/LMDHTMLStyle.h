@@ -45,11 +45,12 @@ public:
     void OpenHREFArea(const std::string& Value) { href_.Push(Value); }
     void CloseHREFArea() { href_.Pop(); }
 
-    std::string GetFontFace() const { return fontFace_.Top(); }
-    std::string GetFontSize() const { return fontSize_.Top(); }
+    // The texts are read in place: each stays until its stack changes.
+    const std::string& GetFontFace() const { return fontFace_.Top(); }
+    const std::string& GetFontSize() const { return fontSize_.Top(); }
     // "10" while nothing is pushed.
-    std::string GetBaseFontSize() const;
-    std::string GetBaseFontFace() const { return baseFontFace_.Top(); }
+    const std::string& GetBaseFontSize() const;
+    const std::string& GetBaseFontFace() const { return baseFontFace_.Top(); }
     gdi::TColor GetBaseFontColor() const { return Style_Int(baseFontColor_, gdi::clDefault); }
     gdi::TColor GetFontColor() const { return Style_Int(fontColor_, gdi::clDefault); }
     vcl::TFontStyles GetFontStyle() const { return fontStyle_.Top(); }
@@ -62,7 +63,7 @@ public:
         return static_cast<TLMDSubscriptStyle>(Style_Int(subscriptStyle_, ssNone));
     }
     int GetLink() const { return Style_Int(link_, 0); }
-    std::string GetHREF() const { return href_.Top(); }
+    const std::string& GetHREF() const { return href_.Top(); }
 
     // Stamps the piece with the levels in force.
     void SetStyle(TLMDText* Piece) const;
