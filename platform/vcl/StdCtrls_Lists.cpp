@@ -85,14 +85,14 @@ namespace {
 
 // The messages that reach a window's items.
 struct Lists_ItemMessages {
-    UINT count, textLen, text, add, insert, findExact, initStorage, addMany;
+    UINT count, textLen, text, add, insert, findExact, addMany;
 };
-constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,    wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
-                                                 wm::LB_ADDSTRING,   wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT,
-                                                 wm::LB_INITSTORAGE, wm::LB_ADDSTRINGS};
-constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,    wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
-                                                  wm::CB_ADDSTRING,   wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT,
-                                                  wm::CB_INITSTORAGE, wm::CB_ADDSTRINGS};
+constexpr Lists_ItemMessages kLists_ListMessages{wm::LB_GETCOUNT,  wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
+                                                 wm::LB_ADDSTRING, wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT,
+                                                 wm::LB_ADDSTRINGS};
+constexpr Lists_ItemMessages kLists_ComboMessages{wm::CB_GETCOUNT,  wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
+                                                  wm::CB_ADDSTRING, wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT,
+                                                  wm::CB_ADDSTRINGS};
 
 } // namespace
 
