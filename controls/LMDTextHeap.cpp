@@ -95,19 +95,22 @@ void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
     }
 }
 
+// A kept chunk of the size asked for, or nullptr when none is kept.
+void* TextHeap_TakeKept(bool large) {
+    TextHeap_Kept& kept = TextHeap_KeptChunks();
+    std::lock_guard<std::mutex> lock(kept.Lock);
+    std::vector<void*>& chunks = large ? kept.Chunks : kept.SmallChunks;
+    if (chunks.empty()) return nullptr;
+    void* chunk = chunks.back();
+    chunks.pop_back();
+    return chunk;
+}
+
 // A large chunk straight from the system (the general heap would first sort the many small blocks a freed document
 // left it), aligned to its size so that it can be one huge page; the system may refuse the huge page and map small
 // ones as usual.
 void* TextHeap_MapLarge() {
-    {
-        TextHeap_Kept& kept = TextHeap_KeptChunks();
-        std::lock_guard<std::mutex> lock(kept.Lock);
-        if (!kept.Chunks.empty()) {
-            void* chunk = kept.Chunks.back();
-            kept.Chunks.pop_back();
-            return chunk;
-        }
-    }
+    if (void* chunk = TextHeap_TakeKept(true)) return chunk;
     constexpr std::size_t kSpan = 2 * kTextHeap_LargeChunkBytes;
     void* mapped = ::mmap(nullptr, kSpan, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
@@ -122,15 +125,7 @@ void* TextHeap_MapLarge() {
 
 // A small chunk: a kept one, else one from the general heap.
 void* TextHeap_TakeSmall() {
-    {
-        TextHeap_Kept& kept = TextHeap_KeptChunks();
-        std::lock_guard<std::mutex> lock(kept.Lock);
-        if (!kept.SmallChunks.empty()) {
-            void* chunk = kept.SmallChunks.back();
-            kept.SmallChunks.pop_back();
-            return chunk;
-        }
-    }
+    if (void* chunk = TextHeap_TakeKept(false)) return chunk;
     return std::malloc(kTextHeap_ChunkBytes);
 }
 
