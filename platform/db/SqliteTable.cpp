@@ -412,7 +412,7 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int firstIndex, const char* r
     size_t n = 0;             // fields in Changed
     if (bound.Held.empty()) { // a new statement: bind every field
         for (const FieldDesc& f : layout_.Fields()) {
-            BoundRecord::Field b{f.Offset, f.Width, f.DataType, StorageOf(f.DataType), 0, false};
+            BoundRecord::Field b{f.Offset, f.Width, 0, false};
             // A field of up to eight bytes is compared as one word read where it starts: in the record when the
             // word lies in it, else byte by byte.
             if (f.Width <= 8 && static_cast<size_t>(f.Offset) + 8 <= size) {
@@ -451,19 +451,11 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int firstIndex, const char* r
     std::memcpy(kept, record, size);
     for (size_t k = 0; k < n; ++k) {
         const size_t i = changed[k];
-        const BoundRecord::Field& f = bound.Fields[i];
+        const FieldDesc& f = layout_.Fields()[i];
         const int index = firstIndex + static_cast<int>(i);
         const char* p = kept + f.Offset;
-        const size_t width = static_cast<size_t>(f.Width);
         char& held = bound.Held[i];
-        bool empty;
-        switch (f.Storage) {
-        case FieldStorage::Text: empty = width == 0 || *p == '\0'; break;
-        case FieldStorage::Int32: empty = ReadInt32(p) == kNullInt32; break;
-        case FieldStorage::Int64: empty = ReadInt64(p) == kNullInt64; break;
-        default: empty = std::isnan(ReadDouble(p)); break;
-        }
-        if (empty) {
+        if (IsNullValue(f, kept)) {
             if (held != 0) sqlite3_bind_null(st, index);
             held = 0;
             continue;
@@ -472,9 +464,8 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int firstIndex, const char* r
         std::string& text = bound.Texts[i];
         switch (f.DataType) {
         case ftString: {
-            const void* nul = std::memchr(p, '\0', width);
-            const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : width;
-            sqlite3_bind_text(st, index, p, static_cast<int>(length), SQLITE_STATIC);
+            const std::string_view value = TextValue(f, kept);
+            sqlite3_bind_text(st, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
             break;
         }
         case ftDate:

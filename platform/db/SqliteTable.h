@@ -107,8 +107,6 @@ private:
     struct BoundRecord {
         struct Field {
             int Offset, Width;
-            TFieldType DataType;
-            FieldStorage Storage;
             uint64_t Mask; // Word: the field's bytes in the word read at Offset
             bool Word;     // compared as one word (see BindRecord)
         };
