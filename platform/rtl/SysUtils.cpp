@@ -292,11 +292,14 @@ long SysUtils_Utf8CharAt(std::string_view s, size_t& bytes) {
     return code;
 }
 
-// Characters that change the direction text is shown in, or that show as nothing: quoted raw, they would make a
-// message read in another order than it was written ("02" and a right-to-left override turn the rest around).
+// Characters that change the direction text is shown in, that break the message's line, or that show as nothing:
+// quoted raw, they would make a message read in another order than it was written ("02" and a right-to-left override
+// turn the rest around), or hide what the file holds ("0\u200B2" shown as "02"). The joiners (U+200C, U+200D) stay:
+// scripts need them to show a name as it is written.
 bool SysUtils_ShownAsCodePoint(long code) {
-    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
-           (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    return (code >= 0x80 && code <= 0x9F) || code == 0xAD || code == 0x061C || code == 0x200B || code == 0x200E ||
+           code == 0x200F || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2060 && code <= 0x2064) || (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
 }
 
 } // namespace

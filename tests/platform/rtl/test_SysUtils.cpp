@@ -87,7 +87,24 @@ TEST(ShortenedInput, ShowsDirectionControlsAndBytesOfNoCharacterEscaped) {
         {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "U+202AU+202BU+202CU+202D"},
         {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", "U+2066U+2067U+2068U+2069"},
         {"\xC2\x80x\xC2\x9F", "U+0080xU+009F"}, // C1 controls
-        // Shown as they are: the characters beside the escaped ones.
+        // Line and paragraph separators: raw, they break the message's line.
+        {"01\xE2\x80\xA8"
+         "02\xE2\x80\xA9",
+         "01U+202802U+2029"},
+        // Shown as nothing: a zero width space, a byte order mark inside the text, a soft hyphen, the word joiner and
+        // the invisible operators.
+        {"0\xE2\x80\x8B"
+         "2",
+         "0U+200B2"},
+        {"\xEF\xBB\xBF"
+         "03",
+         "U+FEFF03"},
+        {"0\xC2\xAD"
+         "4",
+         "0U+00AD4"},
+        {"\xE2\x81\xA0\xE2\x81\xA1\xE2\x81\xA2\xE2\x81\xA3\xE2\x81\xA4", "U+2060U+2061U+2062U+2063U+2064"},
+        // Shown as they are: the characters beside the escaped ones, and the joiners that scripts need.
+        {"\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8C\xE0\xA4\xB7", "\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8C\xE0\xA4\xB7"},
         {"\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xC3\xA9\xF0\x9F\x8E\xB2",
          "\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xC3\xA9\xF0\x9F\x8E\xB2"},
         {"a\tb", "a\tb"},
