@@ -445,11 +445,14 @@ bool ProcessRuns(long pid) {
 
 namespace {
 
-// The list of the installation's scratch files (KeepScratchFileList). Its lines: "+<pid> <name>" when the process of
-// that id is about to make the scratch file Name, "-<name>" when the file is gone; a backslash, a line feed and a
-// carriage return of a name are written "\\", "\n" and "\r". The processes of the installation share it: each change
-// is made while the file is locked, a line at a time, and only a rewrite (when names come off) puts a new file in its
-// place, whole, by a rename.
+// The list of the installation's scratch files (KeepScratchFileList). Its lines: "+<pid>@<namespace> <name>" when
+// the process of that id is about to make the scratch file Name, "-<name>" when the file is gone; a backslash, a line
+// feed and a carriage return of a name are written "\\", "\n" and "\r". The namespace is the process's pid namespace
+// (the inode of /proc/self/ns/pid): a process id means a process only there, and instances that share the
+// installation from a sandbox of their own see other ids. A line without it ("+<pid> <name>", as lists were written
+// before) is one of the namespace of the process reading it. The processes of the installation share the list: each
+// change is made while the file is locked, a line at a time, and only a rewrite (when names come off) puts a new file
+// in its place, whole, by a rename.
 struct Files_ScratchList {
     std::mutex mutex;
     std::string file;             // none: no list is kept
@@ -459,6 +462,19 @@ struct Files_ScratchList {
 Files_ScratchList& Files_Scratch() {
     static Files_ScratchList list;
     return list;
+}
+
+// Far more than a real list holds (a line a scratch file of a save in progress or killed, and rewritten whenever names
+// come off): a larger one is no list of the program's, and reading it at every save would take seconds.
+constexpr int64_t Files_ListMostBytes = 4 << 20;
+
+// The pid namespace of this process; 0 where the system does not tell.
+uint64_t Files_PidNamespace() {
+    static const uint64_t space = [] {
+        struct stat st {};
+        return ::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<uint64_t>(st.st_ino) : uint64_t{0};
+    }();
+    return space;
 }
 
 std::string Files_ListName(std::string_view name) {
@@ -489,32 +505,75 @@ std::string Files_NameInList(std::string_view text) {
     return out;
 }
 
+// Puts whatever stands under the list's name aside (as "<list>.set-aside", replacing an earlier one), so that a new
+// list starts there; false when the folder takes no rename.
+bool Files_SetListAside(const std::string& file) {
+    return ::rename(file.c_str(), (file + ".set-aside").c_str()) == 0;
+}
+
 // The list opened for appending and locked against the other processes: the descriptor, or -1. A list another
-// process put in place of the one opened (a rewrite) is opened again.
+// process put in place of the one opened (a rewrite) is opened again. The list is only ever a regular file of a
+// list's size: it is opened without following a link and without waiting (opening a device or a named pipe may wait
+// by itself), and what is not a regular file, or is far larger than a list, is set aside unread and a new list begun;
+// where it cannot be set aside, the list is not kept (-1).
 int Files_LockList(const std::string& file) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (fd < 0) return -1;
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         struct stat opened {};
+        if (fd < 0) {
+            // A link (ELOOP), a folder (EISDIR): set aside. A regular file that cannot be opened (no right) stays.
+            if (::lstat(file.c_str(), &opened) != 0 || S_ISREG(opened.st_mode) || !Files_SetListAside(file)) return -1;
+            continue;
+        }
+        if (::fstat(fd, &opened) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (!S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            struct stat named {};
+            // Only what was opened goes aside: another process may have put a new list there meanwhile.
+            if (::lstat(file.c_str(), &named) == 0 && (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino))
+                continue;
+            if (!Files_SetListAside(file)) return -1;
+            continue;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         struct stat named {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::stat(file.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
-            return fd;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            if (opened.st_size <= Files_ListMostBytes) return fd;
+            // Under the lock: no other process is reading or writing it.
+            const bool aside = Files_SetListAside(file);
+            ::close(fd);
+            if (!aside) return -1;
+            continue;
+        }
         ::close(fd);
     }
     return -1;
 }
 
 // Appends the lines whole (in one write). Each starts on a line of its own, even after a line a stop half-way cut
-// short; the blank lines that leaves are skipped when the list is read.
+// short; the blank lines that leaves are skipped when the list is read. A write that does not go through whole (a
+// full disk stops it at a block's end) is taken back off, so that no part of a line stays to name another file: false
+// then, the lines are not on the list.
 bool Files_AppendToList(int fd, const std::string& lines) {
-    return Files_WriteAllTo(fd, "\n" + lines);
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return false;
+    if (Files_WriteAllTo(fd, "\n" + lines)) return true;
+    const int error = errno;
+    while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+    }
+    errno = error;
+    return false;
 }
 
 std::string Files_ReadList(int fd) {
     std::string text;
     char buf[65536];
-    for (off_t at = 0;;) {
+    // No more than a list holds, even should the file grow while it is read.
+    for (off_t at = 0; at <= Files_ListMostBytes;) {
         const ssize_t n = ::pread(fd, buf, sizeof buf, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -524,13 +583,21 @@ std::string Files_ReadList(int fd) {
     return text;
 }
 
-// The names on the list with the ids of their processes; Lines counts the lines that are not blank.
-std::map<std::string, long> Files_ListedNames(const std::string& text, size_t& lines) {
-    std::map<std::string, long> names;
+// A listed scratch file: the process that listed it and that process's pid namespace.
+struct Files_ListedScratch {
+    long pid = 0;
+    uint64_t space = 0;
+};
+
+// The names on the list with the processes that listed them; Lines counts the lines that are not blank. A line that
+// is not laid out as the list's lines are is no name (it comes off at the next rewrite), nor is a name that holds a NUL
+// (it would stand for the shorter name before it).
+std::map<std::string, Files_ListedScratch> Files_ListedNames(const std::string& text, size_t& lines) {
+    std::map<std::string, Files_ListedScratch> names;
     lines = 0;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size(); // a line cut short by a stop half-way: it counts as it stands
+        if (end == std::string::npos) end = text.size();
         const std::string_view line(text.data() + at, end - at);
         at = end + 1;
         if (line.empty()) continue;
@@ -542,36 +609,72 @@ std::map<std::string, long> Files_ListedNames(const std::string& text, size_t& l
         }
         const size_t blank = line.find(' ');
         if (line[0] != '+' || blank == std::string_view::npos || blank == 1) continue;
-        const std::string digits(line.substr(1, blank - 1));
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-        names[Files_NameInList(line.substr(blank + 1))] = std::strtol(digits.c_str(), nullptr, 10);
+        const std::string_view owner = line.substr(1, blank - 1);
+        const size_t at_sign = owner.find('@');
+        const std::string digits(owner.substr(0, at_sign));
+        const std::string space(at_sign == std::string_view::npos ? std::string_view() : owner.substr(at_sign + 1));
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        if (at_sign != std::string_view::npos &&
+            (space.empty() || space.find_first_not_of("0123456789") != std::string::npos || space.size() > 19))
+            continue;
+        const std::string name = Files_NameInList(line.substr(blank + 1));
+        if (name.find('\0') != std::string::npos) continue;
+        names[name] = {std::strtol(digits.c_str(), nullptr, 10),
+                       space.empty() ? Files_PidNamespace() : std::strtoull(space.c_str(), nullptr, 10)};
     }
     return names;
 }
 
-std::string Files_ListLine(long pid, const std::string& name) {
-    return "+" + std::to_string(pid) + " " + Files_ListName(name) + "\n";
+std::string Files_ListLine(const Files_ListedScratch& owner, const std::string& name) {
+    const std::string space = owner.space != 0 ? "@" + std::to_string(owner.space) : std::string();
+    return "+" + std::to_string(owner.pid) + space + " " + Files_ListName(name) + "\n";
+}
+
+// Whether Name is a name the program gives the scratch files of the process Pid:
+// "<folder>/.<file>.<copy|save|new|old>-<pid>" with "-<n>" after it or not (ScratchFileName, Files_MakeScratch).
+bool Files_IsScratchNameOf(const std::string& name, long pid) {
+    if (name.empty() || name[0] != '/') return false;
+    std::string_view base(name);
+    base.remove_prefix(base.rfind('/') + 1);
+    if (base.size() < 2 || base[0] != '.') return false;
+    const std::string own = "-" + std::to_string(pid);
+    const auto endsAsScratch = [&](std::string_view text) {
+        for (const char* kind : {".copy", ".save", ".new", ".old"}) {
+            const std::string tail = kind + own;
+            // The file's own name stands between the dot and the tail.
+            if (text.size() > tail.size() + 1 && text.substr(text.size() - tail.size()) == tail) return true;
+        }
+        return false;
+    };
+    if (endsAsScratch(base)) return true;
+    const size_t dash = base.rfind('-');
+    const std::string_view number = base.substr(dash + 1);
+    return dash != std::string_view::npos && !number.empty() &&
+           number.find_first_not_of("0123456789") == std::string_view::npos && endsAsScratch(base.substr(0, dash));
 }
 
 // With the list locked (Fd): removes the files listed by processes that no longer run (Earlier: by this process's
 // id too, but for the names this process listed itself, as at a start), takes them and the names of files that are
-// gone off, and puts Add on (when given). A name is taken as it stands: only a full path names a file to remove, and
-// only a regular file is removed. Returns how many files went.
-int Files_SweepList(Files_ScratchList& list, int fd, bool earlier, const std::string& add) {
-    const long self = static_cast<long>(::getpid());
+// gone off, and puts Add on (when given). Only what a process of the program made itself is removed: a regular file
+// whose name is one of the program's scratch names of the process that listed it; the lines of processes of another
+// pid namespace stay as they are (their processes cannot be told from here). Returns how many files went; Added says
+// whether Add is on the list.
+int Files_SweepList(Files_ScratchList& list, int fd, bool earlier, const std::string& add, bool& added) {
+    const Files_ListedScratch self{static_cast<long>(::getpid()), Files_PidNamespace()};
     size_t lines = 0;
-    std::map<std::string, long> names = Files_ListedNames(Files_ReadList(fd), lines);
+    std::map<std::string, Files_ListedScratch> names = Files_ListedNames(Files_ReadList(fd), lines);
     int removed = 0;
     for (auto it = names.begin(); it != names.end();) {
-        const auto& [name, pid] = *it;
-        const bool ended = !ProcessRuns(pid) || (earlier && pid == self && !list.listed.count(name));
+        const auto& [name, owner] = *it;
+        const bool ended = owner.space == self.space &&
+                           (!ProcessRuns(owner.pid) || (earlier && owner.pid == self.pid && !list.listed.count(name)));
         if (!ended) {
             ++it;
             continue;
         }
         struct stat st {};
-        const bool absolute = !name.empty() && name[0] == '/';
-        if (absolute && ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (Files_IsScratchNameOf(name, owner.pid) && ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             // A file that cannot be removed now (a folder that takes no changes) stays listed for the next time.
             if (::unlink(name.c_str()) != 0) {
                 ++it;
@@ -581,24 +684,29 @@ int Files_SweepList(Files_ScratchList& list, int fd, bool earlier, const std::st
         }
         it = names.erase(it);
     }
+    added = add.empty();
     // Every line still needed and nothing more: the new name is added as a line of its own.
     if (names.size() == lines) {
-        if (!add.empty()) Files_AppendToList(fd, Files_ListLine(self, add));
+        if (!add.empty()) added = Files_AppendToList(fd, Files_ListLine(self, add));
         return removed;
     }
-    // Lines that are no longer needed: the list is written anew beside itself and put in its place whole.
+    // Lines that are no longer needed: the list is written anew beside itself and put in its place whole. The new
+    // file is one this process made: whatever stood under its name (a link) is not written through.
     if (!add.empty()) names[add] = self;
     std::string text;
-    for (const auto& [name, pid] : names) text += Files_ListLine(pid, name);
+    for (const auto& [name, owner] : names) text += Files_ListLine(owner, name);
     const std::string fresh = list.file + ".new";
-    const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ::unlink(fresh.c_str());
+    const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     bool written = out >= 0 && Files_WriteAllTo(out, text);
     if (out >= 0 && ::close(out) != 0) written = false;
-    if (!written || ::rename(fresh.c_str(), list.file.c_str()) != 0) {
-        ::unlink(fresh.c_str());
-        // The new name is listed all the same.
-        if (!add.empty()) Files_AppendToList(fd, Files_ListLine(self, add));
+    if (written && ::rename(fresh.c_str(), list.file.c_str()) == 0) {
+        added = true;
+        return removed;
     }
+    if (out >= 0) ::unlink(fresh.c_str());
+    // The new name is listed all the same.
+    if (!add.empty()) added = Files_AppendToList(fd, Files_ListLine(self, add));
     return removed;
 }
 
@@ -625,9 +733,11 @@ std::string Files_MakeScratch(const std::string& base, const std::function<bool(
             if (!list.file.empty()) {
                 const int fd = Files_LockList(list.file);
                 if (fd >= 0) {
-                    Files_SweepList(list, fd, false, name);
+                    // A name that did not go on the list whole (a full disk) is made all the same, unlisted.
+                    bool added = false;
+                    Files_SweepList(list, fd, false, name, added);
                     ::close(fd);
-                    list.listed.insert(name);
+                    if (added) list.listed.insert(name);
                 }
             }
         }
@@ -679,7 +789,8 @@ int KeepScratchFileList(const std::string& listFile) {
     if (listFile.empty()) return 0;
     const int fd = Files_LockList(listFile);
     if (fd < 0) return 0;
-    const int removed = Files_SweepList(list, fd, true, {});
+    bool added = false;
+    const int removed = Files_SweepList(list, fd, true, {}, added);
     ::close(fd);
     return removed;
 }

@@ -87,9 +87,13 @@ void DiscardScratchFile(const std::string& scratch);
 // The scratch files of this process are listed in ListFile (a file of the installation, shared by its processes)
 // from now on: each name before its file is made, taken off once the file is gone. First the files listed there by
 // processes that no longer run (or by an earlier process of this one's id) are removed: what saves killed half-way
-// left, in whichever folder they saved to. Only full names of regular files are removed, each as it is written.
-// Returns how many went. An empty name stops the listing. The list is kept as well as it can be: one that cannot
-// be written never fails a save (the save's scratch file is then only not removed after a kill).
+// left, in whichever folder they saved to. Only full names of regular files are removed, each as it is written, and
+// only those of the program's scratch form (".<name>.<kind>-<pid>", "-<n>" after it or not) whose pid is the one of
+// the process that listed them; the lines of processes in another pid namespace (an instance in a sandbox of its own
+// sharing the installation) are left to it. Returns how many went. An empty name stops the listing. The list is kept
+// as well as it can be: one that cannot be written never fails a save (the save's scratch file is then only not
+// removed after a kill), a line it has no room for is taken back off whole, and what stands there that is no list (a
+// link, a device, a named pipe, a file of many megabytes) is set aside unread as "<ListFile>.set-aside".
 int KeepScratchFileList(const std::string& listFile);
 // Whether a process of that id runs (this one included).
 bool ProcessRuns(long pid);

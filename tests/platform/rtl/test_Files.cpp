@@ -319,21 +319,35 @@ private:
 } // namespace
 
 // Each name on the list is taken as it stands: a name in other case, a relative one (however the working folder
-// lies), a folder, a link, a missing file, a name taken off, a running process's are left; what is left of the
-// list names only what may still be removed.
+// lies), a folder, a link, a missing file, a name taken off, a running process's are left; and only the program's own
+// scratch files are removed: a file of the user's, a scratch name of another process than the line's, a name that
+// holds a NUL (it would stand for the user's file before it), a line of a process in another pid namespace (a
+// sandboxed instance sharing the installation) stay. What is left of the list names only what may still be removed.
 TEST(Files, TheListOfScratchFilesIsTakenLiterally) {
     TempDir install, dir;
     const std::string list = install / "Scratch_Files.txt";
     const std::string dead = std::to_string(testing_support::EndedProcessId());
+    const std::string other = std::to_string(testing_support::EndedProcessId());
     const std::string self = std::to_string(::getpid());
     const std::string running = std::to_string(::getppid());
-    const std::string removed[] = {".a.txt.save-" + dead, ".i\n.txt.save-" + dead, ".j.txt.copy-" + self};
+    struct stat ns {};
+    ASSERT_EQ(::stat("/proc/self/ns/pid", &ns), 0);
+    const std::string space = std::to_string(ns.st_ino);
+    const std::string elsewhere = std::to_string(ns.st_ino + 1);
+    const std::string removed[] = {".a.txt.save-" + dead, ".i\n.txt.save-" + dead, ".j.txt.copy-" + self,
+                                   ".k.Flt.new-" + dead + "-2", ".l.Txt.old-" + dead};
     const std::string kept[] = {".b.txt.save-" + dead,
                                 ".c.txt.save-" + dead,
                                 ".d.txt.save-" + running,
                                 ".e.txt.save-" + dead,
                                 ".i",
-                                "precious"};
+                                "precious",
+                                "lotto",
+                                ".m.txt.save-" + other,
+                                ".n.txt.save-" + dead,
+                                ".o.txt.save-" + dead,
+                                ".p.txt.kept-" + dead,
+                                ".save-" + dead};
     for (const std::string& name : removed) WriteFile(dir / name, "scratch");
     for (const std::string& name : kept) WriteFile(dir / name, "keep");
     ASSERT_TRUE(CreateDir(dir / (".f.txt.save-" + dead)));
@@ -343,6 +357,8 @@ TEST(Files, TheListOfScratchFilesIsTakenLiterally) {
     add(dead, dir / removed[0]);
     add(dead, dir / ".i\\n.txt.save-" + dead); // a line feed in the name, written escaped
     add(self, dir / removed[2]);               // this process's id: an earlier process's, at a start
+    add(dead + "@" + space, dir / removed[3]); // this namespace named
+    add(dead, dir / removed[4]);
     add(dead, dir / (".B.TXT.save-" + dead));
     add(dead, ".c.txt.save-" + dead);
     add(running, dir / kept[2]);
@@ -351,19 +367,113 @@ TEST(Files, TheListOfScratchFilesIsTakenLiterally) {
     add(dead, dir / (".f.txt.save-" + dead));
     add(dead, dir / (".g.txt.save-" + dead));
     add(dead, dir / (".h.txt.save-" + dead)); // gone
-    lines += "+12x " + (dir / "precious") + "\n+\n-\n";
+    add(dead, dir / "precious");
+    add(dead, dir / "lotto"); // a line cut short: "+<pid> .../lotto 2024/.c.Flt.save-<pid>"
+    add(dead, dir / kept[7]); // another process's scratch name
+    lines += "+" + dead + " " + (dir / "lotto") + std::string(1, '\0') + "/.q.txt.save-" + dead + "\n";
+    add(dead + "@" + elsewhere, dir / kept[8]);
+    add(dead + "@" + elsewhere, dir / "gone");
+    add(dead, dir / kept[10]);
+    add(dead, dir / kept[11]);
+    lines += "+12x " + (dir / "precious") + "\n+\n-\n+" + dead + "@ " + (dir / kept[9]) + "\n";
     WriteFile(list, lines);
     {
         Files_WorkingFolder working(dir.Path());
-        EXPECT_EQ(KeepScratchFileList(list), 3);
+        EXPECT_EQ(KeepScratchFileList(list), 5);
         KeepScratchFileList("");
     }
     std::vector<std::string> expected(std::begin(kept), std::end(kept));
     expected.insert(expected.end(), {".f.txt.save-" + dead, ".g.txt.save-" + dead});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Files_Names(dir.Path()), expected);
-    EXPECT_EQ(ReadFile(dir / "precious"), "keep");
-    EXPECT_EQ(ReadFile(list), "+" + running + " " + (dir / kept[2]) + "\n");
+    for (const std::string& name : kept) EXPECT_EQ(ReadFile(dir / name), "keep") << name;
+    // The running process's line, in this namespace, and those of the other namespace, as they were.
+    EXPECT_EQ(ReadFile(list), "+" + running + "@" + space + " " + (dir / kept[2]) + "\n+" + dead + "@" + elsewhere +
+                                  " " + (dir / kept[8]) + "\n+" + dead + "@" + elsewhere + " " + (dir / "gone") + "\n");
+}
+
+// A line the list has no room for (its disk full) is taken back off at once: no part of it stays to name another
+// file, such as "u/lotto" for a save into "u/lotto 2024/". The save goes on unlisted, and a later start removes
+// nothing of the user's.
+TEST(Files, AListLineCutShortByAFullDiskIsTakenBackOff) {
+    TempDir install, dir;
+    const std::string list = install / "Scratch_Files.txt";
+    ASSERT_TRUE(ForceDirectories(dir / "u/lotto 2024"));
+    WriteFile(dir / "u/lotto", "the user's");
+    // A name pending on the list, of a process that runs: the save adds its line without a rewrite.
+    const std::string pending = "+" + std::to_string(::getppid()) + " " + (dir / "u/.c.Flt.save-1") + "\n";
+    WriteFile(list, pending);
+    KeepScratchFileList(list);
+    const std::string before = ReadFile(list);
+    std::string scratch;
+    {
+        // The line's write stops just past "u/lotto".
+        struct stat ns {};
+        ASSERT_EQ(::stat("/proc/self/ns/pid", &ns), 0);
+        const std::string cut =
+            "\n+" + std::to_string(::getpid()) + "@" + std::to_string(ns.st_ino) + " " + (dir / "u/lotto");
+        testing_support::FileSizeLimit full(static_cast<int64_t>(before.size() + cut.size()));
+        scratch = StartScratchFile(dir / "u/lotto 2024/c.Flt", "save");
+    }
+    EXPECT_EQ(ReadFile(list), before);
+    EXPECT_TRUE(FileExists(scratch)) << scratch;
+    DiscardScratchFile(scratch);
+    KeepScratchFileList("");
+    EXPECT_EQ(KeepScratchFileList(list), 0);
+    KeepScratchFileList("");
+    EXPECT_EQ(ReadFile(dir / "u/lotto"), "the user's");
+}
+
+// The list is only ever read as a regular file of a list's size: a link (to a device that never ends), a named pipe,
+// a folder or a file far larger than a list is set aside unread and a new list begun, and the start ends at once;
+// where the folder takes no rename, it stays as it was, unread, and no list is kept.
+TEST(Files, AListThatIsNoListIsSetAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& list)> make;
+    };
+    const Case cases[] = {
+        {"a link to a device", [](const std::string& list) { ASSERT_EQ(::symlink("/dev/zero", list.c_str()), 0); }},
+        {"a link to nothing",
+         [](const std::string& list) { ASSERT_EQ(::symlink((list + ".missing").c_str(), list.c_str()), 0); }},
+        {"a named pipe", [](const std::string& list) { ASSERT_EQ(::mkfifo(list.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& list) { ASSERT_TRUE(CreateDir(list)); }},
+        {"a gigabyte", [](const std::string& list) {
+             WriteFile(list, "+1 /x/.y.save-1\n");
+             ASSERT_EQ(::truncate(list.c_str(), int64_t{1} << 30), 0); // sparse: no room taken
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir install, dir;
+        const std::string list = install / "Scratch_Files.txt";
+        c.make(list);
+        struct stat made {};
+        ASSERT_EQ(::lstat(list.c_str(), &made), 0);
+        {
+            testing_support::HangGuard guard(10); // reading /dev/zero or a gigabyte would take longer
+            EXPECT_EQ(KeepScratchFileList(list), 0);
+            const std::string scratch = StartScratchFile(dir / "a.txt", "save");
+            KeepScratchFileList("");
+            // The set-aside thing is the one that stood there; the new list is a list.
+            struct stat aside {};
+            ASSERT_EQ(::lstat((list + ".set-aside").c_str(), &aside), 0);
+            EXPECT_EQ(aside.st_ino, made.st_ino);
+            EXPECT_EQ(ReadFile(list).find(scratch), ReadFile(list).size() - scratch.size() - 1);
+        }
+    }
+    // A folder that takes no rename: the link stays, unread, and the start is as quick.
+    TempDir install;
+    const std::string list = install / "Scratch_Files.txt";
+    ASSERT_EQ(::symlink("/dev/zero", list.c_str()), 0);
+    ::chmod(install.Path().c_str(), 0555);
+    if (::access(install.Path().c_str(), W_OK) != 0) { // root can write anyway
+        testing_support::HangGuard guard(10);
+        EXPECT_EQ(KeepScratchFileList(list), 0);
+        KeepScratchFileList("");
+        EXPECT_TRUE(std::filesystem::is_symlink(list));
+        EXPECT_FALSE(std::filesystem::exists(list + ".set-aside"));
+    }
+    ::chmod(install.Path().c_str(), 0755);
 }
 
 // Every save that replaces its target through a scratch file keeps the target's permissions, and a link stays a
