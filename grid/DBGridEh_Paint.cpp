@@ -121,7 +121,8 @@ void TCustomDBGridEh::Paint_GridLines(const TRect& Clip) {
         if (cols.empty() || rows.empty()) return;
         const int left = cols.front().Start, right = cols.back().End + horz.LineWidth;
         const int top = rows.front().Start, bottom = rows.back().End + vert.LineWidth;
-        if (!Paint_Intersects({left, top, right, bottom}, Clip)) return;
+        // The clip is in the window's coordinates: right to left the area lies where it is drawn, mirrored.
+        if (!Paint_Intersects(Paint_Mirrored({left, top, right, bottom}), Clip)) return;
         canvas->Brush()->SetColor(vertLines ? line : background);
         if (horz.LineWidth > 0)
             for (const Paint_Span& c : cols)
@@ -183,7 +184,8 @@ void TCustomDBGridEh::Paint_Cells(const TRect& Clip) {
     auto region = [&](const std::vector<Paint_Span>& cols, const std::vector<Paint_Span>& rows, bool fixed) {
         for (const Paint_Span& r : rows)
             for (const Paint_Span& c : cols) {
-                const TRect cell{c.Start, r.Start, c.End, r.End};
+                // Where the cell shows, which the clip (window coordinates) is compared with.
+                const TRect cell = Paint_Mirrored({c.Start, r.Start, c.End, r.End});
                 if (gdi::IsRectEmpty(cell) || !Paint_Intersects(cell, Clip)) continue;
                 TGridDrawState state;
                 if (fixed) state += gdFixed;
@@ -191,7 +193,7 @@ void TCustomDBGridEh::Paint_Cells(const TRect& Clip) {
                 if (focused) state += gdFocused;
                 if (PointInGridRect(c.Index, r.Index, sel)) state += gdSelected;
                 if (focused && editorShown) continue;
-                DrawCell(c.Index, r.Index, Paint_Mirrored(cell), state);
+                DrawCell(c.Index, r.Index, cell, state);
             }
     };
     region(horz.Fixed, vert.Fixed, true);

@@ -696,6 +696,111 @@ TEST_F(QtDBGrid, ARightToLeftGridsCurrentRowAndEditorsShowWhereItsCellsAreThroug
     games.Close();
 }
 
+// What the grid invalidates of itself after an edit and after a change of column repaints the cells where they show:
+// the same cells as left to right, mirrored. An edit by keys (F2, a digit, Return) leaves the edited number's cell
+// highlighted; a lookup editor closed by a move to the next column leaves no drop-down button behind. Each picture is
+// what a full repaint draws, and the edited cell holds as many highlight pixels as left to right.
+TEST_F(QtDBGrid, ARightToLeftGridsPartialRepaintsPaintTheCellsWhereTheyShowThroughQt) {
+    qt_test::TTestForm* form =
+        showForm("PartialRepaints", 60, 40, 420, 240, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    db::TQuery games;
+    OpenDrawsOfGames(games);
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 240);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus});
+    grid->SetDataSource(&source);
+    const int top = grid->TopDataOffset();
+    const gdi::COLORREF highlight = gdi::ColorToRGB(gdi::clHighlight);
+    int highlightLeftToRight = -1;
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        const bool rtl = mode == bdRightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        grid->SetBiDiMode(mode);
+        query.First();
+        grid->SetSelectedIndex(0);
+        grid->SetFocus();
+        grid->Invalidate();
+        pump();
+        const TPoint gridAt = grid->ClientToScreen({0, 0}), formAt = form->ClientToScreen({0, 0});
+        const int sx = gridAt.X - formAt.X, sy = gridAt.Y - formAt.Y;
+        // The pixels of the grid's client area that differ from what a full repaint draws.
+        auto differFromRepainted = [&](const gdi::Bitmap& shown) {
+            grid->Invalidate();
+            pump();
+            const gdi::Bitmap repainted = qt::GrabWindow(form->Handle());
+            int differ = 0;
+            for (int y = sy; y < sy + grid->ClientHeight(); ++y)
+                for (int x = sx; x < sx + grid->ClientWidth(); ++x)
+                    differ += shown.GetPixel(x, y) != repainted.GetPixel(x, y);
+            return differ;
+        };
+        auto count = [&](const gdi::Bitmap& shown, const TRect& r, gdi::COLORREF colour) {
+            int n = 0;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x) n += shown.GetPixel(sx + x, sy + y) == colour;
+            return n;
+        };
+
+        // The number of the third draw clicked, F2, 8 typed after it, Return.
+        const TRect numberCell = grid->ShownRect(grid->CellRect(2, top + 2));
+        qt::Click(qt_test::ScreenPointOf(
+            grid, {(numberCell.Left + numberCell.Right) / 2, (numberCell.Top + numberCell.Bottom) / 2}));
+        pump();
+        ASSERT_EQ(query.RecNo(), 3);
+        ASSERT_EQ(grid->SelectedIndex(), 1);
+        const int number = query.FieldByName("N1")->AsInteger();
+        qt::KeyClick(form->Handle(), "F2");
+        pump();
+        ASSERT_TRUE(grid->EditorMode());
+        qt::KeyClick(form->Handle(), "8");
+        qt::KeyClick(form->Handle(), "Return");
+        pump();
+        grid->Update();
+        ASSERT_FALSE(grid->EditorMode());
+        EXPECT_EQ(query.FieldByName("N1")->AsInteger(), number * 10 + 8);
+        const gdi::Bitmap edited = qt::GrabWindow(form->Handle());
+        gdi::testing::SaveTestPng(edited, rtl ? "grid_rtl_edited_cell_qt" : "grid_ltr_edited_cell_qt");
+        const int lit = count(edited, numberCell, highlight);
+        EXPECT_GT(lit, 100) << "the edited cell highlighted";
+        if (rtl)
+            EXPECT_EQ(lit, highlightLeftToRight);
+        else
+            highlightLeftToRight = lit;
+        EXPECT_EQ(differFromRepainted(edited), 0) << "after the edit";
+
+        // The game's lookup editor open, then the number's column chosen: the editor goes, its cell is painted again.
+        grid->SetSelectedIndex(0);
+        grid->SetEditorMode(true);
+        pump();
+        auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+        const TRect gameCell = grid->ShownRect(grid->CellRect(1, grid->Row()));
+        const gdi::Bitmap open = qt::GrabWindow(form->Handle());
+        const gdi::COLORREF face = gdi::ColorToRGB(gdi::clBtnFace);
+        ASSERT_GT(count(open, gameCell, face), 50) << "the editor's drop-down button";
+        grid->SetEditorMode(false);
+        grid->SetSelectedIndex(1);
+        pump();
+        grid->Update();
+        const gdi::Bitmap moved = qt::GrabWindow(form->Handle());
+        gdi::testing::SaveTestPng(moved, rtl ? "grid_rtl_lookup_left_qt" : "grid_ltr_lookup_left_qt");
+        EXPECT_EQ(count(moved, gameCell, face), 0) << "no drop-down button left in the game's cell";
+        EXPECT_EQ(differFromRepainted(moved), 0) << "after the lookup editor went";
+        // The number as it was, for the same edit the other way.
+        query.Edit();
+        query.FieldByName("N1")->SetAsInteger(number);
+        query.Post();
+    }
+    grid->SetDataSource(nullptr);
+    query.Close();
+    games.Close();
+}
+
 // The desktop's input method composing in a grid: the start of its pre-edit brings the cell editor up, and what it
 // still composes when the focus goes to another control is committed into the cell, not typed into that control.
 TEST_F(QtDBGrid, AnInputMethodsPreEditOpensTheCellEditorAndStaysInTheCellThroughQt) {
