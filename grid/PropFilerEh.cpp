@@ -45,6 +45,19 @@ int PropFiler_ItemIndex(const std::string& Token) {
     return rtl::TryStrToInt(Token.substr(5, Token.size() - 6), index) && index >= 0 ? index : -1;
 }
 
+// A component owned below Root, named by its owners from Root down ("Frame1.Panel1.Button1"), which is how the reader
+// walks to it again; empty when its owners do not reach Root by names (the framework's naming then holds).
+std::string PropFiler_OwnerPath(TComponent* Component, TComponent* Root) {
+    if (!Root || Component->Name().empty() || !Component->Owner() || Component->Owner() == Root) return {};
+    std::string path = Component->Name();
+    TComponent* owner = Component->Owner();
+    for (; owner && owner != Root; owner = owner->Owner()) {
+        if (owner->Name().empty()) return {};
+        path = owner->Name() + "." + path;
+    }
+    return owner ? path : std::string();
+}
+
 std::string PropFiler_ObjectName(TPersistent* Instance) {
     auto* component = dynamic_cast<TComponent*>(Instance);
     return component && !component->Name().empty() ? component->Name() : Instance->ClassName();
@@ -420,7 +433,8 @@ void TPropWriterEh::PropWriter_Value(TPersistent* Instance, const TPropInfo& Pro
             }
             SetPropPathPrefix(saved);
         } else if (component) {
-            const std::string name = ReferenceName(component);
+            std::string name = PropFiler_OwnerPath(component, LookupRoot ? LookupRoot : Root);
+            if (name.empty()) name = ReferenceName(component);
             if (name.empty()) return;
             WritePropName(Prop.Name);
             WriteIdent(name);
@@ -624,13 +638,15 @@ TComponent* TPropReaderEh::PropReader_Resolve(const std::string& Path) const {
         }
     }
     tokens.push_back(token);
-    TComponent* current = Root;
-    for (const std::string& t : tokens) {
-        if (!current) return nullptr;
-        if (rtl::SameText(t, "Owner")) continue;
-        current = current->FindComponent(t);
-    }
-    return current;
+    auto walk = [&](TComponent* current, size_t first) {
+        for (size_t i = first; i < tokens.size() && current; ++i)
+            if (!rtl::SameText(tokens[i], "Owner")) current = current->FindComponent(tokens[i]);
+        return current;
+    };
+    if (TComponent* found = walk(Root, 0)) return found;
+    // A component of another module (a data module): its first name is the module's.
+    TComponent* module = FindGlobalComponent(tokens[0]);
+    return module ? walk(module, 1) : nullptr;
 }
 
 void TPropReaderEh::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {

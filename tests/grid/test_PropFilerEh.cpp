@@ -152,6 +152,43 @@ TEST_F(PropFilerTest, MissingChildWritesOnTheDeepestFoundAndBadPropertiesAreSkip
     }
 }
 
+// The grid's data source as a reference: on the form, on another data module (found by the module's name among the
+// global components), and owned two levels below the form (its owners' names from the form down); each written,
+// cleared and read back.
+TEST_F(PropFilerTest, ReferencesReadBackFromTheFormAModuleAndOwnersBelowTheForm) {
+    vcl::TObjectPtr<vcl::TDataModule> module(vcl::New<vcl::TDataModule>(nullptr));
+    module->SetName("DM");
+    auto* onModule = new db::TDataSource(module.get());
+    onModule->SetName("Source1");
+    auto* onForm = new db::TDataSource(form.get());
+    onForm->SetName("Source1");
+    auto* frame = new vcl::TComponent(form.get());
+    frame->SetName("Frame1");
+    auto* panel = new vcl::TComponent(frame);
+    panel->SetName("Panel1");
+    auto* deep = new db::TDataSource(panel);
+    deep->SetName("Source2");
+    struct Case {
+        const char* name;
+        db::TDataSource* source;
+        const char* written;
+    } cases[] = {
+        {"on the form", onForm, "DataSource = Source1\n"},
+        {"on a data module", onModule, "DataSource = DM.Source1\n"},
+        {"two owners below the form", deep, "DataSource = Frame1.Panel1.Source2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owned->SetDataSource(c.source);
+        const std::string bytes = Write({"Grid1.<P>.DataSource"});
+        EXPECT_NE(Text(bytes).find(c.written), std::string::npos) << Text(bytes);
+        owned->SetDataSource(nullptr);
+        Read(bytes);
+        EXPECT_EQ(owned->DataSource(), c.source);
+    }
+    owned->SetDataSource(nullptr);
+}
+
 TEST_F(PropFilerTest, InterceptorRegistryFindsTheNearestClass) {
     auto first = InterceptorClassOf<TStoragePropertyInterceptor>();
     EXPECT_NE(GetInterceptorForTarget(vcl::ClassOf<vcl::TForm>()), nullptr) << "the form-placement interceptor";
