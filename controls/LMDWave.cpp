@@ -47,12 +47,17 @@ bool LMDGetWaveStreamInfo(rtl::TStream* Stream, TLMDWaveInfo& Info) {
     bool ok = false;
     try {
         uint8_t b[16];
-        Wave_ReadHeader(*Stream, b, 12);
-        if (std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0) {
-            Info.RiffSize = static_cast<int32_t>(Wave_U32(b + 4));
+        // Each tag is compared as soon as it is read: foreign data shorter than a header are refused, not cut.
+        auto tagIs = [&](const char* tag) {
+            Wave_ReadHeader(*Stream, b, 4);
+            return std::memcmp(b, tag, 4) == 0;
+        };
+        if (tagIs("RIFF")) {
+            Wave_ReadHeader(*Stream, b, 4);
+            Info.RiffSize = static_cast<int32_t>(Wave_U32(b));
             // The format chunk must come first; its size is not looked at.
-            Wave_ReadHeader(*Stream, b, 8);
-            if (std::memcmp(b, "fmt ", 4) == 0) {
+            if (tagIs("WAVE") && tagIs("fmt ")) {
+                Wave_ReadHeader(*Stream, b, 4);
                 Wave_ReadHeader(*Stream, b, 16);
                 const uint16_t tag = Wave_U16(b), channels = Wave_U16(b + 2);
                 Info.Format = tag == 1 ? 1 : 0;

@@ -100,7 +100,16 @@ TEST(LMDWaveInfo, ForeignDataAnswerFalseAndACutHeaderRaises) {
     rifx[3] = 'X';
     std::string listFirst = kStereo;
     listFirst.replace(12, 4, "LIST");
-    for (const std::string& foreign : {rifx, listFirst, std::string("plain text, no sound at all, none")}) {
+    // Foreign data are refused at the first tag that differs, however short they are after it.
+    const std::string foreigns[] = {rifx,
+                                    listFirst,
+                                    "plain text, no sound at all, none",
+                                    "abcdef",
+                                    "RIFX",
+                                    kStereo.substr(0, 8) + "AVI ",
+                                    kStereo.substr(0, 12) + "LIST"};
+    for (const std::string& foreign : foreigns) {
+        SCOPED_TRACE(foreign.substr(0, 4) + ", " + std::to_string(foreign.size()) + " bytes");
         rtl::TStringStream stream(foreign);
         TLMDWaveInfo info;
         EXPECT_FALSE(LMDGetWaveStreamInfo(&stream, info));
@@ -110,9 +119,13 @@ TEST(LMDWaveInfo, ForeignDataAnswerFalseAndACutHeaderRaises) {
     EXPECT_FALSE(LMDGetWaveStreamInfo(nullptr, info));
     rtl::TStringStream empty("");
     EXPECT_FALSE(LMDGetWaveStreamInfo(&empty, info));
-    rtl::TStringStream cut(kStereo.substr(0, 30));
-    EXPECT_THROW(LMDGetWaveStreamInfo(&cut, info), EErrorCheckingWave);
-    EXPECT_EQ(cut.Position(), 0);
+    // A header that ends before its tags or facts do.
+    for (size_t length : {size_t{3}, size_t{6}, size_t{12}, size_t{18}, size_t{30}}) {
+        SCOPED_TRACE(length);
+        rtl::TStringStream cut(kStereo.substr(0, length));
+        EXPECT_THROW(LMDGetWaveStreamInfo(&cut, info), EErrorCheckingWave);
+        EXPECT_EQ(cut.Position(), 0);
+    }
 
     testing_support::TempDir dir;
     EXPECT_FALSE(LMDGetWaveFileInfo(dir / "missing.wav", info));
