@@ -37,6 +37,7 @@ uint8_t Vcldbif_TagOf(db::TFieldType Type) {
     case db::ftMemo:
     case db::ftFixedChar:
     case db::ftLargeint:
+    case db::ftOraClob:
     case db::ftGuid: return Vcldbif_String;
     case db::ftSmallint:
     case db::ftInteger:
@@ -58,7 +59,8 @@ uint8_t Vcldbif_TagOf(db::TFieldType Type) {
     case db::ftParadoxOle:
     case db::ftDBaseOle:
     case db::ftTypedBinary:
-    case db::ftWideString: return Vcldbif_BinaryData;
+    case db::ftWideString:
+    case db::ftOraBlob: return Vcldbif_BinaryData;
     default: return Vcldbif_Unassigned;
     }
 }

@@ -565,6 +565,41 @@ TEST_F(ImpExpTest, InterchangeFormatCarriesTypedValues) {
                   std::string("\x02\x02\0", 3));
 }
 
+// A field of a server's large-object type, as a text field of the table that reports that type once open.
+class ImpExp_LargeObjectField : public db::TStringField {
+public:
+    ImpExp_LargeObjectField(vcl::TComponent* Owner, db::TFieldType Type) : TStringField(Owner), type_(Type) {}
+    void TakeType() { SetDataType(type_); }
+
+private:
+    db::TFieldType type_;
+};
+
+// A character large object travels as a string, a binary one as binary data.
+TEST_F(ImpExpTest, InterchangeFormatCarriesLargeObjectsAsStringAndBinary) {
+    Exec("ldData", {"create table Lobs (Clob char(8), Blob char(8))"});
+    query = std::make_unique<db::TQuery>();
+    source->SetDataSet(query.get());
+    query->DatabaseName = "ldData";
+    query->RequestLive = true;
+    query->SQL().Add("select * from Lobs");
+    std::vector<ImpExp_LargeObjectField*> fields;
+    for (auto [name, type] : {std::pair{"Clob", db::ftOraClob}, std::pair{"Blob", db::ftOraBlob}}) {
+        fields.push_back(new ImpExp_LargeObjectField(query.get(), type));
+        fields.back()->SetFieldName(name);
+        fields.back()->SetDataSet(query.get());
+    }
+    query->Open();
+    AppendRows(*query, {{"note", "bin"}});
+    query->First();
+    for (ImpExp_LargeObjectField* f : fields) f->TakeType();
+    ASSERT_EQ(query->FieldByName("Blob")->DataType(), db::ftOraBlob);
+    grid->SetDataSource(source.get());
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), grid.get(), true),
+              std::string("VCLDBIF\x01", 8) + I32(2) + std::string("\x01\0\x01\0", 4) + "\x05" + I32(4) + "note" +
+                  "\x06" + I32(3) + "bin" + std::string(1, '\0'));
+}
+
 TEST_F(ImpExpTest, InterchangeReaderRefusesBrokenStreams) {
     db::TQuery& q = OpenTable("ldData", "Broken", "Id integer, Name char(4)", {{"1", "a"}, {"2", "b"}});
     const std::string head = std::string("VCLDBIF\x01", 8) + I32(2) + std::string("\x01\0\x01\0", 4);
