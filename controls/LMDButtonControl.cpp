@@ -25,6 +25,8 @@ TLMDButtonControl::TLMDButtonControl(TComponent* AOwner)
     style.Exclude(csDoubleClicks);
     SetControlStyle(style);
     SetParentColor(true);
+    // Space and a caption's letter act on a focused box; an input method would take them into a composition.
+    SetImeMode(imDisable);
     SetBounds(Left(), Top(), 105, 17);
     alignment_->SetSpacing(4);
     font3D_->OnChange = [this](TObject* Sender) { GetChange(Sender); };

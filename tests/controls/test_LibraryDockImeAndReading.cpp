@@ -16,6 +16,8 @@
 #include "platform/backend/null/testing/HeadlessApp.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,33 @@ TEST_F(LibraryDockImeTest, TheComboBoxTakesItsInputMethodAndThePanelItsDockSite)
     EXPECT_EQ(combo->ImeName(), "Hangul");
     EXPECT_TRUE(site->DockSite);
     EXPECT_TRUE(site->UseDockManager);
+}
+
+// A check box and a radio button switch the desktop's input method off, from their construction on: while one of
+// them has the focus the desktop composes nothing (Space and the letters act on the box); a combo box beside them
+// leaves it on.
+TEST_F(LibraryDockImeTest, CheckBoxesAndRadioButtonsSwitchTheInputMethodOff) {
+    Load("object F: TDockImeForm\n  object Check: TLMDCheckBox\n  end\n  object Radio: TLMDRadioButton\n"
+         "    Top = 24\n  end\n  object Combo: TLMDComboBox\n    Top = 48\n  end\nend\n");
+    form->Show();
+    const struct {
+        const char* name;
+        bool served;
+    } controls[] = {{"Check", false}, {"Radio", false}, {"Combo", true}, {"Check", false}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* control = dynamic_cast<TWinControl*>(form->FindComponent(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ImeMode() != imDisable, c.served);
+        control->SetFocus();
+        const wm::HWND focus = wm::GetFocus();
+        ASSERT_TRUE(focus == control->Handle() || wm::IsChild(control->Handle(), focus)); // the combo's edit
+        EXPECT_EQ(wm::WindowInputMethodEnabled(focus), c.served);
+        ASSERT_FALSE(app.backend().InputMethodStates().empty());
+        EXPECT_EQ(app.backend().InputMethodStates().back().Enabled, c.served) << "the desktop's input method";
+    }
+    // The mode is the controls' own default: a description does not carry it.
+    EXPECT_EQ(WriteComponentDescription(form).find("ImeMode"), std::string::npos);
 }
 
 // The leftmost column of text ink in the control, its edges (frames) left out; -1 without any.
