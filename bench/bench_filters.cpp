@@ -2,14 +2,17 @@
 // 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
 // rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
 // tickets) on as many threads as its argument (0: one a core); BM_FilterRunWhole_49_6 the whole command (checked
-// copies, the test, the copy back and the re-import).
+// copies, the test, the copy back and the re-import); BM_FiltersPageFilteringNow_49_6_22 the same run as the ticket
+// window's Filters page runs it, from the click on "Filtering Now!" to the closing message.
 #include "bench/BenchSupport.h"
 #include "controls/ALStatusBar.h"
+#include "controls/LMDCheckBox.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDInformationLabel.h"
 #include "controls/LMDLabel.h"
 #include "controls/LMDSimpleLabel.h"
 #include "controls/LMDStatusBar.h"
+#include "controls/LMDTextButton.h"
 #include "filters/DefaultRange.h"
 #include "filters/FilterFiles.h"
 #include "filters/FilterPass.h"
@@ -21,6 +24,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Progress.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
@@ -28,6 +32,7 @@
 #include "tickets/Combinations.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_NumberLabels.h"
+#include "tickets/U_Ticket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,14 +56,22 @@ const char* const FilterBench_PositionSums =
     "3 5=30-80;4 6=40-90;:10 9 8 7|3";
 
 // The demonstration game of a fresh installation, its range its last 500 draws, the ticket database on its folder,
-// the panel filled as described above and the file of all combinations as the Filters page's tickets.
+// the panel filled as described above and the file of all combinations as the Filters page's tickets. The main window
+// is the application's main form, so that the ticket window opens in it as one of its MDI children.
 struct FilterBench_FilterGame {
+    // Made first, gone last: the ticket window's hook goes back to what the benchmark before left.
+    bench_support::SavedProgramHooks hooks;
+
     FilterBench_FilterGame() {
-        main.reset(vcl::New<TfrmMain>(nullptr));
-        frmMain = main.get();
+        if (!vcl::Application) application = std::make_unique<vcl::TApplication>(nullptr);
+        TfrmMain* made = nullptr;
+        vcl::Application->CreateForm(made);
+        main.reset(made);
+        frmMain = made;
         data.reset(vcl::New<TDaModule>(nullptr));
         DaModule = data.get();
-        main->FormShow();
+        main->Show();
+        app.pump();
         const int draws = main->qhfrComboBox->Items()->Count();
         main->qhfrComboBox->SetItemIndex(draws > 500 ? draws - 500 : 0);
         main->qhfrComboBoxChange();
@@ -89,6 +102,8 @@ struct FilterBench_FilterGame {
         WriteAllCombinations(NumberLabels, LotteryDir + "Custom_Tickets.Txt", numbers, 6);
     }
     ~FilterBench_FilterGame() {
+        if (frmTicket) main->CloseAllChildren();
+        app.pump();
         data.reset();
         DaModule = nullptr;
         main.reset();
@@ -101,9 +116,23 @@ struct FilterBench_FilterGame {
         ImportTicketFile(nullptr, LotteryDir + FiltersTicketsFile, *data->filterTable, FiltersTicketsTable, 6);
     }
 
+    // The ticket window on its Filters page, opened as the main window's "Filters Panel" opens it, over every
+    // combination and with the panel of the engine's runs (the page loads it from "Filters.INI" as it shows).
+    TfrmTicket* FiltersPage() {
+        if (!frmTicket) {
+            LoadAllCombinations();
+            SaveFilterPanel(request.Panel, LotteryDir + FiltersIniFile);
+            RegisterTicketWindow();
+            main->Filters1Click();
+            app.pump();
+        }
+        return frmTicket;
+    }
+
     wm::testing::HeadlessApp& app = bench_support::WindowLayer();
     testing_support::TempInstallation install;
     rtl::ScriptedMessages messages;
+    std::unique_ptr<vcl::TApplication> application;
     vcl::TObjectPtr<TfrmMain> main;
     vcl::TObjectPtr<TDaModule> data;
     FilterRunRequest request;
@@ -179,6 +208,15 @@ double FilterBench_ProcessSystemSeconds() {
 
 } // namespace
 
+// The first screen of rows of the page's refreshed table, as the page's grid reads them.
+void FilterBench_ReadFirstScreen(db::TQuery& table) {
+    table.First();
+    std::string shown;
+    for (int row = 0; row < 30 && !table.Eof(); ++row, table.Next())
+        for (int i = 0; i < table.FieldCount(); ++i) shown += table.Fields(i)->AsString();
+    benchmark::DoNotOptimize(shown);
+}
+
 // What the user waits for after "Filtering Now!" with every filter ticked: the whole run over all 13,983,816 tickets,
 // then the first screen of rows of the refreshed table, as the page's grid reads them. Each phase is a counter of
 // its own (seconds): copies (the undo copy), count_file, test (every ticket tested, the kept ones written), write_kept
@@ -221,12 +259,7 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
         const double cpuBefore = FilterBench_ProcessCpuSeconds();
         RunFilters(request, outcome);
         enter(kPhases); // the grid's first screen
-        db::TQuery& table = *g.data->filterTable;
-        table.First();
-        std::string shown;
-        for (int row = 0; row < 30 && !table.Eof(); ++row, table.Next())
-            for (int i = 0; i < table.FieldCount(); ++i) shown += table.Fields(i)->AsString();
-        benchmark::DoNotOptimize(shown);
+        FilterBench_ReadFirstScreen(*g.data->filterTable);
         enter(-1);
         runCpu += FilterBench_ProcessCpuSeconds() - cpuBefore;
     }
@@ -248,6 +281,106 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
     state.counters["after"] = static_cast<double>(outcome.TicketsAfter);
 }
 BENCHMARK(BM_FilteringRunAsUserWaits_49_6_22)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+namespace {
+
+// Notes when the closing message of a run shows ("Information!"), then lets the scripted messages answer it.
+class FilterBench_ResultBox : public rtl::UserMessageSink {
+public:
+    explicit FilterBench_ResultBox(rtl::UserMessageSink& next)
+        : next_(next), previous_(rtl::SetUserMessageSink(this)) {}
+    ~FilterBench_ResultBox() override { rtl::SetUserMessageSink(previous_); }
+    FilterBench_ResultBox(const FilterBench_ResultBox&) = delete;
+    FilterBench_ResultBox& operator=(const FilterBench_ResultBox&) = delete;
+    rtl::MessageAnswer Show(const rtl::UserMessage& message) override {
+        if (message.Title == "Information!") {
+            shown_ = std::chrono::steady_clock::now();
+            text_ = message.Text;
+        }
+        return next_.Show(message);
+    }
+    std::chrono::steady_clock::time_point Shown() const { return shown_; }
+    const std::string& Text() const { return text_; }
+    void Clear() {
+        shown_ = {};
+        text_.clear();
+    }
+
+private:
+    rtl::UserMessageSink& next_;
+    rtl::UserMessageSink* previous_;
+    std::chrono::steady_clock::time_point shown_{};
+    std::string text_;
+};
+
+} // namespace
+
+// "Filtering Now!" as the ticket window runs it, headless: the Filters page over all 13,983,816 tickets with the 22
+// filters of BM_FilteringRunAsUserWaits_49_6_22 (the page loads them from "Filters.INI"), the button clicked, and the
+// time taken until the closing message ("Total deleted: ...") shows, with the page's gauge, status text and grid doing
+// what they do in the window. Each iteration runs the engine's run of BM_FilteringRunAsUserWaits_49_6_22/0 first
+// (RunFilters and the grid's first screen, not counted in the time), so that the machine's changing speed weighs on
+// both alike. Counters: engine_s (the fastest engine run), vs_engine (the fastest click to box over it), after_box
+// (the handler's rest once the message is answered), cpu_run (every thread's CPU time, click to box). The page must
+// keep the tickets the engine keeps.
+// Goal: under 2 s, and within 1.2x of the engine's run (vs_engine under 1.2), at best of three with the machine's
+// load average at 4 to 8 on 8 cores.
+static void BM_FiltersPageFilteringNow_49_6_22(benchmark::State& state) {
+    FilterBench_FilterGame& g = FilterBench_Game();
+    TfrmTicket* w = g.FiltersPage();
+    if (!w || w->ActivePageIndex() != TicketFiltersPage) {
+        state.SkipWithError("the ticket window did not open on its Filters page");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point start, Clock::time_point end) {
+        return std::chrono::duration<double>(end - start).count();
+    };
+    FilterBench_ResultBox box(g.messages);
+    FilterRunOutcome engine;
+    double best = 0, engineBest = 0, afterBox = 0, runCpu = 0;
+    int64_t before = 0, after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.LoadAllCombinations();
+        const Clock::time_point engineStart = Clock::now();
+        RunFilters(g.request, engine);
+        FilterBench_ReadFirstScreen(*g.data->filterTable);
+        const double engineSeconds = since(engineStart, Clock::now());
+        engineBest = engineBest == 0 ? engineSeconds : std::min(engineBest, engineSeconds);
+        g.LoadAllCombinations();
+        w->SetFilterPanel(g.request.Panel);
+        g.app.pump();
+        before = g.data->filterTable->RecordCount();
+        box.Clear();
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        const double cpuBefore = FilterBench_ProcessCpuSeconds();
+        w->LMDTextButton17->Click();
+        const Clock::time_point end = Clock::now();
+        if (box.Text().empty()) {
+            state.SkipWithError("no closing message");
+            return;
+        }
+        runCpu += FilterBench_ProcessCpuSeconds() - cpuBefore;
+        const double toBox = since(start, box.Shown());
+        state.SetIterationTime(toBox);
+        best = best == 0 ? toBox : std::min(best, toBox);
+        afterBox += since(box.Shown(), end);
+        after = g.data->filterTable->RecordCount();
+    }
+    if (box.Text() != "Total deleted: " + rtl::IntToStr(before - after) + "lines!")
+        state.SkipWithError(("the closing message reads \"" + box.Text() + "\"").c_str());
+    if (engine.TicketsBefore != before || engine.TicketsAfter != after)
+        state.SkipWithError("the page kept other tickets than the engine's run");
+    state.counters["engine_s"] = engineBest;
+    state.counters["vs_engine"] = best / engineBest;
+    state.counters["after_box"] = benchmark::Counter(afterBox, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_run"] = benchmark::Counter(runCpu, benchmark::Counter::kAvgIterations);
+    state.counters["before"] = static_cast<double>(before);
+    state.counters["after"] = static_cast<double>(after);
+}
+BENCHMARK(BM_FiltersPageFilteringNow_49_6_22)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 namespace {
 
