@@ -91,13 +91,27 @@ void FilterRun_WriteCountList(const std::string& fileName, const std::array<int6
     out.Commit();
 }
 
-// Copies Source over the page's file and re-creates the page's ticket table from it, both or neither: when the copy
-// or the table fails (a full disk), the file and the table stay as they were. The query is left open on the table.
-int64_t FilterRun_ReplaceTickets(const std::string& folder, const std::string& source, db::TQuery& tickets,
-                                 int pickCount, rtl::ProgressSink* progress, const std::function<void()>& copied = {}) {
+// How the page's file gets the tickets of another file of the game folder.
+enum class FilterRun_Put {
+    // A second name of that file: the kept tickets of this run, written after the page's table was made.
+    Share,
+    // A copy, newer than the page's table: the undo copy holds the tickets of before the run, as old as they are, and
+    // a table made from other tickets since then must be seen to be older than the page's file if the command is
+    // killed before it replaces the table too.
+    Copy,
+};
+
+// Puts Source over the page's file and re-creates the page's ticket table from it, both or neither: when the file or
+// the table fails (a full disk), the file and the table stay as they were. The query is left open on the table.
+int64_t FilterRun_ReplaceTickets(const std::string& folder, const std::string& source, FilterRun_Put put,
+                                 db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress,
+                                 const std::function<void()>& copied = {}) {
     const std::string ticketFile = folder + FiltersTicketsFile;
     ReplaceTicketPage(ticketFile, tickets, FiltersTicketsTable, pickCount, progress, [&] {
-        CopyTicketFile(source, ticketFile);
+        if (put == FilterRun_Put::Share)
+            ShareTicketFile(source, ticketFile);
+        else
+            CopyTicketFile(source, ticketFile);
         if (copied) copied();
     });
     if (!tickets.Active()) tickets.Open();
@@ -153,8 +167,10 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     FilterTestState state;
     state.Set = BuildFilterSet(conditionFile);
 
-    // 10. The undo copy, checked. The pass reads the page's file itself: nothing writes it until the kept tickets
-    // replace it in one step, so a scratch copy of it would only cost time and disk.
+    // 10. The undo copy, checked: a second name of the page's file where the file system gives one, since the page's
+    // file is only ever replaced whole, by a rename, and keeps its bytes under the other name. The pass reads the
+    // page's file itself: nothing writes it until the kept tickets replace it in one step, so a scratch copy of it
+    // would only cost time and disk.
     const auto phase = [&](FilterRunPhase p) {
         if (request.PhaseStarted) request.PhaseStarted(p);
     };
@@ -162,7 +178,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     tickets->Close();
     const std::string ticketFile = folder + FiltersTicketsFile;
     try {
-        CopyTicketFile(ticketFile, folder + CanFiltersTicketsFile);
+        ShareTicketFile(ticketFile, folder + CanFiltersTicketsFile);
     } catch (...) {
         tickets->Open();
         throw;
@@ -213,11 +229,12 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     FilterRun_WriteCountList(folder + FilterCountListFile, &state.PassCounts);
     std::copy_n(state.PassCounts.begin(), FilterCount, outcome.PassCounts.begin());
 
-    // 22 and 23. The kept tickets replace the page's file in one step, and the table follows; a table that fails
-    // puts the file back.
+    // 22 and 23. The kept tickets replace the page's file in one step (the page's file becomes a second name of
+    // "temp.txt" where it can), and the table follows; a table that fails puts the file back.
     phase(FilterRunPhase::CopyBack);
-    outcome.TicketsAfter = FilterRun_ReplaceTickets(folder, folder + FilterOutputFile, *tickets, request.PickCount,
-                                                    request.Progress, [&] { phase(FilterRunPhase::Reimport); });
+    outcome.TicketsAfter =
+        FilterRun_ReplaceTickets(folder, folder + FilterOutputFile, FilterRun_Put::Share, *tickets, request.PickCount,
+                                 request.Progress, [&] { phase(FilterRunPhase::Reimport); });
     outcome.Finished = true;
     phase(FilterRunPhase::Done);
 
@@ -243,6 +260,7 @@ bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pic
     if (rtl::ShowUserMessage("Cancel?", "Cancel the last time filter!", rtl::MessageButtons::YesNo,
                              rtl::MessageIcon::Information) != rtl::MessageAnswer::Yes)
         return false;
-    FilterRun_ReplaceTickets(gameFolder, gameFolder + CanFiltersTicketsFile, tickets, pickCount, progress);
+    FilterRun_ReplaceTickets(gameFolder, gameFolder + CanFiltersTicketsFile, FilterRun_Put::Copy, tickets, pickCount,
+                             progress);
     return true;
 }

@@ -318,10 +318,10 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
                         DiskSizeText(bytes), DiskSizeText(std::max<int64_t>(free, 0))));
 }
 
-ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
+ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes, std::string_view kind)
     : target_(rtl::FollowLinks(rtl::ResolvePath(target))) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
-    scratch_ = rtl::StartScratchFile(target_, "new");
+    scratch_ = rtl::StartScratchFile(target_, kind);
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer =
         expectedBytes > 0 ? std::min<int64_t>(expectedBytes, TicketTable_ChunkBytes) : TicketTable_ChunkBytes;
@@ -367,6 +367,28 @@ void CopyTicketFile(const std::string& source, const std::string& target) {
     std::string why;
     if (!rtl::CopyFile(source, target, false, &why))
         throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
+}
+
+void ShareTicketFile(const std::string& source, const std::string& target) {
+    std::string why;
+    const int from = rtl::OpenRegularFile(source, &why);
+    if (from < 0)
+        throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{from};
+    try {
+        struct stat st {};
+        if (::fstat(from, &st) != 0) throw rtl::EReadError(rtl::SysErrorMessage(errno));
+        // The scratch file is of the kind a copy makes: a copy is what the target gets where no second name can be.
+        ReplacingFileWriter out(target, 0, "copy");
+        if (!out.ShareFile(from)) out.AppendFrom(from, 0, st.st_size);
+        out.Commit();
+    } catch (const rtl::Exception& e) {
+        throw rtl::Exception(
+            rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, e.Message));
+    }
 }
 
 // ---- the ticket tables ---------------------------------------------------------------------------------------------

@@ -160,14 +160,14 @@ std::string DiskSizeText(int64_t bytes);
 // Refuses (rtl::EUserMessage, title "Error!") when the file system that holds Path has less than Bytes free.
 void CheckDiskRoom(const std::string& path, int64_t bytes);
 
-// Output that replaces a file only once it is complete: the bytes go to a scratch file beside the target, and
-// Commit renames it over the target. Until then, and whatever fails, the target keeps its old contents; a scratch
-// file that was not committed is removed.
+// Output that replaces a file only once it is complete: the bytes go to a scratch file beside the target (of kind
+// Kind, rtl::ScratchFileName), and Commit renames it over the target. Until then, and whatever fails, the target
+// keeps its old contents; a scratch file that was not committed is removed.
 class ReplacingFileWriter {
 public:
     // With ExpectedBytes > 0 checks the disk's room first (CheckDiskRoom). EFCreateError when the scratch file cannot
     // be made.
-    explicit ReplacingFileWriter(const std::string& target, int64_t expectedBytes = 0);
+    explicit ReplacingFileWriter(const std::string& target, int64_t expectedBytes = 0, std::string_view kind = "new");
     ~ReplacingFileWriter();
     ReplacingFileWriter(const ReplacingFileWriter&) = delete;
     ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
@@ -200,6 +200,12 @@ void CheckTicketFile(const std::string& fileName);
 // Copies Source over Target (replacing it, never leaving it half written); rtl::Exception naming both when the copy
 // fails, so a failed copy is never taken for success.
 void CopyTicketFile(const std::string& source, const std::string& target);
+// The same for two files of the game folder, without copying a byte where the file system gives a file a second
+// name: Target becomes another name of Source's file (ReplacingFileWriter::ShareFile), else a copy. The game folder's
+// files are replaced whole by a rename and never written in place, so each name keeps what it held when the other
+// one is replaced. Target's new contents are as old as Source's: a caller that needs a file newer than what was made
+// from it before (a ticket table) copies instead.
+void ShareTicketFile(const std::string& source, const std::string& target);
 
 // ---- the ticket tables ---------------------------------------------------------------------------------------------
 

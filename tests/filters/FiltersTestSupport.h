@@ -8,6 +8,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tickets/TicketFiles.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -41,9 +42,16 @@ protected:
         MakeDrawGame("Plain649", {{rtl::EncodeDate(2024, 1, 1), {"01", "02", "03", "04", "05", "06"}}}, 6, 0);
     }
 
+    // Writes a file of the game folder anew, as the program replaces them: never in place, since the page's file and
+    // the run's undo copy may be two names of one file.
+    void ReplaceGameFile(const std::string& name, const std::string& bytes) {
+        std::filesystem::remove(GameFile(name));
+        testing_support::WriteFile(GameFile(name), bytes);
+    }
+
     // Writes the Filters page's ticket file and imports it into its table, which is left open.
     void LoadTickets(const std::string& bytes) {
-        testing_support::WriteFile(GameFile(FiltersTicketsFile), bytes);
+        ReplaceGameFile(FiltersTicketsFile, bytes);
         ImportTicketFile(nullptr, GameFile(FiltersTicketsFile), *data->filterTable, FiltersTicketsTable, PickCount);
     }
 

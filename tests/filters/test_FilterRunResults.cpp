@@ -183,7 +183,7 @@ TEST_F(FilterRunResults, ARunKilledInAnyPhaseLeavesTheTicketsBeforeOrAfterAndThe
     for (int phase = 0; phase <= static_cast<int>(FilterRunPhase::Done) + 1; ++phase) {
         SCOPED_TRACE("killed at phase " + std::to_string(phase));
         LoadTickets(before);
-        testing_support::WriteFile(GameFile(CanFiltersTicketsFile), oldUndo);
+        ReplaceGameFile(CanFiltersTicketsFile, oldUndo);
         FilterRunRequest r = request;
         if (phase > static_cast<int>(FilterRunPhase::Done))
             r.Progress = &halfImported;

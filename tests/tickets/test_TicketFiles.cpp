@@ -303,6 +303,67 @@ TEST_F(TicketFiles, AFailedCopyIsReported) {
     EXPECT_EQ(ReadFile(Game("b.Txt")), Lines({{1, 2}}));
 }
 
+namespace {
+
+ino_t TicketFiles_Inode(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// A file of the game folder put under another name without a copy: the same bytes (a last line without its end as it
+// is), one file under two names until either is replaced by a rename, each name then keeping what it held; where the
+// file system gives no second name (another file system), a copy; failures said as a failed copy says them.
+TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
+    const std::string handMade = Lines({{1, 2, 3, 4, 5, 6}}) + "07 08 09 10 11 12";
+    WriteFile(Game("Filters_Tickets.Txt"), handMade);
+    WriteFile(Game("Can_Filters_Tickets.Txt"), "older");
+    ShareTicketFile(Game("Filters_Tickets.Txt"), Game("Can_Filters_Tickets.Txt"));
+    EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), handMade);
+    EXPECT_EQ(TicketFiles_Inode(Game("Can_Filters_Tickets.Txt")), TicketFiles_Inode(Game("Filters_Tickets.Txt")));
+    // The page's file replaced as the program replaces it: the other name keeps the old bytes.
+    const std::string kept = Lines({{1, 2, 3, 4, 5, 6}});
+    WriteTicketFile(Game("Filters_Tickets.Txt"), std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}});
+    EXPECT_EQ(ReadFile(Game("Filters_Tickets.Txt")), kept);
+    EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), handMade);
+    EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Can_Filters_Tickets.Txt", "Filters_Tickets.Txt"}));
+
+    // From another file system (memory, where the machine has one apart from the temporary folder's): a copy.
+    struct stat shm {
+    }, game{};
+    if (::stat("/dev/shm", &shm) == 0 && ::stat(Game("").c_str(), &game) == 0 && shm.st_dev != game.st_dev) {
+        const std::string other = "/dev/shm/morvenna-share-" + std::to_string(::getpid()) + ".Txt";
+        WriteFile(other, kept);
+        ShareTicketFile(other, Game("Can_Filters_Tickets.Txt"));
+        EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), kept);
+        EXPECT_EQ(::stat(Game("Can_Filters_Tickets.Txt").c_str(), &game), 0);
+        EXPECT_EQ(game.st_nlink, 1u);
+        std::filesystem::remove(other);
+    }
+
+    struct Case {
+        const char* why;
+        std::string source, target;
+    } cases[] = {
+        {"no source", Game("missing.Txt"), Game("Can_Filters_Tickets.Txt")},
+        {"a folder as the source", Game(""), Game("Can_Filters_Tickets.Txt")},
+        {"no folder for the target", Game("Filters_Tickets.Txt"), Game("no folder/b.Txt")},
+        {"a folder as the target", Game("Filters_Tickets.Txt"), Game("Folder")},
+    };
+    std::filesystem::create_directory(Game("Folder"));
+    for (const Case& c : cases) {
+        try {
+            ShareTicketFile(c.source, c.target);
+            ADD_FAILURE() << c.why;
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message.find("could not be copied to"), std::string::npos) << c.why << ": " << e.Message;
+        }
+    }
+    EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), kept);
+    EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Can_Filters_Tickets.Txt", "Filters_Tickets.Txt"}));
+}
+
 // ---- imports killed or starved, damaged tables, files that are no files -----------------------------------------
 
 namespace {
