@@ -76,6 +76,7 @@ void TLMDDTD::ClearEntryTable() {
     tagIds_.clear();
     byId_.clear();
     bareOf_.clear();
+    openById_.clear();
     stamp_ = 0;
     byNameCount_ = -1;
     entryTable_->Clear();
@@ -162,7 +163,9 @@ void TLMDDTD::BuildEntryTable() {
         if (definitions_->GetItem(i)->Kind == dtELEMENT) {
             auto* entry = static_cast<TLMDElementEntry*>(entryTable_->GetItems(i));
             std::vector<const TLMDEntryPoint*> entities;
-            entry->AdmitsText = ReachesType(entry->Rule, entities);
+            entry->AdmitsText = Reaches(entry->Rule, dtTYPE, entities);
+            entities.clear();
+            entry->ReadsToOwnEnd = entry->EndRequired && entry->Rule && !Reaches(entry->Rule, dtELEMENT, entities);
         }
     for (int i = 0; i < entryTable_->Count(); ++i) {
         auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
@@ -175,38 +178,57 @@ void TLMDDTD::BuildEntryTable() {
         if (entry->Kind == dtELEMENT) static_cast<TLMDElementEntry*>(entry)->NumberEndTags(endId);
     }
     byNameCount_ = entryTable_->Count();
+    openById_.assign(byId_.size(), 0);
     ComputeFirstSets();
     builtVersion_ = definitions_->Version();
 }
 
-bool TLMDDTD::ReachesType(const TLMDBaseRule* Rule, std::vector<const TLMDEntryPoint*>& Entities) {
+bool TLMDDTD::Reaches(const TLMDBaseRule* Rule, TLMDDefinitionType Kind, std::vector<const TLMDEntryPoint*>& Entities) {
     if (!Rule) return false;
     if (Rule->Type == rtATOM) {
         const TLMDEntryPoint* entry = static_cast<const TLMDAtomRule*>(Rule)->Entry;
-        if (entry->Kind == dtTYPE) return true;
+        if (entry->Kind == Kind) return true;
         // an element's content is its own; an entity is looked into once
         if (entry->Kind != dtENTITY || std::find(Entities.begin(), Entities.end(), entry) != Entities.end())
             return false;
         Entities.push_back(entry);
-        return ReachesType(static_cast<const TLMDEntityEntry*>(entry)->Rule, Entities);
+        return Reaches(static_cast<const TLMDEntityEntry*>(entry)->Rule, Kind, Entities);
     }
     const auto* rule = static_cast<const TLMDRule*>(Rule);
     for (int i = 0; i < rule->Count(); ++i) {
         const TLMDRuleList* list = rule->GetItem(i);
         for (int j = 0; j < list->Count(); ++j)
-            if (ReachesType(list->GetItem(j), Entities)) return true;
+            if (Reaches(list->GetItem(j), Kind, Entities)) return true;
     }
     return false;
 }
 
 void TLMDDTD::EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node) {
     open_.push_back({Element, Node});
+    if (Element->TagId >= 0 && static_cast<size_t>(Element->TagId) < openById_.size())
+        ++openById_[static_cast<size_t>(Element->TagId)];
     SetPassLayout();
 }
 
 void TLMDDTD::LeaveContent() {
+    const TLMDElementEntry* element = open_.back().Element;
+    if (element->TagId >= 0 && static_cast<size_t>(element->TagId) < openById_.size())
+        --openById_[static_cast<size_t>(element->TagId)];
     open_.pop_back();
     SetPassLayout();
+}
+
+bool TLMDDTD::AtEndOfOpenElement() {
+    const TagIds& ids = CurrentTag();
+    if (ids.End && byNameCount_ == entryTable_->Count())
+        return ids.Bare >= 0 && static_cast<size_t>(ids.Bare) < openById_.size() &&
+               openById_[static_cast<size_t>(ids.Bare)] > 0;
+    // a table someone added to since it was numbered: the names are compared
+    const TLMDTagToken* tag = parser_->TokenAsTag();
+    if (!tag || tag->Text.empty() || tag->Text[0] != '/') return false;
+    for (const OpenContent& content : open_)
+        if (rtl::SameText(content.Element->EndTagName, tag->Text)) return true;
+    return false;
 }
 
 void TLMDDTD::SetPassLayout() {
@@ -357,6 +379,7 @@ bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
     Depth = 0;
     Bounded = false;
     open_.clear();
+    std::fill(openById_.begin(), openById_.end(), 0);
     SetPassLayout();
     root_->Clear();
     root_->EntryPoint = entry;

@@ -17,6 +17,11 @@
 // so that the blanks after it are passed too; outside every element (before the document's root) such tags are
 // passed with the blanks.
 //
+// The end tag of an element whose content is being read ends the content of every element open inside it, as a
+// reader of the document expects: an element left open there (a "B" not closed before its heading's end) fails
+// where it stands without taking the enclosing element's end tag and all that follows into its content. Only an
+// element of text alone whose end tag is required (a script, a style) reads on to its own end tag.
+//
 // Every document is matched in bounded time: elements nest at most MaxDepth deep, and a document's match may try
 // at most StepBudget(tokens) entry points. Past either bound, elements fail where they stand and the exception
 // handlers pass over the tokens that are left, so a hostile document still ends as a best-effort model.
@@ -220,6 +225,8 @@ public:
     // The content of the element is read, on its node, from EnterContent to LeaveContent.
     void EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node);
     void LeaveContent();
+    // The current token is the end tag of an element whose content is being read (see the top of this file).
+    bool AtEndOfOpenElement();
     // Moves past the tokens that only lay out the document where the element being read admits no text (see the top
     // of this file).
     void PassLayout() {
@@ -242,8 +249,9 @@ private:
     friend class TLMDElementEntry;
     // Numbers the name (upper case) when it is not numbered yet.
     int AddTagId(const std::string& Upper);
-    // Whether a match of the rule can take a token of a type without an element around it.
-    static bool ReachesType(const TLMDBaseRule* Rule, std::vector<const TLMDEntryPoint*>& Entities);
+    // Whether a match of the rule can take a token of a type (an element) of that kind without an element around it.
+    static bool Reaches(const TLMDBaseRule* Rule, TLMDDefinitionType Kind,
+                        std::vector<const TLMDEntryPoint*>& Entities);
     void PassLayoutTokens();
 
     // The tag names' numbers and the entry points by number, made with the table: looked up at every tag the engine
@@ -254,9 +262,10 @@ private:
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> tagIds_;
     std::vector<std::vector<TLMDEntryPoint*>> byId_;
-    std::vector<int> bareOf_; // by number: the number of the name without the "/" of an end tag
-    int byNameCount_ = -1;    // the table's count when byId_ was made
-    int builtVersion_ = -1;   // the definitions' version the table was made from
+    std::vector<int> bareOf_;   // by number: the number of the name without the "/" of an end tag
+    std::vector<int> openById_; // by number: how many elements of that name have their content being read
+    int byNameCount_ = -1;      // the table's count when byId_ was made
+    int builtVersion_ = -1;     // the definitions' version the table was made from
     // Marks the tags numbered by the current match (and table); a new one is taken for every match.
     uint32_t stamp_ = 0;
     void NewStamp();

@@ -185,6 +185,7 @@ bool TLMDElementEntry::IsCloseTag() const {
     const TLMDToken* token = Parser->Token();
     if (!token || !Parser->ValidToken()) return true;
     if (IsEndTag()) return true;
+    if (token->TokenType == ttTAG && !ReadsToOwnEnd && dtd_->AtEndOfOpenElement()) return true;
     if (!EndTags) return false;
     const bool isText = token->TokenType == ttTEXT;
     const bool isTag = token->TokenType == ttTAG;
@@ -268,11 +269,14 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
         DoAction(Node, esElementFail);
         return false;
     }
-    if (IsEndTag()) {
+    // The end tag of an enclosing element closes this one as its own would, except that the enclosing element takes
+    // it: what this element holds stays where it stands.
+    const bool endTag = IsEndTag();
+    if (endTag || (EndRequired && !ReadsToOwnEnd && Parser->TokenIsTag() && dtd_->AtEndOfOpenElement())) {
         DoAction(Node, esCloseTag);
         UnLockExclusion();
         DoAction(Node, esElementSuccess);
-        Parser->NextToken();
+        if (endTag) Parser->NextToken();
         return true;
     }
     if (EndRequired) {

@@ -103,7 +103,8 @@ public:
     void RollBack(TLMDDeductionTree* Node) override;
     // The content passes; true when any pass matched.
     bool CheckDataModel(TLMDDeductionTree* Node);
-    // The content ends here: no valid token, this element's end tag, or a tag (or any text) of the end-tag list.
+    // The content ends here: no valid token, this element's end tag, the end tag of an enclosing element whose
+    // content is being read (unless ReadsToOwnEnd), or a tag (or any text) of the end-tag list.
     bool IsCloseTag() const;
     void LockExclusion();
     void UnLockExclusion();
@@ -124,6 +125,9 @@ public:
     std::string EndTagName;
     // The content model can take text (a type) without another element around it; set with the entry table.
     bool AdmitsText = false;
+    // The content is text alone and the end tag is required (a script, a style): only the element's own end tag
+    // ends it, not that of an enclosing element. Set with the entry table.
+    bool ReadsToOwnEnd = false;
 
 private:
     // Set by NumberEndTags: the end tag's number, the list's tags and whether the list holds any text.

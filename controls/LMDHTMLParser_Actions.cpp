@@ -109,13 +109,19 @@ struct HTMLParser_Actions {
 
     TLMDHTMLStyle& Style() const { return *P->style_; }
 
-    void Hidden(TLMDParsedTextList*& C, TLMDEntryStage S) const {
+    void Hidden(const std::string& E, TLMDParsedTextList*& C, TLMDEntryStage S) const {
         switch (S) {
         case esOpenTag:
             P->StoreHiddenText(C);
             P->OpenHiddenArea();
             break;
-        case esCloseTag: P->StoreHiddenText(C); break;
+        case esCloseTag: {
+            // An element closed by the end tag of an enclosing one has no end tag of its own to keep.
+            const TLMDTagToken* tag = P->TokenAsTag();
+            if (tag && !tag->Text.empty() && tag->Text[0] == '/' && rtl::SameText(tag->Text.substr(1), E))
+                P->StoreHiddenText(C);
+            break;
+        }
         case esElementSuccess:
         case esElementFail: P->CloseHiddenArea(); break;
         default: break;
@@ -398,7 +404,7 @@ struct HTMLParser_Actions {
         using K = HTMLParser_ActionKind;
         switch (Kind) {
         case K::None: break;
-        case K::Hidden: Hidden(C, S); break;
+        case K::Hidden: Hidden(E, C, S); break;
         case K::Paragraph: Paragraph(C, S); break;
         case K::Heading: Heading(E, C, S); break;
         case K::List:

@@ -151,7 +151,13 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"DL", true, true, "(\"DT\" | \"DD\")+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"DT", true, false, "(\"%inline\")*", "DT DL DD", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"DD", true, false, "(\"%flow\")*", "DT DL DD", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
-    {"DIV CENTER", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
+    // Text and inline markup straight in a division read as lines of an implied paragraph, as in a list item or a
+    // cell. A script, a style or a title there opens none (it is taken before the paragraph is tried), and blanks
+    // and comments between the blocks lay out the file as in the body. (CENTER is inline: its text stands in the
+    // paragraph around it.)
+    {"DIV", true, true, "(\"%block\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\" | \"PLAIN\")*", nullptr, nullptr,
+     HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
+    {"CENTER", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
     {"IMG", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::Image, HTMLDTD_Error::Skip},
     {"SUB SUP", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_Kind::Subscript, HTMLDTD_Error::Keep},
     {"A", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::Link, HTMLDTD_Error::Keep},

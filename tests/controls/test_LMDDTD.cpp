@@ -212,6 +212,43 @@ TEST_F(GrammarTest, BlanksAreNoTextWhereTheElementBeingReadAdmitsNone) {
     EXPECT_NE(std::find(log.begin(), log.end(), "! "), log.end());
 }
 
+// An element left open inside another ends at the other's end tag: it is closed there as by its own end tag (the
+// close and success stages), the enclosing element takes the end tag, and what follows stays outside both. An element
+// of text alone whose end tag is required reads on to its own end tag; at the end of the input an element that
+// requires its end tag fails, as before.
+TEST_F(GrammarTest, AnEnclosingEndTagClosesTheElementsOpenInsideIt) {
+    Text();
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"O", iONCE}, {"#PCDATA", iZero_or_More}}));
+    Element("O", true, true,
+            Model({{"I", iONCE}, {"|", iONCE}, {"R", iONCE}, {"|", iONCE}, {"#PCDATA", iONCE}}, iZero_or_More));
+    Element("I", true, true, Model({{"I", iONCE}, {"|", iONCE}, {"#PCDATA", iONCE}}, iZero_or_More));
+    Element("R", true, true, Model({{"#PCDATA", iZero_or_More}}));
+    struct Case {
+        const char* text;
+        bool matched;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"<o>a<i>b</o>c", true, {"O:open", "'a'", "I:open", "'b'", "I:close", "I:ok", "O:close", "O:ok", "'c'"}},
+        {"<o><i><i>b</o>c",
+         true,
+         {"O:open", "I:open", "I:open", "'b'", "I:close", "I:ok", "I:close", "I:ok", "O:close", "O:ok", "'c'"}},
+        {"<o><i>b</i></o>", true, {"O:open", "I:open", "'b'", "I:close", "I:ok", "O:close", "O:ok"}},
+        // the end tag of an element that is not open ends nothing
+        {"<o><i>b</r>c</i></o>",
+         true,
+         {"O:open", "I:open", "'b'", "!/r", "I:cancel", "'c'", "I:close", "I:ok", "O:close", "O:ok"}},
+        {"<o><r>b</o>c</r></o>",
+         true,
+         {"O:open", "R:open", "'b'", "!/o", "R:cancel", "'c'", "R:close", "R:ok", "O:close", "O:ok"}},
+        {"<o><i>b", false, {"O:open", "I:open", "'b'", "I:fail", "O:fail"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(Check(c.text), c.matched) << c.text;
+        EXPECT_EQ(log, c.log) << c.text;
+    }
+}
+
 TEST_F(GrammarTest, DeepNestingStopsAtTheDepthBound) {
     Text();
     dtd.Definitions()->DTD_ENTITY("DOC", Model({{"N", iONCE}}));

@@ -42,6 +42,18 @@ std::string HTMLTexts(const std::string& text) {
     return out;
 }
 
+// The rows of the document drawn on a white page of the test font, one line of letters each.
+std::string HTMLPicture(const std::string& text, int w = 90, int h = 60) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, text);
+    TextPage page(w, h);
+    doc->GetClientRect(page.c(), page.all(), &page.font, false, true);
+    doc->Render(page.c(), page.all(), {0, 0}, &page.font, gdi::clWhite, false, true, false);
+    std::string rows;
+    for (int y = 0; y < h; ++y) rows += page.Row(y) + "\n";
+    return rows;
+}
+
 // The first node of the class in document order.
 template <class T> T* HTMLFind(TLMDBaseText* node) {
     if (auto* t = dynamic_cast<T*>(node)) return t;
@@ -192,6 +204,44 @@ TEST(HTMLParser, EndsElementsWithoutTheirEndTags) {
     for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
 }
 
+// Text straight in a division reads as the lines of a paragraph: the document holds the paragraphs that the same
+// text written with "P" tags holds, and draws the same pixels. Hidden markup there opens no paragraph of its own.
+TEST(HTMLParser, ReadsTheTextOfADivisionAsLines) {
+    struct Case {
+        const char* division;
+        const char* paragraphs; // the same words with P tags
+        const char* outline;
+    } cases[] = {
+        {"<div>X</div>", "<p>X</p>", "[P: 'X']"},
+        {"<div>one two three</div>", "<p>one two three</p>", "[P: 'one' ' ' 'two' ' ' 'three']"},
+        {"<div>a <b>b</b> <i>c</i></div>", "<p>a <b>b</b> <i>c</i></p>", "[P: 'a' ' ' 'b' ' ' 'c']"},
+        {"<div>a<br>b</div>", "<p>a<br>b</p>", "[P: 'a' / 'b']"},
+        {"<div><p>a</p>b</div>", "<p>a</p><p>b</p>", "[P: 'a'] [P: 'b']"},
+        {"<div>a<div>b</div>c</div>", "<p>a</p><p>b</p><p>c</p>", "[P: 'a'] [P: 'b'] [P: 'c']"},
+        {"<div>\n  a\n  <ul><li>b</ul>\n</div>", "<p>\n  a\n  </p><ul><li>b</ul>",
+         "[P: ' ' 'a' ' '] [L: [I: [P: 'b']]]"},
+        {"<div><style>s</style>x</div>", "<style>s</style><p>x</p>", "{<style >} {s} {</style >} [P: 'x']"},
+        {"<div><title>t</title>x</div>", "<title>t</title><p>x</p>", "{<title >} {t} {</title >} [P: 'x']"},
+        {"<div><script>s</script></div>", "<script>s</script>", "{<script >} {s} {</script >}"},
+        {"<div><!-- c -->x</div>", "<!-- c --><p>x</p>", "{<!--     c -- >} [P: 'x']"},
+    };
+    for (const Case& c : cases) {
+        const std::string division = std::string("<html><body>") + c.division + "</body></html>";
+        const std::string paragraphs = std::string("<html><body>") + c.paragraphs + "</body></html>";
+        EXPECT_EQ(HTMLOutline(division), c.outline) << c.division;
+        EXPECT_EQ(HTMLPicture(division), HTMLPicture(paragraphs)) << c.division;
+    }
+    // One line, the words side by side.
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, "<div>one two</div>");
+    TextPage page(90, 30);
+    doc->GetClientRect(page.c(), page.all(), &page.font, false, true);
+    doc->Render(page.c(), page.all(), {0, 0}, &page.font, gdi::clWhite, false, true, false);
+    gdi::testing::SaveTestPng(page.pixels(), "html_division_lines");
+    EXPECT_EQ(page.Row(5, 0, 42), ".KKKK..KKKK..KKKK........KKKK..KKKK..KKKK.");
+    EXPECT_EQ(page.Row(5 + 15, 0, 42), std::string(42, '.')) << "no second line";
+}
+
 TEST(HTMLParser, PassesStrayListAndCellTagsInsteadOfLooping) {
     // Each of these ends an implied paragraph at once; the body keeps it as hidden markup and goes on.
     struct Case {
@@ -207,8 +257,42 @@ TEST(HTMLParser, PassesStrayListAndCellTagsInsteadOfLooping) {
 }
 
 TEST(HTMLParser, KeepsWhatADocumentThatDoesNotMatchBuilt) {
-    EXPECT_EQ(HTMLOutline("<div><p>x</div>"), "[P: 'x' {</div >}]");
-    EXPECT_EQ(HTMLOutline("<form><p>f</form>"), "[P: 'f' {</form >}]");
+    EXPECT_EQ(HTMLOutline("<div><p>x"), "[P: 'x']");
+    EXPECT_EQ(HTMLOutline("<form><p>f"), "[P: 'f']");
+}
+
+// An element left open inside a heading, an item, a cell, a quotation, preformatted text or a division ends at the
+// enclosing element's end tag: its words stay where they stand, and the rest of the page follows in its own blocks.
+TEST(HTMLParser, EndsTheElementsLeftOpenAtAnEnclosingEndTag) {
+    struct Case {
+        const char* inner;
+        const char* outline;
+    } cases[] = {
+        {"<h3>Func <b>bold</h3>", "[P: 'Func' ' ' 'bold']"},
+        {"<h1><a name=\"x\">Title</h1>", "[P: 'Title']"},
+        {"<ul><li>one <b>bold</li><li>two</li></ul>", "[L: [I: [P: 'one' ' ' 'bold']] [I: [P: 'two']]]"},
+        {"<ul><li><b>bold</li><li>two</li></ul>", "[L: [I: [P: 'bold']] [I: [P: 'two']]]"},
+        {"<table><tr><td>c <b>bold</td></tr></table>", "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'c' ' ' 'bold']]]]"},
+        {"<blockquote><p>q <b>bold</p></blockquote>", "[P: [P: 'q' ' ' 'bold']]"},
+        {"<pre>p <b>bold</pre>", "[P: 'p' ' ' 'bold']"},
+        {"<div>d <b>bold</div>", "[P: 'd' ' ' 'bold']"},
+        {"<p>x <b>bold</p>", "[P: 'x' ' ' 'bold']"},
+        {"<h2><b><i><tt>deep</h2>", "[P: 'deep']"},
+        {"<h3><span>s</h3>", "[P: {<span >} {s}]"}, // hidden as the table says, and no more than that
+        // a list and a table left open in a division are closed by its end tag too
+        {"<div><ul><li>x</div>", "[L: [I: [P: 'x']]]"},
+        {"<div><table><tr><td>x</div>", "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'x']]]]"},
+        // a script reads on to its own end tag, whatever it holds
+        {"<p>s <script>w(\"</p>\")</script></p>", "[P: 's' ' ' {<script >} {w(\"} {</p >} {\")} {</script >}]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            HTMLOutline(std::string("<html><body><p>before</p>") + c.inner + "<p>after</p><p>END</p></body></html>"),
+            std::string("[P: 'before'] ") + c.outline + " [P: 'after'] [P: 'END']")
+            << c.inner;
+    // The closed element's style and link end with it.
+    EXPECT_EQ(HTMLTexts("<h3>a <b>b</h3><p>c</p>"), "Text('a' size=16) Text('b' size=16 style=1) Text('c' size=10)");
+    EXPECT_EQ(HTMLTexts("<h1><a href=\"#x\">T</h1><p>c</p>"), "Text('T' link=#x size=24) Text('c' size=10)");
 }
 
 TEST(HTMLParser, ExpandsRepeatsIntoTheModel) {
