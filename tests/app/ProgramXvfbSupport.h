@@ -86,6 +86,24 @@ inline std::function<void()> ProgramXvfb_ThenClose(std::function<void()> way) {
     };
 }
 
+// The program's entry point with How. A message box no step of the way waits for (the exception box of a start that
+// failed, an error of the way) fails the test with its text and is closed at once; after a start that showed one the
+// program ends without going the test's way. The run ends instead of waiting for a person until the test's time
+// limit.
+inline int ProgramXvfb_WinMain(TStartUp how) {
+    backend::qttest::UnexpectedMessageBoxes boxes;
+    if (how.Running)
+        how.Running = [&boxes, way = std::move(how.Running)] {
+            if (boxes.Closed().empty())
+                way();
+            else if (frmMain)
+                frmMain->Close();
+        };
+    const int result = WinMain(how);
+    for (const std::string& box : boxes.Closed()) ADD_FAILURE() << "the program showed a message box: " << box;
+    return result;
+}
+
 // The program started as its entry point starts it, the splash's pause only pumping the queue, with a test's way
 // through it as its Running: the program ends normally, having gone that way.
 inline void ProgramXvfb_Start(std::function<void()> running) {
@@ -96,7 +114,7 @@ inline void ProgramXvfb_Start(std::function<void()> running) {
         ran = true;
         running();
     };
-    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_EQ(ProgramXvfb_WinMain(how), 0);
     EXPECT_TRUE(ran);
 }
 

@@ -1,6 +1,6 @@
 // The program in a real window: its start-up on an X server of its own (Xvfb, with a window manager), on the
-// demonstration game of a fresh installation, as a person sees it. The screenshots of the main window and the about
-// box are kept for a person to look at.
+// demonstration game of a fresh installation, as a person sees it, and a start that fails. The screenshots of the
+// main window and the about box are kept for a person to look at.
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDInformationLabel.h"
@@ -34,6 +34,7 @@
 #include "tests/platform/vcl/MenuTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -257,7 +258,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_TRUE(quit) << "the Exit button ended the program";
         if (!quit) frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_EQ(ProgramXvfb_WinMain(how), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(frmMain, nullptr);
 }
@@ -764,6 +765,29 @@ TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
         EXPECT_LE(g.Client.Top + status.Bottom, 600);
         frmMain->Close();
     });
+}
+
+// A start that fails (the current game's draw table damaged) shows the program's exception box. The harness closes
+// the box and fails the run with its text at once, where it would wait for a person until the test's time limit.
+using FailedStart = ProgramXvfb_Fixture;
+TEST_F(FailedStart, EndsAtOnceWithTheExceptionBoxsText) {
+    const std::string table = install / "lottery data/DemoRandomDraws649.db";
+    testing_support::WriteFile(table, ReadFile(table).substr(0, 5000));
+    bool ran = false;
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter record(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ProgramXvfb_Start([&] { ran = true; });
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(frmMain, nullptr);
+    std::string reported;
+    for (int i = 0; i < failures.size(); ++i) reported += failures.GetTestPartResult(i).message() + std::string("\n");
+    EXPECT_NE(reported.find("the program showed a message box: Morvenna: Table 'DemoRandomDraws649' ("),
+              std::string::npos)
+        << reported;
+    EXPECT_NE(reported.find("DemoRandomDraws649.db) is damaged"), std::string::npos) << reported;
 }
 
 } // namespace

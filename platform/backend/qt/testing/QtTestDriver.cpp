@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -697,6 +698,32 @@ void AnswerNextPrintDialog(bool accept) {
 
 bool AnswerPending() {
     return QtTestDriver_PendingAnswers > 0;
+}
+
+struct UnexpectedMessageBoxes::Impl {
+    QTimer timer;
+    std::vector<std::string> closed;
+};
+
+UnexpectedMessageBoxes::UnexpectedMessageBoxes() : impl_(std::make_unique<Impl>()) {
+    QObject::connect(&impl_->timer, &QTimer::timeout, [impl = impl_.get()] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || AnswerPending()) return;
+        impl->closed.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        if (QAbstractButton* escape = box->escapeButton())
+            escape->click();
+        else if (!box->buttons().isEmpty())
+            box->buttons().front()->click();
+        else
+            box->reject();
+    });
+    impl_->timer.start(20);
+}
+
+UnexpectedMessageBoxes::~UnexpectedMessageBoxes() = default;
+
+const std::vector<std::string>& UnexpectedMessageBoxes::Closed() const {
+    return impl_->closed;
 }
 
 std::vector<std::string> QtKeyBindings(wm::HWND topLevel) {

@@ -190,6 +190,23 @@ void AnswerNextFileDialog(const std::string& file);
 // The print dialog: accepted as it stands, or cancelled.
 void AnswerNextPrintDialog(bool accept);
 
+// While it lives, a message box of Qt that comes up while no answer or When waits (AnswerPending is false) is one
+// the test did not expect: a failure of the program under test. It is closed at once (by its escape button, else its
+// first one) and its text kept, instead of waiting for a person who never comes.
+class UnexpectedMessageBoxes {
+public:
+    UnexpectedMessageBoxes();
+    ~UnexpectedMessageBoxes();
+    UnexpectedMessageBoxes(const UnexpectedMessageBoxes&) = delete;
+    UnexpectedMessageBoxes& operator=(const UnexpectedMessageBoxes&) = delete;
+    // The boxes closed, each as its caption, ": " and its text.
+    const std::vector<std::string>& Closed() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Qt's own key bindings on the top-level window's Qt window: QShortcut and QAction objects on its widget or its
 // QWindow and the actions added to the widget, each as its kind and keys ("QShortcut Ctrl+O", "QAction Alt+F").
 std::vector<std::string> QtKeyBindings(wm::HWND topLevel);
