@@ -112,7 +112,9 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
             } else {
                 repeats = repeats || ExtParser_IsTagNamed(tag, "REPEAT");
                 baseFontEnds = baseFontEnds || ExtParser_IsTagNamed(tag, "/BASEFONT");
+                const bool close = tag->Closed && TakesContent(tag->Text);
                 band_->Add(token.release());
+                if (close) band_->Add(new TLMDTagToken("/" + tag->Text));
             }
         }
         // bad tokens and anything else are dropped
@@ -121,6 +123,10 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
     if (baseFontEnds) TranslateBaseFont();
     band_->First();
     band_->Prev();
+}
+
+bool TLMDExtParser::TakesContent(std::string_view) const {
+    return true;
 }
 
 void TLMDExtParser::ApplyVariables(TLMDToken* Token) {

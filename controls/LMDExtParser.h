@@ -37,7 +37,8 @@ public:
     explicit TLMDExtParser(TLMDLexClass LexClass);
     ~TLMDExtParser() override;
 
-    // Reads every token of the stream into the band, rewrites it and places the index before the first token.
+    // Reads every token of the stream into the band, rewrites it and places the index before the first token. A tag
+    // written closed where it stands is followed by its end tag when its element takes content (TakesContent).
     void LoadFromStream(rtl::TStream& Stream);
     void Clear() { band_->Clear(); }
 
@@ -77,6 +78,11 @@ public:
     void ApplyVariables(TLMDToken* Token);
 
     TLMDTokenBand* Band() const { return band_; }
+
+    // Whether the element a start tag of that name opens holds content, so that the tag written closed where it
+    // stands ("<p/>") needs its end tag; an element without content (or a tag of no element) has none. Every tag
+    // here; a descendant answers from its document type.
+    virtual bool TakesContent(std::string_view Tag) const;
 
     // The most tokens that REPEAT expansion may add to a band; a block whose copies would pass the bound is kept
     // once. The bound grows with the document, so only runaway counts (or nested counts that multiply) meet it.

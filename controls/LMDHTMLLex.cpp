@@ -140,6 +140,15 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
     }
     if (name.compare(0, 3, "!--") == 0) return ReadComment(In.Synced(), name);
 
+    // "<br/>": the "/" directly before ">" closes the tag; it is no part of the name.
+    bool closed = false;
+    if (name.size() > 1 && name.back() == '/' && name[0] != '/') {
+        if (In.Next() == '>') {
+            name.pop_back();
+            closed = true;
+        }
+        In.Back();
+    }
     auto tag = std::make_unique<TLMDTagToken>(name);
     const TCharSet nameDelims{'=', '>'};
     const TCharSet valueDelims{'>'};
@@ -153,10 +162,17 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
         In.Back();
         const int64_t before = In.Position();
         In.GetString(nameDelims, attr);
+        // "/" directly before ">", after a blank, a quoted value or a name without value, closes the tag; the last
+        // character of an unquoted value never does ("<a href=http://x/>" links to "http://x/").
+        const bool slash = !attr.empty() && attr.back() == '/' && !In.Eof() && In.Next() == '>';
+        if (slash) In.Back();
         In.SkipSpaces();
         if (In.Eof()) break;
         c = In.Next();
-        if (c == '>') break;
+        if (c == '>') {
+            closed = closed || slash;
+            break;
+        }
         if (c != '=') {
             In.Back();
             // A byte neither name nor value reads (a stray quote at the end of a line, say) is stepped over.
@@ -192,6 +208,7 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
             tag->Attributes.Add(line);
         }
     }
+    tag->Closed = closed;
     In.Synced();
     return tag.release();
 }

@@ -219,15 +219,28 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
     return root.release();
 }
 
-bool TLMDHTMLParser::IsBlockTag(std::string_view Tag) {
-    if (!Tag.empty() && Tag[0] == '/') Tag.remove_prefix(1);
-    if (Tag.size() >= blockTags_.size()) return false;
-    for (const std::string& name : blockTags_[Tag.size()]) {
+bool TLMDHTMLParser::NamedIn(const TagNames& Names, std::string_view Tag) {
+    if (Tag.size() >= Names.size()) return false;
+    for (const std::string& name : Names[Tag.size()]) {
         size_t i = 0;
         while (i < Tag.size() && HTMLParser_Upper(Tag[i]) == name[i]) ++i;
         if (i == Tag.size()) return true;
     }
     return false;
+}
+
+void TLMDHTMLParser::AddName(TagNames& Names, const std::string& Name) {
+    if (Names.size() <= Name.size()) Names.resize(Name.size() + 1);
+    Names[Name.size()].push_back(Name);
+}
+
+bool TLMDHTMLParser::IsBlockTag(std::string_view Tag) {
+    if (!Tag.empty() && Tag[0] == '/') Tag.remove_prefix(1);
+    return NamedIn(blockTags_, Tag);
+}
+
+bool TLMDHTMLParser::TakesContent(std::string_view Tag) const {
+    return NamedIn(contentTags_, Tag);
 }
 
 // A blank between the end of a paragraph and the start of a list, or between a cell's start tag and a paragraph's,

@@ -54,6 +54,10 @@ public:
     // The alignment text of a paragraph container, else empty.
     static std::string ParentAlign(const TLMDParsedTextList* Container);
 
+    // The tag opens an element of the document type that has content (not "BR", "IMG", "META" ..., nor an unknown
+    // tag): "<a name="x"/>" is followed by its end tag, "<br/>" is not.
+    bool TakesContent(std::string_view Tag) const override;
+
     TLMDHTMLStyle* Style() const { return style_.get(); }
     TLMDDTD* DTD() const { return dtd_.get(); }
     int HiddenDepth() const { return hiddenDepth_; }
@@ -86,6 +90,10 @@ private:
     void DropLayoutBlanks();
     // The tag (start or end) names an element of the document type that inline content cannot hold.
     bool IsBlockTag(std::string_view Tag);
+    // Upper-case names by their length: a tag is compared with the few names of its own length.
+    using TagNames = std::vector<std::vector<std::string>>;
+    static bool NamedIn(const TagNames& Names, std::string_view Tag);
+    static void AddName(TagNames& Names, const std::string& Name);
 
     // An attribute of the current tag; a variable is replaced first when Resolve says so, with the parser or the
     // tag as the callback's Sender.
@@ -99,7 +107,7 @@ private:
     const TLMDToken* bodyInserted_ = nullptr;
     // One entry per open "FONT" element: 1 when it put a face in force.
     std::vector<bool> fontFaces_;
-    // The names of the document type's elements that inline content cannot hold, upper case, by their length
-    // (FillDTD): a tag is compared with the few names of its own length.
-    std::vector<std::vector<std::string>> blockTags_;
+    // The names of the document type's elements that inline content cannot hold, and of those that have content
+    // (FillDTD).
+    TagNames blockTags_, contentTags_;
 };

@@ -313,14 +313,14 @@ void TLMDHTMLParser::FillDTD() {
     // Blanks between block tags lay out the file. An element whose text is all hidden (a script, a style) shows
     // nothing where it stands, so it lays out like a block even where inline content admits it.
     blockTags_.clear();
+    contentTags_.clear();
     for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order)) {
         const HTMLDTD_Element* e = HTMLDTD_FindElement(name);
         if (!e) continue;
         const bool hiddenText =
             e->Action == HTMLDTD_Kind::Hidden && e->Content && std::string_view(e->Content) == "\"#PCDATA\"?";
-        if (hiddenText || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end()) {
-            if (blockTags_.size() <= name.size()) blockTags_.resize(name.size() + 1);
-            blockTags_[name.size()].push_back(name);
-        }
+        if (hiddenText || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
+            AddName(blockTags_, name);
+        if (e->Content) AddName(contentTags_, name);
     }
 }

@@ -26,6 +26,7 @@ TLMDToken* TLMDTextToken::Clone() const {
 TLMDToken* TLMDTagToken::Clone() const {
     auto* t = static_cast<TLMDTagToken*>(TLMDTextToken::Clone());
     t->Attributes.Assign(Attributes);
+    t->Closed = Closed;
     return t;
 }
 

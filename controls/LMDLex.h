@@ -98,6 +98,9 @@ public:
     // The stored position, or -1 when there is no such line.
     int GetPosition(const std::string& Name) const;
     rtl::TStringList Attributes;
+    // Written closed where it stands, as an empty element ("<br/>", "<a name="x"/>"): the parser that loads it
+    // puts the end tag after it (LMDExtParser.h).
+    bool Closed = false;
 
     // Kept by the grammar engine (LMDDTD.h), which reads a tag's name once per match: the numbers of the name in
     // its table of tag names and the stamp of the match that numbered them (0: none yet).

@@ -48,7 +48,7 @@ std::string HTMLLex_TokensOf(rtl::TStream& s) {
                 const std::string name = tag->Attributes.Names(i);
                 if (!name.empty() && tag->GetPosition(name) >= 0) out += "@" + std::to_string(tag->GetPosition(name));
             }
-            out += ">";
+            out += tag->Closed ? "/>" : ">";
         }
     }
     return out + " (no end)";
@@ -81,6 +81,29 @@ TEST(HTMLLex, CutsTextBlanksAndTags) {
     for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
     EXPECT_EQ(HTMLLex_Tokens(std::string("\0\0<b>\0", 6)), "<b> $") << "NUL bytes are passed over";
     EXPECT_EQ(HTMLLex_Tokens(std::string("x\0\0y", 4)), "'xy' $");
+}
+
+// "/" directly before ">" after the name, a blank, a quoted value or a name without value closes the tag where it
+// stands; as the last character of an unquoted value it is part of the value.
+TEST(HTMLLex, ReadsTagsWrittenClosed) {
+    struct Case {
+        const char* input;
+        const char* tokens;
+    } cases[] = {
+        {"<br/>", "<br/> $"},
+        {"<br />", "<br/> $"},
+        {"<a name=\"f\"/>", "<a name=f@9/> $"},
+        {"<a name='f' />", "<a name=f@9/> $"},
+        {"<input disabled/>", "<input/> $"},
+        {"<a href=http://x/>link", "<a href=http://x/@10> 'link' $"},
+        {"<img src=p.png/>", "<img src=p.png/@11> $"},
+        {"<br/ >", "<br/> $"}, // not directly before ">": a name "br/"
+        {"<a / >", "<a> $"},
+        {"</p/>", "</p/> $"}, // an end tag closes nothing
+        {"</>", "</> $"},
+        {"<br/", "$"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
 }
 
 TEST(HTMLLex, ReadsCommentsAsOneTag) {

@@ -242,6 +242,43 @@ TEST(HTMLParser, ReadsTheTextOfADivisionAsLines) {
     EXPECT_EQ(page.Row(5 + 15, 0, 42), std::string(42, '.')) << "no second line";
 }
 
+// A tag written closed where it stands is an element with no content: a line break or a rule of an XHTML page, an
+// anchor that holds nothing. The last character of an unquoted value does not close the tag.
+TEST(HTMLParser, ReadsTagsWrittenClosedAsElementsWithoutContent) {
+    struct Case {
+        const char* html;
+        const char* outline;
+        const char* texts; // nullptr: not looked at
+    } cases[] = {
+        {"a<br/>b", "[P: 'a' / 'b']", nullptr},
+        {"a<br />b", "[P: 'a' / 'b']", nullptr},
+        {"<p>a</p><hr/><p>b</p>", "[P: 'a'] - [P: 'b']", nullptr},
+        {"<h3><a name=\"f\"/>Func</h3><p>x</p>", "[P: 'Func'] [P: 'x']", "Text('Func' size=16) Text('x' size=10)"},
+        {"<a name=\"f\" />x", "[P: 'x']", "Text('x' size=10)"},
+        {"<a href=http://x/>link</a> y", "[P: 'link' ' ' 'y']",
+         "Text('link' link=http://x/ size=10) Text('y' size=10)"},
+        {"<a href=\"http://x/\"/>z", "[P: 'z']", "Text('z' size=10)"},
+        {"<b/>c", "[P: 'c']", "Text('c' size=10)"},
+        {"<p/>q", "[P] [P: 'q']", nullptr},
+        {"<div/>w", "[P: 'w']", nullptr},
+        {"<p>s<img src=\"i.bmp\"/>t</p>", "[P: 's' img 't']", nullptr},
+        {"<table><tr><td/><td>x</td></tr></table>", "[TLMDTable: [TLMDTableRow: [TLMDCell] [TLMDCell: [P: 'x']]]]",
+         nullptr},
+        {"<script src=\"a.js\"/><p>p</p>", "{<script src=a.js >} {</script >} [P: 'p']", nullptr},
+        {"<head><meta charset=\"utf-8\"/><link rel=\"icon\"/></head><body>b</body>",
+         "{<meta charset=utf-8 >} {<link rel=icon >} [P: 'b']", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
+        if (c.texts) EXPECT_EQ(HTMLTexts(c.html), c.texts) << c.html;
+    }
+    // The end tag is made up only for an element that has content.
+    TLMDHTMLParser parser;
+    for (const char* tag : {"a", "P", "div", "script", "td"}) EXPECT_TRUE(parser.TakesContent(tag)) << tag;
+    for (const char* tag : {"br", "HR", "img", "meta", "link", "input", "foo", "!--"})
+        EXPECT_FALSE(parser.TakesContent(tag)) << tag;
+}
+
 TEST(HTMLParser, PassesStrayListAndCellTagsInsteadOfLooping) {
     // Each of these ends an implied paragraph at once; the body keeps it as hidden markup and goes on.
     struct Case {
