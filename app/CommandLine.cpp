@@ -26,11 +26,10 @@ constexpr int Picture_SettleLimit = 100000;
 // written, so a full disk or a killed run never leaves a cut picture under the target's name (a killed run leaves a
 // hidden scratch file that the next start removes). The reason, from the system, when it fails.
 bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::string& why) {
-    const std::string scratch = rtl::StartScratchFile(file, "save");
-    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string scratch;
+    const int fd = rtl::StartScratchFile(file, "save", scratch);
     if (fd < 0) {
         why = rtl::SysErrorMessage(errno);
-        rtl::DiscardScratchFile(scratch);
         return false;
     }
     int error = 0;

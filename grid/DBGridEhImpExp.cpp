@@ -413,10 +413,12 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
     const std::string folder = rtl::ExtractFilePath(target);
     if (!folder.empty() && !rtl::DirectoryExists(folder))
         throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, "the folder does not exist."));
-    const std::string scratch = rtl::StartScratchFile(target, "save");
+    std::string scratch;
+    const int fd = rtl::StartScratchFile(target, "save", scratch);
+    if (fd < 0) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, FileName, rtl::SysErrorMessage(errno)));
     try {
         {
-            rtl::TBufferedFileWriter writer(scratch, 1 << 20, FileName);
+            rtl::TBufferedFileWriter writer(fd, FileName);
             ImpExp_FileStream stream(writer, FileName, folder.empty() ? std::string(".") : folder);
             ExportToStream(stream, IsExportAll);
             writer.Close();

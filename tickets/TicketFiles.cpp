@@ -319,30 +319,25 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
 }
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes, std::string_view kind)
-    : target_(rtl::FollowLinks(rtl::ResolvePath(target))) {
+    : target_(rtl::FollowLinks(rtl::ResolvePath(target))), kind_(kind) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
-    scratch_ = rtl::StartScratchFile(target_, kind);
+    const int fd = rtl::StartScratchFile(target_, kind_, scratch_);
+    if (fd < 0) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer =
         expectedBytes > 0 ? std::min<int64_t>(expectedBytes, TicketTable_ChunkBytes) : TicketTable_ChunkBytes;
-    bufferBytes_ = static_cast<size_t>(buffer);
-    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
+    out_ = std::make_unique<rtl::TBufferedFileWriter>(fd, target_, static_cast<size_t>(buffer));
 }
 
 bool ReplacingFileWriter::ShareFile(int from) {
     if (!out_ || out_->BytesWritten() != 0) return false;
-    // The open file itself, not whatever its name stands for by now.
-    const std::string opened = "/proc/self/fd/" + std::to_string(from);
-    struct stat made {};
-    ::stat(scratch_.c_str(), &made);
+    // A second scratch file, made as a second name of From; the empty one made first goes.
+    const std::string shared = rtl::StartSharedScratchFile(from, target_, kind_);
+    if (shared.empty()) return false;
     out_.reset();
-    ::unlink(scratch_.c_str());
-    if (::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, scratch_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    // The scratch file is made again as it was made first (none but the owner may read it meanwhile).
-    const int fd = ::open(scratch_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made.st_mode & 0777);
-    if (fd >= 0) ::close(fd);
-    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
-    return false;
+    rtl::DiscardScratchFile(scratch_);
+    scratch_ = shared;
+    return true;
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {

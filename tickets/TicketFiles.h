@@ -186,9 +186,9 @@ public:
 
 private:
     std::string target_;
+    std::string kind_;
     std::string scratch_;
     std::unique_ptr<rtl::TBufferedFileWriter> out_; // none once the scratch shares another file
-    size_t bufferBytes_ = 0;
     bool committed_ = false;
 };
 

@@ -544,6 +544,9 @@ TBufferedFileWriter::TBufferedFileWriter(std::string_view fileName, size_t buffe
     if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, fileName_, SysErrorMessage(errno)));
 }
 
+TBufferedFileWriter::TBufferedFileWriter(int fd, std::string_view shownName, size_t bufferSize)
+    : fd_(fd), fileName_(shownName), buffer_(std::max<size_t>(bufferSize, 4096)) {}
+
 TBufferedFileWriter::~TBufferedFileWriter() {
     if (fd_ >= 0) {
         try {

@@ -224,6 +224,9 @@ public:
     // Errors name ShownName when given (the file a scratch file is written for), else FileName.
     explicit TBufferedFileWriter(std::string_view fileName, size_t bufferSize = 1 << 20,
                                  std::string_view shownName = {}); // EFCreateError
+    // Writes to the open file Fd, which it closes (a scratch file written through the descriptor it was made with,
+    // rtl::StartScratchFile); errors name ShownName.
+    TBufferedFileWriter(int fd, std::string_view shownName, size_t bufferSize = 1 << 20);
     ~TBufferedFileWriter();
     TBufferedFileWriter(const TBufferedFileWriter&) = delete;
     TBufferedFileWriter& operator=(const TBufferedFileWriter&) = delete;

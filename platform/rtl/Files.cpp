@@ -138,12 +138,11 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
     std::string why;
     int in = OpenRegularFile(src, &why);
     if (in < 0) return fail(why);
-    std::string tmp = StartScratchFile(dst, "copy");
-    int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string tmp;
+    int out = StartScratchFile(dst, "copy", tmp);
     if (out < 0) {
         why = SysErrorMessage(errno);
         ::close(in);
-        DiscardScratchFile(tmp);
         return fail(why);
     }
     bool ok = true;
@@ -291,8 +290,8 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     if (Files_Exists(p) && ::access(p.c_str(), W_OK) != 0) throw createError(errno);
     // The new content goes to a scratch file beside the target and replaces it only when completely written: a full
     // disk or a failing device leaves the old settings, not an empty or half-written file.
-    std::string tmp = StartScratchFile(p, "save");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string tmp;
+    int fd = StartScratchFile(p, "save", tmp);
     const int scratchError = errno;
     if (fd >= 0) {
         int error = 0;
@@ -309,8 +308,9 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
         }
         return;
     }
-    DiscardScratchFile(tmp);
-    // A folder that takes no new files may still hold a writable file: write it in place.
+    // A folder that takes no new files may still hold a writable file: write it in place. Names all taken (by files
+    // that are not the program's) refuse the save.
+    if (scratchError == EEXIST) throw createError(EEXIST);
     fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw createError(Files_Exists(p) ? errno : scratchError);
     int error = 0;
@@ -722,8 +722,9 @@ void Files_Unlist(const std::string& name) {
 }
 
 // Puts a scratch name on the list, the stale scratch files listed going first, and has Make make the file under it:
-// Base, or, where a regular file of that name stands already (a file of the user's, or a second save of the same
-// file at once), Base with "-1", "-2"... after it. The name made, or empty when Make fails (errno says why).
+// Base, or, where anything stands under that name already (a file of the user's, a second save of the same file at
+// once, a link, a named pipe, a folder), Base with "-1", "-2"... after it. Make must fail with EEXIST where anything
+// stands, a link included, never use it. The name made, or empty when Make fails (errno says why).
 std::string Files_MakeScratch(const std::string& base, const std::function<bool(const std::string&)>& make) {
     Files_ScratchList& list = Files_Scratch();
     for (int n = 0; n < 100; ++n) {
@@ -745,9 +746,7 @@ std::string Files_MakeScratch(const std::string& base, const std::function<bool(
         const int error = errno;
         Files_Unlist(name);
         errno = error;
-        // Only a regular file is passed by: a folder or a link in the way fails the save as it always did.
-        struct stat st {};
-        if (error != EEXIST || ::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+        if (error != EEXIST) return {};
     }
     errno = EEXIST;
     return {};
@@ -795,22 +794,27 @@ int KeepScratchFileList(const std::string& listFile) {
     return removed;
 }
 
-std::string StartScratchFile(std::string_view target, std::string_view kind) {
+int StartScratchFile(std::string_view target, std::string_view kind, std::string& scratch) {
     const std::string file = FollowLinks(ResolvePath(target));
     struct stat old {};
     const bool replaces = ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string base = Files_ScratchBase(file, kind);
-    const std::string made = Files_MakeScratch(base, [replaces](const std::string& name) {
-        // The file it replaces may be private: until the scratch file takes its place (and its mode,
+    int fd = -1;
+    scratch = Files_MakeScratch(Files_ScratchBase(file, kind), [replaces, &fd](const std::string& name) {
+        // Made here and now, or not at all: what stands under the name (a link, a named pipe) is never opened. The
+        // file it replaces may be private: until the scratch file takes its place (and its mode,
         // ReplaceByScratchFile), none but the owner may read it.
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replaces ? 0600 : 0666);
-        if (fd < 0) return false;
-        ::close(fd);
-        return true;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replaces ? 0600 : 0666);
+        return fd >= 0;
     });
-    // A scratch file that could not be made: the caller's own attempt under the name says why.
-    return made.empty() ? base : made;
+    return scratch.empty() ? -1 : fd;
+}
+
+std::string StartSharedScratchFile(int from, std::string_view target, std::string_view kind) {
+    // The open file itself, not whatever a name of it stands for by now.
+    const std::string opened = "/proc/self/fd/" + std::to_string(from);
+    return Files_MakeScratch(Files_ScratchBase(FollowLinks(ResolvePath(target)), kind), [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
 bool ReplaceByScratchFile(const std::string& scratch, const std::string& target) {

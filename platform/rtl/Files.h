@@ -70,11 +70,18 @@ std::string FollowLinks(std::string_view path);
 // what a killed save left and never a file of the user's that is only named alike.
 std::string ScratchFileName(std::string_view target, std::string_view kind);
 // The scratch file for a save of Target that starts now, made empty beside the file the save replaces (Target, or
-// the file a link there leads to): its full name, ScratchFileName or, where a regular file of that name stands
-// already (one of the user's), that name with "-1", "-2"... after it. The name is listed before the file is made, and
-// the scratch files listed by processes that no longer run are removed first. A scratch file that cannot be made (a
-// folder that takes no new files) is not: the caller's own attempt under the name returned says why.
-std::string StartScratchFile(std::string_view target, std::string_view kind);
+// the file a link there leads to), by this call and with its name taken by nothing else: ScratchFileName or, where
+// anything stands under that name already (a file of the user's, a link, a dangling one, a named pipe, a folder),
+// that name with "-1", "-2"... after it. Returns the descriptor it was made with, open for writing, and sets Scratch
+// to its full name: the save writes through that descriptor only, never by the name, so that it writes nothing but
+// the file it made. The name is listed before the file is made, and the scratch files listed by processes that no
+// longer run are removed first. -1 with errno set, Scratch empty, when no scratch file can be made (a folder that takes
+// no new files; EEXIST when a hundred names are taken).
+int StartScratchFile(std::string_view target, std::string_view kind, std::string& scratch);
+// A scratch file for a save of Target made as a second name of the open file From (so that the target gets From's
+// contents without a byte copied), named and listed as StartScratchFile names and lists them: its full name, or empty
+// with errno set when the file system gives From no second name there.
+std::string StartSharedScratchFile(int from, std::string_view target, std::string_view kind);
 // Puts the complete file Scratch in Target's place in one step, as rename does (a link at Target stays and the file
 // it leads to is replaced): that file is whole before and after, whenever the process stops. The new file takes the
 // old one's permissions. A regular file there is exchanged with Scratch and then removed, so that the file system

@@ -132,6 +132,19 @@ TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
     EXPECT_EQ(ReadFile(target), gdi::EncodePng(*CopyWindowPixels(main)));
 }
 
+// A link (to a file of the user's, or to nothing) or a named pipe standing at the picture's scratch name is passed by:
+// the picture is written into a file of its own under the next name, and nothing through what it found.
+TEST_F(PictureSwitch, APictureIsWrittenOnlyIntoTheScratchFileItMade) {
+    const std::string target = temp / "main.png";
+    testing_support::ExpectASavePassesWhatStandsAtItsScratchName(
+        target, "save",
+        [&] {
+            std::string error;
+            EXPECT_TRUE(app::SaveWindowPicture("Morvenna", target, &error)) << error;
+        },
+        [&] { EXPECT_EQ(ReadFile(target), gdi::EncodePng(*CopyWindowPixels(main))); });
+}
+
 // A picture over a file keeps the file's permissions, and through a link replaces the file the link leads to.
 TEST_F(PictureSwitch, APictureKeepsItsFilesModeAndLink) {
     const std::string folder = ::testing::TempDir() + "/picture_mode/";

@@ -212,11 +212,11 @@ TEST_F(FilterRun, AFailedUndoCopyStopsTheRunBeforeAnyTicketIsReplaced) {
 }
 
 TEST_F(FilterRun, AFailedCopyBackLeavesTheTicketsAndTheirTableOpen) {
-    // The kept tickets cannot replace the page's file: the name the copy writes to beside it is taken by a folder.
+    // The kept tickets cannot replace the page's file: every name the copy may write to beside it is taken by a folder.
     const std::string blocked = LotteryDir + "." + FiltersTicketsFile + ".copy-" + std::to_string(::getpid());
-    std::filesystem::create_directory(blocked);
+    for (int n = 0; n < 100; ++n) std::filesystem::create_directory(n ? blocked + "-" + std::to_string(n) : blocked);
     EXPECT_THROW(RunFilters(Request({{19, "6"}}), outcome), rtl::Exception);
-    std::filesystem::remove(blocked);
+    for (int n = 0; n < 100; ++n) std::filesystem::remove(n ? blocked + "-" + std::to_string(n) : blocked);
     EXPECT_FALSE(outcome.Finished);
     EXPECT_EQ(Tickets(), before);
     EXPECT_TRUE(data->filterTable->Active());

@@ -452,6 +452,22 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
     EXPECT_EQ(rtl::ListFiles(dir.Path(), "*grid.txt*").size(), 1u);
 }
 
+// A link (to a file of the user's, or to nothing) or a named pipe standing at the export's scratch name is passed by:
+// the export makes a file of its own under the next name and writes nothing through what it found.
+TEST_F(ImpExpTest, AnExportWritesOnlyIntoTheScratchFileItMade) {
+    OpenSample();
+    const std::string file = dir / "grid.txt";
+    testing_support::ExpectASavePassesWhatStandsAtItsScratchName(
+        file, "save",
+        [&] {
+            rtl::WriteWholeFile(file, "old");
+            SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), file, true);
+        },
+        [&] {
+            EXPECT_EQ(rtl::ReadWholeFile(file), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
+        });
+}
+
 // An export the disk has no room for is refused once the first records show how long the file will be, while next to
 // nothing is written: the message says how much it needs and how much is free, and the old file stays. Run in a child
 // process on a small memory file system of its own (skipped where mounting one is not allowed).

@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <thread>
@@ -167,6 +168,52 @@ TempInstallation::TempInstallation() : previous_(rtl::ApplicationDir()) {
 
 TempInstallation::~TempInstallation() {
     rtl::SetApplicationDir(previous_);
+}
+
+void ExpectASavePassesWhatStandsAtItsScratchName(const std::string& target, std::string_view kind,
+                                                 const std::function<void()>& save,
+                                                 const std::function<void()>& saved) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(fs::path(target).parent_path(), ec);
+    ASSERT_FALSE(ec) << target;
+    const std::string scratch = rtl::ScratchFileName((folder / fs::path(target).filename()).string(), kind);
+    TempDir elsewhere;
+    const std::string victim = elsewhere / "victim.txt";
+    const std::string nowhere = elsewhere / "nowhere.txt";
+    WriteFile(victim, "the user's");
+    struct Planted {
+        const char* name;
+        std::function<int()> plant;
+    } const planted[] = {
+        {"a link to a file of the user's", [&] { return ::symlink(victim.c_str(), scratch.c_str()); }},
+        {"a link to nothing", [&] { return ::symlink(nowhere.c_str(), scratch.c_str()); }},
+        {"a named pipe", [&] { return ::mkfifo(scratch.c_str(), 0644); }},
+    };
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(p.plant(), 0) << scratch;
+        struct stat before {};
+        ASSERT_EQ(::lstat(scratch.c_str(), &before), 0);
+        {
+            HangGuard guard(20); // a named pipe opened for writing waits for a reader
+            try {
+                save();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the save failed: " << e.what();
+            }
+        }
+        struct stat after {};
+        EXPECT_EQ(::lstat(scratch.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        EXPECT_EQ(ReadFile(victim), "the user's");
+        EXPECT_FALSE(fs::exists(nowhere));
+        struct stat saving {};
+        EXPECT_EQ(::lstat(target.c_str(), &saving), 0);
+        EXPECT_TRUE(S_ISREG(saving.st_mode)) << target;
+        saved();
+        ::unlink(scratch.c_str());
+    }
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

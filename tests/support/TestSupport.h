@@ -111,6 +111,14 @@ std::optional<std::string> OnSmallFileSystem(const std::string& folder, int64_t 
 // about Bytes are left free.
 void LeaveFree(const std::string& folder, int64_t bytes);
 
+// Runs Save (a save of Target whose scratch file is of that kind) once with each of the things a save may find standing
+// at its scratch name (rtl::ScratchFileName, beside the file Target is) planted there: a link to a file of the user's
+// elsewhere, a link to nothing, a named pipe. The save must pass them by: write nothing through them, leave them as
+// they stand, not wait on the pipe (a save that blocks ends the test by its time bound instead of hanging the suite),
+// and leave Target a regular file; Saved then checks what the save wrote.
+void ExpectASavePassesWhatStandsAtItsScratchName(const std::string& target, std::string_view kind,
+                                                 const std::function<void()>& save, const std::function<void()>& saved);
+
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read
 

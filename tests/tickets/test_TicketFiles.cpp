@@ -364,6 +364,50 @@ TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
     EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Can_Filters_Tickets.Txt", "Filters_Tickets.Txt"}));
 }
 
+// A link (to a file of the user's, or to nothing) or a named pipe standing at the scratch name of a ticket file's save
+// is passed by: each writer makes a file of its own under the next name and writes nothing through what it found.
+TEST_F(TicketFiles, EachWriterWritesOnlyIntoTheScratchFileItMade) {
+    const std::string tickets = Lines({{3, 2, 1}, {6, 5, 4}});
+    const std::string sorted = Lines({{1, 2, 3}, {4, 5, 6}});
+    WriteFile(Game("source.Txt"), tickets);
+    const std::string target = Game("Custom_Tickets.Txt");
+    struct Writer {
+        const char* name;
+        const char* kind;
+        std::function<void()> save;
+        std::string after;
+    };
+    const Writer writers[] = {
+        {"WriteTicketFile", "new",
+         [&] {
+             WriteTicketFile(target, std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}});
+         },
+         sorted},
+        {"SortTicketFile", "new",
+         [&] {
+             WriteFile(target, tickets);
+             SortTicketFile(target);
+         },
+         sorted},
+        {"CopyTicketFile", "copy", [&] { CopyTicketFile(Game("source.Txt"), target); }, tickets},
+        {"ShareTicketFile", "copy", [&] { ShareTicketFile(Game("source.Txt"), target); }, tickets},
+        {"a writer given the file read", "new",
+         [&] {
+             TicketFileReader reader(Game("source.Txt"));
+             ReplacingFileWriter out(target);
+             EXPECT_TRUE(reader.ShareWith(out));
+             out.Commit();
+         },
+         tickets},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        testing_support::ExpectASavePassesWhatStandsAtItsScratchName(target, w.kind, w.save,
+                                                                     [&] { EXPECT_EQ(ReadFile(target), w.after); });
+        EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Custom_Tickets.Txt", "source.Txt"}));
+    }
+}
+
 // ---- imports killed or starved, damaged tables, files that are no files -----------------------------------------
 
 namespace {

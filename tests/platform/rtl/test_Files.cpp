@@ -219,6 +219,18 @@ TEST(Files, AScratchFileTakesTheTargetsPlaceInOneStep) {
 
 namespace {
 
+// A scratch file started for a save of Target, Bytes written into it through the descriptor it was made with: its
+// name.
+std::string Files_WriteScratch(const std::string& target, std::string_view kind, std::string_view bytes) {
+    std::string scratch;
+    const int fd = StartScratchFile(target, kind, scratch);
+    EXPECT_GE(fd, 0) << target;
+    if (fd < 0) return scratch;
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+    return scratch;
+}
+
 // The names in Folder, hidden ones too, sorted.
 std::vector<std::string> Files_Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -282,7 +294,7 @@ TEST(Files, AStartRemovesTheScratchFilesOfKilledSavesAndOnlyThose) {
     // A process killed in its second save, its first one half done. (A save of a later process would remove what
     // they left already.)
     ASSERT_TRUE(testing_support::KilledWritingPast(4096, [&] {
-        WriteFile(StartScratchFile(mine / "b.txt", "save"), "half a save");
+        Files_WriteScratch(mine / "b.txt", "save", "half a save");
         CopyFile(mine / "a.txt", yours / "c.txt", false);
     }));
     KeepScratchFileList("");
@@ -413,7 +425,7 @@ TEST(Files, AListLineCutShortByAFullDiskIsTakenBackOff) {
         const std::string cut =
             "\n+" + std::to_string(::getpid()) + "@" + std::to_string(ns.st_ino) + " " + (dir / "u/lotto");
         testing_support::FileSizeLimit full(static_cast<int64_t>(before.size() + cut.size()));
-        scratch = StartScratchFile(dir / "u/lotto 2024/c.Flt", "save");
+        scratch = Files_WriteScratch(dir / "u/lotto 2024/c.Flt", "save", "");
     }
     EXPECT_EQ(ReadFile(list), before);
     EXPECT_TRUE(FileExists(scratch)) << scratch;
@@ -452,7 +464,7 @@ TEST(Files, AListThatIsNoListIsSetAsideUnread) {
         {
             testing_support::HangGuard guard(10); // reading /dev/zero or a gigabyte would take longer
             EXPECT_EQ(KeepScratchFileList(list), 0);
-            const std::string scratch = StartScratchFile(dir / "a.txt", "save");
+            const std::string scratch = Files_WriteScratch(dir / "a.txt", "save", "");
             KeepScratchFileList("");
             // The set-aside thing is the one that stood there; the new list is a list.
             struct stat aside {};
@@ -497,8 +509,7 @@ TEST(Files, ASaveKeepsItsTargetsModeAndLink) {
          }},
         {"StartScratchFile",
          [](const std::string& target) {
-             const std::string scratch = StartScratchFile(target, "new");
-             WriteFile(scratch, "new");
+             const std::string scratch = Files_WriteScratch(target, "new", "new");
              ASSERT_TRUE(ReplaceByScratchFile(scratch, target));
          }},
     };
@@ -547,6 +558,55 @@ TEST(Files, ASaveKeepsItsTargetsModeAndLink) {
     EXPECT_EQ(Files_Names(here.Path()), std::vector<std::string>{"link.txt"});
     EXPECT_EQ(ListFiles(there.Path(), ".target.txt.save-*").size(), 1u);
     EXPECT_EQ(ReadFile(there / "target.txt"), "old");
+}
+
+// A link (to a file of the user's, or to nothing) or a named pipe standing at a save's scratch name is passed by: the
+// save makes a file of its own under the next name and writes nothing through what it found.
+TEST(Files, ASaveWritesOnlyIntoTheScratchFileItMade) {
+    TempDir dir;
+    WriteFile(dir / "source", "new");
+    const std::string target = dir / "c.Flt";
+    struct Writer {
+        const char* name;
+        const char* kind;
+        std::function<void()> save;
+        const char* after;
+    };
+    const Writer writers[] = {
+        {"CopyFile", "copy", [&] { EXPECT_TRUE(CopyFile(dir / "source", target, false)); }, "new"},
+        {"WriteWholeFile", "save", [&] { WriteWholeFile(target, "new"); }, "new"},
+        {"KeptFile", "old",
+         [&] {
+             KeptFile kept(target);
+             WriteWholeFile(target, "new");
+         },
+         "old"},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        testing_support::ScratchFileList list;
+        testing_support::ExpectASavePassesWhatStandsAtItsScratchName(
+            target, w.kind, [&] { WriteFile(target, "old"), w.save(); },
+            [&] {
+                EXPECT_EQ(ReadFile(target), w.after);
+                // Nothing of the save's own is left beside what it passed by.
+                const std::vector<std::string> names = Files_Names(dir.Path());
+                EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }),
+                          1);
+            });
+    }
+    // Every name a save may take is taken: it refuses, and the file stays as it was.
+    WriteFile(target, "old");
+    const std::string base = ScratchFileName(target, "save");
+    for (int n = 0; n < 100; ++n) ASSERT_TRUE(CreateDir(n ? base + "-" + std::to_string(n) : base));
+    try {
+        WriteWholeFile(target, "new");
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(e.Message.find(target), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find(SysErrorMessage(EEXIST)), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(ReadFile(target), "old");
 }
 
 // A file kept while a command replaces it comes back when the command fails, and goes when it went through.
