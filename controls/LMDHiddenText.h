@@ -16,6 +16,8 @@ public:
                 bool) override {}
     // The markup, unchanged, through the writer's Write.
     void Store(TLMDWriter* Writer) override;
+    // A page's head may hold many pieces (a link or a meta tag each): they push nothing down.
+    bool IsHiddenMarkup() const override { return true; }
     std::string Text;
 
 protected:

@@ -193,7 +193,7 @@ void TLMDParsedTextList::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& 
         child->GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
         width = std::max(width, child->Left + child->Width);
         if (child->Height > 0) height = std::max(height, y + child->Height);
-        y += child->Height + 2;
+        if (child->Height > 0 || !child->IsHiddenMarkup()) y += child->Height + 2;
     }
     Width = width;
     Height = height;
@@ -209,6 +209,7 @@ void TLMDParsedTextList::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, co
                       WhiteOut);
         child->Left = shift.X;
         child->Top = y + shift.Y;
+        if (child->Height == 0 && child->IsHiddenMarkup()) continue;
         y += child->Height + 2;
         if (Point.Y + y > Rect.Bottom) break;
     }
@@ -225,6 +226,11 @@ TLMDBaseText* TLMDParsedTextList::CheckMousePos(const gdi::TPoint& Point, vcl::T
 void TLMDParsedTextList::ApplyVariables(const TLMDGetVariableEvent& OnGetVariable) {
     // By index, reading the list afresh each time: a repeat replaces its own entry and frees itself while we walk.
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->ApplyVariables(OnGetVariable);
+}
+
+bool TLMDParsedTextList::IsHiddenMarkup() const {
+    return !items_.empty() &&
+           std::all_of(items_.begin(), items_.end(), [](const TLMDBaseText* child) { return child->IsHiddenMarkup(); });
 }
 
 void TLMDParsedTextList::StoreChildren(TLMDWriter* Writer) {

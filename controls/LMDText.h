@@ -99,6 +99,9 @@ public:
     void Chop();
     // The shift a parent list gives this node when it stacks it in Rect below Y (only tables move).
     virtual gdi::TPoint PlacementInList(const gdi::TRect& Rect, const gdi::TPoint& Point, int Y) const;
+    // Markup kept without showing it (LMDHiddenText.h), or a list that holds nothing else: where a list stacks its
+    // children, such a node without height takes no place and no gap.
+    virtual bool IsHiddenMarkup() const { return false; }
 
     int Left = 0, Top = 0;
     TLMDParsedTextList* Parent;
@@ -125,7 +128,7 @@ private:
     const MeasureKey* measuredWith_ = nullptr; // nullptr until measured
 };
 
-// Children stacked top to bottom with 2 pixels between them.
+// Children stacked top to bottom with 2 pixels between them (hidden markup without height takes no place).
 class TLMDParsedTextList : public TLMDBaseText {
     VCL_CLASS(TLMDParsedTextList, TLMDBaseText)
     LMD_TEXT_NODE(TLMDParsedTextList)
@@ -144,6 +147,8 @@ public:
     void ApplyVariables(const TLMDGetVariableEvent& OnGetVariable) override;
     // A root writes the document start and end around its children.
     void Store(TLMDWriter* Writer) override;
+    // It holds something, and nothing but hidden markup (a page's comment in an implied paragraph).
+    bool IsHiddenMarkup() const override;
 
     // The list takes ownership of what it holds.
     TLMDBaseText* AddSubitem(TLMDBaseText* Item);

@@ -279,6 +279,38 @@ TEST(HTMLParser, ReadsTagsWrittenClosedAsElementsWithoutContent) {
         EXPECT_FALSE(parser.TakesContent(tag)) << tag;
 }
 
+// Hidden markup takes no room where a list stacks its children: the links and meta tags of a page's head do not
+// push its text down, and the model keeps them for a writer. Every other child keeps its gap.
+TEST(HTMLParser, HiddenMarkupTakesNoRoomInTheDocument) {
+    auto page = [](int links, const std::string& body) {
+        std::string html = "<html><head><title>T</title>";
+        for (int i = 0; i < links; ++i) html += "<link rel=\"stylesheet\" href=\"s.css\">";
+        return html + "</head><body>" + body + "</body></html>";
+    };
+    TLMDHTMLParser parser;
+    TextPage measure(120, 400);
+    auto height = [&](const std::string& html) {
+        auto doc = HTMLParse(parser, html);
+        doc->GetClientRect(measure.c(), measure.all(), &measure.font, false, true);
+        return doc->Height;
+    };
+    const int none = height(page(0, "<p>x</p>"));
+    EXPECT_EQ(none, 13);
+    EXPECT_EQ(height(page(50, "<p>x</p>")), none);
+    auto doc = HTMLParse(parser, page(50, "<p>x</p>"));
+    int links = 0;
+    for (int i = 0; i < doc->GetCount(); ++i)
+        if (auto* hidden = dynamic_cast<TLMDHiddenText*>(doc->GetSubItem(i)))
+            links += hidden->Text.rfind("<link", 0) == 0;
+    EXPECT_EQ(links, 50) << "the pieces stay in the model";
+    EXPECT_EQ(HTMLPicture(page(50, "<p>x</p>")), HTMLPicture(page(0, "<p>x</p>")));
+    // Comments and a script between paragraphs neither (the body puts them in a paragraph of their own); an empty
+    // paragraph and a rule keep their gaps.
+    EXPECT_EQ(height("<p>a</p><!-- c --><script>s</script><!-- d --><p>b</p>"), height("<p>a</p><p>b</p>"));
+    EXPECT_EQ(height("<p>a</p><p></p><p>b</p>"), height("<p>a</p><p>b</p>") + 2);
+    EXPECT_EQ(height("<p>a</p><hr><p>b</p>"), height("<p>a</p><p>b</p>") + 8 + 2);
+}
+
 TEST(HTMLParser, PassesStrayListAndCellTagsInsteadOfLooping) {
     // Each of these ends an implied paragraph at once; the body keeps it as hidden markup and goes on.
     struct Case {
