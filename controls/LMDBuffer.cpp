@@ -50,7 +50,9 @@ void TLMDBuffer::LoadFromStream(rtl::TStream& Stream) {
     if (headerLength < 0 || headerLength > remaining()) throw rtl::EReadError(rtl::msg::SReadError);
     std::string header(static_cast<size_t>(headerLength), '\0');
     Stream.ReadBuffer(header.data(), headerLength);
-    if (std::string_view(header.c_str()) != kBuffer_Header) return; // the text ends at its first zero byte
+    // The text ends at its first zero byte; a block without one is no header of ours.
+    const size_t zero = header.find('\0');
+    if (zero == std::string::npos || std::string_view(header).substr(0, zero) != kBuffer_Header) return;
     Clear();
     while (Stream.Position() < Stream.Size()) {
         int32_t size = stReadInteger(Stream);

@@ -154,7 +154,9 @@ TEST(TLMDBufferStream, OtherStreamsAreIgnoredAndCutOrHostileOnesAreReadErrors) {
         int itemsAfter; // -1: the buffer kept its one item
     } cases[] = {
         {"another header text", Buffer_Le32(5) + "hello", false, -1},
-        {"a header without its zero byte but the same text", Buffer_Le32(22) + "@LMDBufferStream-V0.1@", false, 0},
+        {"a header without its zero byte but the same text", Buffer_Le32(22) + "@LMDBufferStream-V0.1@", false, -1},
+        {"the header text followed by more than its zero byte",
+         Buffer_Le32(24) + std::string("@LMDBufferStream-V0.1@\0x", 24), false, 0},
         {"a header text cut at an early zero", Buffer_Le32(23) + std::string("@LMD\0ufferStream-V0.1@\0", 23), false,
          -1},
         {"shorter than the header length field", "\x17\x00", true, -1},
