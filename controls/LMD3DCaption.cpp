@@ -29,6 +29,7 @@ void TLMD3DCaption::CopyFrom(const TLMD3DCaption& s) {
 }
 
 void TLMD3DCaption::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMD3DCaption*>(Source)) {
         CopyFrom(*s);
         Change();

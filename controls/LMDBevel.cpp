@@ -32,6 +32,7 @@ void TLMDBevel::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDBevel::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDBevel*>(Source)) {
         styleInner_ = s->styleInner_;
         styleOuter_ = s->styleOuter_;

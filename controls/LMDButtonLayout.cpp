@@ -17,6 +17,7 @@ void TLMDButtonLayout::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDButtonLayout::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDButtonLayout*>(Source)) {
         BeginUpdate();
         SetAlignment(s->Alignment());

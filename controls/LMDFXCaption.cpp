@@ -10,6 +10,7 @@ void TLMDFxCaption::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDFxCaption::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDFxCaption*>(Source)) {
         CopyFrom(*s);
         posX_ = s->posX_;

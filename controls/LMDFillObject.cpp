@@ -30,6 +30,7 @@ void TLMDFillObject::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDFillObject::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDFillObject*>(Source)) {
         BeginUpdate();
         brush_->Assign(s->brush_);

@@ -12,6 +12,7 @@ void TLMDGlyphTextLayout::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDGlyphTextLayout::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDGlyphTextLayout*>(Source)) {
         alignment_ = s->alignment_;
         alignText2Glyph_ = s->alignText2Glyph_;

@@ -45,6 +45,7 @@ void TLMDGradient::DefineProperties(vcl::TFiler& Filer) {
 }
 
 void TLMDGradient::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDGradient*>(Source)) {
         BeginUpdate();
         colorCount_ = s->colorCount_;

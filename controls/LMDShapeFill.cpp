@@ -19,6 +19,7 @@ void TLMDShapeFill::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDShapeFill::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDShapeFill*>(Source)) {
         BeginUpdate();
         bitmap_->Assign(s->bitmap_.get());

@@ -12,8 +12,10 @@
 #include "controls/LMDFXCaption.h"
 #include "controls/LMDFillObject.h"
 #include "controls/LMDGlyphTextLayout.h"
+#include "controls/LMDGradient.h"
 #include "controls/LMDGraph.h"
 #include "controls/LMDObject.h"
+#include "controls/LMDShapeFill.h"
 #include "platform/gdi/Draw.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Resources.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +128,35 @@ TEST(TLMDObject, NestedChangesReachTheOuterOwnerAsItsOwnChange) {
     fill.EndUpdate(false);
     EXPECT_EQ(l.senders.size(), 1u);
     EXPECT_EQ(fill.GetSetStr(), "");
+}
+
+// An appearance object assigned from another of its class tells its owner once; assigned to itself it has nothing
+// to copy and tells nobody (a control that copies in a setting it already holds does not repaint).
+TEST(TLMDObject, AssigningAnAppearanceObjectToItselfNotifiesNobody) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TLMDObject>()> make;
+    };
+    const Case cases[] = {
+        {"bevel", [] { return std::make_unique<TLMDBevel>(); }},
+        {"3D caption", [] { return std::make_unique<TLMD3DCaption>(); }},
+        {"button layout", [] { return std::make_unique<TLMDButtonLayout>(); }},
+        {"effects caption", [] { return std::make_unique<TLMDFxCaption>(); }},
+        {"fill object", [] { return std::make_unique<TLMDFillObject>(); }},
+        {"glyph-text layout", [] { return std::make_unique<TLMDGlyphTextLayout>(); }},
+        {"gradient", [] { return std::make_unique<TLMDGradient>(); }},
+        {"shape fill", [] { return std::make_unique<TLMDShapeFill>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TLMDObject> object = c.make(), other = c.make();
+        Listener l;
+        object->OnChange = l.Handler();
+        object->Assign(object.get());
+        EXPECT_TRUE(l.senders.empty());
+        object->Assign(other.get());
+        EXPECT_EQ(l.senders, (std::vector<vcl::TObject*>{object.get()}));
+    }
 }
 
 class TTestComponent : public TLMDCustomComponent {
