@@ -49,6 +49,8 @@ void TDBGridEhScrollBar::DescribeClass(TClassBuilder& p) {
 }
 
 void TVertDBGridEhScrollBar::DescribeClass(TClassBuilder& p) {
+    // VisibleMode holds what Visible says: the vertical bar is stored by its mode alone.
+    p.Redeclare<TVertDBGridEhScrollBar, bool>("Visible").Stored(false);
     p.Prop("VisibleMode", &TVertDBGridEhScrollBar::VisibleMode, &TVertDBGridEhScrollBar::SetVisibleMode)
         .Default(sbAutoShowEh);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/ScrollBar.h"
@@ -175,6 +176,21 @@ TEST_F(GridScrollTest, AnAlwaysShownBarStaysWhenThereIsNothingToScroll) {
     grid->VertScrollBar()->SetVisible(false);
     EXPECT_EQ(grid->VertScrollBar()->VisibleMode(), sbNeverShowEh);
     EXPECT_FALSE(hasBar());
+}
+
+// Stored, the vertical bar says whether it shows by its mode alone, the horizontal one by Visible; both read back.
+TEST_F(GridScrollTest, TheVerticalBarIsStoredByItsModeAndTheHorizontalByVisible) {
+    grid->SetName("Grid1");
+    grid->VertScrollBar()->SetVisible(false);
+    grid->HorzScrollBar()->SetVisible(false);
+    const std::string text = vcl::WriteComponentDescription(grid.get());
+    EXPECT_NE(text.find("VertScrollBar.VisibleMode = sbNeverShowEh\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VertScrollBar.Visible "), std::string::npos) << text;
+    EXPECT_NE(text.find("HorzScrollBar.Visible = False\n"), std::string::npos) << text;
+    TDBGridEh read(nullptr);
+    vcl::ReadComponentDescription(&read, text, "grid");
+    EXPECT_EQ(read.VertScrollBar()->VisibleMode(), sbNeverShowEh);
+    EXPECT_FALSE(read.HorzScrollBar()->Visible());
 }
 
 TEST_F(GridScrollTest, TrackingFollowsTheThumbAndTheReleaseDoesNotMoveAgain) {
