@@ -154,7 +154,6 @@ protected:
     // A paste into a lookup or key pick-list cell is taken as typed text: completed to a text of the list.
     void WMPaste(vcl::TMessage& Message);
     void DblClick() override;
-    bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) override;
     // The column's lookup grid went: the editor forgets it.
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 

@@ -878,6 +878,9 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     if (Inplace_HandleListKey(Message)) return;
     if (InplaceMRU_HandleKey(Message)) return;
     if (mruDroppedDown_ && MRUListMouseWheel(Message, mruListControl_.get())) return;
+    // The wheel turns a dropped-down list first (its rows, the calendar's months); a turn the list does not use goes
+    // on to the grid.
+    if (listVisible_ && OfferMouseWheelEh(Message, activeList_)) return;
     switch (Message.Msg) {
     case wm::WM_KILLFOCUS: {
         // What the input method was composing in the cell stays in it; then the editor's input method is the
@@ -1146,9 +1149,4 @@ void TDBGridInplaceEdit::DblClick() {
         }
     }
     TInplaceEdit::DblClick();
-}
-
-bool TDBGridInplaceEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) {
-    if (listVisible_) return true;
-    return TInplaceEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
 }

@@ -9,6 +9,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -388,6 +390,54 @@ TEST_F(GridEditButtons, EachButtonClicksAndPressesItsOwnHandlers) {
     EXPECT_EQ(log, (std::vector<std::string>{"second down", "second click"}));
 }
 
+// ---- the wheel over a dropped-down list -----------------------------------------------------------------------------
+
+// While the editor's pick list or month calendar is dropped down, the wheel turns it (three notches: the list three
+// rows on, the calendar's day three days on) and the grid's record stays; closed, a notch moves the record again.
+TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
+    OpenTable("ldData", "Days", "Game char(12), Dates date",
+              {{"Keno", "3/7/2024"}, {"Pick 3", "3/8/2024"}, {"Pick 4", "3/9/2024"}});
+    for (int i = 1; i <= 12; ++i) grid->Columns()->GetColumn(0)->PickList()->Add("Game " + std::to_string(i));
+    form->Show();
+    app->pump();
+    struct Case {
+        const char* name;
+        int column;
+        std::function<int(TDBGridInplaceEdit*)> position;
+    };
+    const Case cases[] = {
+        {"pick list", 0, [](TDBGridInplaceEdit* e) { return e->PickList()->TopIndex(); }},
+        {"month calendar", 1,
+         [](TDBGridInplaceEdit* e) {
+             wm::SYSTEMTIME st{};
+             wm::SendMessage(e->Calendar()->Handle(), wm::MCM_GETCURSEL, 0, reinterpret_cast<wm::LPARAM>(&st));
+             return static_cast<int>(rtl::EncodeDate(st.wYear, st.wMonth, st.wDay));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetEditorMode(false);
+        query->First();
+        grid->SetSelectedIndex(c.column);
+        TDBGridInplaceEdit* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->DropDown();
+        app->pump();
+        ASSERT_TRUE(editor->ListVisible());
+        const int before = c.position(editor);
+        for (int notch = 0; notch < 3; ++notch) input->wheel(-wm::WHEEL_DELTA);
+        app->pump();
+        EXPECT_EQ(c.position(editor) - before, 3);
+        EXPECT_TRUE(editor->ListVisible());
+        EXPECT_EQ(query->RecNo(), 1) << "the record stays";
+        editor->CloseUp(false);
+        app->pump();
+        input->wheel(-wm::WHEEL_DELTA);
+        app->pump();
+        EXPECT_EQ(query->RecNo(), 2) << "closed, the wheel moves the record";
+    }
+}
+
 // ---- keys of a lookup cell ------------------------------------------------------------------------------------------
 
 namespace {
@@ -426,6 +476,30 @@ protected:
 };
 
 } // namespace
+
+// The wheel over a dropped-down lookup list scrolls the list's names, not the grid's records.
+TEST_F(GridLookupKeys, TheWheelScrollsTheDroppedDownLookupList) {
+    dbtest::Rows many;
+    for (int i = 1; i <= 20; ++i) many.push_back({std::to_string(i), "name " + std::to_string(i)});
+    OpenRefsWithNames(names, many, {{"1"}, {"2"}}, 10);
+    form->Show();
+    app->pump();
+    grid->SetSelectedIndex(1);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->DropDown();
+    app->pump();
+    ASSERT_TRUE(editor->ListVisible());
+    ASSERT_LT(editor->LookupList()->ListRowCount(), 20);
+    const int before = names.RecNo();
+    for (int notch = 0; notch < 3; ++notch) input->wheel(-wm::WHEEL_DELTA);
+    app->pump();
+    EXPECT_GT(names.RecNo(), before) << "the list scrolled down";
+    EXPECT_TRUE(editor->ListVisible());
+    EXPECT_EQ(query->RecNo(), 1) << "the record stays";
+    editor->CloseUp(false);
+    app->pump();
+}
 
 TEST_F(GridLookupKeys, DeleteOnTheWholeTextClearsTheKeyAndAPartOfItStaysUntouched) {
     ShowRefs();
