@@ -1065,7 +1065,7 @@ void TCustomDBGridEh::UpdateRowCount() {
     const int titleHeight = titleRows ? RowHeights(0) : 0;
     // What the titles, the filter row and the footers take of the client height.
     int used = titleRows ? titleHeight + line : 0;
-    used += (titleOffset_ - titleRows) * (rowHeight + line);
+    used += (titleOffset_ - titleRows) * (GetSubTitleRowHeights() + line);
     if (footerRowCount_ > 0) used += footerRowCount_ * (rowHeight + line) + line;
     SetDefaultRowHeight(rowHeight); // every row back to the default height
     if (titleRows) SetRowHeights(0, titleHeight);

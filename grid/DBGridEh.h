@@ -1763,6 +1763,8 @@ public:
     void SetSTFilter(TSTDBGridEhFilter* Value) { stFilter_->Assign(Value); }
     // 1 while the filter row shows.
     virtual int GetSubTitleRows() const;
+    // How tall a sub-title row is (the row layout sizes the filter row by it): a record row's height.
+    int GetSubTitleRowHeights() const { return DefaultRowHeight(); }
     bool CanFilterCol(int DataCol);
     std::string GetFilterValue(int DataCol);
     // Stores a text typed for a column's filter; a text the parser cannot read raises and the condition stays.

@@ -132,6 +132,22 @@ TEST_F(GridGeometryTest, AWindowShorterThanTitlesAndFootersKeepsOneRecordRow) {
     EXPECT_EQ(grid->VisibleDataRowCount(), 1);
 }
 
+// The filter row under the titles is a sub-title row as tall as a record row; the record rows fill what the titles and
+// it leave of the window.
+TEST_F(GridGeometryTest, TheFilterRowIsAsTallAsARecordRowAndTheRecordsFillTheRest) {
+    grid->STFilter()->SetVisible(true);
+    ASSERT_EQ(grid->TopDataOffset(), 2);
+    const int line = grid->GridLineWidth();
+    for (int rowHeight : {20, 33, 9}) {
+        SCOPED_TRACE(rowHeight);
+        grid->SetRowHeight(rowHeight);
+        EXPECT_EQ(grid->GetSubTitleRowHeights(), grid->DefaultRowHeight());
+        EXPECT_EQ(grid->RowHeights(1), grid->GetSubTitleRowHeights());
+        const int left = grid->ClientHeight() - (title + line) - (grid->GetSubTitleRowHeights() + line);
+        EXPECT_EQ(grid->DataLink()->BufferCount(), left / (grid->DefaultRowHeight() + line));
+    }
+}
+
 TEST_F(GridGeometryTest, HiddenColumnsInsideOrAfterTheFrozenBlockWidenTheFixedArea) {
     struct Case {
         int Frozen;
