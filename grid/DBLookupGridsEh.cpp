@@ -33,6 +33,20 @@ std::string LookupGrid_QuoteCell(const std::string& Cell) {
     return quoted + "\"";
 }
 
+// What runs while it lives is the user's own key or mouse action (the drop-down tells its owner of the keys it
+// chooses then), also when it raises.
+class LookupGrid_UserAction {
+public:
+    explicit LookupGrid_UserAction(bool& Flag) : flag_(Flag), saved_(Flag) { flag_ = true; }
+    ~LookupGrid_UserAction() { flag_ = saved_; }
+    LookupGrid_UserAction(const LookupGrid_UserAction&) = delete;
+    LookupGrid_UserAction& operator=(const LookupGrid_UserAction&) = delete;
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
 } // namespace
 
 void AppendCharUtf8Eh(std::string& Text, char32_t Key) {
@@ -561,8 +575,9 @@ int TDBLookupGridEh::GetSpecRowHeight() {
     return GetDataRowHeight();
 }
 
+// The title row alone: the line under it is drawn only with dgRowLines, and the height for the rows adds it then.
 int TDBLookupGridEh::TitleRowHeight() {
-    return Options().Contains(dgTitles) && RowCount() > 0 ? RowHeights(0) + GridLineWidth() : 0;
+    return Options().Contains(dgTitles) && RowCount() > 0 ? RowHeights(0) : 0;
 }
 
 int TDBLookupGridEh::GetBorderSize() {
@@ -1344,41 +1359,34 @@ void TPopupDataGridEh::KeyValueChanged() {
 }
 
 void TPopupDataGridEh::HandleKey(uint16_t& Key, TShiftState Shift) {
-    userAction_ = true;
-    try {
-        KeyDown(Key, Shift);
-    } catch (...) {
-        userAction_ = false;
-        throw;
-    }
-    userAction_ = false;
+    LookupGrid_UserAction user(userAction_);
+    KeyDown(Key, Shift);
 }
 
 void TPopupDataGridEh::HandleKeyUp(uint16_t& Key, TShiftState Shift) {
     KeyUp(Key, Shift);
 }
 
+void TPopupDataGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    LookupGrid_UserAction user(userAction_);
+    TDBLookupGridEh::MouseDown(Button, Shift, X, Y);
+}
+
 void TPopupDataGridEh::MouseMove(TShiftState Shift, int X, int Y) {
+    LookupGrid_UserAction user(userAction_);
     // Without a button held the list follows the pointer.
     if (!MouseTracking() && !Shift.Contains(ssLeft) && GridState() == gsNormal && !ReadOnly() &&
-        LookupGrid_MouseInData(X, Y)) {
-        userAction_ = true;
+        LookupGrid_MouseInData(X, Y))
         SelectItemAt(X, Y);
-        userAction_ = false;
-    }
     TDBLookupGridEh::MouseMove(Shift, X, Y);
 }
 
 void TPopupDataGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const bool sizingOrMoving = GridState() == gsColSizing || GridState() == gsColMoving;
-    userAction_ = true;
-    try {
+    {
+        LookupGrid_UserAction user(userAction_);
         TDBLookupGridEh::MouseUp(Button, Shift, X, Y);
-    } catch (...) {
-        userAction_ = false;
-        throw;
     }
-    userAction_ = false;
     if (sizingOrMoving || Button != mbLeft || !OnMouseCloseUp) return;
     const bool inside = X >= 0 && Y >= 0 && X < Width() && Y < Height();
     if (!inside)

@@ -372,6 +372,8 @@ protected:
     void CreateParams(vcl::TCreateParams& Params) override;
     void DrawBorder() override;
     void WndProc(vcl::TMessage& Message) override;
+    // The mouse is the user's: a key it chooses is told to the owner, as one chosen by a key.
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
     void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
 

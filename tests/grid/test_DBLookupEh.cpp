@@ -492,11 +492,13 @@ TEST_F(DBLookupComboTest, TheGripOfASizableDropDownCoversNoRow) {
         combo->CloseUp(false);
         EXPECT_EQ(combo->DropDownBox()->Rows, rows) << "opening and closing changed nothing";
     }
-    // Without the grip there is no band.
+    // Without the grip there is no band: the last row ends at the bottom edge (its line below it where row lines are
+    // drawn).
     combo->DropDownBox()->Sizable = false;
     combo->DropDown();
     const gdi::TRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
-    EXPECT_EQ(grid->ClientHeight(), last.Bottom + grid->GridLineWidth());
+    const int line = grid->Options().Contains(dgRowLines) ? grid->GridLineWidth() : 0;
+    EXPECT_EQ(grid->ClientHeight(), last.Bottom + line);
     combo->CloseUp(false);
 }
 

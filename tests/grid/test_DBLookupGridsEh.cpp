@@ -94,8 +94,60 @@ TEST_F(DBLookupGridTest, RowCountAndHeightFollowEachOther) {
     list->SpecRow()->SetVisible(true);
     list->SetShowTitles(true);
     list->SetListRowCount(4);
-    EXPECT_EQ(list->Height(), border + list->TitleRowHeight() + list->GetSpecRowHeight() + 4 * row);
+    EXPECT_EQ(list->Height(), border + list->RowHeights(0) + list->GetSpecRowHeight() + 4 * row);
     EXPECT_EQ(list->VisibleDataRowCount(), 4);
+}
+
+// With titles the list is as tall as its title row and its rows: the line under the titles counts only where row lines
+// are drawn, and the last row ends at the list's bottom edge, with no blank line below it.
+TEST_F(DBLookupGridTest, AListWithTitlesIsAsTallAsItsTitleAndItsRows) {
+    OpenFruits(kSix);
+    Show();
+    list->SetShowTitles(true);
+    const int border = list->GetBorderSize(), line = list->GridLineWidth();
+    for (bool rowLines : {false, true}) {
+        SCOPED_TRACE(rowLines ? "row lines" : "no row lines");
+        list->SetLookupOptions(rowLines ? TDBLookupGridEhOptions{dlgColLinesEh, dlgRowLinesEh}
+                                        : TDBLookupGridEhOptions{dlgColLinesEh});
+        list->SetListRowCount(3);
+        const int title = list->RowHeights(0), row = list->DefaultRowHeight();
+        const int lines = rowLines ? line : 0;
+        EXPECT_EQ(list->Height(), border + title + lines + 3 * (row + lines));
+        EXPECT_EQ(list->VisibleDataRowCount(), 3);
+        const gdi::TRect last = list->CellRect(list->IndicatorOffset(), list->TopDataOffset() + 2);
+        EXPECT_EQ(last.Bottom + lines, list->ClientHeight()) << "the third row ends at the bottom edge";
+    }
+}
+
+// The drop-down tells its owner of a key the user chooses, by a key or by a press of the mouse on a row, and of none
+// set from code.
+TEST_F(DBLookupGridTest, TheDropDownTellsItsOwnerOfAKeyTheUserChoosesByKeyOrMousePress) {
+    OpenFruits(kSix);
+    Show();
+    auto* popup = new TPopupDataGridEh(form);
+    popup->Font()->SetName(gdi::kTestFontName);
+    popup->Font()->SetHeight(-13);
+    popup->SetKeyField("Id");
+    popup->SetListField("Name");
+    popup->SetListSource(listSource.get());
+    popup->SetBounds(10, 150, 200, 120);
+    popup->SetVisible(true);
+    app->pump();
+    int notices = 0;
+    popup->OnUserKeyValueChange = [&](vcl::TObject*) { ++notices; };
+    popup->SetKeyValue(rtl::Variant(1));
+    EXPECT_EQ(notices, 0) << "a key set from code";
+    uint16_t down = wm::VK_DOWN;
+    popup->HandleKey(down, {});
+    EXPECT_EQ(popup->KeyValue().AsInteger(), 2);
+    EXPECT_EQ(notices, 1) << "a key chosen by a key";
+    const gdi::TRect fourth = popup->CellRect(popup->IndicatorOffset(), popup->TopDataOffset() + 3);
+    const wm::LPARAM at = wm::MAKELPARAM((fourth.Left + fourth.Right) / 2, (fourth.Top + fourth.Bottom) / 2);
+    wm::SendMessage(popup->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, at);
+    EXPECT_EQ(popup->KeyValue().AsInteger(), 4);
+    EXPECT_EQ(notices, 2) << "a key chosen by a press of the mouse";
+    wm::SendMessage(popup->Handle(), wm::WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(notices, 2) << "the release chooses the same key again";
 }
 
 TEST_F(DBLookupGridTest, ArrowsStepAndTheSpecialRowSitsAboveTheFirstRecord) {
