@@ -2,8 +2,9 @@
 // 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
 // rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
 // tickets) on as many threads as its argument (0: one a core); BM_FilterRunWhole_49_6 the whole command (checked
-// copies, the test, the copy back and the re-import); BM_FiltersPageFilteringNow_49_6_22 the same run as the ticket
-// window's Filters page runs it, from the click on "Filtering Now!" to the closing message.
+// copies, the test building the page's new table beside the kept tickets' file, and both put in place);
+// BM_FiltersPageFilteringNow_49_6_22 the same run as the ticket window's Filters page runs it, from the click on
+// "Filtering Now!" to the closing message.
 #include "bench/BenchSupport.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDCheckBox.h"
@@ -220,7 +221,8 @@ void FilterBench_ReadFirstScreen(db::TQuery& table) {
 // What the user waits for after "Filtering Now!" with every filter ticked: the whole run over all 13,983,816 tickets,
 // then the first screen of rows of the refreshed table, as the page's grid reads them. Each phase is a counter of
 // its own (seconds): copies (the undo copy), count_file, test (every ticket tested, the kept ones written), write_kept
-// (temp.txt completed), counts, copy_back, reimport (the page's table made again, its data source attached) and grid.
+// (temp.txt and the new table completed), counts, copy_back, reimport (the new table in the page's table's place, its
+// data source attached) and grid.
 // The argument is the count of testing threads (0: one a core this process may use; run under taskset for fewer).
 // Goal: cpu_test under 0.7 s with one thread (argument 1), at best of three with the machine's load average at 4 or
 // more on 8 cores.
@@ -410,7 +412,7 @@ private:
 } // namespace
 
 // "Filtering Now!" over all 13,983,816 tickets with every filter ticked: how long the page goes without a report
-// (gauge or status) while the run tests, writes and re-imports; a responsive page keeps this well under a second.
+// (gauge or status) while the run tests and writes; a responsive page keeps this well under a second.
 static void BM_FilteringRunLongestSilence_49_6_22(benchmark::State& state) {
     FilterBench_FilterGame& g = FilterBench_Game();
     FilterRunRequest request = g.request;

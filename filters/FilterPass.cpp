@@ -122,7 +122,7 @@ int64_t FilterPass_TestRecords(const char* records, int64_t count, int length, i
 } // namespace
 
 int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, ReplacingFileWriter& out, int threads,
-                         rtl::ProgressSink* progress) {
+                         rtl::ProgressSink* progress, TicketTableBuild* table) {
     threads = TicketBlockThreads(reader, FilterPassThreads(threads));
     // Each testing thread keeps rule state and pass counts of its own; the counts are summed at the end.
     std::vector<FilterTestState> states;
@@ -140,11 +140,15 @@ int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, Repla
     };
     int64_t kept = 0;
     rtl::ProgressReporter tested(progress, reader.Count());
-    ForEachTicketBlock(reader, threads, test, [&](const TicketBlock& block) {
-        out.Write(block.Out);
-        kept += block.Kept;
-        tested.SetPosition(block.First + block.Count);
-    });
+    const TicketBlockTake rows = [table](const TicketBlock& block) { table->Append(block.Out.data(), block.Kept); };
+    ForEachTicketBlock(
+        reader, threads, test,
+        [&](const TicketBlock& block) {
+            out.Write(block.Out);
+            kept += block.Kept;
+            tested.SetPosition(block.First + block.Count);
+        },
+        table ? rows : TicketBlockTake());
     tested.Finish();
     for (const FilterTestState& s : states)
         for (size_t k = 0; k < s.PassCounts.size(); ++k) state.PassCounts[k] += s.PassCounts[k];

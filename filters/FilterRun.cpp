@@ -101,19 +101,24 @@ enum class FilterRun_Put {
     Copy,
 };
 
-// Puts Source over the page's file and re-creates the page's ticket table from it, both or neither: when the file or
-// the table fails (a full disk), the file and the table stay as they were. The query is left open on the table.
+// Puts Source over the page's file and re-creates the page's ticket table from it, or puts Built (the table of
+// Source, closed) in its place, both or neither: when the file or the table fails (a full disk), the file and the
+// table stay as they were. The query is left open on the table.
 int64_t FilterRun_ReplaceTickets(const std::string& folder, const std::string& source, FilterRun_Put put,
                                  db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress,
-                                 const std::function<void()>& copied = {}) {
+                                 const std::function<void()>& copied = {}, TicketTableBuild* built = nullptr) {
     const std::string ticketFile = folder + FiltersTicketsFile;
-    ReplaceTicketPage(ticketFile, tickets, FiltersTicketsTable, pickCount, progress, [&] {
+    const auto write = [&] {
         if (put == FilterRun_Put::Share)
             ShareTicketFile(source, ticketFile);
         else
             CopyTicketFile(source, ticketFile);
         if (copied) copied();
-    });
+    };
+    if (built)
+        ReplaceTicketPage(ticketFile, *built, write);
+    else
+        ReplaceTicketPage(ticketFile, tickets, FiltersTicketsTable, pickCount, progress, write);
     if (!tickets.Active()) tickets.Open();
     return tickets.RecordCount();
 }
@@ -209,8 +214,11 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     PrepareFilterTest(state);
     FilterRun_StatusText status(request.Progress);
 
-    // 15 to 20. One pass over the page's tickets; the kept records go out unchanged.
+    // 15 to 20. One pass over the page's tickets; the kept records go out unchanged, and as the rows of the page's
+    // new table, built beside the old one while the file is written: the table that reading the kept tickets back
+    // would make.
     phase(FilterRunPhase::Test);
+    std::unique_ptr<TicketTableBuild> table;
     {
         std::unique_ptr<TicketFileReader> reader;
         try {
@@ -219,9 +227,15 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
             throw rtl::Exception("Open file failt!" + ticketFile);
         }
         ReplacingFileWriter out(folder + FilterOutputFile, reader->Count() * reader->LineLength());
-        FilterTicketFile(*reader, state, out, request.Threads, request.Progress);
+        const int numbers = reader->Numbers() > 0 ? reader->Numbers() : request.PickCount;
+        table = std::make_unique<TicketTableBuild>(*tickets, FiltersTicketsTable, numbers);
+        const int64_t kept = FilterTicketFile(*reader, state, out, request.Threads, request.Progress, table.get());
         phase(FilterRunPhase::WriteKept);
         out.Commit();
+        // Closed after the file's last byte: the page's new table is never older than the file it is the copy of.
+        table->Close();
+        // The table of a file without tickets has PickCount fields: it is made from the empty file instead.
+        if (kept == 0 && numbers != request.PickCount) table.reset();
     }
 
     // 21. The pass counts.
@@ -230,11 +244,11 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     std::copy_n(state.PassCounts.begin(), FilterCount, outcome.PassCounts.begin());
 
     // 22 and 23. The kept tickets replace the page's file in one step (the page's file becomes a second name of
-    // "temp.txt" where it can), and the table follows; a table that fails puts the file back.
+    // "temp.txt" where it can), and the new table the page's table; a table that fails puts the file back.
     phase(FilterRunPhase::CopyBack);
-    outcome.TicketsAfter =
-        FilterRun_ReplaceTickets(folder, folder + FilterOutputFile, FilterRun_Put::Share, *tickets, request.PickCount,
-                                 request.Progress, [&] { phase(FilterRunPhase::Reimport); });
+    outcome.TicketsAfter = FilterRun_ReplaceTickets(
+        folder, folder + FilterOutputFile, FilterRun_Put::Share, *tickets, request.PickCount, request.Progress,
+        [&] { phase(FilterRunPhase::Reimport); }, table.get());
     outcome.Finished = true;
     phase(FilterRunPhase::Done);
 

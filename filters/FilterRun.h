@@ -38,11 +38,11 @@ inline constexpr const char* FilteringStatus = "Filtering... Please wait a minut
 enum class FilterRunPhase {
     Copies,    // the undo copy of the page's tickets
     CountFile, // "filtercountlist.tmp" emptied
-    Test,      // every ticket tested, the kept ones written to "temp.txt"
-    WriteKept, // "temp.txt" completed
+    Test,      // every ticket tested, the kept ones written to "temp.txt" and to the page's new table
+    WriteKept, // "temp.txt" and the new table completed
     Counts,    // the pass counts written
     CopyBack,  // the kept tickets replace the page's file
-    Reimport,  // the page's table made again from its file
+    Reimport,  // the new table replaces the page's table (made from the file when the run kept no ticket)
     Done,
 };
 

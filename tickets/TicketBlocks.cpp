@@ -68,14 +68,18 @@ void TicketBlocks_TestBlock(const TicketFileReader& reader, const TicketBlockTes
 }
 
 // The worker threads and what they share with the calling thread. Blocks go out to the workers in file order; a
-// worker takes block b only once block b - slots is taken, so memory stays bounded and slot b % slots is free.
+// worker takes block b only once block b - slots is taken, so memory stays bounded and slot b % slots is free. With
+// an aside taker, a block is taken once both the calling thread and the aside thread have had it.
 class TicketBlocks_Workers {
 public:
-    TicketBlocks_Workers(const TicketFileReader& reader, const TicketBlockTest& test, int threads)
-        : reader_(reader), test_(test), blocks_(TicketBlocks_Count(reader)), slots_(static_cast<size_t>(4 * threads)) {
-        threads_.reserve(static_cast<size_t>(threads));
+    TicketBlocks_Workers(const TicketFileReader& reader, const TicketBlockTest& test, int threads,
+                         const TicketBlockTake& aside)
+        : reader_(reader), test_(test), blocks_(TicketBlocks_Count(reader)), slots_(static_cast<size_t>(4 * threads)),
+          asideTaken_(aside ? 0 : blocks_) {
+        threads_.reserve(static_cast<size_t>(threads) + 1);
         try {
             for (int t = 0; t < threads; ++t) threads_.emplace_back([this, t] { Work(t); });
+            if (aside) threads_.emplace_back([this, &aside] { WorkAside(aside); });
         } catch (...) {
             Stop();
             throw;
@@ -85,21 +89,27 @@ public:
     TicketBlocks_Workers(const TicketBlocks_Workers&) = delete;
     TicketBlocks_Workers& operator=(const TicketBlocks_Workers&) = delete;
 
-    // Waits for block B, tested.
+    // Waits for block B, tested; raises what stopped the aside thread as soon as it stops.
     TicketBlocks_Slot& Take(int64_t b) {
         TicketBlocks_Slot& slot = Slot(b);
         std::unique_lock lock(mutex_);
-        tested_cv_.wait(lock, [&] { return slot.Ready && slot.Index == b; });
+        tested_cv_.wait(lock, [&] { return (slot.Ready && slot.Index == b) || asideError_; });
+        if (asideError_) std::rethrow_exception(asideError_);
         return slot;
     }
-    // Block B is taken: its slot is free for a later block.
+    // Block B is taken by the calling thread.
     void Release(int64_t b) {
+        std::lock_guard lock(mutex_);
+        mainTaken_ = b + 1;
+        Free();
+    }
+    // Every block the calling thread took has been had aside too; then what stopped the aside thread is raised.
+    void FinishAside() {
         {
-            std::lock_guard lock(mutex_);
-            Slot(b).Ready = false;
-            taken_ = b + 1;
+            std::unique_lock lock(mutex_);
+            aside_cv_.wait(lock, [&] { return asideTaken_ >= mainTaken_ || asideError_; });
         }
-        free_cv_.notify_all();
+        if (asideError_) std::rethrow_exception(asideError_);
     }
 
 private:
@@ -128,7 +138,49 @@ private:
                 slot.Index = b;
                 slot.Ready = true;
             }
-            tested_cv_.notify_one();
+            // The calling thread and the aside thread may both wait for it.
+            tested_cv_.notify_all();
+        }
+    }
+
+    // Frees the slots of the blocks both takers have had (under the lock).
+    void Free() {
+        const int64_t taken = std::min(mainTaken_, asideTaken_);
+        if (taken == taken_) return;
+        for (int64_t b = taken_; b < taken; ++b) Slot(b).Ready = false;
+        taken_ = taken;
+        free_cv_.notify_all();
+    }
+
+    // The aside thread: every tested block in file order, each once the calling thread has it too or has it waiting
+    // (never one whose test failed: the calling thread raises that). A failure stops it; the calling thread raises it.
+    void WorkAside(const TicketBlockTake& aside) {
+        for (int64_t b = 0; b < blocks_; ++b) {
+            TicketBlocks_Slot& slot = Slot(b);
+            {
+                std::unique_lock lock(mutex_);
+                tested_cv_.wait(lock, [&] { return stop_ || (slot.Ready && slot.Index == b); });
+                if (stop_ || slot.Error) return;
+            }
+            try {
+                aside(slot.Block);
+            } catch (...) {
+                {
+                    std::lock_guard lock(mutex_);
+                    asideError_ = std::current_exception();
+                }
+                tested_cv_.notify_all();
+                aside_cv_.notify_all();
+                return;
+            }
+            // The calling thread refuses the rest of the file from a broken line on.
+            if (slot.BrokenLine > 0) return;
+            {
+                std::lock_guard lock(mutex_);
+                asideTaken_ = b + 1;
+                Free();
+            }
+            aside_cv_.notify_all();
         }
     }
 
@@ -138,6 +190,7 @@ private:
             stop_ = true;
         }
         free_cv_.notify_all();
+        tested_cv_.notify_all();
         for (std::thread& t : threads_) t.join();
         threads_.clear();
     }
@@ -148,9 +201,13 @@ private:
     std::vector<TicketBlocks_Slot> slots_;
     std::mutex mutex_;
     std::condition_variable free_cv_;   // a slot was freed, or the work stops
-    std::condition_variable tested_cv_; // a block is tested
+    std::condition_variable tested_cv_; // a block is tested, or the work stops
+    std::condition_variable aside_cv_;  // the aside thread had a block, or failed
     int64_t next_ = 0;                  // the next block to test
-    int64_t taken_ = 0;                 // the blocks taken
+    int64_t taken_ = 0;                 // the blocks taken by both
+    int64_t mainTaken_ = 0;             // the blocks the calling thread took
+    int64_t asideTaken_;                // the blocks the aside thread had (all of them when there is none)
+    std::exception_ptr asideError_;
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };
@@ -174,7 +231,7 @@ int TicketBlockThreads(const TicketFileReader& reader, int threads) {
 }
 
 void ForEachTicketBlock(const TicketFileReader& reader, int threads, const TicketBlockTest& test,
-                        const TicketBlockTake& take) {
+                        const TicketBlockTake& take, const TicketBlockTake& aside) {
     const int64_t blocks = TicketBlocks_Count(reader);
     threads = TicketBlockThreads(reader, threads);
     if (threads <= 1) {
@@ -182,13 +239,17 @@ void ForEachTicketBlock(const TicketFileReader& reader, int threads, const Ticke
         std::vector<char> records;
         for (int64_t b = 0; b < blocks; ++b) {
             TicketBlocks_TestBlock(reader, test, 0, b, records, slot);
-            TicketBlocks_Take(reader, slot, take);
+            if (slot.Error) std::rethrow_exception(slot.Error);
+            take(slot.Block);
+            if (aside) aside(slot.Block);
+            if (slot.BrokenLine > 0) reader.RefuseLine(slot.BrokenLine);
         }
         return;
     }
-    TicketBlocks_Workers workers(reader, test, threads);
+    TicketBlocks_Workers workers(reader, test, threads, aside);
     for (int64_t b = 0; b < blocks; ++b) {
         TicketBlocks_Take(reader, workers.Take(b), take);
         workers.Release(b);
     }
+    workers.FinishAside();
 }

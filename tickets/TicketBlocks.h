@@ -40,5 +40,9 @@ int TicketBlockThreads(const TicketFileReader& reader, int threads);
 // A line that breaks the layout raises the reader's refusal naming the first such line, after Take has had every
 // block before it and the part of its own block before the line; a failed read raises rtl::EReadError; what Test or
 // Take raise comes out on the calling thread. Memory stays bounded: tested blocks wait for Take a few per thread.
+// Aside, when given, has every block Take has too, in file order, on a thread of its own beside Take's (on the calling
+// thread after Take when it tests itself), so that two outputs of the blocks are written at once; it has no block
+// past one Take refuses. What Aside raises stops it and comes out on the calling thread once Take has had every block,
+// unless Take fails first.
 void ForEachTicketBlock(const TicketFileReader& reader, int threads, const TicketBlockTest& test,
-                        const TicketBlockTake& take);
+                        const TicketBlockTake& take, const TicketBlockTake& aside = {});

@@ -421,32 +421,84 @@ void TicketTable_DropTableIfThere(db::TQuery& query, const std::string& table) {
 
 } // namespace
 
-namespace {
+// ---- building a table ----------------------------------------------------------------------------------------------
 
-// Every record of the reader as a row of the table: field i (char(2) or wider) gets the two digits of number i,
-// padded with NUL bytes as a field's text is stored.
-void TicketTable_WriteTicketRecords(TicketFileReader& reader, db::TTableRecordWriter& table,
-                                    rtl::ProgressReporter& progress) {
-    const std::vector<db::FieldDesc>& fields = table.Fields();
-    const int n = reader.Numbers();
-    std::array<int, MaxTicketNumbers> offsets{};
-    if (fields.size() < static_cast<size_t>(n))
-        throw rtl::Exception("The ticket table cannot hold a ticket of " + rtl::IntToStr(n) + " numbers.");
-    for (int i = 0; i < n; ++i) {
-        const db::FieldDesc& f = fields[static_cast<size_t>(i)];
-        if (f.DataType != db::ftString || f.Width < 2)
-            throw rtl::Exception("The ticket table cannot hold a ticket of " + rtl::IntToStr(n) + " numbers.");
-        offsets[static_cast<size_t>(i)] = f.Offset;
-    }
-    std::vector<char> row(static_cast<size_t>(table.RecordSize()), '\0');
-    reader.ForEachRecord([&](int64_t, const char* r) {
-        for (int i = 0; i < n; ++i) std::memcpy(row.data() + offsets[static_cast<size_t>(i)], r + 3 * i, 2);
-        table.Append(row.data());
-        progress.Step();
+TicketTableBuild::TicketTableBuild(db::TQuery& query, const std::string& tableName, int numbers)
+    : query_(query), ddl_(std::make_unique<db::TQuery>()), table_(tableName), scratch_(db::ScratchTableName(tableName)),
+      numbers_(numbers) {
+    ddl_->DatabaseName = query.DatabaseName;
+    ddl_->SessionName = query.SessionName;
+    db::TDatabase& database = ddl_->OpenDatabase();
+    TicketTable_DropTableIfThere(*ddl_, scratch_);
+    std::string fields;
+    for (int i = 1; i <= numbers; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
+    TicketTable_RunStatement(*ddl_, "Create table " + scratch_ + " (" + fields + ")");
+    made_ = true;
+    Translated([&] {
+        writer_ = std::make_unique<db::TTableRecordWriter>(database, scratch_);
+        // A checked record holds two digits a number: they are the field's text as they stand, copied into the
+        // table's records without a dataset between (the page's grid sees the new table once, when the query opens
+        // on it).
+        const std::vector<db::FieldDesc>& fields = writer_->Fields();
+        if (fields.size() < static_cast<size_t>(numbers))
+            throw rtl::Exception("The ticket table cannot hold a ticket of " + rtl::IntToStr(numbers) + " numbers.");
+        for (int i = 0; i < numbers; ++i) {
+            const db::FieldDesc& f = fields[static_cast<size_t>(i)];
+            if (f.DataType != db::ftString || f.Width < 2)
+                throw rtl::Exception("The ticket table cannot hold a ticket of " + rtl::IntToStr(numbers) +
+                                     " numbers.");
+            offsets_[static_cast<size_t>(i)] = f.Offset;
+        }
+        row_.assign(static_cast<size_t>(writer_->RecordSize()), '\0');
     });
 }
 
-} // namespace
+TicketTableBuild::~TicketTableBuild() {
+    if (replaced_ || !made_) return;
+    try {
+        writer_.reset();
+    } catch (...) {
+        // The table goes anyway.
+    }
+    TicketTable_DropTableIfThere(*ddl_, scratch_);
+}
+
+template <class F> void TicketTableBuild::Translated(F&& f) {
+    try {
+        f();
+    } catch (const db::EDBEngineError& e) {
+        if (e.Message.find(scratch_) == std::string::npos) throw;
+        // The user knows the page's table, not the scratch table it was being built as.
+        throw db::EDBEngineError(rtl::StringReplace(e.Message, scratch_, table_, rtl::rfReplaceAll));
+    }
+}
+
+void TicketTableBuild::Append(const char* record) {
+    // Field i (char(2) or wider) gets the two digits of number i, padded with NUL bytes as a field's text is stored.
+    for (int i = 0; i < numbers_; ++i) std::memcpy(row_.data() + offsets_[static_cast<size_t>(i)], record + 3 * i, 2);
+    Translated([&] { writer_->Append(row_.data()); });
+}
+
+void TicketTableBuild::Append(const char* records, int64_t count) {
+    const int length = TicketLineLength(numbers_);
+    for (int64_t i = 0; i < count; ++i, records += length) Append(records);
+}
+
+void TicketTableBuild::Close() {
+    Translated([&] { writer_->Close(); }); // the last rows reach the file; a full disk raises here at the latest
+}
+
+void TicketTableBuild::Clear() {
+    Translated([&] { TicketTable_RunStatement(*ddl_, "delete from " + scratch_); });
+}
+
+void TicketTableBuild::Replace() {
+    query_.Close();
+    Translated([&] { ddl_->OpenDatabase().ReplaceTable(scratch_, table_); });
+    replaced_ = true;
+    TicketTable_SetStatement(query_, "Select * from " + table_);
+    query_.Open();
+}
 
 namespace {
 
@@ -465,57 +517,32 @@ void TicketTable_Import(rtl::ProgressSink* gauge, const std::string& fileName, d
     rtl::ProgressReporter progress(gauge, reader ? reader->Count() : 0);
     progress.SetPosition(0);
 
-    // The new table is built beside the old one, which stays whole until the new one is complete.
-    const std::string scratch = db::ScratchTableName(tableName);
-    db::TDatabase& database = query.OpenDatabase();
+    // The new table is built beside the old one, which stays whole until the new one is complete. A line found broken
+    // half-way leaves the table empty rather than half filled.
     query.Close();
-    TicketTable_DropTableIfThere(query, scratch);
-    const int n = reader && reader->Numbers() > 0 ? reader->Numbers() : pickCount;
-    std::string fields;
-    for (int i = 1; i <= n; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
-    TicketTable_RunStatement(query, "Create table " + scratch + " (" + fields + ")");
-
-    // A checked record holds two digits a number: they are the field's text as they stand, copied into the table's
-    // records without a dataset between (the page's grid sees the new table once, when the query opens on it). A line
-    // found broken half-way leaves the table empty rather than half filled.
+    TicketTableBuild table(query, tableName, reader && reader->Numbers() > 0 ? reader->Numbers() : pickCount);
     std::exception_ptr refused;
-    try {
-        if (reader) {
-            db::TTableRecordWriter table(database, scratch);
-            try {
-                TicketTable_WriteTicketRecords(*reader, table, progress);
-            } catch (const rtl::EUserMessage&) {
-                refused = std::current_exception();
-            }
-            table.Close(); // the last rows reach the file; a full disk raises here at the latest
-            if (refused && whole) std::rethrow_exception(refused);
-            if (refused) TicketTable_RunStatement(query, "delete from " + scratch);
+    if (reader) {
+        try {
+            reader->ForEachRecord([&](int64_t, const char* r) {
+                table.Append(r);
+                progress.Step();
+            });
+        } catch (const rtl::EUserMessage&) {
+            refused = std::current_exception();
         }
-        database.ReplaceTable(scratch, tableName);
-    } catch (const db::EDBEngineError& e) {
-        TicketTable_DropTableIfThere(query, scratch);
-        if (e.Message.find(scratch) == std::string::npos) throw;
-        // The user knows the page's table, not the scratch table it was being built as.
-        throw db::EDBEngineError(rtl::StringReplace(e.Message, scratch, tableName, rtl::rfReplaceAll));
-    } catch (...) {
-        TicketTable_DropTableIfThere(query, scratch);
-        throw;
     }
-    TicketTable_SetStatement(query, "Select * from " + tableName);
-    query.Open();
+    table.Close();
+    if (refused && whole) std::rethrow_exception(refused);
+    if (refused) table.Clear();
+    table.Replace();
     progress.Finish();
     if (refused) std::rethrow_exception(refused);
 }
 
-} // namespace
-
-void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
-                      const std::string& tableName, int pickCount) {
-    TicketTable_Import(gauge, fileName, query, tableName, pickCount, false);
-}
-
-void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
-                       rtl::ProgressSink* gauge, const std::function<void()>& write) {
+// ReplaceTicketPage, the new table put in place by Build.
+void TicketTable_ReplacePage(const std::string& file, db::TQuery& query, const std::string& tableName,
+                             const std::function<void()>& write, const std::function<void()>& build) {
     const bool wasOpen = query.Active();
     query.Close();
     // The file as it stands stays under a second name until the new table stands too: the new file is written and
@@ -524,7 +551,7 @@ void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::st
     rtl::KeptFile kept(file);
     try {
         write();
-        TicketTable_Import(gauge, file, query, tableName, pickCount, true);
+        build();
     } catch (...) {
         kept.Restore();
         if (wasOpen) {
@@ -538,6 +565,23 @@ void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::st
         throw;
     }
     kept.Release();
+}
+
+} // namespace
+
+void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                      const std::string& tableName, int pickCount) {
+    TicketTable_Import(gauge, fileName, query, tableName, pickCount, false);
+}
+
+void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
+                       rtl::ProgressSink* gauge, const std::function<void()>& write) {
+    TicketTable_ReplacePage(file, query, tableName, write,
+                            [&] { TicketTable_Import(gauge, file, query, tableName, pickCount, true); });
+}
+
+void ReplaceTicketPage(const std::string& file, TicketTableBuild& table, const std::function<void()>& write) {
+    TicketTable_ReplacePage(file, table.Query(), table.TableName(), write, [&] { table.Replace(); });
 }
 
 namespace {

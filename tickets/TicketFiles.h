@@ -14,6 +14,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Progress.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +25,8 @@
 
 namespace db {
 class TQuery;
-}
+class TTableRecordWriter;
+} // namespace db
 
 // The bounds of a ticket line: the first line feed must lie within the first 51 bytes, and 3 * 15 + 4 = 49.
 inline constexpr int MinTicketNumbers = 2;
@@ -229,6 +231,51 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
 // opened on it again when it was open, and the failure is raised. Query is left open on the new table otherwise.
 void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
                        rtl::ProgressSink* gauge, const std::function<void()>& write);
+
+// A page's ticket table made anew beside the old one (db::ScratchTableName) from ticket records handed over in file
+// order, with the fields PK1 .. PKn, char(4), as ImportTicketFile makes it: the table of a file of those records,
+// without reading the file again (the filtering run builds it from its kept tickets while it writes them). The old
+// table stays whole until Replace puts the new one in its place in one step; a build that ends without Replace drops
+// the new table. Errors of the database name the page's table, not the new one's scratch name.
+class TicketTableBuild {
+public:
+    // The empty table of N numbers a ticket, made through a query of its own on Query's database: Query stays as it
+    // is until Replace.
+    TicketTableBuild(db::TQuery& query, const std::string& tableName, int numbers);
+    ~TicketTableBuild();
+    TicketTableBuild(const TicketTableBuild&) = delete;
+    TicketTableBuild& operator=(const TicketTableBuild&) = delete;
+
+    db::TQuery& Query() const { return query_; }
+    const std::string& TableName() const { return table_; }
+    // A record of N numbers in the layout (checked already) as the next row; Count such records as they stand in a
+    // row.
+    void Append(const char* record);
+    void Append(const char* records, int64_t count);
+    // Every row on disk: a full disk raises here at the latest.
+    void Close();
+    // Drops the rows appended so far (after Close): the new table stays, empty.
+    void Clear();
+    // Puts the new table in the old one's place in one step and opens Query on it.
+    void Replace();
+
+private:
+    template <class F> void Translated(F&& f);
+
+    db::TQuery& query_;
+    std::unique_ptr<db::TQuery> ddl_; // runs the statements on the new table
+    std::string table_, scratch_;
+    int numbers_ = 0;
+    std::unique_ptr<db::TTableRecordWriter> writer_;
+    std::array<int, MaxTicketNumbers> offsets_{};
+    std::vector<char> row_;
+    bool made_ = false, replaced_ = false;
+};
+
+// The same with a table built already: Write makes File anew, then Table takes the old table's place; both or
+// neither, as above. Table must be closed (TicketTableBuild::Close) after the last write of File's new contents, so
+// that the page's table is never older than its file.
+void ReplaceTicketPage(const std::string& file, TicketTableBuild& table, const std::function<void()>& write);
 
 // Opens a page's ticket table through Query ("select * from " + TableName) when its file exists in the query's
 // database (false when it does not). A table file that is damaged (one left by a run killed while it wrote, or cut

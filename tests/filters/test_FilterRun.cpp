@@ -104,6 +104,30 @@ TEST_F(FilterRun, WithoutFiltersEveryTicketIsKept) {
     EXPECT_TRUE(outcome.Finished);
 }
 
+// A run that keeps no ticket leaves the table an empty file gives: PickCount fields, whatever the tickets held.
+TEST_F(FilterRun, ARunThatKeepsNoTicketLeavesTheTableOfAnEmptyFile) {
+    const std::string table = GameFile(std::string(FiltersTicketsTable) + ".db");
+    LoadTickets("");
+    const std::string empty = ReadFile(table);
+    struct Case {
+        const char* name;
+        std::string tickets;
+        const char* message;
+    } cases[] = {
+        {"six numbers a ticket", before, "Total deleted: 5lines!"},
+        {"seven (a bonus number added)", Lines({{1, 2, 3, 4, 5, 6, 7}, {3, 9, 14, 27, 33, 41, 8}}),
+         "Total deleted: 2lines!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadTickets(c.tickets);
+        EXPECT_EQ(Run(Request({{1, "7"}})), c.message);
+        EXPECT_EQ(Tickets(), "");
+        EXPECT_EQ(data->filterTable->FieldCount(), PickCount);
+        EXPECT_TRUE(ReadFile(table) == empty);
+    }
+}
+
 TEST_F(FilterRun, PermittedFailuresAndTheCountFile) {
     FilterRunRequest r = Request({{1, "3 5"}, {11, "90-127"}, {19, "6"}});
     r.PermitChecked = true;

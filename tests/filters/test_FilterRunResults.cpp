@@ -174,19 +174,19 @@ TEST_F(FilterRunResults, ARunKilledInAnyPhaseLeavesTheTicketsBeforeOrAfterAndThe
     PastDrawNumbers.clear();
     const std::string beforeTable = ReadFile(GameFile(std::string(FiltersTicketsTable) + ".db"));
     const std::string oldUndo = "01 02 03 04 05 06   \r\n";
-    // Every phase as it starts; and half-way through the re-import of the kept tickets.
+    // Every phase as it starts; and half-way through the test, the kept tickets and the page's new table half written.
     struct KillAt : rtl::ProgressSink {
         void ProgressChanged(int64_t position, int64_t max) override {
             if (max > 1000 && position >= max / 2) ::kill(::getpid(), SIGKILL);
         }
-    } halfImported;
+    } halfTested;
     for (int phase = 0; phase <= static_cast<int>(FilterRunPhase::Done) + 1; ++phase) {
         SCOPED_TRACE("killed at phase " + std::to_string(phase));
         LoadTickets(before);
         ReplaceGameFile(CanFiltersTicketsFile, oldUndo);
         FilterRunRequest r = request;
         if (phase > static_cast<int>(FilterRunPhase::Done))
-            r.Progress = &halfImported;
+            r.Progress = &halfTested;
         else
             r.PhaseStarted = [phase](FilterRunPhase p) {
                 if (static_cast<int>(p) == phase) ::kill(::getpid(), SIGKILL);
