@@ -293,7 +293,25 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, HRGN rgn, UINT flags) {
     if (!hwnd) {
         std::vector<HWND> tops;
         for (Window* top : L().desktop->children) tops.push_back(top->handle);
-        for (HWND top : tops) RedrawWindow(top, nullptr, nullptr, flags);
+        if (!rect && !rgn) {
+            for (HWND top : tops) RedrawWindow(top, nullptr, nullptr, flags);
+            return true;
+        }
+        // A part of the screen: each top-level window where it lies under it, its frame included.
+        const gdi::Region screen = rgn ? *rgn : gdi::Region(*rect);
+        for (HWND h : tops) {
+            Window* top = Lookup(h);
+            if (!top) continue;
+            if (flags & (RDW_INVALIDATE | RDW_VALIDATE)) {
+                gdi::Region shifted = screen;
+                shifted.Offset(-top->rect.Left, -top->rect.Top);
+                gdi::Region area;
+                if (area.Combine(shifted, gdi::Region(Paint_Whole(top)), gdi::RGN_AND) == gdi::NULLREGION) continue;
+                RedrawWindowArea(top, area, flags);
+            }
+            if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) Paint_Now(h, flags);
+        }
+        if (flags & RDW_UPDATENOW) PresentDamage();
         return true;
     }
     Window* w = Paint_Live(hwnd);
@@ -305,6 +323,11 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, HRGN rgn, UINT flags) {
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) Paint_Now(hwnd, flags);
     if (flags & RDW_UPDATENOW) PresentDamage();
     return true;
+}
+
+void ScreenUncovered(const TRect& screen) {
+    if (!L().backend) return;
+    RedrawWindow(nullptr, &screen, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 bool InvalidateRect(HWND hwnd, const TRect* rect, bool erase) {

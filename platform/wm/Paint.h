@@ -90,8 +90,13 @@ bool UpdateWindow(HWND hwnd);
 // RDW_INVALIDATE / RDW_VALIDATE the rectangle or region (client coordinates; neither: the client area), with
 // RDW_ERASE / RDW_NOERASE and RDW_FRAME / RDW_NOFRAME; RDW_ALLCHILDREN / RDW_NOCHILDREN say whether children are
 // included (neither: unless WS_CLIPCHILDREN); RDW_UPDATENOW paints now, RDW_ERASENOW only frames and erasing.
-// A null window stands for every top-level window.
+// A null window stands for the desktop: every top-level window, or with a rectangle or region (screen coordinates)
+// the top-level windows where they lie under it, frames included (RDW_FRAME is implied where the area meets one).
 bool RedrawWindow(HWND hwnd, const TRect* update, HRGN updateRgn, UINT flags);
+// A window the backend shows itself (a message box, a file dialog) went away from this part of the screen (screen
+// coordinates): the top-level windows under it paint it again at once, before the dialog's caller goes on. A long
+// command that follows an answer would otherwise leave the dialog's picture on the display until it ends.
+void ScreenUncovered(const TRect& screen);
 
 // ---- WM_PAINT ------------------------------------------------------------------------------------------------------
 

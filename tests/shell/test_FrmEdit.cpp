@@ -1,6 +1,7 @@
 // The drawings editor as a window: made by the start-up as the only child, its label, column layout and focused-cell
-// colour, the commands of its buttons and pop-up menu on the real grid, and the grid exports of the Edit menu through
-// SaveGridToFile with the save dialog answered from the script.
+// colour, the commands of its buttons and pop-up menu on the real grid (the place of Load From Txt's question painted
+// again before the draws are stored), and the grid exports of the Edit menu through SaveGridToFile with the save
+// dialog answered from the script.
 #include "controls/LMDLabel.h"
 #include "grid/DBGridEh.h"
 #include "platform/gdi/testing/Png.h"
@@ -417,6 +418,61 @@ TEST_F(DrawingsEditorWindow, ALoadShowsWhatReadingTheTableAgainShows) {
         }
         EXPECT_EQ(edited, Rows(DrawTable));
     }
+}
+
+// The question as the program asks it on the screen: a message box of the layer over the editor (the script answers
+// Yes), standing where the backend places its dialogs.
+struct FrmEdit_QuestionOnScreen : rtl::UserMessageSink {
+    FrmEdit_QuestionOnScreen() : previous(rtl::SetUserMessageSink(this)) {}
+    ~FrmEdit_QuestionOnScreen() override { rtl::SetUserMessageSink(previous); }
+    rtl::MessageAnswer Show(const rtl::UserMessage& m) override {
+        if (BeforeShowing) BeforeShowing();
+        const int answer = vcl::Application->MessageBox(m.Text, m.Title, wm::MB_YESNO | wm::MB_ICONWARNING);
+        return answer == wm::IDYES ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    std::function<void()> BeforeShowing;
+    rtl::UserMessageSink* previous;
+};
+
+// "Replace?" answered, its box goes from over the editor before the draws are stored: the part of the window it
+// covered is painted again before the first draw is stored, so the load's gauge never runs beside the box's picture.
+TEST_F(DrawingsEditorWindow, TheReplaceBoxsPlaceIsPaintedAgainBeforeTheDrawsAreStored) {
+    std::string text;
+    for (int d = 1; d <= 300; ++d)
+        text += rtl::DateToStr(rtl::EncodeDate(2001, 1, 1) + d) + " 01 02 03 04 05 06 07 \r\n";
+    WriteFile(install / "many.txt", text);
+    // The box stands over the middle of the grid; the main window's surface holds the editor's pixels.
+    const gdi::TPoint at = grid->ClientToScreen({grid->ClientWidth() / 4, grid->ClientHeight() / 4});
+    const gdi::TRect box{at.X, at.Y, at.X + grid->ClientWidth() / 2, at.Y + grid->ClientHeight() / 2};
+    gdi::TRect window;
+    wm::GetWindowRect(main->Handle(), &window);
+    gdi::Bitmap& surface = *app.surface(main->Handle());
+    const gdi::COLORREF boxPicture = gdi::RGB(255, 0, 255); // a colour the editor never paints
+    const auto boxPixels = [&] {
+        int n = 0;
+        for (int y = box.Top; y < box.Bottom; ++y)
+            for (int x = box.Left; x < box.Right; ++x)
+                n += surface.GetPixel(x - window.Left, y - window.Top) == boxPicture;
+        return n;
+    };
+    FrmEdit_QuestionOnScreen question;
+    // While the box is up, its picture lies over the window where it stands.
+    question.BeforeShowing = [&] {
+        for (int y = box.Top; y < box.Bottom; ++y)
+            for (int x = box.Left; x < box.Right; ++x) surface.SetPixel(x - window.Left, y - window.Top, boxPicture);
+    };
+    app.backend().ExpectOpenFile({install / "many.txt"});
+    app.backend().ExpectMessageBox(wm::IDYES, "Replace the 1000 drawings");
+    int leftAtFirstDraw = -1;
+    data->priQuery->AfterPost = [&](db::TDataSet*) {
+        if (leftAtFirstDraw < 0) leftAtFirstDraw = boxPixels();
+    };
+    app.backend().PlaceDialogs(box);
+    editor->LoadFromText1->Click();
+    app.backend().PlaceDialogs({});
+    data->priQuery->AfterPost = nullptr;
+    ASSERT_EQ(Draws().RecordCount(), 300);
+    EXPECT_EQ(leftAtFirstDraw, 0) << "of " << box.Width() * box.Height() << " pixels of the box's picture";
 }
 
 // Every catalogue game ships without draws: the first thing its player does is Load From Txt.

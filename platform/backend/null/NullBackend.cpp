@@ -3,6 +3,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
 
 #include <algorithm>
 #include <iostream>
@@ -263,6 +264,7 @@ int NullBackend::Ask(const std::string& text, const std::string& caption, UINT t
     }
     shown.Answer = answer;
     shown_.push_back(std::move(shown));
+    DialogGone();
     return answer;
 }
 
@@ -281,12 +283,17 @@ bool NullBackend::ShowFileDialog(wm::FileDialog& dialog) {
     }
     shown.Answer = accepted ? 1 : 0;
     shown_.push_back(std::move(shown));
+    DialogGone();
     return accepted;
 }
 
 } // namespace backend
 
 namespace backend {
+
+void NullBackend::DialogGone() {
+    if (dialogPlace_.Width() > 0 && dialogPlace_.Height() > 0) wm::ScreenUncovered(dialogPlace_);
+}
 
 std::string NullBackend::CompleteComposition(HWND topLevel) {
     if (composition_.first != topLevel) return {};
@@ -311,6 +318,7 @@ bool NullBackend::ShowPrintDialog(wm::PrintDialog& dialog) {
     }
     shown.Answer = accepted ? 1 : 0;
     shown_.push_back(std::move(shown));
+    DialogGone();
     return accepted;
 }
 

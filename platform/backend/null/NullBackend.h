@@ -143,6 +143,9 @@ public:
     // The next print dialog is accepted with these choices (printer, range, copies, output file), or cancelled.
     void ExpectPrintDialog(std::optional<wm::PrintDialog> choice);
     const std::vector<ShownDialog>& Shown() const { return shown_; }
+    // Where the dialogs stand on the screen from now on (empty, the start: nowhere). A dialog that stood over windows
+    // of the layer has them paint that part again when it goes, as the desktop's dialogs do.
+    void PlaceDialogs(TRect screen) { dialogPlace_ = screen; }
     // The types of the beeps sounded (MessageBeep), in order.
     const std::vector<UINT>& Beeps() const { return beeps_; }
     void ClearBeeps() { beeps_.clear(); }
@@ -180,12 +183,15 @@ private:
     // The scripted answer when the next entry fits, otherwise nothing (and the failure is reported).
     std::optional<Scripted> TakeAnswer(DialogKind kind, const std::string& description, const std::string& text);
     void Unexpected(const std::string& description);
+    // A dialog answered: the windows it stood over show again.
+    void DialogGone();
 
     Options options_;
     wm::FakeClock clock_;
     std::function<bool()> idle_;
     std::map<HWND, Window*> windows_;
     std::deque<Scripted> script_;
+    TRect dialogPlace_;
     std::vector<ShownDialog> shown_;
     std::vector<UINT> beeps_;
     std::vector<InputMethodState> inputMethod_;

@@ -3,8 +3,10 @@
 #include "platform/backend/qt/QtPrivate.h"
 
 #include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,13 +15,22 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QThread>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace backend {
 
 namespace {
+
+// How long a closed dialog's place may take to come free on the display: the desktop takes its frame away in a
+// moment, but a loaded machine (tests run in parallel, sanitizers) may take longer.
+constexpr int QtDialogs_HideWaitMs = 2000;
 
 // One button of a message or question box: Qt's standard button of the answer (All has none: a button of our own
 // in the role of a yes), captioned as the framework captions it. Every button carries its answer in the property
@@ -81,6 +92,67 @@ QStringList QtDialogs_NameFilters(const std::string& filter) {
     return result;
 }
 
+// The X window the desktop shows a dialog in and where it stands: the top-most window above the dialog's own below
+// the root (a window manager's frame, which Qt may not know of yet), or the dialog's own without one. Noted each time
+// the dialog shows anew and once more when it has hidden, before the desktop takes its frame away.
+class QtDialogs_Frame : public QObject {
+public:
+    xcb_window_t window = XCB_NONE;
+    QRect place;
+
+    void Note(xcb_window_t own) {
+        xcb_connection_t* c = XConnection();
+        if (!c) return;
+        xcb_window_t w = own;
+        for (;;) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+            if (!tree) return;
+            const bool top = tree->parent == tree->root || tree->parent == XCB_NONE;
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (top) break;
+            w = parent;
+        }
+        // The dialog's own window at the root after it had a frame: the desktop has taken the frame away already.
+        if (w == own && window != XCB_NONE && window != own) return;
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!g) return;
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, g->root, 0, 0), nullptr);
+        if (at) {
+            // The window's origin lies inside its border.
+            const int border = g->border_width;
+            window = w;
+            place |= QRect(at->dst_x - border, at->dst_y - border, g->width + 2 * border, g->height + 2 * border);
+        }
+        std::free(at);
+        std::free(g);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose)
+            if (auto* shown = qobject_cast<QWindow*>(watched)) Note(static_cast<xcb_window_t>(shown->winId()));
+        return false;
+    }
+};
+
+// Waits until the X window no longer shows (unmapped or gone), a moment at most: the desktop's answer to the dialog
+// hiding comes in its own time, and nothing else (no event, no input) is handled meanwhile.
+void QtDialogs_WaitHidden(xcb_connection_t* c, xcb_window_t window) {
+    if (!c) return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        if (!shown || waited.elapsed() > QtDialogs_HideWaitMs) return;
+        QThread::msleep(1);
+    }
+}
+
 // A picture dialog shows the picture chosen beside the files.
 void QtDialogs_AddPreview(QFileDialog& dialog) {
     auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
@@ -105,15 +177,35 @@ void QtDialogs_AddPreview(QFileDialog& dialog) {
 
 int QtBackend::Impl::RunModal(QDialog& dialog, wm::HWND owner) {
     dialog.setWindowModality(Qt::ApplicationModal);
-    if (QWidget* parent = DialogOwner(owner)) {
-        dialog.winId();
+    dialog.winId();
+    if (QWidget* parent = DialogOwner(owner))
         if (dialog.windowHandle() && parent->windowHandle())
             dialog.windowHandle()->setTransientParent(parent->windowHandle());
-    }
+    QtDialogs_Frame frame;
+    if (x11 && dialog.windowHandle()) dialog.windowHandle()->installEventFilter(&frame);
     ++modalDepth;
     const int result = dialog.exec();
     --modalDepth;
+    // The desktop takes its frame away in its own time; only then does the display show what the dialog covered.
+    if (x11) frame.Note(static_cast<xcb_window_t>(dialog.winId()));
+    if (frame.window) QtDialogs_WaitHidden(XConnection(), frame.window);
+    Uncovered(dialog.frameGeometry() | frame.place);
     return result;
+}
+
+void QtBackend::Impl::Uncovered(const QRect& global) {
+    // In the layer's coordinates, window by window: a desktop frame puts a window's content elsewhere than the
+    // layer has it.
+    std::vector<wm::TRect> parts;
+    for (const auto& [hwnd, w] : widgets) {
+        if (!w->isVisible()) continue;
+        const QRect local = QRect(w->mapFromGlobal(global.topLeft()), global.size()) & w->rect();
+        if (local.isEmpty()) continue;
+        const wm::TPoint o = w->LayerOrigin();
+        parts.push_back({o.X + local.left(), o.Y + local.top(), o.X + local.left() + local.width(),
+                         o.Y + local.top() + local.height()});
+    }
+    for (const wm::TRect& r : parts) wm::ScreenUncovered(r);
 }
 
 int QtBackend::MessageBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT type) {

@@ -78,8 +78,11 @@ public:
     // The Qt widget to own a dialog for a layer window (its top-level window's widget), or nullptr.
     QWidget* DialogOwner(wm::HWND owner) const;
     // A dialog's loop, with the layer's queue handled meanwhile; the owner's window (if any) is the dialog's
-    // transient parent. The dialog's result.
+    // transient parent. The dialog's result; the layer's windows it stood over show again when it returns.
     int RunModal(QDialog& dialog, wm::HWND owner);
+    // A window of Qt's own went from this part of the display (Qt's global coordinates): the layer's windows under it
+    // paint it again now, since the desktop's request to show it waits in Qt's queue until the layer's loop runs.
+    void Uncovered(const QRect& global);
 };
 
 // The X server's connection, when Qt runs on X11.

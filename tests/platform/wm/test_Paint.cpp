@@ -1,6 +1,6 @@
 // The update region and WM_PAINT: pictures of windows that paint in z-order and clip each other, what invalidating
-// a window repaints, erasing, BeginPaint's order and clip, RedrawWindow's flags, UpdateWindow, and what moving and
-// sizing leave to be painted.
+// a window repaints, erasing, BeginPaint's order and clip, RedrawWindow's flags and a part of the screen, UpdateWindow,
+// what a dialog of the backend leaves when it goes, and what moving and sizing leave to be painted.
 #include "PaintTestSupport.h"
 
 namespace wm_test {
@@ -256,6 +256,89 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndPresents) {
     EXPECT_EQ(app.pump(), 0) << "nothing is left to paint";
     EXPECT_EQ(app.backend().PresentCount(top), 1) << "and nothing new to present";
     EXPECT_FALSE(UpdateWindow(reinterpret_cast<HWND>(12345)));
+}
+
+// The desktop's RedrawWindow with a part of the screen: the top-level windows under it wait there (in their own client
+// coordinates, with their children, and their frames where it meets them), the others not at all.
+TEST_F(PaintTest, APartOfTheScreenReachesTheTopLevelWindowsUnderIt) {
+    HWND left = MakePainted("left", kParent, WS_POPUP | WS_VISIBLE | WS_BORDER, nullptr, {10, 10, 60, 50});
+    HWND child = MakePainted("child", kRed, WS_CHILD | WS_VISIBLE, left, {30, 0, 48, 20});
+    HWND right = MakePainted("right", kBlue, WS_POPUP | WS_VISIBLE | WS_BORDER, nullptr, {100, 10, 150, 50});
+    Settle();
+    spy.clear();
+    const TRect part{40, 0, 90, 30};
+    EXPECT_TRUE(RedrawWindow(nullptr, &part, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN));
+    EXPECT_EQ(UpdateRect(left), (TRect{29, 0, 48, 19})) << "the client area begins inside the border, at 11, 11";
+    EXPECT_EQ(UpdateRect(child), (TRect{0, 0, 18, 19}));
+    EXPECT_FALSE(GetUpdateRect(right, nullptr, false));
+    app.pump();
+    EXPECT_EQ(painted, (Lines{"left", "child"}));
+    EXPECT_EQ(spy.lines({WM_NCPAINT}), (Lines{"  left WM_NCPAINT sent"}))
+        << "the part meets its border (from its WM_PAINT)";
+}
+
+// A dialog of the backend that stood over the layer's windows: once it has answered, what it covered is painted again
+// before its call returns (a long command that follows the answer leaves no picture of it behind), and only that.
+TEST_F(PaintTest, ADialogThatWentHasWhatItCoveredPaintedBeforeItsCallReturns) {
+    HWND top = MakePainted("top", kParent, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {0, 0, 16, 8});
+    MakePainted("child", kRed, WS_CHILD | WS_VISIBLE, top, {8, 1, 12, 5});
+    HWND other = MakePainted("other", kBlue, WS_POPUP | WS_VISIBLE, nullptr, {40, 0, 48, 8});
+    app.backend().PlaceDialogs({6, 2, 30, 6});
+    const int yesNo[] = {IDYES, IDNO};
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } dialogs[] = {
+        {"message box",
+         [&] {
+             app.backend().ExpectMessageBox(IDOK);
+             MessageBox(top, "Stored.", "Drawings", MB_OK);
+         }},
+        {"question box",
+         [&] {
+             app.backend().ExpectMessageBox(IDYES);
+             QuestionBox(top, "Replace the drawings?", "Replace?", MB_ICONWARNING, yesNo, IDNO);
+         }},
+        {"open dialog",
+         [&] {
+             app.backend().ExpectOpenFile({"/draws.txt"});
+             FileDialog open;
+             open.Owner = top;
+             GetOpenFileName(open);
+         }},
+        {"print dialog",
+         [&] {
+             app.backend().ExpectPrintDialog(std::nullopt);
+             PrintDialog print;
+             print.Owner = top;
+             PrintDlg(print);
+         }},
+    };
+    for (const auto& d : dialogs) {
+        Settle();
+        Blacken(top);
+        Blacken(other);
+        d.ask();
+        EXPECT_EQ(painted, (Lines{"top", "child"})) << d.name;
+        EXPECT_FALSE(GetUpdateRect(top, nullptr, false)) << d.name;
+        EXPECT_PIXELS(Surface(top), gdi::Rect(0, 0, 16, 8), (kLetters),
+                      "................\n"
+                      "................\n"
+                      "......PPAAAAPPPP\n"
+                      "......PPAAAAPPPP\n"
+                      "......PPAAAAPPPP\n"
+                      "......PPPPPPPPPP\n"
+                      "................\n"
+                      "................\n")
+            << d.name;
+        EXPECT_EQ(Surface(other).GetPixel(0, 0), gdi::clBlack) << d.name << ": not under the dialog";
+    }
+    // A dialog placed nowhere leaves every window as it was.
+    app.backend().PlaceDialogs({});
+    Settle();
+    app.backend().ExpectMessageBox(IDOK);
+    MessageBox(top, "Stored.", "Drawings", MB_OK);
+    EXPECT_TRUE(painted.empty());
 }
 
 // A child that moves paints again at its new place; the parent and the siblings paint where it was.

@@ -638,8 +638,9 @@ bool OwnsDesktopClipboard() {
 
 void AnswerNextMessageBox(int answer, std::function<bool()> when, SeenMessageBox* seen) {
     QtTestDriver_WhenModalUp([answer, when, seen](QWidget* modal) {
+        // A person answers a box the desktop shows.
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || (when && !when())) return false;
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed() || (when && !when())) return false;
         if (seen) {
             // The buttons as the box lays them out, left to right.
             const QList<QAbstractButton*> list = box->buttons();

@@ -174,8 +174,8 @@ std::map<std::string, std::string> DesktopClipboard();
 bool OwnsDesktopClipboard();
 
 // Answers the next dialog of Qt once it is up (looked for every 10 ms, for kPatienceMs at most, after which a dialog
-// still up is closed): a message box by the button of the answer (IDOK, IDYES ...); a file dialog with a file (empty:
-// cancelled).
+// still up is closed): a message box by the button of the answer (IDOK, IDYES ...) once the desktop shows it; a file
+// dialog with a file (empty: cancelled).
 // With When, the answer waits until When holds. With Seen, the box's buttons (captions and answers, left to right),
 // its default and escape answers are noted first, and a picture of the box is saved to Seen->Png when named.
 struct SeenMessageBox {

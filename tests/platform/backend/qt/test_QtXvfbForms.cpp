@@ -1,11 +1,13 @@
 // Forms on a real X server (Xvfb, with a window manager that frames windows): the MDI form in a real window as a
 // person sees it (the desktop's frame, the active and the inactive child's captions, the MDI client's workspace), a
-// click sent through Qt activating a child, the forms' border styles in the desktop's frames, and the hint window over
-// a form. The screenshots and the picture the program's --png switch saves are kept for a person to look at.
+// click sent through Qt activating a child, the forms' border styles in the desktop's frames, the hint window over a
+// form, and a form shown again where a message box stood as soon as the box has answered. The screenshots and the
+// picture the program's --png switch saves are kept for a person to look at.
 #include "QtFormSupport.h"
 
 #include "app/CommandLine.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <filesystem>
 
@@ -146,6 +148,43 @@ TEST_F(XvfbFormTest, TheHintWindowAppearsBelowTheControlItIsForInTheRealWindow) 
     const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
     gdi::testing::SaveTestPng(screen, "xvfb_hint_over_form");
     EXPECT_EQ(screen.GetPixel(shown.Left + 70, shown.Top + 1), gdi::GetSysColor(gdi::COLOR_INFOBK));
+}
+
+// A message box of the desktop answered over a form: before its call returns, the display shows the form again
+// where the box stood, though no turn of Qt's loop has come yet to take the desktop's request to show that part (a
+// long command that follows the answer runs before any does).
+TEST_F(XvfbFormTest, AMessageBoxsPlaceShowsTheFormAgainAsSoonAsTheBoxHasAnswered) {
+    RegisterClasses<TLabel>();
+    TTestForm* form = showForm("Drawings", 150, 120, 480, 300, "bsSingle", R"(  Color = clWindow
+  object Title: TLabel
+    Left = 16
+    Top = 16
+    Caption = 'Replace the drawings of Demo Random Draws'
+  end
+)");
+    ASSERT_TRUE(runUntil([&] { return qt::ActiveOnDesktop(form->Handle()); }));
+    qt::GrabWindowSettled(form->Handle());
+    qt::SeenMessageBox seen;
+    seen.Png = (std::filesystem::path(gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "xvfb_form_before_box"))
+                    .parent_path() /
+                "xvfb_box_over_form.png")
+                   .string();
+    qt::AnswerNextMessageBox(IDYES, {}, &seen);
+    EXPECT_EQ(MessageBox(form->Handle(), "Replace the 1000 drawings of Demo Random Draws by the 400000 drawings?",
+                         "Replace?", MB_YESNO | MB_ICONWARNING),
+              IDYES);
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "xvfb_form_after_box");
+    const gdi::Bitmap* surface = qt::Surface(form->Handle());
+    ASSERT_NE(surface, nullptr);
+    const TPoint clientAt = form->ClientToScreen({0, 0});
+    const TRect window = WindowRectOf(form->Handle());
+    int different = 0;
+    for (int y = 0; y < form->ClientHeight(); ++y)
+        for (int x = 0; x < form->ClientWidth(); ++x)
+            different +=
+                shown.GetPixel(x, y) != surface->GetPixel(clientAt.X - window.Left + x, clientAt.Y - window.Top + y);
+    EXPECT_EQ(different, 0) << "pixels of the form that show something else";
 }
 
 } // namespace
