@@ -543,12 +543,13 @@ void TicketTable_Import(rtl::ProgressSink* gauge, const std::string& fileName, d
 // ReplaceTicketPage, the new table put in place by Build.
 void TicketTable_ReplacePage(const std::string& file, db::TQuery& query, const std::string& tableName,
                              const std::function<void()>& write, const std::function<void()>& build) {
+    // The file as it stands stays under a second name (or as a copy) until the new table stands too: the new file is
+    // written and the table built from it, and only then does the old file go. A run killed between leaves a table
+    // older than its file, which is built again from the file when the page opens it. A file that cannot be kept
+    // refuses the command while the page is still open on its tickets.
+    rtl::KeptFile kept(file);
     const bool wasOpen = query.Active();
     query.Close();
-    // The file as it stands stays under a second name until the new table stands too: the new file is written and
-    // the table built from it, and only then does the old file go. A run killed between leaves a table older than
-    // its file, which is built again from the file when the page opens it.
-    rtl::KeptFile kept(file);
     try {
         write();
         build();

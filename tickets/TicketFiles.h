@@ -229,6 +229,8 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
 // line found broken leaves the old table too). File and table change together or not at all: when Write or the
 // table fails (a full disk), File gets back what it held before (rtl::KeptFile), the table stays as it was, Query is
 // opened on it again when it was open, and the failure is raised. Query is left open on the new table otherwise.
+// Where File can be kept neither under a second name nor as a copy, nothing is done and rtl::KeptFile's refusal is
+// raised.
 void ReplaceTicketPage(const std::string& file, db::TQuery& query, const std::string& tableName, int pickCount,
                        rtl::ProgressSink* gauge, const std::function<void()>& write);
 

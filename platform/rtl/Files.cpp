@@ -126,6 +126,45 @@ bool RenameFile(std::string_view oldName, std::string_view newName) {
     return ::rename(ResolvePath(oldName).c_str(), to.c_str()) == 0;
 }
 
+namespace {
+
+// Copies what is left of In to Out: 0, or the error that stopped it (ENOSPC for a write that wrote nothing).
+int Files_CopyData(int in, int out) {
+    std::vector<char> buf(1 << 20);
+    while (true) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return w < 0 ? errno : ENOSPC;
+            done += w;
+        }
+    }
+}
+
+// Whether links are refused (SetHardLinksRefused).
+bool Files_hardLinksRefused = false;
+
+// Gives the file From the second name To, as link(2) does (AT_SYMLINK_FOLLOW: From may be a /proc/self/fd name).
+bool Files_Link(const std::string& from, const std::string& to) {
+    if (Files_hardLinksRefused) {
+        errno = EPERM;
+        return false;
+    }
+    return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+} // namespace
+
+bool SetHardLinksRefused(bool refused) {
+    const bool previous = Files_hardLinksRefused;
+    Files_hardLinksRefused = refused;
+    return previous;
+}
+
 bool CopyFile(std::string_view source, std::string_view target, bool failIfExists, std::string* failure) {
     auto fail = [&](const std::string& why) {
         if (failure) *failure = why;
@@ -145,28 +184,9 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
         ::close(in);
         return fail(why);
     }
-    bool ok = true;
-    std::vector<char> buf(1 << 20);
-    while (ok) {
-        ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = SysErrorMessage(errno);
-            ok = false;
-            break;
-        }
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                why = SysErrorMessage(w < 0 ? errno : ENOSPC);
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-    }
+    const int copyError = Files_CopyData(in, out);
+    bool ok = copyError == 0;
+    if (!ok) why = SysErrorMessage(copyError);
     ::close(in);
     if (::close(out) != 0 && ok) {
         why = SysErrorMessage(errno);
@@ -812,9 +832,8 @@ int StartScratchFile(std::string_view target, std::string_view kind, std::string
 std::string StartSharedScratchFile(int from, std::string_view target, std::string_view kind) {
     // The open file itself, not whatever a name of it stands for by now.
     const std::string opened = "/proc/self/fd/" + std::to_string(from);
-    return Files_MakeScratch(Files_ScratchBase(FollowLinks(ResolvePath(target)), kind), [&](const std::string& name) {
-        return ::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    });
+    return Files_MakeScratch(Files_ScratchBase(FollowLinks(ResolvePath(target)), kind),
+                             [&](const std::string& name) { return Files_Link(opened, name); });
 }
 
 bool ReplaceByScratchFile(const std::string& scratch, const std::string& target) {
@@ -845,13 +864,54 @@ void DiscardScratchFile(const std::string& scratch) {
     Files_Unlist(scratch);
 }
 
+namespace {
+
+int64_t Files_ModifiedAt(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
 KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(target))) {
     struct stat st {};
     existed_ = ::lstat(target_.c_str(), &st) == 0;
     if (!existed_ || !S_ISREG(st.st_mode)) return;
     // A second name of the file, not a copy: the command replaces the file by a rename, which leaves it whole.
-    kept_ = Files_MakeScratch(Files_ScratchBase(target_, "old"),
-                              [this](const std::string& name) { return ::link(target_.c_str(), name.c_str()) == 0; });
+    const std::string base = Files_ScratchBase(target_, "old");
+    kept_ = Files_MakeScratch(base, [this](const std::string& name) { return Files_Link(target_, name); });
+    if (!kept_.empty()) return;
+    // A file system without second names (or a kernel that refuses one for a file of another user's): a copy, with
+    // the file's mode, made before anything is replaced. Where not even the copy can be made, nothing is replaced.
+    int error = 0;
+    const int in = ::open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened {};
+    if (in < 0 || ::fstat(in, &opened) != 0) {
+        error = errno;
+    } else if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        error = EAGAIN; // replaced meanwhile
+    } else {
+        int out = -1;
+        kept_ = Files_MakeScratch(base, [&out](const std::string& name) {
+            out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            return out >= 0;
+        });
+        if (kept_.empty()) error = errno;
+        if (!error) error = Files_CopyData(in, out);
+        if (!error && ::fchmod(out, opened.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP) error = errno;
+        if (out >= 0 && ::close(out) != 0 && !error) error = errno;
+        copied_ = true;
+        keptDevice_ = opened.st_dev;
+        keptInode_ = opened.st_ino;
+        keptSize_ = opened.st_size;
+        keptModified_ = Files_ModifiedAt(opened);
+    }
+    if (in >= 0) ::close(in);
+    if (!error) return;
+    DiscardScratchFile(kept_);
+    done_ = true;
+    throw EFCreateError(Format("Nothing was changed: \"%s\" is kept aside until the command is through, to be put back "
+                               "should it fail, and its disk gives the file no second name and took no copy of it. %s",
+                               std::string(target), SysErrorMessage(error)));
 }
 
 KeptFile::~KeptFile() {
@@ -868,8 +928,13 @@ void KeptFile::Restore() {
     if (done_) return;
     done_ = true;
     if (!kept_.empty()) {
-        // Where the command never replaced the file, both names are one file and the rename does nothing.
-        ::rename(kept_.c_str(), target_.c_str());
+        struct stat now {};
+        // Where the command never replaced the file, both names are one file and the rename does nothing; a copy
+        // only goes then (the file itself stands as it was, its owner and its other names with it).
+        const bool untouched = copied_ && ::lstat(target_.c_str(), &now) == 0 && now.st_dev == keptDevice_ &&
+                               now.st_ino == keptInode_ && now.st_size == keptSize_ &&
+                               Files_ModifiedAt(now) == keptModified_;
+        if (!untouched) ::rename(kept_.c_str(), target_.c_str());
         DiscardScratchFile(kept_);
     } else if (!existed_) {
         ::unlink(target_.c_str());

@@ -107,9 +107,11 @@ bool ProcessRuns(long pid);
 
 // The file a command is about to replace, kept as it stands until the command is through: a second name of it (a
 // scratch file of kind "old" beside it; nothing is copied), since a save replaces a file by a rename and leaves the
-// old one whole. Release when the command went through drops the old file; Restore, or the object's end without
-// Release, puts it back in its place, and removes the file the command made where there was none. Where the file
-// system gives no file a second name, nothing is kept and nothing put back.
+// old one whole. Where the file system gives the file no second name (no hard links there, or a kernel that refuses
+// one for a file of another user's), a copy of it with its mode, under the same scratch name. Release when the
+// command went through drops the old file; Restore, or the object's end without Release, puts it back in its place,
+// and removes the file the command made where there was none. Where not even the copy can be made (no room for it),
+// the constructor refuses before anything is replaced: EFCreateError naming the file and the reason.
 class KeptFile {
 public:
     explicit KeptFile(std::string_view target);
@@ -124,7 +126,17 @@ private:
     std::string kept_;
     bool existed_ = false;
     bool done_ = false;
+    // A copy was kept: the file as it was copied, to tell whether the command replaced or changed it.
+    bool copied_ = false;
+    uint64_t keptDevice_ = 0;
+    uint64_t keptInode_ = 0;
+    int64_t keptSize_ = 0;
+    int64_t keptModified_ = 0; // nanoseconds
 };
+
+// For tests: while on, giving a file a second name (a hard link) fails (EPERM) as on a file system without hard links,
+// so that what the program does there runs on any disk. Returns the previous setting.
+bool SetHardLinksRefused(bool refused);
 
 // A regular file that this process may execute.
 bool IsExecutableFile(const std::string& path);

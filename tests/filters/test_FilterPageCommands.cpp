@@ -150,6 +150,52 @@ TEST_F(FilterPage, ASaveKeepsItsTargetsModeAndLink) {
     }
 }
 
+// Where the file system gives the page's file no second name, a load keeps a copy of it, with its mode, and puts it
+// back when the table fails; where not even that copy fits, the load is refused before anything is replaced, saying
+// why. Either way the page's file and table hold the tickets they held, also when the page opens them again, and
+// nothing is left beside them.
+TEST_F(FilterPage, ALoadWhereThePagesFileGetsNoSecondNameKeepsACopyOrIsRefused) {
+    std::string big;
+    for (int i = 0; i < 2000; ++i)
+        AppendTicketLine(big, std::vector<int>{1 + i % 40, 2 + i % 41, 3 + i % 42, 4 + i % 43, 5 + i % 44, 6 + i % 44});
+    WriteFile(install / "big.Tck", big);
+    ImportTicketFile(nullptr, install / "big.Tck", *data->stTable, RandomTicketsTable, PickCount);
+    const int64_t tableBytes = rtl::FileSize(GameFile(std::string(RandomTicketsTable) + ".db"));
+    ASSERT_GT(tableBytes, static_cast<int64_t>(big.size()) + 64) << "no size between the file and the table";
+    data->stTable->Close();
+    const std::string file = GameFile(FiltersTicketsFile);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    struct Case {
+        const char* name;
+        int64_t room; // the largest file that fits
+        bool refused;
+    } const cases[] = {
+        {"room for the copy and the file, not the table", (static_cast<int64_t>(big.size()) + tableBytes) / 2, false},
+        {"no room for the copy", static_cast<int64_t>(kFilterTickets.size()) / 2, true},
+    };
+    testing_support::NoHardLinks noLinks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            testing_support::FileSizeLimit full(c.room);
+            LoadTicketsToFilters(LotteryDir, install / "big.Tck", *data->filterTable, PickCount);
+            ADD_FAILURE() << "loaded";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message.find("Nothing was changed: \"" + file + "\""), c.refused ? 0 : std::string::npos)
+                << e.Message;
+        }
+        ExpectFilterTickets(kFilterTickets, 2);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        data->filterTable->Close();
+        OpenTicketTable(*data->filterTable, FiltersTicketsTable, file, PickCount);
+        EXPECT_EQ(data->filterTable->RecordCount(), 2);
+        for (const std::string& name : rtl::ListFiles(LotteryDir, "*"))
+            EXPECT_TRUE(name[0] != '.' && name.find("_new_") == std::string::npos) << name;
+    }
+}
+
 // A load the disk has room for as a copy but not as a table fails, and changes nothing: the page's file and table
 // hold the tickets they held, also when the page opens them again later, and nothing is left beside them. Run on a
 // small file system of its own, mounted on the game folder (skipped where that is not allowed).

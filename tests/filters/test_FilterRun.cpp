@@ -8,6 +8,7 @@
 #include "tickets/TicketFiles.h"
 
 #include <filesystem>
+#include <optional>
 
 #include <unistd.h>
 
@@ -287,23 +288,30 @@ TEST_F(FilterRun, ARunOrACancelWhoseTableFailsLeavesTheFileAndTheTableAsTheyWere
         for (const std::string& name : rtl::ListFiles(LotteryDir, "*"))
             EXPECT_TRUE(name[0] != '.' && name.find("_new_") == std::string::npos) << name;
     };
-    {
-        testing_support::FileSizeLimit full(room);
-        EXPECT_THROW(RunFilters(Request({{1, "3"}}), outcome), rtl::Exception);
-    }
-    EXPECT_FALSE(outcome.Finished);
-    EXPECT_TRUE(outcome.CancelEnabled);
-    expectTickets(many, "the run");
+    // Where the file system gives the page's file a second name, and where it gives none (a copy is kept then).
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        std::optional<testing_support::NoHardLinks> noLinks;
+        if (!links) noLinks.emplace();
+        LoadTickets(many);
+        {
+            testing_support::FileSizeLimit full(room);
+            EXPECT_THROW(RunFilters(Request({{1, "3"}}), outcome), rtl::Exception);
+        }
+        EXPECT_FALSE(outcome.Finished);
+        EXPECT_TRUE(outcome.CancelEnabled);
+        expectTickets(many, "the run");
 
-    // A run with room, then a Cancel without.
-    EXPECT_EQ(Run(Request({{1, "3"}})), "Total deleted: 60lines!");
-    ASSERT_TRUE(Tickets() == kept);
-    messages.Answer(rtl::MessageAnswer::Yes);
-    {
-        testing_support::FileSizeLimit full((static_cast<int64_t>(many.size()) + manyTableBytes) / 2);
-        EXPECT_THROW(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr), rtl::Exception);
+        // A run with room, then a Cancel without.
+        EXPECT_EQ(Run(Request({{1, "3"}})), "Total deleted: 60lines!");
+        ASSERT_TRUE(Tickets() == kept);
+        messages.Answer(rtl::MessageAnswer::Yes);
+        {
+            testing_support::FileSizeLimit full((static_cast<int64_t>(many.size()) + manyTableBytes) / 2);
+            EXPECT_THROW(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr), rtl::Exception);
+        }
+        expectTickets(kept, "Cancel");
     }
-    expectTickets(kept, "Cancel");
 }
 
 TEST_F(FilterRun, AnEmptyTableIsRefusedAndAClosedOneIgnored) {

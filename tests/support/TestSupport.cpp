@@ -170,6 +170,11 @@ TempInstallation::~TempInstallation() {
     rtl::SetApplicationDir(previous_);
 }
 
+NoHardLinks::NoHardLinks() : previous_(rtl::SetHardLinksRefused(true)) {}
+NoHardLinks::~NoHardLinks() {
+    rtl::SetHardLinksRefused(previous_);
+}
+
 void ExpectASavePassesWhatStandsAtItsScratchName(const std::string& target, std::string_view kind,
                                                  const std::function<void()>& save,
                                                  const std::function<void()>& saved) {

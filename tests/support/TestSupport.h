@@ -111,6 +111,20 @@ std::optional<std::string> OnSmallFileSystem(const std::string& folder, int64_t 
 // about Bytes are left free.
 void LeaveFree(const std::string& folder, int64_t bytes);
 
+// While the object lives, no file gets a second name (a hard link fails, rtl::SetHardLinksRefused), as on a file system
+// without hard links or where the kernel refuses one for a file of another user's: what the program does there runs
+// on any disk, in every build, without mounting anything.
+class NoHardLinks {
+public:
+    NoHardLinks();
+    ~NoHardLinks();
+    NoHardLinks(const NoHardLinks&) = delete;
+    NoHardLinks& operator=(const NoHardLinks&) = delete;
+
+private:
+    bool previous_;
+};
+
 // Runs Save (a save of Target whose scratch file is of that kind) once with each of the things a save may find standing
 // at its scratch name (rtl::ScratchFileName, beside the file Target is) planted there: a link to a file of the user's
 // elsewhere, a link to nothing, a named pipe. The save must pass them by: write nothing through them, leave them as

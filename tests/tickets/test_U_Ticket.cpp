@@ -366,6 +366,9 @@ TEST_F(TicketWindowTest, AGenerateWithRoomForTheFileButNotTheTableChangesNothing
     ExpectAFailedTableToChangeNothing(Dir() + CustomTicketsFile, *DaModule->ctTable, CustomTicketsTable,
                                       [&] { w->LMDTextButton2->Click(); });
     EXPECT_EQ(main->workingLabel->Caption(), "");
+    ExpectARefusalWhereTheFileCannotBeKept(Dir() + CustomTicketsFile, *DaModule->ctTable, CustomTicketsTable,
+                                           [&] { w->LMDTextButton2->Click(); });
+    EXPECT_EQ(main->workingLabel->Caption(), "");
 }
 
 TEST_F(TicketWindowTest, AWheelWithRoomForTheFileButNotTheTableChangesNothing) {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -609,7 +610,9 @@ TEST(Files, ASaveWritesOnlyIntoTheScratchFileItMade) {
     EXPECT_EQ(ReadFile(target), "old");
 }
 
-// A file kept while a command replaces it comes back when the command fails, and goes when it went through.
+// A file kept while a command replaces it comes back when the command fails, and goes when it went through: kept
+// under a second name, or, where the file system gives it none, as a copy with the file's mode. Where not even the
+// copy can be made, the command is refused before anything is replaced.
 TEST(Files, AKeptFileComesBackUnlessReleased) {
     testing_support::ScratchFileList list;
     TempDir dir;
@@ -627,31 +630,61 @@ TEST(Files, AKeptFileComesBackUnlessReleased) {
         {"failed after it made the file", false, true, false, nullptr},
         {"made the file", false, true, true, "new"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(file);
-        if (c.there) WriteFile(file, "old");
-        {
-            KeptFile kept(file);
-            if (c.replaced) WriteWholeFile(file, "new");
-            if (c.release) kept.Release();
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names: a copy");
+        std::optional<testing_support::NoHardLinks> noLinks;
+        if (!links) noLinks.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::filesystem::remove(file);
+            struct stat before {};
+            if (c.there) {
+                WriteFile(file, "old");
+                ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+                ASSERT_EQ(::stat(file.c_str(), &before), 0);
+            }
+            {
+                KeptFile kept(file);
+                if (c.replaced) WriteWholeFile(file, "new");
+                if (c.release) kept.Release();
+            }
+            if (c.after)
+                EXPECT_EQ(ReadFile(file), c.after);
+            else
+                EXPECT_FALSE(std::filesystem::exists(file));
+            EXPECT_EQ(Files_Names(dir.Path()),
+                      c.after ? std::vector<std::string>{"tickets.Txt"} : std::vector<std::string>{});
+            struct stat after {};
+            if (c.there && ::stat(file.c_str(), &after) == 0) {
+                EXPECT_EQ(after.st_mode & 07777, 0640u);
+                // A file the command never replaced is the same file still.
+                if (!c.replaced) EXPECT_EQ(after.st_ino, before.st_ino);
+            }
         }
-        if (c.after)
-            EXPECT_EQ(ReadFile(file), c.after);
-        else
-            EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(Files_Names(dir.Path()),
-                  c.after ? std::vector<std::string>{"tickets.Txt"} : std::vector<std::string>{});
+        // A command killed while the file is kept leaves the old file under a listed name, which the next start
+        // removes.
+        WriteFile(file, "old");
+        ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
+            KeptFile kept(file);
+            WriteWholeFile(file, "new");
+            ::kill(::getpid(), SIGKILL);
+        }));
+        EXPECT_EQ(ListFiles(dir.Path(), ".tickets.Txt.old-*").size(), 1u);
+        EXPECT_EQ(KeepScratchFileList(list.File()), 1);
+        EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"tickets.Txt"});
+        EXPECT_EQ(ReadFile(file), "new");
     }
-    // A command killed while the file is kept leaves the old file under a listed name, which the next start removes.
-    WriteFile(file, "old");
-    ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
+    // No second name and no room for a copy: refused, with the file and the reason named, and nothing changed.
+    testing_support::NoHardLinks noLinks;
+    WriteFile(file, std::string(8192, 'o'));
+    try {
+        testing_support::FileSizeLimit full(4096);
         KeptFile kept(file);
-        WriteWholeFile(file, "new");
-        ::kill(::getpid(), SIGKILL);
-    }));
-    EXPECT_EQ(ListFiles(dir.Path(), ".tickets.Txt.old-*").size(), 1u);
-    EXPECT_EQ(KeepScratchFileList(list.File()), 1);
+        ADD_FAILURE() << "kept";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message.rfind("Nothing was changed: \"" + file + "\"", 0), 0u) << e.Message;
+        EXPECT_NE(e.Message.find(SysErrorMessage(EFBIG)), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(ReadFile(file), std::string(8192, 'o'));
     EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"tickets.Txt"});
-    EXPECT_EQ(ReadFile(file), "new");
 }
