@@ -104,6 +104,9 @@ public:
     // The text the desktop's input method is composing for this top-level window (its pre-edit), ended there as if
     // the user had accepted it; empty when no composition is open (CompleteComposition, Input.h).
     virtual std::string CompleteComposition(HWND topLevel) = 0;
+    // The caret (Caret.h) stands here in this top-level window (window coordinates), or no longer in it (an empty
+    // rectangle): the desktop's input method shows what it composes there and opens its candidates beside it.
+    virtual void SetInputMethodCaret(HWND topLevel, const TRect& caret) = 0;
 
     // The clipboard (Clipboard.h): the formats there now (their bytes left empty), the bytes of one of them
     // (nothing when it is gone), and a new content that replaces the whole clipboard at once. The new content is

@@ -27,6 +27,25 @@ struct Caret_Record {
 
 Caret_Record Caret_Current;
 UINT Caret_BlinkTime = 530;
+// The top-level window whose input method was last told where the caret stands (null: none).
+HWND Caret_ToldTop = nullptr;
+
+// The backend's input method follows the caret: its place in its top-level window, or none.
+void Caret_TellInputMethod() {
+    Backend* backend = L().backend;
+    if (!backend) return;
+    Window* w = Caret_Current.exists ? Lookup(Caret_Current.owner) : nullptr;
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (Caret_ToldTop && (!top || top->handle != Caret_ToldTop) && Lookup(Caret_ToldTop))
+        backend->SetInputMethodCaret(Caret_ToldTop, {});
+    Caret_ToldTop = top ? top->handle : nullptr;
+    if (!top) return;
+    TPoint at = Caret_Current.pos;
+    ClientToScreen(Caret_Current.owner, &at);
+    at.X -= top->rect.Left;
+    at.Y -= top->rect.Top;
+    backend->SetInputMethodCaret(top->handle, {at.X, at.Y, at.X + Caret_Current.width, at.Y + Caret_Current.height});
+}
 
 // Inverts the caret's pixels at Pos: drawing twice restores them.
 void Caret_Invert(TPoint pos) {
@@ -104,13 +123,16 @@ void CaretPaintEnd(HWND hwnd, bool hidden) {
 void ResetCaret() {
     Caret_Current = Caret_Record{};
     Caret_BlinkTime = 530;
+    Caret_ToldTop = nullptr;
 }
 
 void CaretWindowGone(HWND hwnd) {
     if (Caret_Current.exists && Caret_Current.owner == hwnd) {
         Caret_StopBlink();
         Caret_Current = Caret_Record{};
+        Caret_TellInputMethod();
     }
+    if (Caret_ToldTop == hwnd) Caret_ToldTop = nullptr;
 }
 
 } // namespace detail
@@ -131,6 +153,7 @@ bool CreateCaret(HWND hwnd, gdi::Bitmap* bitmap, int width, int height) {
     }
     Caret_Current.width = width > 0 ? width : gdi::GetSystemMetrics(gdi::SM_CXBORDER);
     Caret_Current.height = height > 0 ? height : gdi::GetSystemMetrics(gdi::SM_CYBORDER);
+    Caret_TellInputMethod();
     return true;
 }
 
@@ -139,6 +162,7 @@ bool DestroyCaret() {
     Caret_Erase();
     Caret_StopBlink();
     Caret_Current = Caret_Record{};
+    Caret_TellInputMethod();
     return true;
 }
 
@@ -163,6 +187,7 @@ bool SetCaretPos(int x, int y) {
     Caret_Erase();
     Caret_Current.pos = {x, y};
     Caret_Restart();
+    Caret_TellInputMethod();
     return true;
 }
 

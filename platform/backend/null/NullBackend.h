@@ -54,6 +54,7 @@ public:
     void Beep(UINT type) override { beeps_.push_back(type); }
     void SetInputMethodEnabled(HWND topLevel, bool enabled) override { inputMethod_.push_back({topLevel, enabled}); }
     std::string CompleteComposition(HWND topLevel) override;
+    void SetInputMethodCaret(HWND topLevel, const TRect& caret) override { carets_.push_back({topLevel, caret}); }
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
     void SetClipboard(std::vector<wm::ClipboardItem> items) override;
@@ -156,6 +157,13 @@ public:
         bool operator==(const InputMethodState&) const = default;
     };
     const std::vector<InputMethodState>& InputMethodStates() const { return inputMethod_; }
+    // Where the layer said the caret stands for the input method, in order (window coordinates; empty: none there).
+    struct InputMethodCaret {
+        HWND TopLevel = nullptr;
+        TRect Caret;
+        bool operator==(const InputMethodCaret&) const = default;
+    };
+    const std::vector<InputMethodCaret>& InputMethodCarets() const { return carets_; }
     // A composition the desktop's input method has open for a top-level window (empty: none), as a user composing
     // text leaves it; CompleteComposition takes it.
     void SetOpenComposition(HWND topLevel, std::string text) { composition_ = {topLevel, std::move(text)}; }
@@ -195,6 +203,7 @@ private:
     std::vector<ShownDialog> shown_;
     std::vector<UINT> beeps_;
     std::vector<InputMethodState> inputMethod_;
+    std::vector<InputMethodCaret> carets_;
     std::pair<HWND, std::string> composition_;
     std::function<void(const std::string&)> unexpected_;
     int cursorShape_ = 0;

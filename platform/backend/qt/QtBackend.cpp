@@ -336,6 +336,11 @@ std::string QtBackend::CompleteComposition(wm::HWND hwnd) {
     return it == impl_->widgets.end() ? std::string() : it->second->CompleteComposition();
 }
 
+void QtBackend::SetInputMethodCaret(wm::HWND hwnd, const wm::TRect& caret) {
+    auto it = impl_->widgets.find(hwnd);
+    if (it != impl_->widgets.end()) it->second->SetCaret(caret);
+}
+
 bool QtBackend::InputMethodEnabled(wm::HWND hwnd) const {
     auto it = impl_->widgets.find(hwnd);
     return it != impl_->widgets.end() && it->second->testAttribute(Qt::WA_InputMethodEnabled);

@@ -73,6 +73,7 @@ public:
     void Beep(wm::UINT type) override;
     void SetInputMethodEnabled(wm::HWND topLevel, bool enabled) override;
     std::string CompleteComposition(wm::HWND topLevel) override;
+    void SetInputMethodCaret(wm::HWND topLevel, const wm::TRect& caret) override;
     // Whether the desktop's input method serves the window's widget now.
     bool InputMethodEnabled(wm::HWND topLevel) const;
 

@@ -127,6 +127,10 @@ public:
     // Ends the composition the desktop's input method has open in the widget (its pre-edit) as accepted; the text
     // composed, empty when none was open.
     std::string CompleteComposition();
+    // Where the layer's caret stands in the window (window coordinates; empty: not in this window): the input method
+    // is told, and the text being composed shows there.
+    void SetCaret(const wm::TRect& caret);
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     bool event(QEvent* e) override;
@@ -149,9 +153,15 @@ protected:
 
 private:
     void Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel = 0);
-    std::string preedit_;     // what the input method is composing now (empty: no composition open)
-    bool completing_ = false; // CompleteComposition waits for the input method's commit
-    std::string completed_;   // and here is the text it committed
+    // The caret in the widget's coordinates (empty: none in this window).
+    QRect CaretRect() const;
+    // Shows the text being composed at the caret, or hides it when none is.
+    void ShowComposition();
+    std::string preedit_;            // what the input method is composing now (empty: no composition open)
+    wm::TRect caret_;                // the caret in window coordinates (empty: none in this window)
+    QWidget* composition_ = nullptr; // the text being composed, at the caret (made when first needed)
+    bool completing_ = false;        // CompleteComposition waits for the input method's commit
+    std::string completed_;          // and here is the text it committed
     // Paints Area of the widget that the surface does not cover.
     void FillBeyondSurface(QPainter& painter, const QRect& area);
     // The part of the surface the widget shows (surface coordinates).

@@ -6,12 +6,15 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
-#include <QInputMethodEvent>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -32,6 +35,8 @@ QRect QtWindow_ToQRect(const wm::TRect& r) {
 
 // The key a text composed by the input method comes with (the platform's VK_PACKET: text no key typed).
 constexpr wm::BYTE QtWindow_InputMethodKey = 0xE7;
+// The room left and right of the text being composed, inside its frame.
+constexpr int QtWindow_CompositionMargin = 2;
 
 // Text the layer should take from the key, or empty to let its own keyboard layout decide (control characters).
 std::string QtWindow_KeyText(const QKeyEvent& e) {
@@ -41,6 +46,60 @@ std::string QtWindow_KeyText(const QKeyEvent& e) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) return {};
     return text.toStdString();
 }
+
+// The text the input method is composing, in a small window of the backend over the layer's picture at the caret
+// (the desktop's composition window, where the program draws none itself): the text on the window colour in a thin
+// frame, underlined with dots as long as it is not committed. It takes no input.
+class QtWindow_Composition final : public QWidget {
+public:
+    explicit QtWindow_Composition(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+    // Shows Text over Caret (the widget's coordinates), kept inside the window.
+    void ShowAt(const QString& text, const QRect& caret) {
+        text_ = text;
+        QFont f = font();
+        f.setPixelSize(std::clamp(caret.height() - 2, 10, 48));
+        setFont(f);
+        const QFontMetrics metrics(f);
+        const QSize size(metrics.horizontalAdvance(text_) + 2 * (QtWindow_CompositionMargin + 1), metrics.height() + 3);
+        const QSize room = parentWidget()->size();
+        const int x = std::max(0, std::min(caret.left(), room.width() - size.width()));
+        const int y =
+            std::max(0, std::min(caret.top() + (caret.height() - size.height()) / 2, room.height() - size.height()));
+        setGeometry(QRect(QPoint(x, y), size));
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const auto color = [](int index) {
+            const gdi::COLORREF c = gdi::GetSysColor(index);
+            return QColor(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+        };
+        painter.fillRect(rect(), color(gdi::COLOR_WINDOW));
+        painter.setPen(color(gdi::COLOR_BTNSHADOW));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QFontMetrics metrics(font());
+        const int left = QtWindow_CompositionMargin + 1, baseline = 1 + metrics.ascent();
+        painter.setPen(color(gdi::COLOR_WINDOWTEXT));
+        painter.drawText(left, baseline, text_);
+        QPen dots(color(gdi::COLOR_WINDOWTEXT));
+        dots.setStyle(Qt::DotLine);
+        painter.setPen(dots);
+        const int underline = std::min(height() - 2, baseline + 1);
+        painter.drawLine(left, underline, left + metrics.horizontalAdvance(text_) - 1, underline);
+    }
+
+private:
+    QString text_;
+};
 
 } // namespace
 
@@ -462,18 +521,21 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
 
 void SurfaceWidget::inputMethodEvent(QInputMethodEvent* e) {
     e->accept();
-    // What the input method composed comes as typed text. The text being composed is not shown; the focused window
-    // hears when a composition starts and when it ends.
+    // What the input method composed comes as typed text. The text being composed shows at the caret in a window of
+    // the backend's own until it is committed or cancelled; the focused window hears when a composition starts and
+    // when it ends.
     const std::string text = e->commitString().toStdString();
     if (completing_) {
         if (!text.empty()) completed_ = text;
         preedit_.clear();
+        ShowComposition();
         return;
     }
     const std::string preedit = e->preeditString().toStdString();
     const bool started = preedit_.empty() && !preedit.empty();
     const bool ended = !preedit_.empty() && preedit.empty();
     preedit_ = preedit;
+    ShowComposition();
     if (text.empty() && !started && !ended) return;
     backend_.Defer([text, started, ended] {
         if (started) wm::InputMethodComposing(true);
@@ -495,7 +557,49 @@ std::string SurfaceWidget::CompleteComposition() {
     std::string text = completed_.empty() ? preedit_ : completed_;
     preedit_.clear();
     completed_.clear();
+    ShowComposition();
     return text;
+}
+
+QRect SurfaceWidget::CaretRect() const {
+    if (caret_.Right <= caret_.Left || caret_.Bottom <= caret_.Top) return {};
+    return QtWindow_ToQRect(caret_).translated(-SurfaceOffset());
+}
+
+void SurfaceWidget::SetCaret(const wm::TRect& caret) {
+    if (caret == caret_) return;
+    caret_ = caret;
+    if (!preedit_.empty()) ShowComposition();
+    // The desktop's candidate window follows the caret.
+    if (hasFocus() && testAttribute(Qt::WA_InputMethodEnabled))
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImInputItemClipRectangle);
+}
+
+void SurfaceWidget::ShowComposition() {
+    const QRect caret = CaretRect();
+    if (preedit_.empty()) {
+        if (composition_) composition_->hide();
+        return;
+    }
+    if (!composition_) composition_ = new QtWindow_Composition(this);
+    // Without a caret in the window the text shows at its top-left corner.
+    static_cast<QtWindow_Composition*>(composition_)
+        ->ShowAt(QString::fromStdString(preedit_), caret.isEmpty() ? QRect(0, 0, 1, 16) : caret);
+}
+
+QVariant SurfaceWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return testAttribute(Qt::WA_InputMethodEnabled);
+    case Qt::ImCursorRectangle: {
+        // The input method opens its candidates beside the caret of the focused control.
+        const QRect caret = CaretRect();
+        if (!caret.isEmpty()) return caret;
+        break;
+    }
+    case Qt::ImInputItemClipRectangle: return rect();
+    default: break;
+    }
+    return QWidget::inputMethodQuery(query);
 }
 
 void SurfaceWidget::keyReleaseEvent(QKeyEvent* e) {

@@ -1,5 +1,5 @@
 // The caret: its pixels when shown, after the blink time, while its window paints; nesting; the grey and bitmap
-// carets; going with its window.
+// carets; going with its window; where the backend's input method hears it stands.
 #include "WmTestSupport.h"
 
 #include "platform/gdi/testing/PixelGrid.h"
@@ -119,6 +119,35 @@ TEST_F(CaretTest, TheCaretGoesWithItsWindow) {
     EXPECT_FALSE(GetCaretPos(&p));
     EXPECT_FALSE(ShowCaret(nullptr));
     app.advance(2000); // no blink of a caret that is gone
+}
+
+// The backend's input method hears where the caret stands in its top-level window (window coordinates), and that it
+// stands there no more when it is destroyed, goes with its window, or is made in another top-level window.
+TEST_F(CaretTest, TheInputMethodHearsWhereTheCaretStandsInItsTopLevelWindow) {
+    using Told = backend::NullBackend::InputMethodCaret;
+    HWND framed = Make("framed", WS_POPUP | WS_VISIBLE | WS_BORDER, nullptr, {100, 50, 200, 120});
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, framed, {10, 20, 90, 40});
+    const size_t before = app.backend().InputMethodCarets().size();
+    const auto told = [&] {
+        const auto& all = app.backend().InputMethodCarets();
+        return std::vector<Told>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    // The child's client area begins 11, 21 into the framed window (its border is one pixel).
+    CreateCaret(child, nullptr, 1, 14);
+    SetCaretPos(30, 2);
+    DestroyCaret();
+    EXPECT_EQ(told(), (std::vector<Told>{{framed, {11, 21, 12, 35}}, {framed, {41, 23, 42, 37}}, {framed, {}}}));
+
+    const size_t made = told().size();
+    CreateCaret(child, nullptr, 2, 10);
+    CreateCaret(w, nullptr, 1, 3); // the next one, in another window: the framed window has none any more
+    SetCaretPos(4, 1);
+    DestroyWindow(w);
+    std::vector<Told> later = told();
+    later.erase(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(made));
+    EXPECT_EQ(later, (std::vector<Told>{
+                         {framed, {11, 21, 13, 31}}, {framed, {}}, {w, {0, 0, 1, 3}}, {w, {4, 1, 5, 4}}, {w, {}}}));
+    w = nullptr;
 }
 
 } // namespace

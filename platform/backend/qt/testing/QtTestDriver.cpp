@@ -347,6 +347,13 @@ void InputMethodEvent(wm::HWND topLevel, const std::string& preedit, const std::
     QCoreApplication::sendEvent(QtTestDriver_WidgetOf(topLevel), &e);
 }
 
+wm::TRect InputMethodCaret(wm::HWND topLevel) {
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
+    const QRect r = w->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const wm::TPoint o = w->LayerOrigin();
+    return QtTestDriver_ToRect(r.translated(o.X, o.Y));
+}
+
 gdi::Bitmap* Surface(wm::HWND topLevel) {
     return QtTestDriver_WidgetOf(topLevel)->State().Surface;
 }

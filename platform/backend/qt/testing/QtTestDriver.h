@@ -86,6 +86,9 @@ void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers = None);
 // What the desktop's input method sends the top-level window's Qt window: the text it is composing now (its pre-edit;
 // empty: none any more) and the text it has composed (committed).
 void InputMethodEvent(wm::HWND topLevel, const std::string& preedit, const std::string& commit = {});
+// Where the window tells the desktop's input method its caret stands (Qt's cursor rectangle query), in the layer's
+// screen coordinates.
+wm::TRect InputMethodCaret(wm::HWND topLevel);
 
 // The surface the backend shows for a top-level window, and presenting rectangles of it (window coordinates) as the
 // layer does.

@@ -1,5 +1,6 @@
 // A form that reads right to left, shown through the Qt backend (a PNG for a person to look at), and the desktop's
-// input method following the focus between an edit that turns it off and one that wants it.
+// input method following the focus between an edit that turns it off and one that wants it, with the text it composes
+// shown at the caret until it is committed or cancelled.
 #include "QtFormSupport.h"
 
 #include "platform/gdi/testing/Png.h"
@@ -178,6 +179,105 @@ end
         ASSERT_TRUE(s.focus->Focused());
         EXPECT_EQ(layer.backend.InputMethodEnabled(form->Handle()), s.enabled);
     }
+}
+
+// The pixels of the grabbed client area that differ from what the layer drew there, and their bounding box.
+struct QtRightToLeft_Difference {
+    int Pixels = 0;
+    TRect Box;
+};
+QtRightToLeft_Difference QtRightToLeft_Differs(TForm* form, const gdi::Bitmap& shown) {
+    const TPoint clientAt = form->ClientToScreen({0, 0});
+    TRect window;
+    GetWindowRect(form->Handle(), &window);
+    const gdi::Bitmap& surface = *qt::Surface(form->Handle());
+    QtRightToLeft_Difference d;
+    d.Box = {form->ClientWidth(), form->ClientHeight(), 0, 0};
+    for (int y = 0; y < form->ClientHeight(); ++y)
+        for (int x = 0; x < form->ClientWidth(); ++x) {
+            if (shown.GetPixel(x, y) == surface.GetPixel(clientAt.X - window.Left + x, clientAt.Y - window.Top + y))
+                continue;
+            ++d.Pixels;
+            d.Box = {std::min(d.Box.Left, x), std::min(d.Box.Top, y), std::max(d.Box.Right, x + 1),
+                     std::max(d.Box.Bottom, y + 1)};
+        }
+    return d;
+}
+
+// The desktop's input method composing in an edit: the window tells it where the caret stands (its candidates open
+// there), the text being composed shows at the caret over the edit, and it goes when the text is committed into the
+// edit, the caret then after it.
+TEST_F(QtRightToLeft, TheTextBeingComposedShowsAtTheCaretUntilItIsCommitted) {
+    TForm* form = Load(R"(object Composing: TForm
+  Left = 80
+  Top = 60
+  ClientWidth = 260
+  ClientHeight = 90
+  Font.Name = 'Arial'
+  Font.Height = -13
+  object Name: TEdit
+    Left = 10
+    Top = 10
+    Width = 240
+    Height = 21
+    Text = 'Lotto '
+  end
+  object Note: TLabel
+    Left = 10
+    Top = 50
+    Caption = 'Nothing changes here'
+  end
+end
+)");
+    form->Show();
+    ASSERT_TRUE(qt::WaitShown(form->Handle()));
+    auto* edit = dynamic_cast<TEdit*>(form->FindComponent("Name"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    edit->SetSelStart(6);
+    pump();
+    TPoint caret;
+    ASSERT_TRUE(GetCaretPos(&caret));
+    caret = edit->ClientToScreen(caret);
+    const TRect told = qt::InputMethodCaret(form->Handle());
+    EXPECT_EQ(told.Left, caret.X);
+    EXPECT_EQ(told.Top, caret.Y);
+    EXPECT_GE(told.Height(), 13) << "as tall as the edit's line";
+
+    qt::InputMethodEvent(form->Handle(), "\xE3\x83\xAD\xE3\x83\x88"); // ロト, being composed
+    pump();
+    const gdi::Bitmap composing = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(composing, "qt_input_method_composing");
+    EXPECT_EQ(edit->Text(), "Lotto ") << "nothing is typed before the commit";
+    // Only where the caret stands does the window show something else than the layer drew: the text being composed.
+    const TPoint at = form->ScreenToClient(caret);
+    const QtRightToLeft_Difference shown = QtRightToLeft_Differs(form, composing);
+    EXPECT_GT(shown.Pixels, 100);
+    EXPECT_EQ(shown.Box.Left, at.X);
+    EXPECT_GE(shown.Box.Right, at.X + 20) << "two characters wide";
+    EXPECT_LE(shown.Box.Right, at.X + 60);
+    EXPECT_LE(std::abs((shown.Box.Top + shown.Box.Bottom) - (2 * at.Y + told.Height())), 4) << "on the caret's line";
+    int dark = 0;
+    for (int y = shown.Box.Top; y < shown.Box.Bottom; ++y)
+        for (int x = shown.Box.Left; x < shown.Box.Right; ++x) dark += gdi::GetRValue(composing.GetPixel(x, y)) < 96;
+    EXPECT_GT(dark, 20) << "the characters";
+
+    qt::InputMethodEvent(form->Handle(), "", "\xE3\x83\xAD\xE3\x83\x88");
+    pump();
+    EXPECT_EQ(edit->Text(), "Lotto \xE3\x83\xAD\xE3\x83\x88");
+    const gdi::Bitmap committed = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(committed, "qt_input_method_committed");
+    EXPECT_EQ(QtRightToLeft_Differs(form, committed).Pixels, 0) << "the window shows what the layer drew, all of it";
+    EXPECT_GT(qt::InputMethodCaret(form->Handle()).Left, told.Left) << "the caret after the committed text";
+
+    // A composition cancelled goes as well, with nothing typed.
+    qt::InputMethodEvent(form->Handle(), "\xE3\x81\x8B"); // か
+    pump();
+    EXPECT_GT(QtRightToLeft_Differs(form, qt::GrabWindow(form->Handle())).Pixels, 0);
+    qt::InputMethodEvent(form->Handle(), "");
+    pump();
+    EXPECT_EQ(QtRightToLeft_Differs(form, qt::GrabWindow(form->Handle())).Pixels, 0);
+    EXPECT_EQ(edit->Text(), "Lotto \xE3\x83\xAD\xE3\x83\x88");
 }
 
 } // namespace
