@@ -1,7 +1,8 @@
 // The ticket window in the real program on an X server of its own (Xvfb, with a window manager), driven as a person
 // drives it: F7 and the hot-cold-prior dialog's tickets, F9 and a check of those tickets against the last drawing,
-// and the passed lines printed through the print dialog into a PDF file, which pdftoppm renders. Pictures of both
-// pages, the two dialogs and the printed page are kept for a person to look at.
+// and the passed lines printed through the print dialog into a PDF file, which pdftoppm renders; the wheel over the
+// page's check lists. Pictures of both pages, the two dialogs, the printed page and a wheeled list are kept for a
+// person to look at.
 #include "app/ProgramWindows.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDCustomButton.h"
@@ -45,6 +46,15 @@ void TicketsXvfb_MenuKey(const std::string& key) {
 
 void TicketsXvfb_ClickMiddle(vcl::TControl* control) {
     qt::Click(control->ClientToScreen({control->Width() / 2, control->Height() / 2}));
+}
+
+// Input as the X server gets a person's (xdotool, through XTEST).
+void TicketsXvfb_Xdotool(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << "xdotool " << args;
+}
+
+std::string TicketsXvfb_MoveTo(TPoint screen) {
+    return "mousemove " + std::to_string(screen.X) + " " + std::to_string(screen.Y) + " sleep 0.05 ";
 }
 
 std::vector<std::string> TicketsXvfb_Lines(const std::string& file) {
@@ -173,6 +183,47 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         for (int x = 0; x < page->Width(); ++x) dark += (page->GetPixel(x, y) & 0xFF) < 0x80;
     EXPECT_GT(dark, 100);
     gdi::testing::SaveTestPng(*page, "program_tickets_printed_pdf");
+}
+
+// The wheel over the Hot-Cold-Prior page's check lists as a person turns it (through the X server): an item of the
+// cold list clicked, each notch scrolls that list three items, down to its last full page and back, also with the
+// pointer over the prior list (the wheel goes to the focused list, as on the desktop the program was written for).
+TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheFocusedCheckListOfTheHotColdPriorPage) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
+    wm::SetCursorPos(1020, 760);
+    app::RegisterProgramWindows();
+    ProgramXvfb_Start([&] {
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
+        qt::Pump();
+        TicketsXvfb_MenuKey("F7");
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] {
+            return frmTicket && frmTicket->ActivePageIndex() == 2 && frmTicket->coldCheckListBox->Items()->Count() > 0;
+        }));
+        vcl::TCheckListBox* cold = frmTicket->coldCheckListBox;
+        vcl::TCheckListBox* prior = frmTicket->priorCheckListBox;
+        const int shown = cold->ClientHeight() / cold->ItemHeight();
+        const int lastTop = cold->Items()->Count() - shown;
+        ASSERT_GE(lastTop, 4) << "the demonstration game's cold list is longer than the list shows";
+        qt::GrabWindowSettled(frmMain->Handle());
+
+        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(cold->ClientToScreen({40, cold->ItemRect(1).Top + 4})) + "click 1");
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return ProgramXvfb_Focused(cold) && cold->ItemIndex() == 1; }));
+        const auto turn = [&](const std::string& notch, int top) {
+            TicketsXvfb_Xdotool("click " + notch);
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return cold->TopIndex() == top; }))
+                << "notch " << notch << ": top " << cold->TopIndex() << " instead of " << top;
+        };
+        turn("5", 3);
+        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(prior->ClientToScreen({40, 60})));
+        turn("5", std::min(6, lastTop));
+        turn("5", std::min(9, lastTop));
+        EXPECT_EQ(prior->TopIndex(), 0) << "the list under the pointer stays";
+        const gdi::Bitmap scrolled = qt::GrabWindowSettled(frmMain->Handle());
+        gdi::testing::SaveTestPng(scrolled, "program_tickets_cold_list_wheeled");
+        turn("4", std::min(9, lastTop) - 3);
+        frmMain->Close();
+    });
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The check list box: checks changed with the mouse and the space bar (OnClickCheck), none from code, disabled
-// items, grayed checks, and checks and values that follow their items.
+// items, grayed checks, checks and values that follow their items, and the wheel over a focused list.
 #include "StdCtrlsTestSupport.h"
 
 #include "platform/vcl/CheckLst.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace ctltest {
 namespace {
@@ -87,6 +91,64 @@ TEST_F(CheckListTest, ChecksAndValuesFollowTheirItems) {
     EXPECT_TRUE(list->Checked(list->Items()->IndexOf("THREE")));
     list->Items()->Delete(list->Items()->IndexOf("THREE"));
     for (int i = 0; i < list->Items()->Count(); ++i) EXPECT_FALSE(list->Checked(i));
+}
+
+// The wheel goes to the focused list wherever the pointer is and scrolls it three items a notch, to its last full page
+// at most and back; the lists without the focus stay. Every list of the framework alike: the plain list box and the
+// check list box, its items drawn by the list or measured one by one.
+TEST_F(CheckListTest, TheWheelScrollsTheFocusedListThreeItemsANotch) {
+    RegisterClasses<TListBox>();
+    Show(R"(object Root: TTestRoot
+  Width = 400
+  Height = 120
+  Font.Name = 'Test Box'
+  object Plain: TListBox
+    Left = 10
+    Top = 10
+    Width = 100
+    Height = 80
+  end
+  object Checks: TCheckListBox
+    Left = 120
+    Top = 10
+    Width = 100
+    Height = 80
+  end
+  object Measured: TCheckListBox
+    Left = 230
+    Top = 10
+    Width = 100
+    Height = 80
+    Style = lbOwnerDrawVariable
+  end
+end
+)");
+    const char* const names[] = {"Plain", "Checks", "Measured"};
+    for (const char* name : names)
+        for (int i = 1; i <= 20; ++i) Find<TCustomListBox>(name)->Items()->Add(rtl::Format("%.2d(%d)", i, 20 - i));
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto* list = Find<TCustomListBox>(name);
+        input.click(list->Handle(), {40, list->ItemRect(1).Top + 3});
+        ASSERT_EQ(wm::GetFocus(), list->Handle());
+        // The pointer over another control: the wheel still goes to the focus.
+        input.moveTo(Hwnd(name == names[0] ? "Checks" : "Plain"), {50, 40});
+        // The top item of the last full page, as the list itself has it.
+        list->SetTopIndex(list->Items()->Count() - 1);
+        const int lastTop = list->TopIndex();
+        list->SetTopIndex(0);
+        ASSERT_GT(lastTop, 10);
+        std::map<std::string, int> others;
+        for (const char* other : names) others[other] = Find<TCustomListBox>(other)->TopIndex();
+        std::vector<int> tops;
+        for (int delta : {-120, -240, -1200, 120, 1200}) {
+            input.wheel(delta);
+            tops.push_back(list->TopIndex());
+        }
+        EXPECT_EQ(tops, (std::vector<int>{3, 9, lastTop, lastTop - 3, 0}));
+        for (const char* other : names)
+            if (other != name) EXPECT_EQ(Find<TCustomListBox>(other)->TopIndex(), others[other]) << other;
+    }
 }
 
 } // namespace
