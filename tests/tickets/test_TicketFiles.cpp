@@ -314,7 +314,7 @@ ino_t TicketFiles_Inode(const std::string& name) {
 
 // A file of the game folder put under another name without a copy: the same bytes (a last line without its end as it
 // is), one file under two names until either is replaced by a rename, each name then keeping what it held; where the
-// file system gives no second name (another file system), a copy; failures said as a failed copy says them.
+// file system gives no second name, a copy; failures said as a failed copy says them.
 TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
     const std::string handMade = Lines({{1, 2, 3, 4, 5, 6}}) + "07 08 09 10 11 12";
     WriteFile(Game("Filters_Tickets.Txt"), handMade);
@@ -329,18 +329,13 @@ TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
     EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), handMade);
     EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Can_Filters_Tickets.Txt", "Filters_Tickets.Txt"}));
 
-    // From another file system (memory, where the machine has one apart from the temporary folder's): a copy.
-    struct stat shm {
-    }, game{};
-    if (::stat("/dev/shm", &shm) == 0 && ::stat(Game("").c_str(), &game) == 0 && shm.st_dev != game.st_dev) {
-        const std::string other = "/dev/shm/morvenna-share-" + std::to_string(::getpid()) + ".Txt";
-        WriteFile(other, kept);
-        ShareTicketFile(other, Game("Can_Filters_Tickets.Txt"));
-        EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), kept);
-        EXPECT_EQ(::stat(Game("Can_Filters_Tickets.Txt").c_str(), &game), 0);
-        EXPECT_EQ(game.st_nlink, 1u);
-        std::filesystem::remove(other);
+    // Where the file system gives no second name: a copy.
+    {
+        testing_support::NoHardLinks noLinks;
+        ShareTicketFile(Game("Filters_Tickets.Txt"), Game("Can_Filters_Tickets.Txt"));
     }
+    EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), kept);
+    EXPECT_NE(TicketFiles_Inode(Game("Can_Filters_Tickets.Txt")), TicketFiles_Inode(Game("Filters_Tickets.Txt")));
 
     struct Case {
         const char* why;
