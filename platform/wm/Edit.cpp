@@ -66,6 +66,7 @@ struct Edit_Data : ControlData {
     int firstLine = 0; // the first line shown (multi-line)
     int xOffset = 0;   // pixels scrolled to the left
     int desiredX = -1; // where Up and Down try to keep the caret
+    int wheelLeft = 0; // turns of the wheel that have not made a line yet (WheelLines)
 
     // One level of undo: the text and selection before the last change. Typing on extends the change.
     bool canUndo = false;
@@ -1215,7 +1216,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEWHEEL:
         if (Edit_IsMultiLine(hwnd)) {
-            Edit_ScrollBy(hwnd, d, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);
+            Edit_ScrollBy(hwnd, d, -WheelLines(d.wheelLeft, GET_WHEEL_DELTA_WPARAM(wParam), 3), 0);
             return 0;
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);

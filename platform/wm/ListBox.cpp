@@ -48,6 +48,7 @@ struct List_Data : ControlData {
     gdi::HFONT font = nullptr;
     HWND combo = nullptr; // the combo box of a combo box's list
     bool vscroll = false; // made with WS_VSCROLL: the bar shows whenever there is something to scroll
+    int wheelLeft = 0;    // turns of the wheel that have not made an item yet (WheelLines)
 };
 
 using List_Ref = std::shared_ptr<List_Data>;
@@ -741,7 +742,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd) d.tracking = false;
         return 0;
-    case WM_MOUSEWHEEL: List_SetTop(hwnd, d, d.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
+    case WM_MOUSEWHEEL:
+        List_SetTop(hwnd, d, d.top - WheelLines(d.wheelLeft, GET_WHEEL_DELTA_WPARAM(wParam), 3));
+        return 0;
     case WM_VSCROLL: List_OnVScroll(hwnd, d, wParam); return 0;
     default: return List_Message(hwnd, msg, wParam, lParam, data);
     }

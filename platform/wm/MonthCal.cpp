@@ -84,6 +84,7 @@ struct MonthCal_Data : ControlData {
     bool todaySet = false;
     int year = 2000, month = 1; // the month shown
     gdi::HFONT font = nullptr;
+    int wheelLeft = 0; // turns of the wheel that have not made a month yet (WheelLines)
 };
 
 using MonthCal_CalData = std::shared_ptr<MonthCal_Data>;
@@ -350,8 +351,9 @@ LRESULT MonthCal_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, false); return 0;
     case WM_MOUSEWHEEL: {
-        // Each notch turns a month, the selected day going along: away from the user back, towards the user on.
-        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        // Each notch turns a month (finer turns adding up), the selected day going along: away from the user back,
+        // towards the user on.
+        const int notches = WheelLines(d.wheelLeft, GET_WHEEL_DELTA_WPARAM(wParam), 1);
         if (notches != 0) MonthCal_Select(hwnd, d, MonthCal_AddMonths(d.selected, -notches), true);
         return 1;
     }

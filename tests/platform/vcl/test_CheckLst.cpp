@@ -93,12 +93,12 @@ TEST_F(CheckListTest, ChecksAndValuesFollowTheirItems) {
     for (int i = 0; i < list->Items()->Count(); ++i) EXPECT_FALSE(list->Checked(i));
 }
 
-// The wheel goes to the focused list wherever the pointer is and scrolls it three items a notch, to its last full page
-// at most and back; the lists without the focus stay. Every list of the framework alike: the plain list box and the
-// check list box, its items drawn by the list or measured one by one.
-TEST_F(CheckListTest, TheWheelScrollsTheFocusedListThreeItemsANotch) {
-    RegisterClasses<TListBox>();
-    Show(R"(object Root: TTestRoot
+class CheckListWheelTest : public CheckListTest {
+protected:
+    // A plain list box and two check list boxes, the second's items measured one by one; 20 items each.
+    void ShowLists() {
+        RegisterClasses<TListBox>();
+        Show(R"(object Root: TTestRoot
   Width = 400
   Height = 120
   Font.Name = 'Test Box'
@@ -123,9 +123,17 @@ TEST_F(CheckListTest, TheWheelScrollsTheFocusedListThreeItemsANotch) {
   end
 end
 )");
-    const char* const names[] = {"Plain", "Checks", "Measured"};
-    for (const char* name : names)
-        for (int i = 1; i <= 20; ++i) Find<TCustomListBox>(name)->Items()->Add(rtl::Format("%.2d(%d)", i, 20 - i));
+        for (const char* name : names)
+            for (int i = 1; i <= 20; ++i) Find<TCustomListBox>(name)->Items()->Add(rtl::Format("%.2d(%d)", i, 20 - i));
+    }
+    static constexpr const char* names[] = {"Plain", "Checks", "Measured"};
+};
+
+// The wheel goes to the focused list wherever the pointer is and scrolls it three items a notch, to its last full page
+// at most and back; the lists without the focus stay. Every list of the framework alike: the plain list box and the
+// check list box, its items drawn by the list or measured one by one.
+TEST_F(CheckListWheelTest, TheWheelScrollsTheFocusedListThreeItemsANotch) {
+    ShowLists();
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto* list = Find<TCustomListBox>(name);
@@ -146,8 +154,32 @@ end
             tops.push_back(list->TopIndex());
         }
         EXPECT_EQ(tops, (std::vector<int>{3, 9, lastTop, lastTop - 3, 0}));
-        for (const char* other : names)
+        for (const char* other : names) {
             if (other != name) EXPECT_EQ(Find<TCustomListBox>(other)->TopIndex(), others[other]) << other;
+        }
+    }
+}
+
+// A finer wheel or a touch pad turns less than a notch at a time (a third, an eighth): the turns add up, an item for
+// every third of a notch, and a turn the other way starts afresh. Otherwise such a wheel never scrolls a list.
+TEST_F(CheckListWheelTest, TurnsFinerThanANotchAddUp) {
+    ShowLists();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto* list = Find<TCustomListBox>(name);
+        input.click(list->Handle(), {40, list->ItemRect(0).Top + 3});
+        ASSERT_EQ(wm::GetFocus(), list->Handle());
+        ASSERT_EQ(list->TopIndex(), 0);
+        const struct {
+            int delta, top;
+        } turns[] = {{-40, 1}, {-40, 2}, {-40, 3}, {-15, 3}, {-15, 3}, {-15, 4}, {20, 4}, {20, 3}, {-1, 3}};
+        std::vector<int> tops, expected;
+        for (const auto& turn : turns) {
+            input.wheel(turn.delta);
+            tops.push_back(list->TopIndex());
+            expected.push_back(turn.top);
+        }
+        EXPECT_EQ(tops, expected);
     }
 }
 

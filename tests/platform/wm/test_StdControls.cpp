@@ -7,9 +7,11 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/wm/Caret.h"
 #include "platform/wm/Clipboard.h"
+#include "platform/wm/MonthCal.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace wm_test {
@@ -498,6 +500,49 @@ TEST_F(StdControlTest, AnExtendedSelectionGrowsWithShiftAndCtrl) {
     int selected[5] = {};
     const auto n = SendMessage(list, LB_GETSELITEMS, 5, reinterpret_cast<LPARAM>(selected));
     EXPECT_EQ(std::vector<int>(selected, selected + n), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// A finer wheel or a touch pad turns less than a notch at a time. In the other controls that scroll by the wheel the
+// turns add up as in the lists (test_CheckLst.cpp): three thirds of a notch move a multi-line field three lines and a
+// calendar a month, as one notch does, and a turn the other way starts afresh.
+TEST_F(StdControlTest, TurnsOfTheWheelFinerThanANotchAddUp) {
+    std::string lines;
+    for (int i = 0; i < 30; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    HWND edit = Child(kEditClass, lines.c_str(), ES_MULTILINE | WS_VSCROLL, {10, 10, 110, 90}, 1);
+    HWND calendar = Child(kMonthCalClass, "", 0, {10, 100, 250, 230}, 3);
+    SYSTEMTIME day;
+    day.wYear = 2024, day.wMonth = 3, day.wDay = 14;
+    SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day));
+    const struct {
+        const char* name;
+        HWND hwnd;
+        std::function<int()> place;
+        std::vector<int> moved;
+    } controls[] = {
+        {"multi-line field",
+         edit,
+         [&] { return static_cast<int>(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); },
+         {1, 2, 3, 4, 6, 6, 5, 4, 3}},
+        {"calendar",
+         calendar,
+         [&] {
+             SYSTEMTIME shown;
+             SendMessage(calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&shown));
+             return shown.wYear * 12 + shown.wMonth;
+         },
+         {0, 0, 1, 1, 2, 2, 2, 2, 1}},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        SetFocus(control.hwnd);
+        const int start = control.place();
+        std::vector<int> moved;
+        for (int delta : {-40, -40, -40, -60, -60, 30, 30, 30, 30}) {
+            input.wheel(delta);
+            moved.push_back(control.place() - start);
+        }
+        EXPECT_EQ(moved, control.moved);
+    }
 }
 
 // ---- combo boxes ---------------------------------------------------------------------------------------------------

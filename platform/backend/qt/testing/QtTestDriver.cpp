@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -334,6 +335,14 @@ void MoveTo(wm::TPoint screen) {
     QPoint local;
     SurfaceWidget* w = QtTestDriver_Target(screen, &local);
     QTest::mouseMove(w->windowHandle(), local);
+}
+
+void Wheel(wm::TPoint screen, int angleDelta) {
+    QPoint local;
+    SurfaceWidget* w = QtTestDriver_Target(screen, &local);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers) {

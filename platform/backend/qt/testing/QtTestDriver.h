@@ -77,6 +77,10 @@ void Click(wm::TPoint screen, Button button = Button::Left);
 // Qt's own double click (press, release, press with Qt's double-click event, release).
 void DoubleClick(wm::TPoint screen);
 void MoveTo(wm::TPoint screen);
+// A turn of the wheel with the pointer at the point, as Qt delivers it to the window there: AngleDelta in eighths of a
+// degree, 120 a notch of a common wheel (positive: away from the user), less for a turn of a finer wheel or a touch
+// pad.
+void Wheel(wm::TPoint screen, int angleDelta);
 
 // A key pressed and released in the top-level window's Qt window, the modifiers pressed around it as a keyboard
 // would. Key: a letter or digit ("F", "7"), or a name: "Tab", "Return", "Escape", "F1".."F12", "Left", "Right", "Up",

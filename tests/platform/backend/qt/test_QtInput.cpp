@@ -46,6 +46,29 @@ TEST_F(QtInputTest, AClickSentThroughQtReachesTheChildTheLayersHitTestFinds) {
               (Lines{"left WM_RBUTTONDOWN posted", "left WM_RBUTTONUP posted"}));
 }
 
+// Turns of the wheel as Qt gives them go to the focused list wherever the pointer is: a common wheel's notches scroll
+// it three items each, the thirds of a notch a finer wheel or a touch pad sends an item each.
+TEST_F(QtInputTest, TheWheelScrollsTheFocusedListAlsoInTurnsFinerThanANotch) {
+    frame = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {40, 30, 440, 330});
+    right = Make("right", WS_CHILD | WS_VISIBLE, frame, {170, 10, 350, 200});
+    HWND list = CreateWindowEx(0, kListBoxClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 150, 100, frame,
+                               nullptr, nullptr, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        const std::string item = "item " + std::to_string(i);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    ASSERT_TRUE(qt::WaitShown(frame));
+    SetFocus(list);
+    qt::Pump();
+    std::vector<int> tops;
+    for (int delta : {-120, -40, -40, -40, 120}) {
+        qt::Wheel(ScreenPoint(right, {20, 20}), delta);
+        qt::Pump();
+        tops.push_back(static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)));
+    }
+    EXPECT_EQ(tops, (std::vector<int>{3, 4, 5, 6, 3}));
+}
+
 TEST_F(QtInputTest, DoubleClicksAreTheLayersOwnNotQts) {
     HWND w = MakeHandled("plain", DefWindowProc, WS_POPUP | WS_VISIBLE, nullptr, {50, 50, 250, 150});
     HWND dbl = MakeHandled("dbl", DefWindowProc, WS_POPUP | WS_VISIBLE, nullptr, {300, 50, 500, 150}, CS_DBLCLKS);
