@@ -163,9 +163,13 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
         const int64_t before = In.Position();
         In.GetString(nameDelims, attr);
         // "/" directly before ">", after a blank, a quoted value or a name without value, closes the tag; the last
-        // character of an unquoted value never does ("<a href=http://x/>" links to "http://x/").
-        const bool slash = !attr.empty() && attr.back() == '/' && !In.Eof() && In.Next() == '>';
-        if (slash) In.Back();
+        // character of an unquoted value never does ("<a href=http://x/>" links to "http://x/"). The byte after the
+        // name is only looked at: "<a b/=c>" keeps "b/" with its value.
+        bool slash = false;
+        if (!attr.empty() && attr.back() == '/' && !In.Eof()) {
+            slash = In.Next() == '>';
+            In.Back();
+        }
         In.SkipSpaces();
         if (In.Eof()) break;
         c = In.Next();

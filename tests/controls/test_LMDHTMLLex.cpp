@@ -97,7 +97,8 @@ TEST(HTMLLex, ReadsTagsWrittenClosed) {
         {"<input disabled/>", "<input/> $"},
         {"<a href=http://x/>link", "<a href=http://x/@10> 'link' $"},
         {"<img src=p.png/>", "<img src=p.png/@11> $"},
-        {"<br/ >", "<br/> $"}, // not directly before ">": a name "br/"
+        {"<br/ >", "<br/> $"},                   // not directly before ">": a name "br/"
+        {"<a b/=c d=e>", "<a b/=c@8 d=e@12> $"}, // "/" before "=": the name keeps its value
         {"<a / >", "<a> $"},
         {"</p/>", "</p/> $"}, // an end tag closes nothing
         {"</>", "</> $"},
