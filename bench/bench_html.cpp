@@ -1,6 +1,7 @@
 // The HTML parser: a 1 MB document of headings, paragraphs with inline markup and references, lists and tables
-// parsed into the model (goal: under 70 ms at best of three with the machine's load average at 4 or more on 8 cores);
-// and every HTML file of this machine's documentation, each of which must parse without an error.
+// parsed into the model (goal: under 70 ms at best of three with the machine's load average at 4 or more on 8 cores),
+// pages of sibling divisions of 1 and 4 MB; and every HTML file of this machine's documentation, each of which must
+// parse without an error.
 #include "controls/LMDHTMLParser.h"
 #include "controls/LMDText.h"
 #include "platform/rtl/Classes.h"
@@ -55,8 +56,7 @@ std::string HtmlBench_Document(size_t bytes) {
     return doc + "</body></html>\n";
 }
 
-void BM_HtmlParse_1MB(benchmark::State& state) {
-    const std::string text = HtmlBench_Document(1 << 20);
+void HtmlBench_Parse(benchmark::State& state, const std::string& text) {
     TLMDHTMLParser parser;
     int count = 0;
     for (auto _ : state) {
@@ -68,7 +68,21 @@ void BM_HtmlParse_1MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["nodes"] = count;
 }
+
+void BM_HtmlParse_1MB(benchmark::State& state) {
+    HtmlBench_Parse(state, HtmlBench_Document(1 << 20));
+}
 BENCHMARK(BM_HtmlParse_1MB)->Unit(benchmark::kMillisecond);
+
+// A page of sibling divisions of a few words each, as generated pages stack them, of 1 and 4 MB. Each division's
+// paragraph joins one long list, so the time must grow with the page and not with its square (goal: at best of three
+// runs, the 4 MB page's bytes per second at least half the 1 MB page's).
+void BM_HtmlParse_Divisions(benchmark::State& state) {
+    std::string text = "<html><body>\n";
+    while (text.size() < static_cast<size_t>(state.range(0))) text += "<div><b>draw</b> number</div>\n";
+    HtmlBench_Parse(state, text + "</body></html>\n");
+}
+BENCHMARK(BM_HtmlParse_Divisions)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 // Every ".html" and ".htm" file under /usr/share/doc, in name order. A file that raises stops the benchmark with its
 // name: real pages are the parser's daily input.

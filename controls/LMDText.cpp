@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <numbers>
@@ -165,7 +166,10 @@ void TLMDParsedTextList::Clear() {
 }
 
 TLMDBaseText* TLMDParsedTextList::ExtractSubItem(TLMDBaseText* Item) {
-    auto it = std::find(items_.begin(), items_.end(), Item);
+    // Mostly the child added last is taken out (an implied paragraph given up, a piece rolled back): it is looked at
+    // first, so that a list of many children is not walked over each time.
+    auto it = !items_.empty() && items_.back() == Item ? std::prev(items_.end())
+                                                       : std::find(items_.begin(), items_.end(), Item);
     if (it == items_.end()) return nullptr;
     items_.erase(it);
     ++rearrangements_;
