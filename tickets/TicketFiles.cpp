@@ -347,7 +347,14 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 void ReplacingFileWriter::Commit() {
-    if (out_) out_->Close();
+    if (out_) {
+        out_->Close();
+        // Where the file system keeps no such time, the file is only newer than asked.
+        if (modifiedAt_ >= 0) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {modifiedAt_ / 1000000000, modifiedAt_ % 1000000000}};
+            ::utimensat(AT_FDCWD, scratch_.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+    }
     if (!rtl::ReplaceByScratchFile(scratch_, target_))
         throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
     committed_ = true;
@@ -378,7 +385,12 @@ void ShareTicketFile(const std::string& source, const std::string& target) {
         if (::fstat(from, &st) != 0) throw rtl::EReadError(rtl::SysErrorMessage(errno));
         // The scratch file is of the kind a copy makes: a copy is what the target gets where no second name can be.
         ReplacingFileWriter out(target, 0, "copy");
-        if (!out.ShareFile(from)) out.AppendFrom(from, 0, st.st_size);
+        if (!out.ShareFile(from)) {
+            out.AppendFrom(from, 0, st.st_size);
+            // As old as the second name would be: the page's table closed after Source's last write stays newer
+            // than the page's file, and is not taken for a stale one and built again.
+            out.SetModifiedAt(static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+        }
         out.Commit();
     } catch (const rtl::Exception& e) {
         throw rtl::Exception(

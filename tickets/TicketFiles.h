@@ -182,6 +182,10 @@ public:
     // and never rewritten in place, so each name keeps what it held. Nothing may have been written, and nothing may
     // be written after. False, with the writer as it was, when nothing was to be shared or the file system cannot.
     bool ShareFile(int from);
+    // The file written gets that modification time (nanoseconds since the epoch) when it is committed: a copy that
+    // stands for a second name of another file is as old as that file, as the second name would be. A scratch file
+    // that shares another file keeps that file's time.
+    void SetModifiedAt(int64_t nanoseconds) { modifiedAt_ = nanoseconds; }
     int64_t BytesWritten() const { return out_ ? out_->BytesWritten() : 0; }
     // EWriteError when a write failed, EFCreateError when the rename failed; the target is then unchanged.
     void Commit();
@@ -191,6 +195,7 @@ private:
     std::string kind_;
     std::string scratch_;
     std::unique_ptr<rtl::TBufferedFileWriter> out_; // none once the scratch shares another file
+    int64_t modifiedAt_ = -1;                       // none: the time of the last write
     bool committed_ = false;
 };
 
@@ -203,10 +208,10 @@ void CheckTicketFile(const std::string& fileName);
 // fails, so a failed copy is never taken for success.
 void CopyTicketFile(const std::string& source, const std::string& target);
 // The same for two files of the game folder, without copying a byte where the file system gives a file a second
-// name: Target becomes another name of Source's file (ReplacingFileWriter::ShareFile), else a copy. The game folder's
-// files are replaced whole by a rename and never written in place, so each name keeps what it held when the other
-// one is replaced. Target's new contents are as old as Source's: a caller that needs a file newer than what was made
-// from it before (a ticket table) copies instead.
+// name: Target becomes another name of Source's file (ReplacingFileWriter::ShareFile), else a copy with Source's
+// modification time. The game folder's files are replaced whole by a rename and never written in place, so each name
+// keeps what it held when the other one is replaced. Target's new contents are as old as Source's either way: a caller
+// that needs a file newer than what was made from it before (a ticket table) copies instead.
 void ShareTicketFile(const std::string& source, const std::string& target);
 
 // ---- the ticket tables ---------------------------------------------------------------------------------------------

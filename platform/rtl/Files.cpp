@@ -898,6 +898,10 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
         if (kept_.empty()) error = errno;
         if (!error) error = Files_CopyData(in, out);
         if (!error && ::fchmod(out, opened.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP) error = errno;
+        // And its modification time, as a second name keeps it: a file put back is as old as it was, so that what
+        // was made from it before (a ticket table) is not taken for older than the file.
+        const timespec times[2] = {{0, UTIME_OMIT}, opened.st_mtim};
+        if (!error) ::futimens(out, times);
         if (out >= 0 && ::close(out) != 0 && !error) error = errno;
         copied_ = true;
         keptDevice_ = opened.st_dev;

@@ -108,10 +108,11 @@ bool ProcessRuns(long pid);
 // The file a command is about to replace, kept as it stands until the command is through: a second name of it (a
 // scratch file of kind "old" beside it; nothing is copied), since a save replaces a file by a rename and leaves the
 // old one whole. Where the file system gives the file no second name (no hard links there, or a kernel that refuses
-// one for a file of another user's), a copy of it with its mode, under the same scratch name. Release when the
-// command went through drops the old file; Restore, or the object's end without Release, puts it back in its place,
-// and removes the file the command made where there was none. Where not even the copy can be made (no room for it),
-// the constructor refuses before anything is replaced: EFCreateError naming the file and the reason.
+// one for a file of another user's), a copy of it with its mode and modification time, under the same scratch name.
+// Release when the command went through drops the old file; Restore, or the object's end without Release, puts it
+// back in its place, and removes the file the command made where there was none. Where not even the copy can be made
+// (no room for it), the constructor refuses before anything is replaced: EFCreateError naming the file and the
+// reason.
 class KeptFile {
 public:
     explicit KeptFile(std::string_view target);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using filterstest::Lines;
@@ -257,7 +258,8 @@ TEST_F(FilterRun, AFailedCopyBackLeavesTheTicketsAndTheirTableOpen) {
 
 // The kept tickets of a run, and the undo copy Cancel gives back, find room on the disk as a file but not as a table:
 // the run (or Cancel) fails and the page's file and table keep the tickets they held, also when the page opens them
-// again later, with nothing left beside them.
+// again later, with nothing left beside them. The table the page opens later is the one it holds, not built again
+// as older than its file: after the failed commands, and after the run that went through.
 TEST_F(FilterRun, ARunOrACancelWhoseTableFailsLeavesTheFileAndTheTableAsTheyWere) {
     // 3000 tickets, one in fifty of five odd numbers: "odd count 3" deletes 60.
     std::string many, kept;
@@ -277,13 +279,24 @@ TEST_F(FilterRun, ARunOrACancelWhoseTableFailsLeavesTheFileAndTheTableAsTheyWere
     ASSERT_GT(keptTableBytes, static_cast<int64_t>(many.size()) + 64) << "no size between the file and the table";
     ASSERT_LT(manyTableBytes / 2, room);
 
+    const auto tableFile = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(table.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    // A table built again is a new file in the old one's place.
+    const auto expectTableKept = [&] {
+        const ino_t held = tableFile();
+        ASSERT_TRUE(OpenTicketTable(*data->filterTable, FiltersTicketsTable, GameFile(FiltersTicketsFile), PickCount));
+        EXPECT_EQ(tableFile(), held) << "the page's table was built again";
+    };
     const auto expectTickets = [&](const std::string& tickets, const char* step) {
         SCOPED_TRACE(step);
         EXPECT_TRUE(Tickets() == tickets) << "the file holds " << Tickets().size() / 22 << " tickets";
         EXPECT_TRUE(data->filterTable->Active());
         const int64_t count = static_cast<int64_t>(tickets.size() / 22);
         EXPECT_EQ(data->filterTable->Active() ? data->filterTable->RecordCount() : -1, count);
-        ASSERT_TRUE(OpenTicketTable(*data->filterTable, FiltersTicketsTable, GameFile(FiltersTicketsFile), PickCount));
+        expectTableKept();
         EXPECT_EQ(data->filterTable->RecordCount(), count) << "opened again";
         for (const std::string& name : rtl::ListFiles(LotteryDir, "*"))
             EXPECT_TRUE(name[0] != '.' && name.find("_new_") == std::string::npos) << name;
@@ -305,6 +318,7 @@ TEST_F(FilterRun, ARunOrACancelWhoseTableFailsLeavesTheFileAndTheTableAsTheyWere
         // A run with room, then a Cancel without.
         EXPECT_EQ(Run(Request({{1, "3"}})), "Total deleted: 60lines!");
         ASSERT_TRUE(Tickets() == kept);
+        expectTableKept();
         messages.Answer(rtl::MessageAnswer::Yes);
         {
             testing_support::FileSizeLimit full((static_cast<int64_t>(many.size()) + manyTableBytes) / 2);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -611,8 +612,8 @@ TEST(Files, ASaveWritesOnlyIntoTheScratchFileItMade) {
 }
 
 // A file kept while a command replaces it comes back when the command fails, and goes when it went through: kept
-// under a second name, or, where the file system gives it none, as a copy with the file's mode. Where not even the
-// copy can be made, the command is refused before anything is replaced.
+// under a second name, or, where the file system gives it none, as a copy with the file's mode and modification
+// time. Where not even the copy can be made, the command is refused before anything is replaced.
 TEST(Files, AKeptFileComesBackUnlessReleased) {
     testing_support::ScratchFileList list;
     TempDir dir;
@@ -641,6 +642,9 @@ TEST(Files, AKeptFileComesBackUnlessReleased) {
             if (c.there) {
                 WriteFile(file, "old");
                 ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+                // Written long ago, so that a file made now cannot share its time.
+                const timespec longAgo[2] = {{0, UTIME_OMIT}, {1500000000, 123456789}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), longAgo, 0), 0);
                 ASSERT_EQ(::stat(file.c_str(), &before), 0);
             }
             {
@@ -657,6 +661,11 @@ TEST(Files, AKeptFileComesBackUnlessReleased) {
             struct stat after {};
             if (c.there && ::stat(file.c_str(), &after) == 0) {
                 EXPECT_EQ(after.st_mode & 07777, 0640u);
+                // A file put back is as old as it was: what was made from it is not taken for older than it.
+                if (!c.release) {
+                    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+                    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+                }
                 // A file the command never replaced is the same file still.
                 if (!c.replaced) EXPECT_EQ(after.st_ino, before.st_ino);
             }
