@@ -145,8 +145,9 @@ int Files_CopyData(int in, int out) {
     }
 }
 
-// Whether links are refused (SetHardLinksRefused).
+// Whether links are refused (SetHardLinksRefused), and renames that exchange two files (SetRenameExchangeRefused).
 bool Files_hardLinksRefused = false;
+bool Files_renameExchangeRefused = false;
 
 // Gives the file From the second name To, as link(2) does (AT_SYMLINK_FOLLOW: From may be a /proc/self/fd name).
 bool Files_Link(const std::string& from, const std::string& to) {
@@ -162,6 +163,12 @@ bool Files_Link(const std::string& from, const std::string& to) {
 bool SetHardLinksRefused(bool refused) {
     const bool previous = Files_hardLinksRefused;
     Files_hardLinksRefused = refused;
+    return previous;
+}
+
+bool SetRenameExchangeRefused(bool refused) {
+    const bool previous = Files_renameExchangeRefused;
+    Files_renameExchangeRefused = refused;
     return previous;
 }
 
@@ -841,12 +848,26 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
     struct stat old {};
     struct stat made {};
     const bool replaces = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool scratchThere = ::stat(scratch.c_str(), &made) == 0;
+    // A scratch file that is a second name of the very file Target holds (a save that shares the file it replaces)
+    // leaves Target as it stands, and only its own name goes: a rename between two names of one file does nothing, and
+    // would leave the scratch name behind, unlisted, holding the file after Target is replaced.
+    if (replaces && scratchThere && made.st_dev == old.st_dev && made.st_ino == old.st_ino) {
+        if (::unlink(scratch.c_str()) != 0) return false;
+        Files_Unlist(scratch);
+        return true;
+    }
     // The new file keeps the old one's permissions (a private file stays private); a scratch file that is a second
     // name of another file keeps that file's. Where the file system keeps no modes, the save goes on without.
-    if (replaces && ::stat(scratch.c_str(), &made) == 0 && made.st_nlink == 1 &&
-        (made.st_mode & 07777) != (old.st_mode & 07777))
+    if (replaces && scratchThere && made.st_nlink == 1 && (made.st_mode & 07777) != (old.st_mode & 07777))
         ::chmod(scratch.c_str(), old.st_mode & 07777);
-    if (replaces && ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) {
+    const auto exchange = [&] {
+        if (!Files_renameExchangeRefused)
+            return ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0;
+        errno = EINVAL;
+        return false;
+    };
+    if (replaces && exchange()) {
         // The old contents now stand under the scratch name; a process stopped before this leaves them as a scratch
         // file of its own, which the next start removes.
         ::unlink(scratch.c_str());

@@ -86,8 +86,8 @@ std::string StartSharedScratchFile(int from, std::string_view target, std::strin
 // it leads to is replaced): that file is whole before and after, whenever the process stops. The new file takes the
 // old one's permissions. A regular file there is exchanged with Scratch and then removed, so that the file system
 // does not write the new contents out before the rename returns (as it does when a rename replaces a file);
-// whatever else stands there is left to rename. Scratch comes off the list of scratch files. False, with errno set,
-// when it fails; Scratch then stays.
+// whatever else stands there is left to rename. A Scratch that is another name of the file at Target only goes.
+// Scratch comes off the list of scratch files. False, with errno set, when it fails; Scratch then stays.
 bool ReplaceByScratchFile(const std::string& scratch, const std::string& target);
 // Removes a scratch file that is to replace nothing (its save failed) and takes it off the list.
 void DiscardScratchFile(const std::string& scratch);
@@ -138,6 +138,10 @@ private:
 // For tests: while on, giving a file a second name (a hard link) fails (EPERM) as on a file system without hard links,
 // so that what the program does there runs on any disk. Returns the previous setting.
 bool SetHardLinksRefused(bool refused);
+// For tests: while on, a rename that exchanges two files fails (EINVAL) as on a file system that has none (a network
+// one), so that ReplaceByScratchFile renames the scratch file over its target there as it does on such a disk.
+// Returns the previous setting.
+bool SetRenameExchangeRefused(bool refused);
 
 // A regular file that this process may execute.
 bool IsExecutableFile(const std::string& path);

@@ -322,6 +322,18 @@ TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
     ShareTicketFile(Game("Filters_Tickets.Txt"), Game("Can_Filters_Tickets.Txt"));
     EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), handMade);
     EXPECT_EQ(TicketFiles_Inode(Game("Can_Filters_Tickets.Txt")), TicketFiles_Inode(Game("Filters_Tickets.Txt")));
+    // Shared again while both names hold that very file (the undo copy of a run after one that stopped half-way): the
+    // names stay as they are and nothing is left beside them to hold the file once both are replaced, also where the
+    // file system has no rename that exchanges two files.
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "renames that exchange" : "no renames that exchange");
+        const bool previous = rtl::SetRenameExchangeRefused(!exchange);
+        ShareTicketFile(Game("Filters_Tickets.Txt"), Game("Can_Filters_Tickets.Txt"));
+        rtl::SetRenameExchangeRefused(previous);
+        EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), handMade);
+        EXPECT_EQ(TicketFiles_Inode(Game("Can_Filters_Tickets.Txt")), TicketFiles_Inode(Game("Filters_Tickets.Txt")));
+        EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Can_Filters_Tickets.Txt", "Filters_Tickets.Txt"}));
+    }
     // The page's file replaced as the program replaces it: the other name keeps the old bytes.
     const std::string kept = Lines({{1, 2, 3, 4, 5, 6}});
     WriteTicketFile(Game("Filters_Tickets.Txt"), std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}});

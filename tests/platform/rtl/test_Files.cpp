@@ -212,6 +212,25 @@ TEST(Files, AScratchFileTakesTheTargetsPlaceInOneStep) {
     EXPECT_TRUE(ReplaceByScratchFile(dir / ".fresh.new-1", dir / "fresh"));
     EXPECT_EQ(ReadFile(dir / "fresh"), "made");
 
+    // A scratch file that is another name of the target's very file: only the scratch name goes, the target stays
+    // that file, whether the file system exchanges two files in a rename or only renames.
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "renames that exchange" : "no renames that exchange");
+        ASSERT_EQ(::link((dir / "target").c_str(), (dir / ".target.new-1").c_str()), 0);
+        const bool previous = SetRenameExchangeRefused(!exchange);
+        EXPECT_TRUE(ReplaceByScratchFile(dir / ".target.new-1", dir / "target"));
+        SetRenameExchangeRefused(previous);
+        EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"fresh", "target"}));
+        EXPECT_EQ(ReadFile(dir / "target"), "new");
+    }
+    // Without such a rename, a scratch file still replaces a file of its own.
+    WriteFile(dir / ".target.new-1", "newer");
+    const bool previous = SetRenameExchangeRefused(true);
+    EXPECT_TRUE(ReplaceByScratchFile(dir / ".target.new-1", dir / "target"));
+    SetRenameExchangeRefused(previous);
+    EXPECT_EQ(ReadFile(dir / "target"), "newer");
+    EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"fresh", "target"}));
+
     ASSERT_TRUE(CreateDir(dir / "folder"));
     WriteFile(dir / ".folder.new-1", "file");
     EXPECT_FALSE(ReplaceByScratchFile(dir / ".folder.new-1", dir / "folder"));
