@@ -751,13 +751,16 @@ void Files_Unlist(const std::string& name) {
 // Puts a scratch name on the list, the stale scratch files listed going first, and has Make make the file under it:
 // Base, or, where anything stands under that name already (a file of the user's, a second save of the same file at
 // once, a link, a named pipe, a folder), Base with "-1", "-2"... after it. Make must fail with EEXIST where anything
-// stands, a link included, never use it. The name made, or empty when Make fails (errno says why).
+// stands, a link included, never use it. A name this process listed for a scratch file it still holds is passed by:
+// an attempt there would fail and take that file off the list while it is being written, so that a kill would leave
+// it behind. The name made, or empty when Make fails (errno says why).
 std::string Files_MakeScratch(const std::string& base, const std::function<bool(const std::string&)>& make) {
     Files_ScratchList& list = Files_Scratch();
     for (int n = 0; n < 100; ++n) {
         const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
         {
             std::lock_guard lock(list.mutex);
+            if (list.listed.count(name)) continue;
             if (!list.file.empty()) {
                 const int fd = Files_LockList(list.file);
                 if (fd >= 0) {

@@ -371,6 +371,22 @@ TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
     EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Can_Filters_Tickets.Txt", "Filters_Tickets.Txt"}));
 }
 
+// Where the file system gives the source no second name, the target's scratch file is written as a copy and stays on
+// the list of scratch files meanwhile: a copy killed part-way leaves a scratch file that the next start removes.
+TEST_F(TicketFiles, AShareThatCopiesAndIsKilledLeavesNothingAfterTheNextStart) {
+    testing_support::ScratchFileList list;
+    std::string tickets;
+    for (int i = 0; i < 1000; ++i) AppendTicketLine(tickets, std::vector<int>{1, 2, 3, 4, 5, 6 + i % 40});
+    WriteFile(Game("Filters_Tickets.Txt"), tickets);
+    ASSERT_TRUE(testing_support::KilledWritingPast(4096, [&] {
+        testing_support::NoHardLinks noLinks;
+        ShareTicketFile(Game("Filters_Tickets.Txt"), Game("Can_Filters_Tickets.Txt"));
+    }));
+    ASSERT_EQ(GameFiles().size(), 2u);
+    EXPECT_EQ(rtl::KeepScratchFileList(list.File()), 1);
+    EXPECT_EQ(GameFiles(), std::vector<std::string>{"Filters_Tickets.Txt"});
+}
+
 // A link (to a file of the user's, or to nothing) or a named pipe standing at the scratch name of a ticket file's save
 // is passed by: each writer makes a file of its own under the next name and writes nothing through what it found.
 TEST_F(TicketFiles, EachWriterWritesOnlyIntoTheScratchFileItMade) {
