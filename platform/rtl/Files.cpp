@@ -851,19 +851,25 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
     struct stat old {};
     struct stat made {};
     const bool replaces = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const bool scratchThere = ::stat(scratch.c_str(), &made) == 0;
+    // Only the save's own file goes in the target's place: a link or a named pipe put under the scratch name since it
+    // was made is neither followed nor put there.
+    if (::lstat(scratch.c_str(), &made) != 0) return false;
+    if (!S_ISREG(made.st_mode)) {
+        errno = S_ISLNK(made.st_mode) ? ELOOP : EINVAL;
+        return false;
+    }
     // A scratch file that is a second name of the very file Target holds (a save that shares the file it replaces)
     // leaves Target as it stands, and only its own name goes: a rename between two names of one file does nothing, and
     // would leave the scratch name behind, unlisted, holding the file after Target is replaced.
-    if (replaces && scratchThere && made.st_dev == old.st_dev && made.st_ino == old.st_ino) {
+    if (replaces && made.st_dev == old.st_dev && made.st_ino == old.st_ino) {
         if (::unlink(scratch.c_str()) != 0) return false;
         Files_Unlist(scratch);
         return true;
     }
     // The new file keeps the old one's permissions (a private file stays private); a scratch file that is a second
     // name of another file keeps that file's. Where the file system keeps no modes, the save goes on without.
-    if (replaces && scratchThere && made.st_nlink == 1 && (made.st_mode & 07777) != (old.st_mode & 07777))
-        ::chmod(scratch.c_str(), old.st_mode & 07777);
+    if (replaces && made.st_nlink == 1 && (made.st_mode & 07777) != (old.st_mode & 07777))
+        ::fchmodat(AT_FDCWD, scratch.c_str(), old.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
     const auto exchange = [&] {
         if (!Files_renameExchangeRefused)
             return ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0;

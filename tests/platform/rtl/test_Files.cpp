@@ -630,6 +630,44 @@ TEST(Files, ASaveWritesOnlyIntoTheScratchFileItMade) {
     EXPECT_EQ(ReadFile(target), "old");
 }
 
+// What stands under a scratch name once the save has written it is put in the target's place only when it is still a
+// regular file: a link put there meanwhile (to a private file of the user's) or a named pipe is refused, the file the
+// link leads to keeps its mode and bytes, and the target stays as it was.
+TEST(Files, AScratchFileReplacedWhileItIsWrittenIsNotPutInPlace) {
+    TempDir dir;
+    const std::string target = dir / "c.Flt";
+    const std::string victim = dir / "victim.txt";
+    WriteFile(victim, "the user's");
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<int(const std::string& scratch)> put;
+    } const cases[] = {
+        {"a link to a private file",
+         [&](const std::string& scratch) { return ::symlink(victim.c_str(), scratch.c_str()); }},
+        {"a named pipe", [](const std::string& scratch) { return ::mkfifo(scratch.c_str(), 0600); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::HangGuard guard(10); // a named pipe in the target's place would hold up its reading
+        WriteFile(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+        const std::string scratch = Files_WriteScratch(target, "save", "new");
+        ASSERT_EQ(::unlink(scratch.c_str()), 0);
+        ASSERT_EQ(c.put(scratch), 0);
+        EXPECT_FALSE(ReplaceByScratchFile(scratch, target));
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        ASSERT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(ReadFile(target), "old");
+        ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(ReadFile(victim), "the user's");
+        DiscardScratchFile(scratch);
+        EXPECT_EQ(::unlink(scratch.c_str()), 0); // left as it stands
+    }
+}
+
 // A file kept while a command replaces it comes back when the command fails, and goes when it went through: kept
 // under a second name, or, where the file system gives it none, as a copy with the file's mode and modification
 // time. Where not even the copy can be made, the command is refused before anything is replaced.
