@@ -329,6 +329,7 @@ void QtBackend::SetInputMethodEnabled(wm::HWND hwnd, bool enabled) {
     if (it == impl_->widgets.end() || it->second->testAttribute(Qt::WA_InputMethodEnabled) == enabled) return;
     it->second->setAttribute(Qt::WA_InputMethodEnabled, enabled);
     if (it->second->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    it->second->ShowComposition();
 }
 
 std::string QtBackend::CompleteComposition(wm::HWND hwnd) {

@@ -130,6 +130,8 @@ public:
     // Where the layer's caret stands in the window (window coordinates; empty: not in this window): the input method
     // is told, and the text being composed shows there.
     void SetCaret(const wm::TRect& caret);
+    // Shows the text being composed at the caret, or hides it when none is or the input method is off.
+    void ShowComposition();
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
@@ -155,8 +157,6 @@ private:
     void Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel = 0);
     // The caret in the widget's coordinates (empty: none in this window).
     QRect CaretRect() const;
-    // Shows the text being composed at the caret, or hides it when none is.
-    void ShowComposition();
     std::string preedit_;            // what the input method is composing now (empty: no composition open)
     wm::TRect caret_;                // the caret in window coordinates (empty: none in this window)
     QWidget* composition_ = nullptr; // the text being composed, at the caret (made when first needed)

@@ -577,7 +577,9 @@ void SurfaceWidget::SetCaret(const wm::TRect& caret) {
 
 void SurfaceWidget::ShowComposition() {
     const QRect caret = CaretRect();
-    if (preedit_.empty()) {
+    // A composition left open while the focus is in a control that switched the input method off waits unseen, as
+    // the desktop's composition window does, until the focus comes back to one that takes it.
+    if (preedit_.empty() || !testAttribute(Qt::WA_InputMethodEnabled)) {
         if (composition_) composition_->hide();
         return;
     }

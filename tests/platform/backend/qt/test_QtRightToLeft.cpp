@@ -280,5 +280,66 @@ end
     EXPECT_EQ(edit->Text(), "Lotto \xE3\x83\xAD\xE3\x83\x88");
 }
 
+// A composition left open as the focus goes to an edit that switches the input method off shows nowhere while the
+// focus stays there (no text of it over the window), and at the caret again when the focus comes back to an edit that
+// takes it, which the commit then goes into.
+TEST_F(QtRightToLeft, ACompositionShowsNowhereWhileTheFocusIsWhereTheInputMethodIsOff) {
+    TForm* form = Load(R"(object Ime: TForm
+  Left = 80
+  Top = 60
+  ClientWidth = 200
+  ClientHeight = 80
+  Font.Name = 'Arial'
+  Font.Height = -13
+  object On: TEdit
+    Left = 10
+    Top = 10
+    Width = 180
+    Height = 21
+  end
+  object Off: TEdit
+    Left = 10
+    Top = 44
+    Width = 180
+    Height = 21
+    ImeMode = imDisable
+  end
+end
+)");
+    form->Show();
+    ASSERT_TRUE(qt::WaitShown(form->Handle()));
+    pump();
+    auto* on = dynamic_cast<TEdit*>(form->FindComponent("On"));
+    auto* off = dynamic_cast<TEdit*>(form->FindComponent("Off"));
+    ASSERT_TRUE(on && off);
+    const auto clickInto = [&](TEdit* edit) {
+        qt::Click(edit->ClientToScreen({20, 5}));
+        pump();
+        ASSERT_TRUE(edit->Focused()) << edit->Name();
+    };
+    clickInto(on);
+    qt::InputMethodEvent(form->Handle(), "\xE3\x83\xAD\xE3\x83\x88"); // ロト, being composed
+    pump();
+    const QtRightToLeft_Difference composing = QtRightToLeft_Differs(form, qt::GrabWindow(form->Handle()));
+    EXPECT_GT(composing.Pixels, 100);
+    EXPECT_LT(composing.Box.Bottom, off->Top()) << "at the caret in the first edit";
+
+    clickInto(off);
+    EXPECT_FALSE(layer.backend.InputMethodEnabled(form->Handle()));
+    const gdi::Bitmap away = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(away, "qt_input_method_composition_off");
+    EXPECT_EQ(QtRightToLeft_Differs(form, away).Pixels, 0) << "the window shows what the layer drew, all of it";
+
+    clickInto(on);
+    const gdi::Bitmap back = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(back, "qt_input_method_composition_back");
+    EXPECT_GT(QtRightToLeft_Differs(form, back).Pixels, 100);
+    qt::InputMethodEvent(form->Handle(), "", "\xE3\x83\xAD\xE3\x83\x88");
+    pump();
+    EXPECT_NE(on->Text().find("\xE3\x83\xAD\xE3\x83\x88"), std::string::npos);
+    EXPECT_EQ(off->Text(), "");
+    EXPECT_EQ(QtRightToLeft_Differs(form, qt::GrabWindow(form->Handle())).Pixels, 0);
+}
+
 } // namespace
 } // namespace qt_test
