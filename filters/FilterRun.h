@@ -6,8 +6,8 @@
 //   "Can_Filters_Tickets.Txt"  the undo copy, made before anything is replaced; Cancel copies it back
 //   "temp.txt"                 the kept tickets, in file order, before they replace the page's file
 // The undo copy and the page's kept tickets are second names of the page's file and of "temp.txt" where the file
-// system gives them (ShareTicketFile): these files are only ever replaced whole, by a rename, so each name keeps its
-// bytes, and nothing is copied.
+// system gives them and the two files' permissions agree (ShareTicketFile): these files are only ever replaced whole,
+// by a rename, so each name keeps its bytes, and nothing is copied.
 //   "filtercountlist.tmp"      100 lines: line k - 1 the count of tickets that passed filter k, the rest "0"
 //   "Filters.INI"              the panel, saved by the run and parsed into its FILTER_SET
 // Every copy is checked: a copy or write that fails stops the run with an exception naming the files, and the

@@ -385,7 +385,12 @@ void ShareTicketFile(const std::string& source, const std::string& target) {
         if (::fstat(from, &st) != 0) throw rtl::EReadError(rtl::SysErrorMessage(errno));
         // The scratch file is of the kind a copy makes: a copy is what the target gets where no second name can be.
         ReplacingFileWriter out(target, 0, "copy");
-        if (!out.ShareFile(from)) {
+        // A file the user gave other permissions than Source's keeps them, as a copy over it does: one file under two
+        // names has one mode, so such a target gets a copy.
+        struct stat old {};
+        const bool sameMode =
+            ::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || (old.st_mode & 07777) == (st.st_mode & 07777);
+        if (!sameMode || !out.ShareFile(from)) {
             out.AppendFrom(from, 0, st.st_size);
             // As old as the second name would be: the page's table closed after Source's last write stays newer
             // than the page's file, and is not taken for a stale one and built again.

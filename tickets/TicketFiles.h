@@ -208,10 +208,11 @@ void CheckTicketFile(const std::string& fileName);
 // fails, so a failed copy is never taken for success.
 void CopyTicketFile(const std::string& source, const std::string& target);
 // The same for two files of the game folder, without copying a byte where the file system gives a file a second
-// name: Target becomes another name of Source's file (ReplacingFileWriter::ShareFile), else a copy with Source's
-// modification time. The game folder's files are replaced whole by a rename and never written in place, so each name
-// keeps what it held when the other one is replaced. Target's new contents are as old as Source's either way: a caller
-// that needs a file newer than what was made from it before (a ticket table) copies instead.
+// name: Target becomes another name of Source's file (ReplacingFileWriter::ShareFile), else (no second name, or a
+// Target with other permissions than Source's, which it keeps) a copy with Source's modification time. The game
+// folder's files are replaced whole by a rename and never written in place, so each name keeps what it held when the
+// other one is replaced. Target's new contents are as old as Source's either way: a caller that needs a file newer than
+// what was made from it before (a ticket table) copies instead.
 void ShareTicketFile(const std::string& source, const std::string& target);
 
 // ---- the ticket tables ---------------------------------------------------------------------------------------------

@@ -310,6 +310,11 @@ ino_t TicketFiles_Inode(const std::string& name) {
     return ::stat(name.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+mode_t TicketFiles_Mode(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 } // namespace
 
 // A file of the game folder put under another name without a copy: the same bytes (a last line without its end as it
@@ -348,6 +353,15 @@ TEST_F(TicketFiles, ASharedFileKeepsItsBytesUnderBothNamesUntilOneIsReplaced) {
     }
     EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), kept);
     EXPECT_NE(TicketFiles_Inode(Game("Can_Filters_Tickets.Txt")), TicketFiles_Inode(Game("Filters_Tickets.Txt")));
+
+    // A target the user made private stays so, and a source that others may read keeps its mode: they get a copy.
+    ::chmod(Game("Can_Filters_Tickets.Txt").c_str(), 0600);
+    ::chmod(Game("Filters_Tickets.Txt").c_str(), 0644);
+    ShareTicketFile(Game("Filters_Tickets.Txt"), Game("Can_Filters_Tickets.Txt"));
+    EXPECT_EQ(ReadFile(Game("Can_Filters_Tickets.Txt")), kept);
+    EXPECT_NE(TicketFiles_Inode(Game("Can_Filters_Tickets.Txt")), TicketFiles_Inode(Game("Filters_Tickets.Txt")));
+    EXPECT_EQ(TicketFiles_Mode(Game("Can_Filters_Tickets.Txt")), 0600);
+    EXPECT_EQ(TicketFiles_Mode(Game("Filters_Tickets.Txt")), 0644);
 
     struct Case {
         const char* why;
