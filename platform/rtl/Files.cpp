@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -148,6 +150,10 @@ int Files_CopyData(int in, int out) {
 // Whether links are refused (SetHardLinksRefused), and renames that exchange two files (SetRenameExchangeRefused).
 bool Files_hardLinksRefused = false;
 bool Files_renameExchangeRefused = false;
+// How long a start or a save waits for the list's lock (SetScratchListLockWait). Each holds it only to read a list of
+// a few MB at most and append a line; a process that keeps it longer (stopped, or another user's that opened the
+// list to hold it) costs each save that wait, after which the save goes on unlisted, never a hang.
+int Files_listLockWaitMs = 1000;
 
 // Gives the file From the second name To, as link(2) does (AT_SYMLINK_FOLLOW: From may be a /proc/self/fd name).
 bool Files_Link(const std::string& from, const std::string& to) {
@@ -163,6 +169,12 @@ bool Files_Link(const std::string& from, const std::string& to) {
 bool SetHardLinksRefused(bool refused) {
     const bool previous = Files_hardLinksRefused;
     Files_hardLinksRefused = refused;
+    return previous;
+}
+
+int SetScratchListLockWait(int milliseconds) {
+    const int previous = Files_listLockWaitMs;
+    Files_listLockWaitMs = milliseconds;
     return previous;
 }
 
@@ -538,7 +550,19 @@ bool Files_SetListAside(const std::string& file) {
     return ::rename(file.c_str(), (file + ".set-aside").c_str()) == 0;
 }
 
-// The list opened for appending and locked against the other processes: the descriptor, or -1. A list another
+// The list's lock taken within that wait: false, with the lock not taken, when it was not free by then.
+bool Files_LockListWithin(int fd) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Files_listLockWaitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The list opened for appending and locked against the other processes: the descriptor, or -1 (also when another
+// process holds the lock past the wait above). A list another
 // process put in place of the one opened (a rewrite) is opened again. The list is only ever a regular file of a
 // list's size: it is opened without following a link and without waiting (opening a device or a named pipe may wait
 // by itself), and what is not a regular file, or is far larger than a list, is set aside unread and a new list begun;
@@ -567,8 +591,12 @@ int Files_LockList(const std::string& file) {
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         struct stat named {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+        if (!Files_LockListWithin(fd)) {
+            ::close(fd);
+            return -1;
+        }
+        if (::fstat(fd, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
             if (opened.st_size <= Files_ListMostBytes) return fd;
             // Under the lock: no other process is reading or writing it.
             const bool aside = Files_SetListAside(file);

@@ -143,6 +143,10 @@ bool SetHardLinksRefused(bool refused);
 // Returns the previous setting.
 bool SetRenameExchangeRefused(bool refused);
 
+// For tests: how long a start or a save waits for another process's lock on the list of scratch files before it goes
+// on without the list (1000 ms). Returns the previous setting.
+int SetScratchListLockWait(int milliseconds);
+
 // A regular file that this process may execute.
 bool IsExecutableFile(const std::string& path);
 // The program file a name stands for: itself when it holds a "/", else the first match along PATH; empty if none.

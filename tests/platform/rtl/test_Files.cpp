@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -507,6 +508,34 @@ TEST(Files, AListThatIsNoListIsSetAsideUnread) {
         EXPECT_FALSE(std::filesystem::exists(list + ".set-aside"));
     }
     ::chmod(install.Path().c_str(), 0755);
+}
+
+// A list whose lock another process keeps (stopped, or opened only to hold it) costs a start and a save the lock's
+// wait and no more: the start removes nothing meanwhile, the save is made unlisted, and once the lock is free the
+// next start removes what the list names.
+TEST(Files, AListLockedByAnotherProcessDelaysTheStartAndTheSaveButHangsNeither) {
+    TempDir install, dir;
+    const std::string list = install / "Scratch_Files.txt";
+    const std::string dead = std::to_string(testing_support::EndedProcessId());
+    WriteFile(dir / (".a.txt.save-" + dead), "left by a killed save");
+    WriteFile(list, "+" + dead + " " + (dir / (".a.txt.save-" + dead)) + "\n");
+    const int holder = ::open(list.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0); // another open of the list: its lock holds against this one's
+    const int previous = SetScratchListLockWait(50);
+    {
+        testing_support::HangGuard guard(10);
+        EXPECT_EQ(KeepScratchFileList(list), 0);
+        WriteWholeFile(dir / "b.txt", "saved");
+        KeepScratchFileList("");
+    }
+    EXPECT_EQ(ReadFile(dir / "b.txt"), "saved");
+    EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{".a.txt.save-" + dead, "b.txt"}));
+    ::close(holder);
+    EXPECT_EQ(KeepScratchFileList(list), 1);
+    KeepScratchFileList("");
+    SetScratchListLockWait(previous);
+    EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"b.txt"});
 }
 
 // Every save that replaces its target through a scratch file keeps the target's permissions, and a link stays a
