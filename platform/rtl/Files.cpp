@@ -347,10 +347,20 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
         }
         return;
     }
-    // A folder that takes no new files may still hold a writable file: write it in place. Names all taken (by files
-    // that are not the program's) refuse the save.
-    if (scratchError == EEXIST) throw createError(EEXIST);
-    fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A folder that takes no new files, or a name too long to take the scratch file's additions, may still hold a
+    // writable file: write it in place, a regular file only (a named pipe or a device there is not waited on). Names
+    // all taken (by files that are not the program's), or no room or inode for a new file, refuse the save: in
+    // place, the old content would be gone before the new one failed to fit.
+    if (scratchError == EEXIST || scratchError == ENOSPC || scratchError == EDQUOT) throw createError(scratchError);
+    fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+            const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
+            ::close(fd);
+            throw createError(error);
+        }
+    }
     if (fd < 0) throw createError(Files_Exists(p) ? errno : scratchError);
     int error = 0;
     if (!Files_WriteAllTo(fd, data)) error = errno;

@@ -538,6 +538,20 @@ TEST(Files, AListLockedByAnotherProcessDelaysTheStartAndTheSaveButHangsNeither) 
     EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"b.txt"});
 }
 
+// A name too long for its scratch file's additions is saved in place, as a folder that takes no new files is; only a
+// regular file is written so: a named pipe under such a name is refused at once, not waited on for a reader.
+TEST(Files, ASaveInPlaceWritesOnlyARegularFile) {
+    TempDir dir;
+    const std::string name = dir / std::string(250, 'n');
+    WriteFile(name, "old");
+    WriteWholeFile(name, "new");
+    EXPECT_EQ(ReadFile(name), "new");
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+    testing_support::HangGuard guard(10);
+    EXPECT_THROW(WriteWholeFile(name, "new"), EFCreateError);
+}
+
 // Every save that replaces its target through a scratch file keeps the target's permissions, and a link stays a
 // link: the file it leads to (in another folder, by a full or a relative name, or not there yet) is replaced, its
 // scratch file beside it.
