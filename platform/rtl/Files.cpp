@@ -947,7 +947,14 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
     // A second name of the file, not a copy: the command replaces the file by a rename, which leaves it whole.
     const std::string base = Files_ScratchBase(target_, "old");
     kept_ = Files_MakeScratch(base, [this](const std::string& name) { return Files_Link(target_, name); });
-    if (!kept_.empty()) return;
+    if (!kept_.empty()) {
+        struct stat kept {};
+        if (::lstat(kept_.c_str(), &kept) == 0) {
+            keptNameDevice_ = kept.st_dev;
+            keptNameInode_ = kept.st_ino;
+        }
+        return;
+    }
     // A file system without second names (or a kernel that refuses one for a file of another user's): a copy, with
     // the file's mode, made before anything is replaced. Where not even the copy can be made, nothing is replaced.
     int error = 0;
@@ -964,6 +971,11 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
             return out >= 0;
         });
         if (kept_.empty()) error = errno;
+        struct stat copy {};
+        if (!error && ::fstat(out, &copy) == 0) {
+            keptNameDevice_ = copy.st_dev;
+            keptNameInode_ = copy.st_ino;
+        }
         if (!error) error = Files_CopyData(in, out);
         if (!error && ::fchmod(out, opened.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP) error = errno;
         // And its modification time, as a second name keeps it: a file put back is as old as it was, so that what
@@ -1006,7 +1018,11 @@ void KeptFile::Restore() {
         const bool untouched = copied_ && ::lstat(target_.c_str(), &now) == 0 && now.st_dev == keptDevice_ &&
                                now.st_ino == keptInode_ && now.st_size == keptSize_ &&
                                Files_ModifiedAt(now) == keptModified_;
-        if (!untouched) ::rename(kept_.c_str(), target_.c_str());
+        // Only the file kept goes back: whatever was put under its name since (a link, a named pipe) is not.
+        struct stat kept {};
+        const bool ours = ::lstat(kept_.c_str(), &kept) == 0 && S_ISREG(kept.st_mode) &&
+                          kept.st_dev == keptNameDevice_ && kept.st_ino == keptNameInode_;
+        if (!untouched && ours) ::rename(kept_.c_str(), target_.c_str());
         DiscardScratchFile(kept_);
     } else if (!existed_) {
         ::unlink(target_.c_str());

@@ -127,6 +127,9 @@ private:
     std::string kept_;
     bool existed_ = false;
     bool done_ = false;
+    // The file under the kept name, a second name or a copy: only that file is put back.
+    uint64_t keptNameDevice_ = 0;
+    uint64_t keptNameInode_ = 0;
     // A copy was kept: the file as it was copied, to tell whether the command replaced or changed it.
     bool copied_ = false;
     uint64_t keptDevice_ = 0;

@@ -783,6 +783,35 @@ TEST(Files, AKeptFileComesBackUnlessReleased) {
         EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"tickets.Txt"});
         EXPECT_EQ(ReadFile(file), "new");
     }
+    // What another process put under the kept name meanwhile (a link to a file of the user's, a named pipe) is not
+    // put in the file's place: the command's file stays, the file the link leads to is untouched, and what was put
+    // there is left as it stands.
+    const std::string victim = dir / "victim.txt";
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a named pipe");
+        WriteFile(file, "old");
+        WriteFile(victim, "the user's");
+        std::string name;
+        {
+            testing_support::HangGuard guard(10);
+            KeptFile kept(file);
+            WriteWholeFile(file, "new");
+            const std::vector<std::string> keptNames = ListFiles(dir.Path(), ".tickets.Txt.old-*");
+            ASSERT_EQ(keptNames.size(), 1u);
+            name = dir / keptNames[0];
+            ASSERT_EQ(::unlink(name.c_str()), 0);
+            ASSERT_EQ(link ? ::symlink(victim.c_str(), name.c_str()) : ::mkfifo(name.c_str(), 0644), 0);
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(ReadFile(file), "new");
+        EXPECT_EQ(ReadFile(victim), "the user's");
+        std::filesystem::remove(victim);
+        EXPECT_EQ(::unlink(name.c_str()), 0);
+        EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"tickets.Txt"});
+    }
+
     // No second name and no room for a copy: refused, with the file and the reason named, and nothing changed.
     testing_support::NoHardLinks noLinks;
     WriteFile(file, std::string(8192, 'o'));
