@@ -224,10 +224,8 @@ bool TLMDDTD::AtEndOfOpenElement() {
         return ids.Bare >= 0 && static_cast<size_t>(ids.Bare) < openById_.size() &&
                openById_[static_cast<size_t>(ids.Bare)] > 0;
     // a table someone added to since it was numbered: the names are compared
-    const TLMDTagToken* tag = parser_->TokenAsTag();
-    if (!tag || tag->Text.empty() || tag->Text[0] != '/') return false;
     for (const OpenContent& content : open_)
-        if (rtl::SameText(content.Element->EndTagName, tag->Text)) return true;
+        if (parser_->Tag(content.Element->EndTagName)) return true;
     return false;
 }
 

@@ -115,13 +115,10 @@ struct HTMLParser_Actions {
             P->StoreHiddenText(C);
             P->OpenHiddenArea();
             break;
-        case esCloseTag: {
+        case esCloseTag:
             // An element closed by the end tag of an enclosing one has no end tag of its own to keep.
-            const TLMDTagToken* tag = P->TokenAsTag();
-            if (tag && !tag->Text.empty() && tag->Text[0] == '/' && rtl::SameText(tag->Text.substr(1), E))
-                P->StoreHiddenText(C);
+            if (P->Tag("/" + E)) P->StoreHiddenText(C);
             break;
-        }
         case esElementSuccess:
         case esElementFail: P->CloseHiddenArea(); break;
         default: break;

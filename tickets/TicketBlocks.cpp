@@ -212,10 +212,12 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Hands a tested block over, then raises what stopped it.
-void TicketBlocks_Take(const TicketFileReader& reader, const TicketBlocks_Slot& slot, const TicketBlockTake& take) {
+// Hands a tested block over (to Aside too, when given), then raises what stopped it.
+void TicketBlocks_Take(const TicketFileReader& reader, const TicketBlocks_Slot& slot, const TicketBlockTake& take,
+                       const TicketBlockTake& aside = {}) {
     if (slot.Error) std::rethrow_exception(slot.Error);
     take(slot.Block);
+    if (aside) aside(slot.Block);
     if (slot.BrokenLine > 0) reader.RefuseLine(slot.BrokenLine);
 }
 
@@ -239,10 +241,7 @@ void ForEachTicketBlock(const TicketFileReader& reader, int threads, const Ticke
         std::vector<char> records;
         for (int64_t b = 0; b < blocks; ++b) {
             TicketBlocks_TestBlock(reader, test, 0, b, records, slot);
-            if (slot.Error) std::rethrow_exception(slot.Error);
-            take(slot.Block);
-            if (aside) aside(slot.Block);
-            if (slot.BrokenLine > 0) reader.RefuseLine(slot.BrokenLine);
+            TicketBlocks_Take(reader, slot, take, aside);
         }
         return;
     }

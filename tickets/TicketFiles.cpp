@@ -45,6 +45,11 @@ bool TicketTable_MatchesLayout(const char* r, int n, int size) {
     throw rtl::EUserMessage(rtl::UserMessage{"Error!", text, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
 }
 
+// A copy of Source over Target failed, for the reason Why: a copy's failure is never taken for success.
+[[noreturn]] void TicketTable_RefuseCopy(const std::string& source, const std::string& target, const std::string& why) {
+    throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
+}
+
 } // namespace
 
 // ---- reading -------------------------------------------------------------------------------------------------------
@@ -367,15 +372,13 @@ void CheckTicketFile(const std::string& fileName) {
 
 void CopyTicketFile(const std::string& source, const std::string& target) {
     std::string why;
-    if (!rtl::CopyFile(source, target, false, &why))
-        throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
+    if (!rtl::CopyFile(source, target, false, &why)) TicketTable_RefuseCopy(source, target, why);
 }
 
 void ShareTicketFile(const std::string& source, const std::string& target) {
     std::string why;
     const int from = rtl::OpenRegularFile(source, &why);
-    if (from < 0)
-        throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
+    if (from < 0) TicketTable_RefuseCopy(source, target, why);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -398,8 +401,7 @@ void ShareTicketFile(const std::string& source, const std::string& target) {
         }
         out.Commit();
     } catch (const rtl::Exception& e) {
-        throw rtl::Exception(
-            rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, e.Message));
+        TicketTable_RefuseCopy(source, target, e.Message);
     }
 }
 

@@ -538,8 +538,8 @@ TStringStream::TStringStream(std::string_view data) {
 
 // ---- TBufferedFileWriter -------------------------------------------------------------------------------------------
 
-TBufferedFileWriter::TBufferedFileWriter(std::string_view fileName, size_t bufferSize, std::string_view shownName)
-    : fileName_(shownName.empty() ? fileName : shownName), buffer_(std::max<size_t>(bufferSize, 4096)) {
+TBufferedFileWriter::TBufferedFileWriter(std::string_view fileName, size_t bufferSize)
+    : fileName_(fileName), buffer_(std::max<size_t>(bufferSize, 4096)) {
     fd_ = ::open(ResolvePath(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, fileName_, SysErrorMessage(errno)));
 }

@@ -221,9 +221,8 @@ public:
 // by Flush/Close as EWriteError, so a short write is never taken for success.
 class TBufferedFileWriter {
 public:
-    // Errors name ShownName when given (the file a scratch file is written for), else FileName.
-    explicit TBufferedFileWriter(std::string_view fileName, size_t bufferSize = 1 << 20,
-                                 std::string_view shownName = {}); // EFCreateError
+    // Errors name FileName.
+    explicit TBufferedFileWriter(std::string_view fileName, size_t bufferSize = 1 << 20); // EFCreateError
     // Writes to the open file Fd, which it closes (a scratch file written through the descriptor it was made with,
     // rtl::StartScratchFile); errors name ShownName.
     TBufferedFileWriter(int fd, std::string_view shownName, size_t bufferSize = 1 << 20);

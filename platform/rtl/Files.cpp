@@ -820,6 +820,18 @@ std::string Files_MakeScratch(const std::string& base, const std::function<bool(
     return {};
 }
 
+// A new, empty scratch file under Base (Files_MakeScratch) with that mode, made here and now or not at all: what
+// stands under a name (a link, a named pipe) is never opened. The descriptor it was made with, open for writing, and
+// Made set to its name; -1 with errno set, Made empty, when none could be made.
+int Files_CreateScratch(const std::string& base, mode_t mode, std::string& made) {
+    int fd = -1;
+    made = Files_MakeScratch(base, [mode, &fd](const std::string& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        return fd >= 0;
+    });
+    return made.empty() ? -1 : fd;
+}
+
 // The full name of the scratch file of that kind for a save of File: in the folder the file itself is in, so that
 // the list names it however the save named its target.
 std::string Files_ScratchBase(const std::string& file, std::string_view kind) {
@@ -866,15 +878,9 @@ int StartScratchFile(std::string_view target, std::string_view kind, std::string
     const std::string file = FollowLinks(ResolvePath(target));
     struct stat old {};
     const bool replaces = ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    int fd = -1;
-    scratch = Files_MakeScratch(Files_ScratchBase(file, kind), [replaces, &fd](const std::string& name) {
-        // Made here and now, or not at all: what stands under the name (a link, a named pipe) is never opened. The
-        // file it replaces may be private: until the scratch file takes its place (and its mode,
-        // ReplaceByScratchFile), none but the owner may read it.
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replaces ? 0600 : 0666);
-        return fd >= 0;
-    });
-    return scratch.empty() ? -1 : fd;
+    // The file it replaces may be private: until the scratch file takes its place (and its mode,
+    // ReplaceByScratchFile), none but the owner may read it.
+    return Files_CreateScratch(Files_ScratchBase(file, kind), replaces ? 0600 : 0666, scratch);
 }
 
 std::string StartSharedScratchFile(int from, std::string_view target, std::string_view kind) {
@@ -965,12 +971,8 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
     } else if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
         error = EAGAIN; // replaced meanwhile
     } else {
-        int out = -1;
-        kept_ = Files_MakeScratch(base, [&out](const std::string& name) {
-            out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            return out >= 0;
-        });
-        if (kept_.empty()) error = errno;
+        const int out = Files_CreateScratch(base, 0600, kept_);
+        if (out < 0) error = errno;
         struct stat copy {};
         if (!error && ::fstat(out, &copy) == 0) {
             keptNameDevice_ = copy.st_dev;
