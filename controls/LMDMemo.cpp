@@ -82,6 +82,7 @@ void TLMDMarginObject::DescribeClass(TClassBuilder& p) {
 }
 
 void TLMDMarginObject::Assign(TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the memo
     if (auto* s = dynamic_cast<TLMDMarginObject*>(Source)) {
         BeginUpdate();
         fill_->Assign(s->fill_.get());

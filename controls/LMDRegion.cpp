@@ -232,6 +232,7 @@ void TLMDRgnShadow::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDShadow::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDShadow*>(Source)) {
         color_ = s->color_;
         depth_ = s->depth_;
@@ -281,6 +282,7 @@ void TLMDRegionBorder::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TLMDRegionBorder::Assign(vcl::TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the owner
     if (auto* s = dynamic_cast<TLMDRegionBorder*>(Source)) {
         style_ = s->style_;
         for (int i = 0; i < 3; ++i) colors_[i] = s->colors_[i];

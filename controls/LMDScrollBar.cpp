@@ -706,6 +706,7 @@ void TLMDScrollBarObject::SetBackStyle(TLMDBackStyle Value) {
 }
 
 void TLMDScrollBarObject::Assign(TPersistent* Source) {
+    if (Source == this) return; // nothing to copy, nothing to tell the host
     if (auto* s = dynamic_cast<TLMDScrollBarObject*>(Source)) {
         BeginUpdate();
         back_->Assign(s->back_.get());

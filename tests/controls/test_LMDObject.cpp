@@ -4,9 +4,12 @@
 // And the appearance objects as a control publishes them: nested property groups in form descriptions, read by
 // the form loader and written back with only what differs from the defaults.
 #include "controls/LMD3DCaption.h"
+#include "controls/LMDAlphaObject.h"
 #include "controls/LMDApplication.h"
 #include "controls/LMDBevel.h"
+#include "controls/LMDBitmapEffectObject.h"
 #include "controls/LMDButtonLayout.h"
+#include "controls/LMDCFCSettingObjects.h"
 #include "controls/LMDConst.h"
 #include "controls/LMDCustomComponent.h"
 #include "controls/LMDFXCaption.h"
@@ -14,7 +17,10 @@
 #include "controls/LMDGlyphTextLayout.h"
 #include "controls/LMDGradient.h"
 #include "controls/LMDGraph.h"
+#include "controls/LMDMemo.h"
 #include "controls/LMDObject.h"
+#include "controls/LMDRegion.h"
+#include "controls/LMDScrollBar.h"
 #include "controls/LMDShapeFill.h"
 #include "platform/gdi/Draw.h"
 #include "platform/rtl/Classes.h"
@@ -146,6 +152,16 @@ TEST(TLMDObject, AssigningAnAppearanceObjectToItselfNotifiesNobody) {
         {"glyph-text layout", [] { return std::make_unique<TLMDGlyphTextLayout>(); }},
         {"gradient", [] { return std::make_unique<TLMDGradient>(); }},
         {"shape fill", [] { return std::make_unique<TLMDShapeFill>(); }},
+        {"alpha object", [] { return std::make_unique<TLMDAlphaObject>(); }},
+        {"bitmap effect", [] { return std::make_unique<TLMDBitmapEffectObject>(); }},
+        {"face colour", [] { return std::make_unique<TLMDColorObject>(); }},
+        {"face control settings", [] { return std::make_unique<TLMDCtlSettings>(); }},
+        {"memo margin", [] { return std::make_unique<TLMDMarginObject>(); }},
+        {"shadow", [] { return std::make_unique<TLMDShadow>(); }},
+        {"region shadow", [] { return std::make_unique<TLMDRgnShadow>(); }},
+        {"region border", [] { return std::make_unique<TLMDRegionBorder>(); }},
+        {"region", [] { return std::make_unique<TLMDRegion>(); }},
+        {"scroll-bar settings", [] { return std::make_unique<TLMDScrollBarObject>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
