@@ -158,7 +158,8 @@ void TLMDDBFHeader::Save(rtl::TStream& Stream) const {
     DBF_PutLe32(&b[4], RecordCount);
     DBF_PutLe16(&b[8], HeaderLength);
     DBF_PutLe16(&b[10], RecordLength);
-    b[28] = Flags;
+    // Flags stays zero: it marks what goes with the table (an index file of its own, a memo file), and this writer
+    // writes only the header.
     Stream.SetPosition(0);
     Stream.WriteBuffer(b.data(), kDBF_HeaderSize);
     for (int i = 0; i < fieldDefs_->Count(); ++i) fieldDefs_->GetItem(i)->Save(Stream);

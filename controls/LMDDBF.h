@@ -66,7 +66,7 @@ public:
     // Exception SLMDDBFHeaderCut when the header length points past the stream's end, and SLMDDBFBadDescriptors
     // when the descriptors do not end with the byte 13 inside the header.
     void Load(rtl::TStream& Stream);
-    // At offset 0: the 32 header bytes, every descriptor, the byte 13. Records are not written.
+    // At offset 0: the 32 header bytes (Flags left zero), every descriptor, the byte 13. Records are not written.
     void Save(rtl::TStream& Stream) const;
     TLMDDBFFieldDefs* FieldDefs() const { return fieldDefs_.get(); }
 
