@@ -53,7 +53,7 @@ TLMDFormShape::TLMDFormShape(vcl::TComponent* AOwner)
       work_(std::make_unique<vcl::TBitmap>()), images_(*this) {
     if (ComponentState().Contains(vcl::csDesigning) && LMDCheckForSameClass(AOwner, ClassType(), false))
         throw LMDEOneInstError(ClassName(), 0);
-    auto change = [this](vcl::TObject* Sender) { FormShape_Change(Sender); };
+    auto change = [this](vcl::TObject* Sender) { GetChange(Sender); };
     region_->OnChange = change;
     region_->SetOwnerWindow(dynamic_cast<vcl::TWinControl*>(AOwner));
     fill_->SetFillStyle(sfNone);
@@ -99,7 +99,8 @@ void TLMDFormShape::SetInteger(int Index, int Value) {
     images_.SetIndex(Index == 0 ? 1 : 0, Value);
 }
 
-void TLMDFormShape::FormShape_Change(vcl::TObject* /*Sender*/) {
+void TLMDFormShape::GetChange(vcl::TObject* Sender) {
+    TLMDWndProcComponent::GetChange(Sender);
     if (ComponentState().Contains(vcl::csLoading) || ComponentState().Contains(vcl::csDestroying)) return;
     ReRegion();
     if (vcl::TCustomForm* form = FormShape_Form(); form && form->HandleAllocated())
@@ -198,7 +199,7 @@ void TLMDFormShape::SetBitmapShape(vcl::TBitmap* Bitmap, gdi::TColor Color) {
     if (region_->Shape() != rsUserRegion) {
         region_->OnChange = nullptr;
         region_->SetShape(rsUserRegion);
-        region_->OnChange = [this](vcl::TObject* Sender) { FormShape_Change(Sender); };
+        region_->OnChange = [this](vcl::TObject* Sender) { GetChange(Sender); };
     }
     SetEnabled(true);
     SetRegionShape(&shape);

@@ -70,6 +70,9 @@ public:
 
     void Loaded() override;
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+    // The handler of the region, the fill object and the image list: the component's own change notice, then the
+    // form re-shaped and painted again.
+    void GetChange(vcl::TObject* Sender) override;
 
 protected:
     void WndProc(wm::TMessage& Message) override;
@@ -77,7 +80,6 @@ protected:
 
 private:
     bool ImageListStored() const { return images_.Stored(); }
-    void FormShape_Change(vcl::TObject* Sender);
     vcl::TCustomForm* FormShape_Form() const;
     bool FormShape_Designing() const;
 

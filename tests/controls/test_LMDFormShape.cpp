@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using gdi::TPoint;
 using gdi::TRect;
@@ -46,6 +47,13 @@ struct FormShapeTest : ::testing::Test {
 
     controls_test::FrameworkApp framework;
     vcl::TForm* form = nullptr;
+};
+
+// A form shape whose change notice the test hears: the component keeps it for its descendants to publish.
+class TListenedFormShape : public TLMDFormShape {
+public:
+    using TLMDFormShape::OnChange;
+    using TLMDFormShape::TLMDFormShape;
 };
 
 } // namespace
@@ -192,6 +200,23 @@ TEST_F(FormShapeTest, BitmapShapeCutsTheTransparentColour) {
     ASSERT_TRUE(user);
     EXPECT_TRUE(*user == tmp);
     EXPECT_TRUE(WindowRegion() == tmp);
+}
+
+// A change of the region (its shape, or its border deep inside) or of the fill object is the form shape's own
+// change, told with the form shape as the sender, and re-shapes the form.
+TEST_F(FormShapeTest, AChangeOfItsRegionOrFillIsTheComponentsOwnChange) {
+    form->SetBorderStyle(vcl::bsNone);
+    form->SetBounds(100, 80, 240, 180);
+    form->HandleNeeded();
+    auto* s = new TListenedFormShape(form);
+    s->Loaded();
+    std::vector<vcl::TObject*> senders;
+    s->OnChange = [&senders](vcl::TObject* Sender) { senders.push_back(Sender); };
+    s->Region()->SetShape(rsElliptic);
+    s->Region()->Border()->SetColor(2, gdi::clRed);
+    s->FillObject()->SetFillStyle(sfBrush);
+    EXPECT_EQ(senders, std::vector<vcl::TObject*>(3, s));
+    EXPECT_FALSE(WindowRegion().Contains(2, 2)) << "the form took the ellipse";
 }
 
 TEST_F(FormShapeTest, ASecondInstanceOrAnOwnerThatIsNoFormIsRefusedAtDesignTime) {
