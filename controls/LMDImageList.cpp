@@ -139,11 +139,11 @@ int TLMDImageListItem::PrepareSpace() {
     const int x = used_;
     const int needed = x + width_;
     if (image_->Width() < needed) {
-        if (needed > kLMDMaxStripWidth) ImageList_TooManyImages();
-        // The strip grows by AllocBy images (at least one, however AllocBy was stored), but never past its limit
-        // while the image still fits.
+        // The strip grows by AllocBy images (at least one, however AllocBy was stored) or not at all: a step that
+        // would take it past its limit refuses the image, even where the image alone would still fit.
         const int64_t grown = image_->Width() + int64_t{std::max(allocBy_, 1)} * width_;
-        ResizeStrips(static_cast<int>(std::clamp<int64_t>(grown, needed, kLMDMaxStripWidth)));
+        if (grown > kLMDMaxStripWidth) ImageList_TooManyImages();
+        ResizeStrips(static_cast<int>(grown));
     }
     // A new place is empty: white, and transparent in the mask.
     PatBlt(ImageList_DcOf(image_), x, 0, width_, height_, WHITENESS);

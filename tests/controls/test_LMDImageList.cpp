@@ -194,7 +194,7 @@ TEST(LMDImageStrip, ImagesMustHaveTheItemsHeightAndAMultipleOfItsWidth) {
     EXPECT_THROW(TLMDImageListItem(16, -1), EInvalidGraphicOperation);
 }
 
-TEST(LMDImageStrip, TheStripGrowsByAllocByImagesUpTo32768Pixels) {
+TEST(LMDImageStrip, TheStripGrowsByAllocByImagesWhileTheStepStaysWithin32768Pixels) {
     TLMDImageListItem item(nullptr);
     TBitmap image(16, 16, vcl::pf24bit);
     item.Add(&image, nullptr);
@@ -221,13 +221,21 @@ TEST(LMDImageStrip, TheStripGrowsByAllocByImagesUpTo32768Pixels) {
     item.Delete(0);
     EXPECT_EQ(item.Count(), 2047);
 
-    // A large AllocBy grows the strip up to its limit, never refusing an image that fits.
-    TBitmap most(32000, 16, vcl::pf24bit);
-    item.ConvertBmpToIML(&most, 2000, false);
-    item.SetAllocBy(100);
-    for (int i = 0; i < 48; ++i) ASSERT_EQ(item.Add(&image, nullptr), 2000 + i);
-    EXPECT_EQ(item.GetImageBitmap()->Width(), 32768);
-    EXPECT_THROW(item.Add(&image, nullptr), EInvalidGraphicOperation);
+    // The strip grows by whole AllocBy steps only: with AllocBy 5 a strip of 408 steps (2040 images) takes one more
+    // step, to 32720 pixels; the step after it would pass 32768, so the 2046th image is refused although it would fit.
+    TBitmap most(2040 * 16, 16, vcl::pf24bit);
+    item.ConvertBmpToIML(&most, 2040, false);
+    item.SetAllocBy(5);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(item.Add(&image, nullptr), 2040 + i);
+    EXPECT_EQ(item.GetImageBitmap()->Width(), 32720);
+    try {
+        item.Add(&image, nullptr);
+        ADD_FAILURE() << "the 2046th image was accepted";
+    } catch (const EInvalidGraphicOperation& e) {
+        EXPECT_EQ(e.Message, "Too many images");
+    }
+    EXPECT_EQ(item.Count(), 2045);
+    EXPECT_EQ(item.GetImageBitmap()->Width(), 32720);
 }
 
 TEST(LMDImageStrip, ANewSizeDropsTheImagesAndTheSameSizeKeepsThem) {
