@@ -324,6 +324,20 @@ int TLMDCustomMemo::Memo_PrefixWidth(const Row& R, int Count) {
     return width;
 }
 
+int TLMDCustomMemo::Memo_WidthToDelimiter(const Row& R, int From) {
+    const std::string& s = Text();
+    int width = 0;
+    size_t i = R.Byte;
+    for (int k = 0; k < R.Length && i < s.size(); ++k) {
+        size_t n = 1;
+        const char32_t c = Memo_Decode(s, i, n);
+        if (k >= From && IsDelimiter(c)) break;
+        width += c == '\t' ? Memo_TabWidth() - width % Memo_TabWidth() : c < 32 ? 0 : Memo_CharWidth(c);
+        i += n;
+    }
+    return width;
+}
+
 // The start of the paragraph (the character after the previous LF) holding Pos, then its rows up to Pos.
 TLMDCustomMemo::Row TLMDCustomMemo::Memo_RowAt(int Pos) {
     const std::string& s = Text();
@@ -798,7 +812,8 @@ void TLMDCustomMemo::Memo_MakeCursorVisible() {
         const TRect t = MemoTextRect();
         const int x = Memo_PrefixWidth(caretRow, caret - caretRow.Start);
         if (x - horzOffset_ > t.Width()) {
-            horzOffset_ = x - t.Width() + t.Width() / 4;
+            // The word being typed shows whole: its text up to the next delimiter ends at the right edge.
+            horzOffset_ = Memo_WidthToDelimiter(caretRow, caret - caretRow.Start) - t.Width();
             DrawText(-1);
         } else if (x < horzOffset_) {
             horzOffset_ = std::max(0, x - t.Width() / 4);

@@ -231,6 +231,9 @@ private:
     int Memo_CountFrom(int Start, size_t Byte, int Until, int* StopNext);
     // The width of the first Count characters of the row.
     int Memo_PrefixWidth(const Row& R, int Count);
+    // The width of the row's text up to the first word delimiter at or after its character From (the whole row
+    // when none follows).
+    int Memo_WidthToDelimiter(const Row& R, int From);
     int Memo_RowLeft(const Row& R, const gdi::TRect& Text);
     void Memo_DrawRow(vcl::TCanvas* C, const Row& R, int Y, const gdi::TRect& Text);
     void Memo_PaintMargin(vcl::TCanvas* C);

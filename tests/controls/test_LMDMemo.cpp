@@ -264,6 +264,37 @@ TEST_F(MemoTest, TabCharsOutsideTheirRangeAreIgnored) {
     EXPECT_EQ(memo->TabChars(), 2);
 }
 
+// Without word wrap a caret past the right edge scrolls the text sideways so that the word it is in shows up to the
+// next delimiter (the row's end when none follows), never further; a caret left of the view scrolls back.
+TEST_F(MemoTest, ACaretPastTheRightEdgeShowsItsWordUpToTheNextDelimiter) {
+    memo->SetWordWrap(false);
+    memo->Lines()->SetTextStr("abcdefgh ijklmnop qrs"); // 6 pixels a character, 60 pixels of text shown
+    memo->SetFocus();
+    framework.wm.pump();
+    ASSERT_EQ(memo->MemoTextRect().Width(), 60);
+    struct Case {
+        const char* where;
+        int caret, offset;
+    };
+    const Case cases[] = {
+        {"inside the view", 11, 0},
+        {"on the blank after \"ijklmnop\": the caret at the edge", 18, 17 * 6 - 60},
+        {"at the start: back to 0", 1, 0},
+        {"in \"ijklmnop\": up to the blank after it", 13, 17 * 6 - 60},
+        {"in the last word: up to the row's end", 20, 21 * 6 - 60},
+        {"before the view: back, not below 0", 2, 0},
+    };
+    for (const Case& c : cases) {
+        memo->SetCursorPos(c.caret);
+        EXPECT_EQ(memo->HorizontalOffset(), c.offset) << c.where;
+    }
+    // Typing on at the right edge keeps the word shown to its end.
+    input.tap(wm::VK_END);
+    EXPECT_EQ(memo->HorizontalOffset(), 21 * 6 - 60);
+    input.type("tu vw");
+    EXPECT_EQ(memo->HorizontalOffset(), 26 * 6 - 60);
+}
+
 TEST_F(MemoTest, AutomaticScrollBarsShowWhenNeeded) {
     memo->SetScrollBars(LMDMemo::skAuto);
     memo->Lines()->SetTextStr("short");
