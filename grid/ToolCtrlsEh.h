@@ -423,7 +423,9 @@ private:
 
 // A drop-down list of texts that never takes the focus: incremental search (typed letters within 2 seconds select the
 // first item that begins with them), hot tracking (the item under the pointer becomes current), a wheel that scrolls
-// one row a turn, whole rows only, and, with an image list, the image of each item's index before its text.
+// one row a turn, whole rows only, and, with an image list, the image of each item's index before its text (after it,
+// right to left). With Ctl3D its frame is its own, two pixels wide and raised; without, the window's plain line.
+// It is told it has the focus once its window is made, so its current item shows the focus rectangle.
 class TPopupListboxEh : public vcl::TCustomListBox {
     VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
 public:
@@ -433,8 +435,10 @@ public:
     void SetRowCount(int Rows);
     int RowCount() const { return rowCount_; }
     int GetTextHeight();
-    // The frame's height: what the window has around its client area once it exists.
+    // The frame's height: what the window's style adds around its client area, and the frame of its own.
     int GetBorderSize();
+    // The width of the frame of its own on each side: 2 with Ctl3D, else none.
+    int BorderWidth() const { return borderWidth_; }
     // A size the list is about to take, kept at least SM_CXVSCROLL by SM_CYVSCROLL (not while it is read or
     // destroyed); the answer is whether it takes the size so adjusted.
     bool CheckNewSize(int& NewWidth, int& NewHeight);
@@ -454,12 +458,18 @@ public:
 
 protected:
     void CreateParams(vcl::TCreateParams& Params) override;
+    void CreateWnd() override;
     void DrawItem(int Index, gdi::TRect Rect, vcl::TOwnerDrawState State) override;
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     void WndProc(vcl::TMessage& Message) override;
     void PopupList_CNDrawItem(vcl::TMessage& Message);
+    void PopupList_WMNCCalcSize(vcl::TMessage& Message);
+    void PopupList_WMNCPaint(vcl::TMessage& Message);
+    void PopupList_CMCtl3DChanged(vcl::TMessage& Message);
+    // The frame of its own: a raised outer edge and, a pixel inside it, a raised inner edge.
+    virtual void DrawBorder();
 
 private:
     TSizeGripEh* sizeGrip_ = nullptr;

@@ -2,8 +2,11 @@
 #include "grid/DBCtrlsEh.h"
 #include "grid/ToolCtrlsEh.h"
 
+#include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
@@ -33,6 +36,9 @@ TPopupListboxEh::TPopupListboxEh(TComponent* AOwner) : TCustomListBox(AOwner) {
 
 void TPopupListboxEh::DescribeClass(TClassBuilder& p) {
     p.Message(CN_DRAWITEM, &TPopupListboxEh::PopupList_CNDrawItem);
+    p.Message(wm::WM_NCCALCSIZE, &TPopupListboxEh::PopupList_WMNCCalcSize);
+    p.Message(wm::WM_NCPAINT, &TPopupListboxEh::PopupList_WMNCPaint);
+    p.Message(CM_CTL3DCHANGED, &TPopupListboxEh::PopupList_CMCtl3DChanged);
 }
 
 void TPopupListboxEh::WndProc(TMessage& Message) {
@@ -56,12 +62,54 @@ void TPopupListboxEh::WndProc(TMessage& Message) {
     TCustomListBox::WndProc(Message);
 }
 
+// With Ctl3D the frame is the list's own (DrawBorder), in place of the list box's sunken client edge; without, the
+// window's one-pixel line.
 void TPopupListboxEh::CreateParams(TCreateParams& Params) {
     TCustomListBox::CreateParams(Params);
-    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_CLIPCHILDREN | wm::WS_BORDER;
-    Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
+    borderWidth_ = Ctl3D() ? 2 : 0;
+    Params.Style = (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN;
+    if (!Ctl3D()) Params.Style |= wm::WS_BORDER;
+    Params.ExStyle =
+        (Params.ExStyle & ~wm::WS_EX_CLIENTEDGE) | wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
     Params.WndParent = nullptr;
     Params.WindowClass.style |= wm::CS_SAVEBITS;
+}
+
+// The list never has the focus, yet its current item is to look as a focused list's does: its own procedure is told
+// it has the focus, which draws the focus rectangle (or hands the item's drawing the focused state).
+void TPopupListboxEh::CreateWnd() {
+    TCustomListBox::CreateWnd();
+    wm::CallWindowProc(DefWndProc(), Handle(), wm::WM_SETFOCUS, 0, 0);
+}
+
+void TPopupListboxEh::PopupList_WMNCCalcSize(TMessage& Message) {
+    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
+    DispatchFrom(ClassOf<TCustomListBox>(), Message);
+    const int b = borderWidth_;
+    if (r) *r = {r->Left + b, r->Top + b, r->Right - b, r->Bottom - b};
+}
+
+void TPopupListboxEh::PopupList_WMNCPaint(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomListBox>(), Message);
+    DrawBorder();
+}
+
+void TPopupListboxEh::PopupList_CMCtl3DChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomListBox>(), Message);
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TPopupListboxEh::DrawBorder() {
+    if (borderWidth_ == 0 || !HandleAllocated()) return;
+    wm::HDC dc = wm::GetWindowDC(Handle());
+    gdi::TRect r;
+    wm::GetWindowRect(Handle(), &r);
+    r = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+    wm::ReleaseDC(Handle(), dc);
 }
 
 void TPopupListboxEh::Notification(TComponent* AComponent, TOperation Operation) {
@@ -76,7 +124,14 @@ int TPopupListboxEh::GetTextHeight() {
 }
 
 int TPopupListboxEh::GetBorderSize() {
-    return HandleAllocated() && Height() > ClientHeight() ? Height() - ClientHeight() : 2 * borderWidth_;
+    gdi::TRect frame{0, 0, 0, 0};
+    if (HandleAllocated()) {
+        wm::AdjustWindowRectEx(&frame, static_cast<wm::DWORD>(wm::GetWindowLong(Handle(), wm::GWL_STYLE)), false,
+                               static_cast<wm::DWORD>(wm::GetWindowLong(Handle(), wm::GWL_EXSTYLE)));
+        return frame.Height() + 2 * borderWidth_;
+    }
+    // Before the window: the frame of its own with Ctl3D, else the window's one-pixel line.
+    return Ctl3D() ? 2 * 2 : 2 * 1;
 }
 
 bool TPopupListboxEh::CheckNewSize(int& NewWidth, int& NewHeight) {
@@ -200,16 +255,23 @@ void TPopupListboxEh::DrawItem(int Index, gdi::TRect Rect, TOwnerDrawState State
         canvas->Brush()->SetColor(gdi::clHighlight);
         canvas->Font()->SetColor(gdi::clHighlightText);
     }
-    // The image cell, then the text beside it.
+    // The image cell, then the text beside it (right to left: the cell at the right end, the text ending left of it).
+    const bool rightToLeft = UseRightToLeftAlignment();
     const int imageWidth = images_->Width();
     gdi::TRect cell = Rect, text = Rect;
-    cell.Right = Rect.Left + imageWidth + 4;
-    text.Left = cell.Right;
+    if (rightToLeft) {
+        cell.Left = Rect.Right - imageWidth - 4;
+        text.Right = cell.Left;
+    } else {
+        cell.Right = Rect.Left + imageWidth + 4;
+        text.Left = cell.Right;
+    }
     canvas->FillRect(cell);
     DrawImage(canvas->Handle(), cell, images_, Index, selected);
     if (Index < Items()->Count()) {
         const std::string item = Items()->Get(Index);
-        canvas->TextRect(text, Rect.Left + imageWidth + 5, Rect.Top, item);
+        const int x = rightToLeft ? text.Right - canvas->TextWidth(item) - 2 : Rect.Left + imageWidth + 5;
+        canvas->TextRect(text, x, Rect.Top, item);
     } else {
         canvas->FillRect(text);
     }
