@@ -146,9 +146,35 @@ TEST_F(GridFooter, FooterTextsByTypeAndFormat) {
     n->Footer()->SetValueType(fvtSum);
     EXPECT_THROW(n->Footer()->SetFieldName("Nope"), db::EDatabaseError);
     EXPECT_EQ(grid->GetFooterValue(1, n), "0");
-    // A sum on a text field shows 0 (an active list would read the texts as numbers and report them).
+    // A sum on a text field shows 0.
     grid->SumList()->SetActive(false);
     name->Footer()->SetValueType(fvtSum);
+    EXPECT_EQ(grid->GetFooterValue(0, name), "0");
+}
+
+// A sum over a text column: the texts that are no numbers count as 0, so setting the footer and every edit, post and
+// open of the dataset go through; a text that is a number still counts. The footer of a text field shows 0.
+TEST_F(GridFooter, ASumOverWordsCountsThemAsZeroAndTheDatasetWorksOn) {
+    OpenOrders();
+    grid->SetFooterRowCount(1);
+    grid->SumList()->SetActive(true);
+    TColumnEh* name = Col("Name");
+    EXPECT_NO_THROW(name->Footer()->SetValueType(fvtSum));
+    TDBSum* sum = grid->SumList()->SumCollection()->GetItem(0);
+    ASSERT_EQ(sum->FieldName(), "Name");
+    EXPECT_EQ(sum->SumValue, rtl::Currency(0));
+    ASSERT_TRUE(query->Locate("Name", std::vector<std::string>{"Pear"}, 0));
+    EXPECT_NO_THROW(query->Edit());
+    query->FieldByName("Name")->SetAsString("12.5");
+    EXPECT_NO_THROW(query->Post());
+    EXPECT_EQ(sum->SumValue, rtl::Currency::FromDouble(12.5));
+    query->Append();
+    query->FieldByName("Name")->SetAsString("Fig");
+    EXPECT_NO_THROW(query->Post());
+    query->Close();
+    EXPECT_NO_THROW(query->Open());
+    EXPECT_EQ(sum->SumValue, rtl::Currency::FromDouble(12.5));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Apple", "12.5", "Plum", "Cherry", "Fig"}));
     EXPECT_EQ(grid->GetFooterValue(0, name), "0");
 }
 
