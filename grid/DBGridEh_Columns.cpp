@@ -263,10 +263,13 @@ void TColumnTitleEh::SetSortMarker(TSortMarkerEh Value) {
                 marked.push_back(column_);
             }
         } else {
-            for (int i = 0; i < columns->Count(); ++i) {
-                TColumnTitleEh* title = columns->GetColumn(i)->Title();
-                if (title->sortIndex_ > sortIndex_) --title->sortIndex_;
-            }
+            // Only a column that holds a place in the sort order leaves a gap for those after it to close; one that
+            // got its marker without a place (while the columns were updated) leaves the others as they are.
+            if (sortIndex_ > 0)
+                for (int i = 0; i < columns->Count(); ++i) {
+                    TColumnTitleEh* title = columns->GetColumn(i)->Title();
+                    if (title->sortIndex_ > sortIndex_) --title->sortIndex_;
+                }
             std::erase(marked, column_);
             sortIndex_ = 0;
         }
@@ -745,6 +748,8 @@ db::TField* TColumnEh::Field() const {
     if (db::TField* found = dataSet->FindField(fieldName_)) {
         field_ = found;
         fieldName_ = found->FieldName();
+        // The footers' aggregates name the field as the dataset spells it.
+        const_cast<TColumnEh*>(this)->EnsureSumValues();
     }
     return field_;
 }
@@ -758,6 +763,8 @@ void TColumnEh::SetField(db::TField* Value) {
         RestoreDefaults();
         InitWidth = Width();
     }
+    // A footer sum or average set before the column had its field aggregates the field now.
+    EnsureSumValues();
     Notify(false);
 }
 
@@ -1251,6 +1258,7 @@ void TColumnEh::Assign(TPersistent* Source) {
         if (source->IsAssigned(cvLookupDisplayFields)) SetLookupDisplayFields(source->LookupDisplayFields());
         SetAutoDropDown(source->AutoDropDown());
         SetAlwaysShowEditButton(source->AlwaysShowEditButton());
+        SetWordWrap(source->WordWrap());
         if (source->footer_ || footer_) Footer()->Assign(source->Footer());
         if (source->keyList_) SetKeyList(source->keyList_.get());
         if (source->IsAssigned(cvCheckboxes)) SetCheckboxes(source->Checkboxes());

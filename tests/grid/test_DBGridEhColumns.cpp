@@ -298,6 +298,26 @@ TEST_F(GridTest, SortMarkersNumberTheMarkedColumnsInMarkingOrder) {
     EXPECT_EQ(a->GetSortMarkingWidth(), 0);
 }
 
+// A column that got its marker while the columns were being updated has no place in the sort order: taking its
+// marker away leaves the places of the others as they are.
+TEST_F(GridTest, AMarkerWithoutAPlaceGoesWithoutMovingTheOthers) {
+    OpenTable("ldData", "Sorted", "A char(4), B char(4), C char(4)");
+    grid->SetOptionsEh(grid->OptionsEh() + dghMultiSortMarking);
+    TColumnTitleEh* a = grid->Columns()->GetColumn(0)->Title();
+    TColumnTitleEh* b = grid->Columns()->GetColumn(1)->Title();
+    TColumnTitleEh* c = grid->Columns()->GetColumn(2)->Title();
+    a->SetSortMarker(smDownEh);
+    b->SetSortMarker(smUpEh);
+    grid->Columns()->BeginUpdate();
+    c->SetSortMarker(smDownEh);
+    grid->Columns()->EndUpdate();
+    ASSERT_EQ(c->SortIndex(), 0);
+    c->SetSortMarker(smNoneEh);
+    EXPECT_EQ(a->SortIndex(), 1);
+    EXPECT_EQ(b->SortIndex(), 2);
+    EXPECT_EQ(grid->SortMarkedColumns().size(), 2u);
+}
+
 TEST_F(GridTest, OptionsTranslateToTheBaseGridAndClearWhatTheyNoLongerAllow) {
     EXPECT_TRUE(grid->TCustomGrid::Options().Contains(vcl::goEditing));
     grid->SetOptions(grid->Options() + dgRowSelect);
@@ -401,6 +421,21 @@ TEST_F(GridTest, AssigningAColumnCopiesOnlyWhatItsSourceSet) {
     EXPECT_EQ(target->Tag, 7);
     EXPECT_FALSE(target->AssignedValues().Contains(cvWidth));
     EXPECT_FALSE(target->AssignedValues().Contains(cvAlignment));
+}
+
+// Word wrap as the source shows it is copied, also where the source has it from its field: a text column wraps, and
+// so does its copy in a grid whose column has no field to take it from.
+TEST_F(GridTest, AssigningAColumnCopiesTheWordWrapItShows) {
+    OpenTable("ldData", "Copy", "A char(4), B integer");
+    TColumnEh* source = grid->Columns()->Add();
+    source->SetFieldName("A");
+    ASSERT_TRUE(source->WordWrap());
+    ASSERT_FALSE(source->AssignedValues().Contains(cvWordWrap));
+    vcl::TObjectPtr<TDBGridEh> other(new TDBGridEh(nullptr));
+    TColumnEh* target = other->Columns()->Add();
+    target->Assign(source);
+    EXPECT_TRUE(target->WordWrap());
+    EXPECT_TRUE(target->AssignedValues().Contains(cvWordWrap));
 }
 
 TEST_F(GridTest, AGridLoadsFromAFormDescriptionAsTheProgramsWindowsDescribeIt) {

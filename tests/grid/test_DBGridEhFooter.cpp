@@ -178,6 +178,25 @@ TEST_F(GridFooter, ASumOverWordsCountsThemAsZeroAndTheDatasetWorksOn) {
     EXPECT_EQ(grid->GetFooterValue(0, name), "0");
 }
 
+// A footer sum or average set on a column before it had its field sums that field once the column has it: at once
+// when the field is named on an open dataset, and when the dataset opens when it was closed.
+TEST_F(GridFooter, AnAggregateSetBeforeTheColumnHadItsFieldFollowsTheField) {
+    OpenOrders();
+    grid->SetFooterRowCount(1);
+    grid->SumList()->SetActive(true);
+    TColumnEh* qty = grid->Columns()->Add();
+    qty->Footer()->SetValueType(fvtSum);
+    qty->SetFieldName("Qty");
+    EXPECT_EQ(grid->GetFooterValue(0, qty), "24");
+    query->Close();
+    TColumnEh* price = grid->Columns()->Add();
+    price->Footer()->SetValueType(fvtAvg);
+    price->SetFieldName("Price");
+    query->Open();
+    EXPECT_EQ(grid->GetFooterValue(0, price), "8.25");
+    EXPECT_EQ(grid->GetFooterValue(0, qty), "24");
+}
+
 TEST_F(GridFooter, TheAggregateItemFollowsTheValueType) {
     OpenOrders();
     TColumnFooterEh* footer = Col("Qty")->Footer();
