@@ -423,7 +423,8 @@ public:
     explicit TColumnFooterEh(TColumnEh* Column);
     ~TColumnFooterEh() override;
     static void DescribeClass(vcl::TClassBuilder& p);
-    // Alignment, Color and Font only where this footer has them assigned; the other settings always.
+    // Alignment, Color and Font only where the source has them assigned (what it leaves to its defaults stays as it
+    // is here); the other settings always.
     void Assign(vcl::TPersistent* Source) override;
 
     TColumnEh* Column() const { return column_; }
