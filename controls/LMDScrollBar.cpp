@@ -79,9 +79,37 @@ void TLMDScrollBarThumb::ScrollBarThumb_SetState(bool& Flag, bool Value) {
     if (TLMDScrollBar* bar = Bar(); bar && bar->UseXP()) Invalidate();
 }
 
+std::unique_ptr<TBitmap> TLMDScrollBarThumb::CreateGripBmp(TLMDScrollBarKind Kind) {
+    constexpr int lines = 5, pitch = 2, length = 12, band = (lines - 1) * pitch + 1;
+    const bool vertical = Kind == skVertical;
+    auto grip = std::make_unique<TBitmap>(vertical ? length : band, vertical ? band : length, pf24bit);
+    TCanvas* c = grip->Canvas();
+    c->Brush()->SetColor(gdi::clWhite);
+    c->FillRect({0, 0, grip->Width(), grip->Height()});
+    c->Brush()->SetColor(gdi::TColor(0x808080));
+    for (int k = 0; k < lines; ++k)
+        c->FillRect(vertical ? TRect{0, k * pitch, length, k * pitch + 1} : TRect{k * pitch, 0, k * pitch + 1, length});
+    grip->SetTransparentMode(vcl::tmFixed);
+    grip->SetTransparentColor(gdi::clWhite);
+    grip->SetTransparent(true);
+    return grip;
+}
+
+void TLMDScrollBarThumb::ScrollBarThumb_PaintGrip(TLMDScrollBar* Bar) {
+    if (!grip_ || gripKind_ != Bar->Kind()) {
+        grip_ = CreateGripBmp(Bar->Kind());
+        gripKind_ = Bar->Kind();
+    }
+    const TRect inside = BeveledRect();
+    if (inside.Width() < grip_->Width() || inside.Height() < grip_->Height()) return;
+    Canvas()->Draw(inside.Left + (inside.Width() - grip_->Width()) / 2,
+                   inside.Top + (inside.Height() - grip_->Height()) / 2, grip_.get());
+}
+
 void TLMDScrollBarThumb::Paint() {
     if (TLMDScrollBar* bar = Bar(); bar && bar->UseXP() && ScrollBarThumb_PaintThemed(bar)) return;
     TLMDCustomPanelFill::Paint();
+    if (TLMDScrollBar* bar = Bar()) ScrollBarThumb_PaintGrip(bar);
     if (!FocusMark || Width() < 3 || Height() < 3) return;
     // The focus mark: the bar's hatch over the thumb less 3 pixels each way, from (1, 1).
     if (TLMDScrollBar* bar = Bar()) {
@@ -550,10 +578,13 @@ void TLMDScrollBar::ThumbMouseDown(TMouseButton Button, int X, int Y) {
     RemoveTimer();
     if (Button != mbLeft) return;
     ScrollBar_Focus();
-    if (!allowMousePos_) return;
-    dragging_ = true;
-    dragFrom_ = ScrollBar_Along(X, Y);
-    dragPosition_ = position_;
+    if (allowMousePos_) {
+        dragging_ = true;
+        dragFrom_ = ScrollBar_Along(X, Y);
+        dragPosition_ = position_;
+    }
+    // A press on the thumb is a press on the bar: at an end the host hears so, as after a press on the track.
+    ScrollBar_ReportEnds();
 }
 
 // The position follows the pointer from where the drag began, so that slow moves of a pixel at a time add up

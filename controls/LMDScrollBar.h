@@ -1,9 +1,9 @@
 // TLMDScrollBar: a scroll bar the library draws itself: two arrow buttons (TLMDSpinButton), a track with the
-// built-in hatch or a fill, and a thumb that is a small child window the user drags. It keeps its own range,
-// position and steps, repeats page steps while the mouse is held on the track, answers the arrow and page keys, and
-// marks its focus with the hatch on the thumb (drawn by the thumb: the window layer's caret belongs to the focused
-// window, which is the bar, not the thumb). TLMDScrollBarObject holds the settings a host control (the memo)
-// copies into the bars it makes.
+// built-in hatch or a fill, and a thumb that is a small child window the user drags (with a grip of grey lines, or
+// the theme's gripper with the system look). It keeps its own range, position and steps, repeats page steps while
+// the mouse is held on the track, answers the arrow and page keys, and marks its focus with the hatch on the thumb
+// (drawn by the thumb: the window layer's caret belongs to the focused window, which is the bar, not the thumb).
+// TLMDScrollBarObject holds the settings a host control (the memo) copies into the bars it makes.
 //
 // With the system look (CtlXP, and the application's themes) the theme's scroll-bar parts draw the bar instead: the
 // track under a plain bar (not a user fill), the thumb with its gripper in the normal, hot, pressed or disabled
@@ -43,6 +43,9 @@ public:
     int ThemeState();
     // The bar has the focus (the thumb shows the focus caret).
     bool FocusMark = false;
+    // The grip of the thumb without the system look: five grey lines 2 pixels apart, each 12 pixels long across the
+    // bar (so 9 x 12 on a horizontal bar, 12 x 9 on a vertical one), on white, which the thumb draws transparent.
+    static std::unique_ptr<vcl::TBitmap> CreateGripBmp(TLMDScrollBarKind Kind);
 
 protected:
     void Paint() override;
@@ -57,7 +60,11 @@ private:
     // The thumb and its gripper through the theme; false when the theme cannot be had.
     bool ScrollBarThumb_PaintThemed(TLMDScrollBar* Bar);
     void ScrollBarThumb_SetState(bool& Flag, bool Value);
+    // The grip in the middle of the thumb, inside its bevel; nothing on a thumb too small to hold it.
+    void ScrollBarThumb_PaintGrip(TLMDScrollBar* Bar);
     bool pressed_ = false, hot_ = false;
+    std::unique_ptr<vcl::TBitmap> grip_;
+    TLMDScrollBarKind gripKind_ = skHorizontal;
 };
 
 class TLMDScrollBar : public TLMDCustomBevelPanel {

@@ -222,6 +222,35 @@ TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerFromWhereTheDragBegan) {
     EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scPosition}));
 }
 
+// A click on the thumb is a press on the bar: at Min the host hears scTop, at Max scBottom, before the release's
+// scPosition; elsewhere only scPosition. So also where the thumb may not be dragged.
+TEST_F(ScrollBarTest, AClickOnTheThumbAtAnEndReportsThatEnd) {
+    struct Case {
+        int position;
+        bool allowMousePos;
+        std::vector<vcl::TScrollCode> codes;
+    };
+    const Case cases[] = {
+        {0, true, {vcl::scTop, vcl::scPosition}},
+        {100, true, {vcl::scBottom, vcl::scPosition}},
+        {50, true, {vcl::scPosition}},
+        {0, false, {vcl::scTop}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        bar->SetPosition(c.position);
+        bar->SetAllowMousePos(c.allowMousePos);
+        framework.wm.pump();
+        codes.clear();
+        input.moveTo(input.screenPoint(bar->Thumb()->Handle(), {8, 7}));
+        input.press();
+        input.release();
+        framework.wm.pump();
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(bar->Position(), c.position);
+    }
+}
+
 TEST_F(ScrollBarTest, ABarShorterThanItsThumbKeepsTheThumbAfterTheFirstButtonAndDragsForwards) {
     bar->SetBounds(10, 10, 40, 16); // an 8-pixel track for a 16-pixel thumb
     for (int position : {0, 50, 100}) {
@@ -432,6 +461,52 @@ TEST_F(ScrollBarTest, AUserFillStaysUnderTheSystemLook) {
     Repaint();
     EXPECT_EQ(Shown(bar, 100, 8), gdi::ColorToRGB(gdi::clNavy));
     EXPECT_EQ(Shown(bar->Thumb(), 2, 2), FakeThemeDrawing::FaceColour(1));
+}
+
+// Without the system look the thumb shows its grip in the middle, inside its bevel: five grey lines across the bar,
+// every other pixel along it; a thumb too small for the grip shows none.
+TEST_F(ScrollBarTest, TheThumbWithoutTheSystemLookShowsItsGrip) {
+    bar->SetCtlXP(false);
+    auto* v = new TLMDScrollBar(form);
+    v->SetParent(form);
+    v->SetKind(skVertical);
+    v->SetBounds(260, 10, 16, 150);
+    v->SetCtlXP(false);
+    framework.wm.pump();
+    const gdi::COLORREF grey = 0x808080, face = gdi::ColorToRGB(gdi::clBtnFace);
+    // Both thumbs are 16 x 16, 14 x 14 inside their bevel: the grip sits 3 pixels in along the bar and 2 across.
+    for (TLMDScrollBar* b : {bar, v}) {
+        SCOPED_TRACE(b == bar ? "horizontal" : "vertical");
+        const bool vertical = b == v;
+        TLMDScrollBarThumb* thumb = b->Thumb();
+        ASSERT_EQ(thumb->Width(), 16);
+        ASSERT_EQ(thumb->Height(), 16);
+        auto at = [&](int along, int across) {
+            return vertical ? Shown(thumb, across, along) : Shown(thumb, along, across);
+        };
+        for (int along = 1; along < 15; ++along) { // inside the bevel, whose shadow is the same grey
+            const bool line = along >= 3 && along <= 11 && along % 2 == 1;
+            EXPECT_EQ(at(along, 2) == grey, line) << along;
+            EXPECT_EQ(at(along, 13) == grey, line) << along;
+            EXPECT_EQ(at(along, 7), line ? grey : face) << along;
+        }
+        EXPECT_EQ(at(5, 1), face) << "12 pixels across";
+        EXPECT_EQ(at(5, 14), face);
+    }
+    gdi::Bitmap zoomed(2 * 16 * 8 + 8, 16 * 8, 32);
+    for (int y = 0; y < zoomed.Height(); ++y)
+        for (int x = 0; x < zoomed.Width(); ++x) {
+            const int px = x / 8 % 17, py = y / 8;
+            zoomed.SetPixel(x, y, px == 16 ? 0xFFFFFF : Shown(x < 17 * 8 ? bar->Thumb() : v->Thumb(), px, py));
+        }
+    gdi::testing::SaveTestPng(zoomed, "scroll_bar_grips");
+
+    // The shortest automatic thumb (8 pixels) has no room for it.
+    bar->SetThumbMode(tmAuto);
+    bar->SetMax(1000);
+    framework.wm.pump();
+    ASSERT_EQ(bar->Thumb()->Width(), 8);
+    for (int x = 1; x < 7; ++x) EXPECT_EQ(Shown(bar->Thumb(), x, 6), face) << x;
 }
 
 TEST(ScrollBarGripper, GrowsAlongAnAxisWithRoomToSpare) {
