@@ -314,7 +314,7 @@ void TLMDSpinButton::DrawState(TLMDSingleSpinButton Part, int Cell) {
         // 3. the arrow of the part
         c->Pen()->SetStyle(psSolid);
         c->Pen()->SetWidth(1);
-        if (pair && skew_ && style_ == seSpinEdit) {
+        if (pair && skew_) {
             if (Part == sbUp) {
                 LMDDrawTriangle(c, SpinButton_Nearest(dw / 4 - 2) + R.Left, SpinButton_Nearest(dh / 4 - 2) + R.Top, 3,
                                 colour, false, enabled);

@@ -7,6 +7,9 @@
 // and a lower half. All looks are drawn afresh into one strip of cells at every paint, and the mouse handlers paint
 // straight onto the parent's surface, so hot and pressed looks follow the mouse at once.
 //
+// The diagonal pair draws an arrow in each half in either style; a pair split into halves without the simple look
+// (the scroll-bar style, skew off, no themes) shows its frames only.
+//
 // Regions are kept in the parent's client coordinates; parts other than a single part or the up/down pair get none
 // and never react to the mouse.
 #pragma once

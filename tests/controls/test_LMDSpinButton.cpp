@@ -184,6 +184,37 @@ TEST_F(SpinButtonTest, WithoutTheDiagonalTheHalvesShowTheirOwnArrowsAndHotLook) 
     SavePng("spin_button_halves_down_hot", 8);
 }
 
+// The pair split along the diagonal shows an arrow in each half, in the spin-edit look and in the scroll-bar look
+// (whose frame takes the whole width): up at the top left, down at the bottom right.
+TEST_F(SpinButtonTest, TheDiagonalPairShowsItsArrowsInEitherStyle) {
+    const Legend legend{{gdi::clBtnFace, '.'},
+                        {gdi::clBlack, '#'},
+                        {gdi::clWhite, 'w'},
+                        {gdi::clGray, 's'},
+                        {gdi::RGB(192, 192, 192), 'v'}};
+    for (TLMDExtSpinBtnStyle style : {seSpinEdit, seSpinScrollBar}) {
+        SCOPED_TRACE(style == seSpinEdit ? "spin edit" : "scroll bar");
+        button->SetStyle(style);
+        button->Invalidate();
+        app.pump();
+        ASSERT_FALSE(button->SimpleMode());
+        const std::string picture = Picture(legend);
+        SavePng(style == seSpinEdit ? "spin_button_diagonal_edit" : "spin_button_diagonal_scroll_bar", 8);
+        // Row by row, the black pixels of each triangle (17 pixels and a line feed a row): an arrow of 1, 3 and 5
+        // pixels pointing up in the upper-left one, pointing down in the lower-right one.
+        std::vector<int> upper, lower;
+        for (int y = 1; y < 16; ++y) {
+            int u = 0, l = 0;
+            for (int x = 1; x < 16; ++x)
+                if (picture[static_cast<size_t>(y * 18 + x)] == '#') ++(x + y < 16 ? u : l);
+            if (u) upper.push_back(u);
+            if (l) lower.push_back(l);
+        }
+        EXPECT_EQ(upper, (std::vector<int>{1, 3, 5})) << picture;
+        EXPECT_EQ(lower, (std::vector<int>{5, 3, 1})) << picture;
+    }
+}
+
 TEST_F(SpinButtonTest, PartsWithoutRegionsNeverClick) {
     button->SetBtns({sbLeft, sbRight});
     app.pump();
