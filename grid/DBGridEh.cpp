@@ -1313,6 +1313,8 @@ void TCustomDBGridEh::EditingChanged() {
 }
 
 void TCustomDBGridEh::UpdateActive() {
+    // The records changed under the search (a refresh, another record made current): it ends, unless it moved them.
+    if (inSearch_ && !searchScrolling_) StopInplaceSearch();
     if (MemTableSupport()) {
         MTScroll();
         return;

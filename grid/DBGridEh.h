@@ -1839,9 +1839,14 @@ public:
     void InplaceSearchBackspace();
     bool InplaceEditorVisible();
     virtual bool IsFindDialogShowAsModal() { return true; }
-    // The search's keys and typed characters; true when the key was taken (and cleared).
+    // The search's keys and typed characters; true when the key was taken (and cleared). Enter, Escape and F2 end a
+    // running search and are not taken: they go on to do what they do.
     bool Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift);
     bool Search_KeyPress(char32_t& Key);
+    // Whether a typed printable character (or Backspace) is the search's rather than the cell editor's: a search
+    // runs, or dghIncSearch and the current cell cannot be changed, or dghPreferIncSearch and the editor is not
+    // shown (nor always shown); and the link is active with its dataset browsing.
+    bool Search_TakesTyping(char32_t Key);
     // The buttons a column shows always, from Left (the text's right edge) to the cell's edge.
     void Paint_CellEditButtons(TColumnEh* Column, bool DefaultButton, TEditButtonStyleEh DefaultStyle, int Left,
                                const gdi::TRect& ARect, bool Draw3D, gdi::TColor Background);
@@ -2124,6 +2129,9 @@ private:
     void Input_PressColumnBand(const Input_Press& Press);
     void Input_PressFilterCell(const Input_Press& Press);
     bool Input_PressTitle(Input_Press& Press);
+    // Whether the point at height Y over raw column RawCol's title is on its title button: a multi-level title's
+    // group captions above the column's own caption belong to several columns and are none.
+    bool Input_InTitleButtonArea(int RawCol, int Y);
     void Input_PressRecords(const Input_Press& Press);
     void Input_PressStartsCellSelection(const Input_Press& Press, bool Indicator, bool RectAllowed,
                                         const Input_PressedFrom& From);

@@ -143,6 +143,8 @@ void TCustomDBGridEh::MoveCol(int RawCol, int Direction, bool Select) {
     }
     if (rect && dataLink_->Active())
         selection_->Rect()->Select(std::max(0, RawToDataColumn(Col())), dataLink_->DataSet()->Bookmark(), true);
+    // A move along the row ends the search, also where there is no column further (Left on the first one).
+    if (inSearch_) StopInplaceSearch();
 }
 
 void TCustomDBGridEh::ColEnter() {
@@ -529,6 +531,11 @@ void TCustomDBGridEh::WMCharEh(TMessage& Message) {
         if (key == U' ') Input_StepCheckValue(current, wm::GetKeyState(wm::VK_SHIFT) < 0);
         return;
     }
+    // A character the search takes goes through the key press to it; the base grid would open the editor with it.
+    if (Search_TakesTyping(ch)) {
+        TWinControl::WMChar(Message);
+        return;
+    }
     TCustomGrid::WMChar(Message);
 }
 
@@ -658,8 +665,8 @@ void TCustomDBGridEh::WMSetCursorEh(TMessage& Message) {
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
     const TGridCoord cell = MouseCoord(LayoutX(X), Y);
-    const bool down =
-        X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 && cell.X == pressedCol_;
+    const bool down = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 &&
+                      cell.X == pressedCol_ && Input_InTitleButtonArea(cell.X, Y);
     if (down == titleButtonDown_) return;
     titleButtonDown_ = down;
     if (HandleAllocated()) InvalidateRow(0);
@@ -678,9 +685,13 @@ void TCustomDBGridEh::StopTracking() {
     dbState_ = dgsNormal;
 }
 
+// A column number outside the columns is no title button; OnCheckButton may refuse one of a column.
 bool TCustomDBGridEh::CheckTitleButton(int ACol, bool& Enabled) {
     TColumnEh* column = ColumnOfRaw(ACol);
-    if (OnCheckButton) OnCheckButton(this, ACol, column, Enabled);
+    if (!column)
+        Enabled = false;
+    else if (OnCheckButton)
+        OnCheckButton(this, ACol, column, Enabled);
     return Enabled;
 }
 
@@ -906,7 +917,7 @@ void TCustomDBGridEh::Input_PressFilterCell(const Input_Press& Press) {
 bool TCustomDBGridEh::Input_PressTitle(Input_Press& Press) {
     const TGridCoord cell = Press.Cell;
     TColumnEh* column = ColumnOfRaw(cell.X);
-    if (column && !IsDesigning()) {
+    if (column && !IsDesigning() && Input_InTitleButtonArea(cell.X, Press.Y)) {
         // The right button drags columns as the left one does.
         if (options_.Contains(dgColumnResize) && Press.Button == mbRight) {
             Press.Button = mbLeft;
@@ -946,6 +957,15 @@ bool TCustomDBGridEh::Input_PressTitle(Input_Press& Press) {
         MoveCol(cell.X, 0, false);
     }
     return true;
+}
+
+bool TCustomDBGridEh::Input_InTitleButtonArea(int RawCol, int Y) {
+    if (!useMultiTitle_ || !options_.Contains(dgTitles)) return true;
+    const int dataCol = RawToDataColumn(RawCol);
+    if (dataCol < 0 || dataCol >= static_cast<int>(leafFieldArr_.size()) ||
+        !leafFieldArr_[static_cast<size_t>(dataCol)])
+        return true;
+    return Y >= CellRect(RawCol, 0).Bottom - leafFieldArr_[static_cast<size_t>(dataCol)]->Height;
 }
 
 // The record rows: the pressed record and column become current; then, while the grid holds the mouse, the press
@@ -1196,8 +1216,8 @@ void TCustomDBGridEh::Input_ReleaseSelectionDragged(TShiftState Shift) {
 // A tracked title button: released over its own title it is clicked (sort marking steps with dghAutoSortMarking).
 void TCustomDBGridEh::Input_ReleaseTitleButton(TShiftState Shift, int X, int Y) {
     const TGridCoord cell = MouseCoord(LayoutX(X), Y);
-    const bool counts =
-        X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ && cell.X == pressedCol_;
+    const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
+                        cell.X == pressedCol_ && Input_InTitleButtonArea(cell.X, Y);
     const int col = pressedCol_;
     StopTracking();
     if (counts) {

@@ -515,8 +515,6 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
             } else {
                 WriteCellText(canvas, textRect, true, CellMargin, TextMargin, params.Text, params.Alignment, tlTop,
                               multiLine, Column->EndEllipsis(), 0, 0);
-                if (inSearch_ && !searchText_.empty() && DataRow == current && DataCol == SelectedIndex())
-                    Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment);
             }
         }
         if (buttonsWidth > 0) {
@@ -527,6 +525,13 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
         }
         if (columns_->State() == csDefault) DrawDataCell(ARect, Column->Field(), params.State);
         DrawColumnCell(ARect, DataCol, Column, params.State);
+        // The searched start of the text goes over whatever the cell's drawing events painted, so a handler that
+        // draws the cell again keeps it.
+        if (inSearch_ && !searchText_.empty() && type != ctKeyImageList && type != ctCheckboxes &&
+            AState.Contains(gdSelected) && DataRow == current && DataCol == SelectedIndex() &&
+            (options_.Contains(dgAlwaysShowSelection) || Focused()) && !IsDesigning() && updateLock_ == 0 &&
+            IsActiveControl() && !gdi::IsRectEmpty(textRect))
+            Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment);
     } catch (...) {
         dataLink_->SetActiveRecord(current);
         throw;
@@ -753,5 +758,5 @@ void TCustomDBGridEh::DefaultDrawDataCell(const TRect& Rect, db::TField* Field, 
     if (!Field) return;
     TCanvas* canvas = Canvas();
     WriteTextEh(canvas, Rect, true, 2, 2, Field->DisplayText(), static_cast<TAlignment>(Field->Alignment()), tlTop,
-                false, false, 0, 0, UseRightToLeftAlignment());
+                true, false, 0, 0, UseRightToLeftAlignment());
 }

@@ -159,7 +159,7 @@ bool TCustomDBGridEh::Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift) {
     if (!inSearch_) return false;
     if (Shift.Empty() && (Key == wm::VK_RETURN || Key == wm::VK_ESCAPE || Key == wm::VK_F2)) {
         StopInplaceSearch();
-        return done();
+        return false;
     }
     if (Shift.Empty() && Key == wm::VK_BACK) {
         InplaceSearchBackspace();
@@ -181,15 +181,18 @@ bool TCustomDBGridEh::Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift) {
     return false;
 }
 
-bool TCustomDBGridEh::Search_KeyPress(char32_t& Key) {
-    if (Key < 32 || !dataLink_->Active()) return false;
-    const int dataCol = SelectedIndex();
-    const bool readOnlyCell = !options_.Contains(dgEditing) || !CanEditModifyColumn(dataCol);
+bool TCustomDBGridEh::Search_TakesTyping(char32_t Key) {
+    if ((Key < 32 && Key != 8) || !dataLink_->Active()) return false;
+    const bool readOnlyCell = !options_.Contains(dgEditing) || !CanEditModifyColumn(SelectedIndex());
     const bool byTyping =
         inSearch_ || (optionsEh_.Contains(dghIncSearch) && readOnlyCell) ||
         (optionsEh_.Contains(dghPreferIncSearch) && !options_.Contains(dgAlwaysShowEditor) && !InplaceEditorVisible());
     const db::TDataSetState state = dataLink_->DataSet()->State();
-    if (!byTyping || state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey) return false;
+    return byTyping && state != db::dsEdit && state != db::dsInsert && state != db::dsSetKey;
+}
+
+bool TCustomDBGridEh::Search_KeyPress(char32_t& Key) {
+    if (Key < 32 || !Search_TakesTyping(Key)) return false;
     StartInplaceSearch(GridCharToUtf8(Key), inSearch_ ? searchTimeOut_ : DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
     Key = 0;
     return true;

@@ -1,8 +1,9 @@
 // The grid at work on a real draw table: the key tables (arrows, pages, Ctrl+Home/End, Tab and Enter as Tab), insert,
 // append and delete with the confirmation answered from the script, editing a number (refusing every character its
 // field does) and a date through the in-place editor (typed, and picked from the month calendar), a date the field
-// refuses, Escape restoring the row, and the mouse: records, a rectangle and columns selected, a column sized and moved
-// by dragging.
+// refuses, Escape restoring the row, the keys and typing of the in-place search and what ends it, and the mouse:
+// records, a rectangle and columns selected, a column sized and moved by dragging, title buttons (not on a group
+// caption).
 #include "GridTestSupport.h"
 
 #include "grid/CalculatorEh.h"
@@ -751,6 +752,147 @@ TEST_F(GridInputTest, TheEditorStaysClosedWhileTheInPlaceSearchRuns) {
     grid->StopInplaceSearch();
     grid->SetEditorMode(true);
     EXPECT_TRUE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+}
+
+// Escape, F2 and Enter (here as Tab) end a running search and still do what they do; so does Left on the first
+// column, where there is no column to go to.
+TEST_F(GridInputTest, KeysThatEndTheInPlaceSearchStillDoTheirWork) {
+    ShowDraws({dgMultiSelect});
+    grid->SetOptionsEh(grid->OptionsEh() + dghIncSearch);
+    const struct Case {
+        const char* name;
+        int column; // where the search runs
+        wm::BYTE key;
+        std::function<void()> before;
+        std::function<void()> after;
+    } cases[] = {
+        {"Escape cancels the edit and the selection", 1, wm::VK_ESCAPE,
+         [&] {
+             grid->Selection()->SelectAll();
+             query->Edit();
+         },
+         [&] {
+             EXPECT_EQ(query->State(), db::dsBrowse);
+             EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+         }},
+        {"F2 opens the editor", 1, wm::VK_F2, [] {},
+         [&] { EXPECT_TRUE(grid->InplaceEditor() && grid->InplaceEditor()->Visible()); }},
+        {"Enter moves as Tab", 1, wm::VK_RETURN, [] {}, [&] { EXPECT_EQ(DataCol(), 2); }},
+        {"Left on the first column stays there", 0, wm::VK_LEFT, [] {}, [&] { EXPECT_EQ(DataCol(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetEditorMode(false);
+        grid->SetSelectedIndex(c.column);
+        query->First();
+        grid->StartInplaceSearch("1", -1, inpsFromFirstEh);
+        c.before();
+        ASSERT_TRUE(grid->InplaceSearching());
+        Tap(c.key);
+        EXPECT_FALSE(grid->InplaceSearching());
+        c.after();
+        if (query->State() != db::dsBrowse) query->Cancel();
+    }
+}
+
+// With dghPreferIncSearch a character typed on a cell whose editor is not shown searches, also where the cell could
+// be edited: the editor stays closed.
+TEST_F(GridInputTest, PreferringTheSearchTypingOnAnEditableCellSearches) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghPreferIncSearch);
+    grid->SetSelectedIndex(1); // N1: 10 to 14
+    input->type("1");
+    EXPECT_TRUE(grid->InplaceSearching());
+    EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+    input->type("3");
+    EXPECT_EQ(grid->InplaceSearchText(), "13");
+    EXPECT_EQ(RecNo(), 4);
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    EXPECT_EQ(Stored()[3][1], "13") << "nothing was typed into the record";
+}
+
+// A refresh of the dataset (not a move of the search's own) ends the search.
+TEST_F(GridInputTest, ARefreshOfTheDatasetEndsTheInPlaceSearch) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghIncSearch);
+    grid->SetSelectedIndex(1);
+    grid->StartInplaceSearch("12", -1, inpsFromFirstEh);
+    ASSERT_TRUE(grid->InplaceSearching());
+    ASSERT_EQ(RecNo(), 3) << "the search moved to its record and runs on";
+    query->Refresh();
+    EXPECT_FALSE(grid->InplaceSearching());
+}
+
+namespace {
+
+// A grid whose title-button check can be asked directly.
+class TTitleCheckingGrid : public TDBGridEh {
+public:
+    using TCustomDBGridEh::CheckTitleButton;
+    using TDBGridEh::TDBGridEh;
+};
+
+} // namespace
+
+// A column number outside the columns (the indicator's, or one past the last) is no title button, and OnCheckButton
+// is not asked about it; a column's own title is one unless OnCheckButton refuses it.
+TEST_F(GridInputTest, AColumnNumberOutsideTheColumnsIsNoTitleButton) {
+    vcl::TObjectPtr<TTitleCheckingGrid> checking(new TTitleCheckingGrid(nullptr));
+    TTitleCheckingGrid* grid = checking.get();
+    grid->Columns()->Add();
+    grid->Columns()->Add();
+    std::vector<int> asked;
+    for (const bool handler : {false, true}) {
+        SCOPED_TRACE(handler ? "with OnCheckButton" : "without");
+        if (handler) grid->OnCheckButton = [&](vcl::TObject*, int ACol, TColumnEh*, bool&) { asked.push_back(ACol); };
+        for (const auto& [raw, button] :
+             std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, true}, {3, false}, {-1, false}}) {
+            bool enabled = true;
+            EXPECT_EQ(grid->CheckTitleButton(raw, enabled), button) << raw;
+            EXPECT_EQ(enabled, button) << raw;
+        }
+    }
+    EXPECT_EQ(asked, (std::vector<int>{1, 2}));
+}
+
+// A two-level title: a press on the group caption over the column's own caption belongs to several columns and is
+// no press of the column's title button; a press on its own caption is, and counts only when released there.
+TEST_F(GridInputTest, APressOnAGroupCaptionIsNoTitleButtonClick) {
+    ShowDraws();
+    grid->SetUseMultiTitle(true);
+    grid->Columns()->GetColumn(1)->Title()->SetCaption("Nos|N1");
+    grid->Columns()->GetColumn(2)->Title()->SetCaption("Nos|N2");
+    grid->Columns()->GetColumn(1)->Title()->SetTitleButton(true);
+    app->pump();
+    int clicks = 0;
+    grid->OnTitleBtnClick = [&](vcl::TObject*, int, TColumnEh*) { ++clicks; };
+    const gdi::TRect title = grid->CellRect(2, 0);
+    const int leafTop = title.Bottom - grid->LeafFieldArr()[1]->Height;
+    ASSERT_GT(leafTop, title.Top + 4) << "a group band above the column's own caption";
+    const wm::HWND h = grid->Handle();
+    const int x = (title.Left + title.Right) / 2;
+    const gdi::TPoint group{x, title.Top + 2}, own{x, title.Bottom - 3};
+    // On the group caption: not pressed, no click.
+    input->moveTo(h, group);
+    input->press();
+    app->pump();
+    EXPECT_FALSE(grid->TitleButtonDown());
+    input->release();
+    EXPECT_EQ(clicks, 0);
+    // On its own caption: pressed; moved up onto the group caption it pops up, and released there it is no click.
+    input->moveTo(h, own);
+    input->press();
+    app->pump();
+    EXPECT_TRUE(grid->TitleButtonDown());
+    input->moveTo(h, {x + 1, title.Top + 2});
+    app->pump();
+    EXPECT_FALSE(grid->TitleButtonDown());
+    input->release();
+    EXPECT_EQ(clicks, 0);
+    // Pressed and released on its own caption (not as a double click): one click.
+    app->clock().Advance(1000);
+    input->click(h, own);
+    EXPECT_EQ(clicks, 1);
 }
 
 // A right-to-left grid shows its columns from the right edge: a click lands on the cell drawn under the pointer, not

@@ -1,6 +1,7 @@
 // The grid's painting in the program's settings: titles with their 3D edges, the indicator glyphs, record cells in
-// the grid's colour, selected rows, the focused cell, the frozen column, a two-level title, and an OnDrawColumnCell
-// handler that colours a cell and calls the standard drawing. The grid is shown on a form of the headless window
+// the grid's colour, selected rows, the focused cell, the frozen column, a two-level title, OnDrawColumnCell and
+// OnDrawDataCell handlers that colour a cell and call the standard drawing (which keeps the in-place search's text
+// and wraps a field's words). The grid is shown on a form of the headless window
 // layer in the built-in test font, so every pixel is known.
 #include "GridTestSupport.h"
 
@@ -263,6 +264,54 @@ TEST_F(GridPaint, AHandlerColoursACellAndCallsTheStandardDrawing) {
     // The handler's cell: lime around the text the standard drawing wrote again ("08": two glyphs from x + 2).
     EXPECT_EQ(Pixels({marked.Left, marked.Top + 4, marked.Right, marked.Top + 5}, kGridColors), "lll####ll####lll\n");
     EXPECT_EQ(Pixels({plain.Left, plain.Top + 4, plain.Right, plain.Top + 5}, kGridColors), "ggg####gg####ggg\n");
+}
+
+// The in-place search's text is drawn after the cell's drawing events: a handler that draws the cell again with the
+// standard drawing keeps the searched start of the text in the search colours.
+TEST_F(GridPaint, TheSearchedTextShowsOverACellItsHandlerDrewAgain) {
+    grid->OnDrawColumnCell = [this](vcl::TObject*, const TRect& Rect, int DataCol, TColumnEh* Column,
+                                    vcl::TGridDrawState State) {
+        grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    };
+    ShowDraws();
+    grid->SetFocus();
+    grid->SetSelectedIndex(1); // N1
+    grid->StartInplaceSearch("0", -1, inpsFromFirstEh);
+    ASSERT_TRUE(grid->InplaceSearching());
+    ASSERT_EQ(grid->InplaceSearchText(), "0");
+    Repaint();
+    SavePng("grid_search_over_handler");
+    const TRect cell = Cell(2, 1);
+    int searched = 0;
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+        for (int x = cell.Left; x < cell.Right; ++x) searched += PixelAt(x, y) == Rgb(DBGridEhInplaceSearchColor);
+    EXPECT_GT(searched, 0);
+}
+
+// The standard drawing of a field's text for OnDrawDataCell handlers breaks it into lines at its words.
+TEST_F(GridPaint, TheStandardDrawingOfAFieldWrapsItsWords) {
+    OpenTable("ldData", "Notes", "Note char(20)", {{"current"}, {"ab cd ef gh ij"}});
+    grid->SetRowLines(3);
+    grid->Columns()->GetColumn(0)->SetWidth(40);
+    grid->OnDrawDataCell = [this](vcl::TObject*, const TRect& Rect, db::TField* Field, vcl::TGridDrawState State) {
+        grid->Canvas()->Brush()->SetColor(gdi::clLime);
+        grid->DefaultDrawDataCell(Rect, Field, State);
+    };
+    form->Show();
+    app->pump();
+    SavePng("grid_data_cell_wrapped");
+    const TRect cell = Cell(1, 2);
+    ASSERT_GE(cell.Height(), 3 * 13);
+    // Black text on the lime the handler chose, in the first line and in the lines under it.
+    auto inked = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x) n += PixelAt(x, y) == Rgb(gdi::clBlack);
+        return n;
+    };
+    EXPECT_EQ(PixelAt(cell.Left + 1, cell.Bottom - 2), Rgb(gdi::clLime));
+    EXPECT_GT(inked(cell.Top, cell.Top + 15), 0);
+    EXPECT_GT(inked(cell.Top + 15, cell.Bottom), 0) << "the words that did not fit go on below";
 }
 
 TEST_F(GridPaint, ARightToLeftGridMirrorsItsCells) {
