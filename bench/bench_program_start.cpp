@@ -2,7 +2,9 @@
 // object, the forms made in their order, the main window shown and its first show done (the current game loaded,
 // the drawings editor opened), up to the loop's first idle time. BM_ProgramStart is a start after the first (the
 // installation's aliases and the game folder's files are there); BM_ProgramFirstStart is the very first one, which
-// writes them. Goal: < 200 ms.
+// writes them. Goal: < 200 ms. BM_ProgramFirstStartWithScratchListHeld is the very first start while another process
+// holds the lock of the installation's list of scratch files (one stopped while it held it). Goal: < 1.5 s, the
+// list's wait of a second paid once, not once for each file the start writes.
 #include "app/ProgramWindows.h"
 #include "bench/BenchSupport.h"
 #include "platform/rtl/Files.h"
@@ -86,3 +88,18 @@ static void BM_ProgramFirstStart(benchmark::State& state) {
     ProgramStart_Measure(state, true);
 }
 BENCHMARK(BM_ProgramFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_ProgramFirstStartWithScratchListHeld(benchmark::State& state) {
+    ProgramStart_Installation& program = bench_support::CurrentProgram<ProgramStart_Installation>();
+    // A small run only checks that the start comes up: the wait is cut short there.
+    const int wait = rtl::SetScratchListLockWait(bench_support::SmallRun() ? 50 : 1000);
+    {
+        testing_support::FileLockedElsewhere held(program.install / ScratchFilesFile);
+        if (held.Held())
+            ProgramStart_Measure(state, true);
+        else
+            state.SkipWithError("no other process could hold the list");
+    }
+    rtl::SetScratchListLockWait(wait);
+}
+BENCHMARK(BM_ProgramFirstStartWithScratchListHeld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

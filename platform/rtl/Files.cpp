@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -152,8 +153,12 @@ bool Files_hardLinksRefused = false;
 bool Files_renameExchangeRefused = false;
 // How long a start or a save waits for the list's lock (SetScratchListLockWait). Each holds it only to read a list of
 // a few MB at most and append a line; a process that keeps it longer (stopped, or another user's that opened the
-// list to hold it) costs each save that wait, after which the save goes on unlisted, never a hang.
+// list to hold it) costs that wait once, after which the save goes on unlisted, never a hang.
 int Files_listLockWaitMs = 1000;
+// Set when a wait for the list's lock ran out: from then on the lock is only tried, never waited for, until it is
+// found free (or another list is kept). A lock held for good would otherwise cost every scratch file another wait: a
+// start that makes five of them five seconds, a command that makes many of them many.
+std::atomic<bool> Files_listLockGivenUp{false};
 
 // Gives the file From the second name To, as link(2) does (AT_SYMLINK_FOLLOW: From may be a /proc/self/fd name).
 bool Files_Link(const std::string& from, const std::string& to) {
@@ -175,6 +180,7 @@ bool SetHardLinksRefused(bool refused) {
 int SetScratchListLockWait(int milliseconds) {
     const int previous = Files_listLockWaitMs;
     Files_listLockWaitMs = milliseconds;
+    Files_listLockGivenUp = false;
     return previous;
 }
 
@@ -560,13 +566,20 @@ bool Files_SetListAside(const std::string& file) {
     return ::rename(file.c_str(), (file + ".set-aside").c_str()) == 0;
 }
 
-// The list's lock taken within that wait: false, with the lock not taken, when it was not free by then.
+// The list's lock taken within that wait: false, with the lock not taken, when it was not free by then. Once a wait
+// ran out, the lock is only tried until it is found free (Files_listLockGivenUp).
 bool Files_LockListWithin(int fd) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Files_listLockWaitMs);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= end) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            Files_listLockGivenUp = false;
+            return true;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || Files_listLockGivenUp) return false;
+        if (std::chrono::steady_clock::now() >= end) {
+            Files_listLockGivenUp = true;
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -863,6 +876,7 @@ int KeepScratchFileList(const std::string& listFile) {
             ::close(fd);
         }
     }
+    if (listFile != list.file) Files_listLockGivenUp = false;
     list.file = listFile;
     list.listed.clear();
     if (listFile.empty()) return 0;

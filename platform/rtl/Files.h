@@ -100,7 +100,10 @@ void DiscardScratchFile(const std::string& scratch);
 // sharing the installation) are left to it. Returns how many went. An empty name stops the listing. The list is kept
 // as well as it can be: one that cannot be written never fails a save (the save's scratch file is then only not
 // removed after a kill), a line it has no room for is taken back off whole, and what stands there that is no list (a
-// link, a device, a named pipe, a file of many megabytes) is set aside unread as "<ListFile>.set-aside".
+// link, a device, a named pipe, a file of many megabytes) is set aside unread as "<ListFile>.set-aside". A list whose
+// lock another process holds (one stopped while holding it) is waited for a second (SetScratchListLockWait); once such
+// a wait ran out, the scratch files that follow are made unlisted at once, without a wait of their own, until the lock
+// is found free again.
 int KeepScratchFileList(const std::string& listFile);
 // Whether a process of that id runs (this one included).
 bool ProcessRuns(long pid);
@@ -147,7 +150,7 @@ bool SetHardLinksRefused(bool refused);
 bool SetRenameExchangeRefused(bool refused);
 
 // For tests: how long a start or a save waits for another process's lock on the list of scratch files before it goes
-// on without the list (1000 ms). Returns the previous setting.
+// on without the list (1000 ms); a new setting waits afresh. Returns the previous setting.
 int SetScratchListLockWait(int milliseconds);
 
 // A regular file that this process may execute.

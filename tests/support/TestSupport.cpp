@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -126,6 +128,36 @@ ScratchFileList::ScratchFileList() {
 
 ScratchFileList::~ScratchFileList() {
     rtl::KeepScratchFileList("");
+}
+
+FileLockedElsewhere::FileLockedElsewhere(const std::string& file) {
+    int held[2];
+    if (::pipe(held) != 0) return;
+    if (::pipe(release_) != 0) {
+        ::close(held[0]);
+        ::close(held[1]);
+        return;
+    }
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::close(held[0]);
+        ::close(release_[1]);
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        char go = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (::write(held[1], &go, 1) != 1) ::_exit(1);
+        // Held until the parent closes its end of the pipe (or ends).
+        ::_exit(::read(release_[0], &go, 1) == 0 ? 0 : 1);
+    }
+    ::close(held[1]);
+    ::close(release_[0]);
+    char go = 0;
+    held_ = child_ > 0 && ::read(held[0], &go, 1) == 1 && go == 'y';
+    ::close(held[0]);
+}
+
+FileLockedElsewhere::~FileLockedElsewhere() {
+    if (release_[1] >= 0) ::close(release_[1]);
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
 }
 
 bool DiedBySignal(int Signal, const std::function<void()>& Work) {

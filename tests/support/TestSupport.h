@@ -98,6 +98,24 @@ private:
     TempDir folder_;
 };
 
+// Another process (a forked child) holding the lock (flock) of File, made when missing, while the object lives: a
+// process of the program stopped while it held the lock of the list of scratch files, or any process that opened the
+// list only to hold it.
+class FileLockedElsewhere {
+public:
+    explicit FileLockedElsewhere(const std::string& file);
+    ~FileLockedElsewhere();
+    FileLockedElsewhere(const FileLockedElsewhere&) = delete;
+    FileLockedElsewhere& operator=(const FileLockedElsewhere&) = delete;
+    // Whether the child holds the lock.
+    bool Held() const { return held_; }
+
+private:
+    int child_ = -1;
+    int release_[2] = {-1, -1};
+    bool held_ = false;
+};
+
 // Runs Work in a forked child (an exception ends the child too) and tells whether the child died by Signal: a Work
 // that is to be killed part-way, and that finished or failed instead, does not pass for a killed one.
 bool DiedBySignal(int Signal, const std::function<void()>& Work);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -536,6 +537,48 @@ TEST(Files, AListLockedByAnotherProcessDelaysTheStartAndTheSaveButHangsNeither) 
     KeepScratchFileList("");
     SetScratchListLockWait(previous);
     EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"b.txt"});
+}
+
+namespace {
+
+// The milliseconds since Start.
+double Files_MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+// A list held by another process costs a start one wait in all, not one for each scratch file it makes: once a wait
+// ran out, the saves that follow go on unlisted at once, and save what they save. Once the lock is found free, saves
+// are listed again, and a lock taken again is waited for again.
+TEST(Files, AListHeldByAnotherProcessIsWaitedForOnceUntilItIsFree) {
+    TempDir install, dir;
+    const std::string list = install / "Scratch_Files.txt";
+    constexpr int kWait = 300;
+    const int previous = SetScratchListLockWait(kWait);
+    {
+        testing_support::FileLockedElsewhere holder(list);
+        ASSERT_TRUE(holder.Held());
+        const auto started = std::chrono::steady_clock::now();
+        KeepScratchFileList(list);
+        for (int i = 1; i <= 5; ++i) WriteWholeFile(dir / (std::to_string(i) + ".txt"), "saved " + std::to_string(i));
+        const double took = Files_MillisecondsSince(started);
+        EXPECT_GE(took, kWait);
+        // Six waits before; one wait and five plain saves now, bounded generously for a loaded machine.
+        EXPECT_LT(took, 3 * kWait);
+    }
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(ReadFile(dir / (std::to_string(i) + ".txt")), "saved " + std::to_string(i));
+    WriteWholeFile(dir / "free.txt", "listed");
+    EXPECT_NE(ReadFile(list).find(".free.txt.save-"), std::string::npos) << ReadFile(list);
+    {
+        testing_support::FileLockedElsewhere holder(list);
+        ASSERT_TRUE(holder.Held());
+        const auto started = std::chrono::steady_clock::now();
+        WriteWholeFile(dir / "again.txt", "saved");
+        EXPECT_GE(Files_MillisecondsSince(started), kWait);
+    }
+    KeepScratchFileList("");
+    SetScratchListLockWait(previous);
 }
 
 // A name too long for its scratch file's additions is saved in place, as a folder that takes no new files is; only a
