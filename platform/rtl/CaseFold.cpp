@@ -1,4 +1,4 @@
-// Simple case folding through utf8proc, the one file that includes it (see CaseFold.h).
+// Simple case folding through utf8proc (see CaseFold.h).
 #include "platform/rtl/CaseFold.h"
 
 #include <utf8proc.h>

@@ -1,6 +1,8 @@
 // Exceptions, Format, string helpers and number conversion of the runtime (see SysUtils.h).
 #include "platform/rtl/SysUtils.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -294,12 +296,26 @@ long SysUtils_Utf8CharAt(std::string_view s, size_t& bytes) {
 
 // Characters that change the direction text is shown in, that break the message's line, or that show as nothing:
 // quoted raw, they would make a message read in another order than it was written ("02" and a right-to-left override
-// turn the rest around), or hide what the file holds ("0\u200B2" shown as "02"). The joiners (U+200C, U+200D) stay:
-// scripts need them to show a name as it is written.
+// turn the rest around), or hide what the file holds ("0\u200B2" shown as "02"). They are Unicode's format
+// characters (the direction marks, embeddings and isolates, the zero width space, the tag characters, the invisible
+// operators, the interlinear annotation marks) and its default-ignorable ones (variation selectors, fillers), as
+// utf8proc's tables of this machine know them, beside the C1 controls and the line and paragraph separators.
 bool SysUtils_ShownAsCodePoint(long code) {
-    return (code >= 0x80 && code <= 0x9F) || code == 0xAD || code == 0x061C || code == 0x200B || code == 0x200E ||
-           code == 0x200F || code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2060 && code <= 0x2064) || (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+    if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029) return true;
+    const auto c = static_cast<utf8proc_int32_t>(code);
+    return utf8proc_category(c) == UTF8PROC_CATEGORY_CF || utf8proc_get_property(c)->ignorable;
+}
+
+// The zero width joiner and non-joiner: scripts need them between letters (and the marks that sit on letters) to show
+// a name as it is written; anywhere else they only hide what stands there ("0\u200D2" shown as "02").
+bool SysUtils_IsJoiner(long code) {
+    return code == 0x200C || code == 0x200D;
+}
+
+bool SysUtils_IsLetterOrMark(long code) {
+    if (code < 0) return false;
+    const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(code));
+    return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_ME;
 }
 
 } // namespace
@@ -311,16 +327,21 @@ std::string ShortenedInput(std::string_view s, size_t maxBytes) {
     std::string out;
     out.reserve(std::min(s.size(), maxBytes) + 8);
     size_t at = 0;
+    long before = -1; // the character before, -1 for none or a byte of none
     while (at < s.size()) {
         size_t bytes = 1;
         const long code = SysUtils_Utf8CharAt(s.substr(at), bytes);
         if (at + bytes > maxBytes) break;
+        size_t nextBytes = 1;
+        const bool joins = SysUtils_IsJoiner(code) && SysUtils_IsLetterOrMark(before) && at + bytes < s.size() &&
+                           SysUtils_IsLetterOrMark(SysUtils_Utf8CharAt(s.substr(at + bytes), nextBytes));
         if (code < 0 || (code < 0x20 && code != '\t') || code == 0x7F)
             out += Format("\\x%.2X", static_cast<int>(static_cast<unsigned char>(s[at])));
-        else if (SysUtils_ShownAsCodePoint(code))
+        else if (SysUtils_ShownAsCodePoint(code) && !joins)
             out += Format("U+%.4X", static_cast<int>(code));
         else
             out.append(s.substr(at, bytes));
+        before = code;
         at += bytes;
     }
     return at < s.size() ? out + "..." : out;

@@ -161,9 +161,10 @@ std::string QuotedStr(std::string_view s);
 // Input quoted in a message, cut to a readable length: texts longer than MaxBytes keep their first MaxBytes bytes
 // (never half a UTF-8 character) followed by "...". A 10 MB token in a file never becomes a 10 MB message. Control
 // bytes but the tab (a NUL among them, which would end the message) and bytes of no UTF-8 character show as "\xNN";
-// the characters that turn the direction of the text around (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
-// U+2069), that break the line (U+2028, U+2029) or show as nothing (U+00AD, U+200B, U+2060 to U+2064, U+FEFF) and the
-// C1 controls (U+0080 to U+009F) as "U+NNNN". The joiners U+200C and U+200D show as they are.
+// the characters that turn the direction of the text around, that break the line (U+2028, U+2029) or that show as
+// nothing (every format character and every default-ignorable one of Unicode: U+061C, U+200B, U+200E, U+202E, U+FEFF,
+// the tag characters U+E0001 and U+E0020 to U+E007F, variation selectors...) and the C1 controls (U+0080 to U+009F) as
+// "U+NNNN". The joiners U+200C and U+200D show as they are between letters, where scripts need them.
 inline constexpr size_t QuotedInputBytes = 40;
 std::string ShortenedInput(std::string_view s, size_t maxBytes = QuotedInputBytes);
 

@@ -1,5 +1,6 @@
 // Tests of the string and number helpers (SysUtils.h): conversions, Format, the Pascal-style string functions.
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,21 @@ TEST(ShortenedInput, ShowsDirectionControlsAndBytesOfNoCharacterEscaped) {
          "4",
          "0U+00AD4"},
         {"\xE2\x81\xA0\xE2\x81\xA1\xE2\x81\xA2\xE2\x81\xA3\xE2\x81\xA4", "U+2060U+2061U+2062U+2063U+2064"},
-        // Shown as they are: the characters beside the escaped ones, and the joiners that scripts need.
+        // Shown as they are: the characters beside the escaped ones (spaces that show, an unassigned code, a letter,
+        // a picture), and the joiners between letters, where scripts need them (after a virama, a mark).
         {"\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8C\xE0\xA4\xB7", "\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8C\xE0\xA4\xB7"},
-        {"\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xC3\xA9\xF0\x9F\x8E\xB2",
-         "\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xC3\xA9\xF0\x9F\x8E\xB2"},
+        {"\xD9\x84\xE2\x80\x8D\xD8\xA7", "\xD9\x84\xE2\x80\x8D\xD8\xA7"},
+        {"\xC2\xA0\xE2\x80\xAF\xE2\x81\xA5\xC3\xA9\xF0\x9F\x8E\xB2",
+         "\xC2\xA0\xE2\x80\xAF\xE2\x81\xA5\xC3\xA9\xF0\x9F\x8E\xB2"},
+        // A joiner anywhere else hides what stands there.
+        {"0\xE2\x80\x8D"
+         "2",
+         "0U+200D2"},
+        {"\xE2\x80\x8C"
+         "a",
+         "U+200Ca"},
+        {"a\xE2\x80\x8D", "aU+200D"},
+        {"\xC2\xA0\xE2\x80\x8D\xE2\x80\xAF", "\xC2\xA0U+200D\xE2\x80\xAF"},
         {"a\tb", "a\tb"},
         {std::string("0\0"
                      "1",
@@ -135,6 +147,50 @@ TEST(ShortenedInput, ShowsDirectionControlsAndBytesOfNoCharacterEscaped) {
     }());
     EXPECT_EQ(ShortenedInput(std::string(38, 'x') + "\xE2\x80\xAE"), std::string(38, 'x') + "...");
     EXPECT_EQ(ShortenedInput(std::string(37, 'x') + "\xE2\x80\xAE"), std::string(37, 'x') + "U+202E");
+}
+
+// Every format character and every default-ignorable one shows as its code in a message, whatever its block: between
+// the digits of a refused number, none of them hides or turns around what the input holds.
+TEST(ShortenedInput, ShowsFormatAndIgnorableCharactersInMessagesAsCodes) {
+    struct Case {
+        char32_t code;
+        const char* what;
+    } const cases[] = {
+        {0x00AD, "soft hyphen"},
+        {0x034F, "combining grapheme joiner (default-ignorable)"},
+        {0x0600, "Arabic number sign"},
+        {0x061C, "Arabic letter mark"},
+        {0x115F, "Hangul choseong filler (default-ignorable)"},
+        {0x180E, "Mongolian vowel separator"},
+        {0x200B, "zero width space"},
+        {0x202E, "right-to-left override"},
+        {0x2066, "left-to-right isolate"},
+        {0x206A, "inhibit symmetric swapping"},
+        {0x206F, "nominal digit shapes"},
+        {0x3164, "Hangul filler (default-ignorable)"},
+        {0xFE00, "variation selector 1 (default-ignorable)"},
+        {0xFE0F, "variation selector 16 (default-ignorable)"},
+        {0xFEFF, "zero width no-break space"},
+        {0xFFF9, "interlinear annotation anchor"},
+        {0xFFFB, "interlinear annotation terminator"},
+        {0x110BD, "Kaithi number sign"},
+        {0x1D173, "musical symbol begin beam"},
+        {0xE0001, "language tag"},
+        {0xE0020, "tag space"},
+        {0xE0041, "tag Latin capital letter A"},
+        {0xE007F, "cancel tag"},
+        {0xE0100, "variation selector 17 (default-ignorable)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shown = Format("U+%.4X", static_cast<int>(c.code));
+        try {
+            StrToInt("1" + Utf8Char(c.code) + "2");
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, "'1" + shown + "2' is not a valid integer value");
+        }
+    }
 }
 
 TEST(IntToStr, WritesPlainDecimalText) {
