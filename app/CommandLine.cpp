@@ -29,7 +29,7 @@ bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::
     std::string scratch;
     const int fd = rtl::StartScratchFile(file, "save", scratch);
     if (fd < 0) {
-        why = rtl::SysErrorMessage(errno);
+        why = rtl::ScratchFileFailure(errno);
         return false;
     }
     int error = 0;

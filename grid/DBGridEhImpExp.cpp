@@ -415,7 +415,8 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
         throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, "the folder does not exist."));
     std::string scratch;
     const int fd = rtl::StartScratchFile(target, "save", scratch);
-    if (fd < 0) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, FileName, rtl::SysErrorMessage(errno)));
+    if (fd < 0)
+        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, FileName, rtl::ScratchFileFailure(errno)));
     try {
         {
             rtl::TBufferedFileWriter writer(fd, FileName);

@@ -99,6 +99,16 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
                                 "ticket file holds only digits, blanks and line ends (%s).",
                                 fileName, static_cast<int>(nul) + 1, TicketTable_Layout));
         }
+        // Lines that end in a carriage return alone hold no line feed at all: said so, not taken for lines too long.
+        // A carriage return only at the file's end may be a single ticket whose line feed was left off (below).
+        if (length == 0) {
+            const std::string head = rtl::ReadFileHead(fileName, TicketTable_FirstLineSpan + 1);
+            const size_t cr = head.find('\r');
+            if (cr < static_cast<size_t>(TicketTable_FirstLineSpan) && cr + 1 < head.size() && head[cr + 1] != '\n')
+                TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in CR alone, without the "
+                                                   "line feed that follows it in a ticket file (%s).",
+                                                   fileName, TicketTable_Layout));
+        }
         // A file shorter than the span searched for the line end, without one, may be a single ticket whose line end
         // was left off: it is read as one when its bytes hold a line of 2 to 15 numbers.
         if (length == 0 && size_ <= TicketTable_FirstLineSpan) {
@@ -327,7 +337,8 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expe
     : target_(rtl::FollowLinks(rtl::ResolvePath(target))), kind_(kind) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
     const int fd = rtl::StartScratchFile(target_, kind_, scratch_);
-    if (fd < 0) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
+    if (fd < 0)
+        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::ScratchFileFailure(errno)));
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer =
         expectedBytes > 0 ? std::min<int64_t>(expectedBytes, TicketTable_ChunkBytes) : TicketTable_ChunkBytes;

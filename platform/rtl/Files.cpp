@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -155,6 +156,10 @@ bool Files_renameExchangeRefused = false;
 // a few MB at most and append a line; a process that keeps it longer (stopped, or another user's that opened the
 // list to hold it) costs that wait once, after which the save goes on unlisted, never a hang.
 int Files_listLockWaitMs = 1000;
+// The names a scratch file of one kind for one file may take: its own and those with "-1" to "-99" after it.
+constexpr int Files_ScratchNames = 100;
+// Why no scratch file was made where every one of those names is taken.
+const char* const Files_NoScratchNameFree = "no scratch name beside it was free: all 100 are taken";
 // Set when a wait for the list's lock ran out: from then on the lock is only tried, never waited for, until it is
 // found free (or another list is kept). A lock held for good would otherwise cost every scratch file another wait: a
 // start that makes five of them five seconds, a command that makes many of them many.
@@ -205,7 +210,7 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
     std::string tmp;
     int out = StartScratchFile(dst, "copy", tmp);
     if (out < 0) {
-        why = SysErrorMessage(errno);
+        why = ScratchFileFailure(errno);
         ::close(in);
         return fail(why);
     }
@@ -357,7 +362,9 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     // writable file: write it in place, a regular file only (a named pipe or a device there is not waited on). Names
     // all taken (by files that are not the program's), or no room or inode for a new file, refuse the save: in
     // place, the old content would be gone before the new one failed to fit.
-    if (scratchError == EEXIST || scratchError == ENOSPC || scratchError == EDQUOT) throw createError(scratchError);
+    if (scratchError == EEXIST)
+        throw EFCreateError(Format(msg::SFCreateErrorEx, std::string(name), ScratchFileFailure(scratchError)));
+    if (scratchError == ENOSPC || scratchError == EDQUOT) throw createError(scratchError);
     fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0) {
         struct stat st {};
@@ -807,7 +814,7 @@ void Files_Unlist(const std::string& name) {
 // it behind. The name made, or empty when Make fails (errno says why).
 std::string Files_MakeScratch(const std::string& base, const std::function<bool(const std::string&)>& make) {
     Files_ScratchList& list = Files_Scratch();
-    for (int n = 0; n < 100; ++n) {
+    for (int n = 0; n < Files_ScratchNames; ++n) {
         const std::string name = n == 0 ? base : base + "-" + std::to_string(n);
         {
             std::lock_guard lock(list.mutex);
@@ -945,6 +952,13 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
     return true;
 }
 
+std::string ScratchFileFailure(int error) {
+    if (error != EEXIST) return SysErrorMessage(error);
+    std::string text = Files_NoScratchNameFree;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text + ".";
+}
+
 void DiscardScratchFile(const std::string& scratch) {
     if (scratch.empty()) return;
     struct stat st {};
@@ -966,7 +980,15 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
     if (!existed_ || !S_ISREG(st.st_mode)) return;
     // A second name of the file, not a copy: the command replaces the file by a rename, which leaves it whole.
     const std::string base = Files_ScratchBase(target_, "old");
+    const auto noNameFree = [&] {
+        done_ = true;
+        return EFCreateError(Format("Nothing was changed: \"%s\" is kept aside until the command is through, to be put "
+                                    "back should it fail, and %s.",
+                                    std::string(target), Files_NoScratchNameFree));
+    };
     kept_ = Files_MakeScratch(base, [this](const std::string& name) { return Files_Link(target_, name); });
+    // Every name it may be kept under is taken: a copy would find none either.
+    if (kept_.empty() && errno == EEXIST) throw noNameFree();
     if (!kept_.empty()) {
         struct stat kept {};
         if (::lstat(kept_.c_str(), &kept) == 0) {
@@ -1008,6 +1030,7 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
     if (in >= 0) ::close(in);
     if (!error) return;
     DiscardScratchFile(kept_);
+    if (error == EEXIST && kept_.empty()) throw noNameFree();
     done_ = true;
     throw EFCreateError(Format("Nothing was changed: \"%s\" is kept aside until the command is through, to be put back "
                                "should it fail, and its disk gives the file no second name and took no copy of it. %s",

@@ -78,6 +78,9 @@ std::string ScratchFileName(std::string_view target, std::string_view kind);
 // longer run are removed first. -1 with errno set, Scratch empty, when no scratch file can be made (a folder that takes
 // no new files; EEXIST when a hundred names are taken).
 int StartScratchFile(std::string_view target, std::string_view kind, std::string& scratch);
+// Why StartScratchFile or StartSharedScratchFile made no scratch file, as a message says it: the system's reason
+// (SysErrorMessage), and for EEXIST that every scratch name beside the file was taken.
+std::string ScratchFileFailure(int error);
 // A scratch file for a save of Target made as a second name of the open file From (so that the target gets From's
 // contents without a byte copied), named and listed as StartScratchFile names and lists them: its full name, or empty
 // with errno set when the file system gives From no second name there.
@@ -114,8 +117,8 @@ bool ProcessRuns(long pid);
 // one for a file of another user's), a copy of it with its mode and modification time, under the same scratch name.
 // Release when the command went through drops the old file; Restore, or the object's end without Release, puts it
 // back in its place, and removes the file the command made where there was none. Where not even the copy can be made
-// (no room for it), the constructor refuses before anything is replaced: EFCreateError naming the file and the
-// reason.
+// (no room for it), or where every scratch name it may be kept under is taken, the constructor refuses before anything
+// is replaced: EFCreateError naming the file and the reason.
 class KeptFile {
 public:
     explicit KeptFile(std::string_view target);

@@ -153,6 +153,14 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
          "no line ends"},
         {"a NUL in the only line", nulInFirstLine, "byte 12 of its first line is a NUL byte", "no line end"},
         {"lines of five after lines of six", six + six + six + five + five, "Line 4 of", "Line 5 of"},
+        // Lines ended by a carriage return alone: said so, not taken for long lines or for no line end at all.
+        {"lines of six ending in CR alone", "01 02 03 04 05 06   \r01 02 03 04 05 07   \r01 02 03 04 05 08   \r",
+         "its lines end in CR alone", "first 51 bytes"},
+        {"two short lines ending in CR alone", "01 02 03   \r04 05 06   \r", "its lines end in CR alone",
+         "no line end"},
+        {"lines of fifteen ending in CR alone",
+         "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r",
+         "its lines end in CR alone", "first 51 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -702,18 +702,70 @@ TEST(Files, ASaveWritesOnlyIntoTheScratchFileItMade) {
                           1);
             });
     }
-    // Every name a save may take is taken: it refuses, and the file stays as it was.
-    WriteFile(target, "old");
-    const std::string base = ScratchFileName(target, "save");
-    for (int n = 0; n < 100; ++n) ASSERT_TRUE(CreateDir(n ? base + "-" + std::to_string(n) : base));
-    try {
-        WriteWholeFile(target, "new");
-        ADD_FAILURE() << "saved";
-    } catch (const EFCreateError& e) {
-        EXPECT_NE(e.Message.find(target), std::string::npos) << e.Message;
-        EXPECT_NE(e.Message.find(SysErrorMessage(EEXIST)), std::string::npos) << e.Message;
+}
+
+// Where every name a scratch file of a command may take is taken (by folders, files or links of the user's), the
+// command refuses, says that no scratch name was free rather than that a file exists, and the file stays as it was:
+// a save, a copy over the file, and the file kept aside for a command, with second names and without.
+TEST(Files, ARefusalForWantOfAScratchNameSaysSo) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        bool links;
+        std::function<std::string(const std::string&, const std::string&)> refusal; // target, source
+    } const cases[] = {
+        {"a save", "save", true,
+         [](const std::string& target, const std::string&) {
+             try {
+                 WriteWholeFile(target, "new");
+             } catch (const EFCreateError& e) {
+                 return e.Message;
+             }
+             return std::string("saved");
+         }},
+        {"a copy", "copy", true,
+         [](const std::string& target, const std::string& source) {
+             std::string why = "copied";
+             CopyFile(source, target, false, &why);
+             return why;
+         }},
+        {"a file kept aside", "old", true,
+         [](const std::string& target, const std::string&) {
+             try {
+                 KeptFile kept(target);
+             } catch (const EFCreateError& e) {
+                 return e.Message;
+             }
+             return std::string("kept");
+         }},
+        {"a file kept aside where it gets no second name", "old", false,
+         [](const std::string& target, const std::string&) {
+             try {
+                 KeptFile kept(target);
+             } catch (const EFCreateError& e) {
+                 return e.Message;
+             }
+             return std::string("kept");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string target = dir / "a.txt";
+        WriteFile(target, "old");
+        WriteFile(dir / "source.txt", "new");
+        const std::string base = ScratchFileName(target, c.kind);
+        for (int n = 0; n < 100; ++n) ASSERT_TRUE(CreateDir(n ? base + "-" + std::to_string(n) : base));
+        const bool linksWere = SetHardLinksRefused(!c.links);
+        const std::string refusal = c.refusal(target, dir / "source.txt");
+        SetHardLinksRefused(linksWere);
+        EXPECT_NE(refusal.find("o scratch name beside it was free: all 100 are taken."), std::string::npos) << refusal;
+        EXPECT_EQ(refusal.find(SysErrorMessage(EEXIST)), std::string::npos) << refusal;
+        EXPECT_EQ(refusal.find("second name"), std::string::npos) << refusal;
+        if (c.kind != std::string("copy")) EXPECT_NE(refusal.find(target), std::string::npos) << refusal;
+        EXPECT_EQ(ReadFile(target), "old");
+        EXPECT_EQ(Files_Names(dir.Path()).size(), 102u);
     }
-    EXPECT_EQ(ReadFile(target), "old");
 }
 
 // What stands under a scratch name once the save has written it is put in the target's place only when it is still a
