@@ -1,7 +1,7 @@
 // The HTML parser: a 1 MB document of headings, paragraphs with inline markup and references, lists and tables
 // parsed into the model (goal: under 70 ms at best of three with the machine's load average at 4 or more on 8 cores),
-// pages of sibling divisions of 1 and 4 MB; and every HTML file of this machine's documentation, each of which must
-// parse without an error.
+// pages of sibling divisions of 1 and 4 MB, hand-written pages of 1 and 10 MB; and every HTML file of this machine's
+// documentation, each of which must parse without an error.
 #include "controls/LMDHTMLParser.h"
 #include "controls/LMDText.h"
 #include "platform/rtl/Classes.h"
@@ -83,6 +83,33 @@ void BM_HtmlParse_Divisions(benchmark::State& state) {
     HtmlBench_Parse(state, text + "</body></html>\n");
 }
 BENCHMARK(BM_HtmlParse_Divisions)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// A hand-written page of 1 and 10 MB: scripts and styles that compare with "<", a bare "<" in text, numeric
+// references without ";", end tags left out before the next item, cell or paragraph, paragraphs in quotations and
+// in a page-wide font, cells without rows and text after the document's end. The time must grow with the page and
+// not with its square (goal: at best of three runs, the 10 MB page's bytes per second at least half the 1 MB page's).
+void BM_HtmlParse_HandWritten(benchmark::State& state) {
+    // clang-format off
+    static const char* words[] = {"draw", "ticket", "number", "filter", "wheel", "bonus", "lottery", "pick",
+                                  "the", "of", "and", "statistics", "range", "hot", "cold"};
+    // clang-format on
+    std::mt19937 random(7);
+    auto word = [&] { return std::string(words[random() % 15]); };
+    std::string text = "<html><head><title>Draws < 50</title><style>td < p {color: red}</style></head><body>\n"
+                       "<font face=\"Arial\">\n";
+    for (int n = 0; text.size() < static_cast<size_t>(state.range(0)); ++n) {
+        text += "<h2>" + word() + " " + std::to_string(n) + "</h2>\n";
+        text += "<p>" + word() + " &#43 " + std::to_string(n % 50) + " " + word() + " if a < b then " + word() +
+                " 3 <= 4 &#150; " + word() + " <i>" + word() + "\n";
+        text += "<p>" + word() + " " + word() + "</p>\n<script>for(i=0;i<n;i++){s+=\"<b>\"+i}</script>\n";
+        text += "<ul><li>" + word() + " <b>" + word() + "<li>" + word() + " <i>" + word() + "<li>" + word() + "</ul>\n";
+        text += "<table><td>" + word() + "<td>" + word() + "<tr><td><b>" + word() + "<td>" + word() + "</table>\n";
+        text += "<blockquote><p>" + word() + "</p><p>" + word() + "</p>" + word() + "<br>" + word() + "</blockquote>\n";
+        text += "<pre>x i<9; " + word() + "</pre>\n";
+    }
+    HtmlBench_Parse(state, text + "</font></body></html>\n<p>after</p>\n");
+}
+BENCHMARK(BM_HtmlParse_HandWritten)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 // Every ".html" and ".htm" file under /usr/share/doc, in name order. A file that raises stops the benchmark with its
 // name: real pages are the parser's daily input.
