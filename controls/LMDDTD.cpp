@@ -137,8 +137,10 @@ void TLMDDTD::BuildEntryTable() {
         case dtENTITY: entry = new TLMDEntityEntry(this, def->Name); break;
         case dtELEMENT: {
             auto* e = static_cast<TLMDDTDElementDefiniton*>(def);
-            entry = new TLMDElementEntry(this, e->Name, e->StartRequired, e->EndRequired, e->EndTags.get(), e->Action,
-                                         e->ExceptionHandler);
+            auto* element = new TLMDElementEntry(this, e->Name, e->StartRequired, e->EndRequired, e->EndTags.get(),
+                                                 e->Action, e->ExceptionHandler);
+            element->Inline = e->Inline;
+            entry = element;
             break;
         }
         }
@@ -179,6 +181,13 @@ void TLMDDTD::BuildEntryTable() {
     }
     byNameCount_ = entryTable_->Count();
     openById_.assign(byId_.size(), 0);
+    ending_.assign(byId_.size(), 0);
+    for (int i = 0; i < entryTable_->Count(); ++i) {
+        auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
+        if (entry->Kind != dtELEMENT) continue;
+        for (size_t id = 0; id < ending_.size(); ++id)
+            if (static_cast<TLMDElementEntry*>(entry)->EndsAt(static_cast<int>(id))) ending_[id] = 1;
+    }
     ComputeFirstSets();
     builtVersion_ = definitions_->Version();
 }
@@ -203,8 +212,8 @@ bool TLMDDTD::Reaches(const TLMDBaseRule* Rule, TLMDDefinitionType Kind, std::ve
     return false;
 }
 
-void TLMDDTD::EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node) {
-    open_.push_back({Element, Node});
+void TLMDDTD::EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node, bool Written) {
+    open_.push_back({Element, Node, Written, Element->Inline && !Element->ReadsToOwnEnd});
     if (Element->TagId >= 0 && static_cast<size_t>(Element->TagId) < openById_.size())
         ++openById_[static_cast<size_t>(Element->TagId)];
     SetPassLayout();
@@ -218,15 +227,40 @@ void TLMDDTD::LeaveContent() {
     SetPassLayout();
 }
 
-bool TLMDDTD::AtEndOfOpenElement() {
+bool TLMDDTD::AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open) {
     const TagIds& ids = CurrentTag();
-    if (ids.End && byNameCount_ == entryTable_->Count())
+    const bool numbered = byNameCount_ == entryTable_->Count();
+    if (ids.End && numbered)
         return ids.Bare >= 0 && static_cast<size_t>(ids.Bare) < openById_.size() &&
                openById_[static_cast<size_t>(ids.Bare)] > 0;
-    // a table someone added to since it was numbered: the names are compared
-    for (const OpenContent& content : open_)
-        if (parser_->Tag(content.Element->EndTagName)) return true;
+    if (!numbered) {
+        // a table someone added to since it was numbered: the names of the end tags are compared
+        for (const OpenContent& content : open_)
+            if (parser_->Tag(content.Element->EndTagName)) return true;
+        return false;
+    }
+    // A start tag: the elements around the inline element are looked at from the innermost out, past inline ones
+    // and those the parser put in, for one written in the document that ends before the tag.
+    if (!Element->Inline || ids.Full < 0 || static_cast<size_t>(ids.Full) >= ending_.size() ||
+        !ending_[static_cast<size_t>(ids.Full)])
+        return false;
+    size_t i = open_.size();
+    if (Open && i > 0 && open_.back().Element == Element) --i;
+    while (i-- > 0) {
+        const OpenContent& content = open_[i];
+        if (content.Element->EndsAt(ids.Full)) {
+            if (content.Written) return true;
+        } else if (!content.Element->Inline) {
+            return false;
+        }
+    }
     return false;
+}
+
+bool TLMDDTD::StartTagEndsInnermost() {
+    const TagIds& ids = CurrentTag();
+    if (ids.End || ids.Full < 0) return false;
+    return AtEndOfOpenElement(open_.back().Element, true);
 }
 
 void TLMDDTD::SetPassLayout() {

@@ -22,6 +22,12 @@
 // where it stands without taking the enclosing element's end tag and all that follows into its content. Only an
 // element of text alone whose end tag is required (a script, a style) reads on to its own end tag.
 //
+// A start tag before which an element ends without its end tag (a second "LI" in an item, a "TD" in a cell, a block
+// in a paragraph) ends the inline elements open inside that element the same way (a "B" left open in the item, an
+// "I" in the paragraph), when only inline elements, and elements that end there too, stand between. An element whose
+// start tag the parser put in (an implied paragraph around inline content) ends none that way: a font wrapped
+// around a page's paragraphs holds them.
+//
 // Every document is matched in bounded time: elements nest at most MaxDepth deep, and a document's match may try
 // at most StepBudget(tokens) entry points. Past either bound, elements fail where they stand and the exception
 // handlers pass over the tokens that are left, so a hostile document still ends as a best-effort model.
@@ -128,6 +134,8 @@ public:
           Model(AModel), Exclusions(AExclusions), Action(std::move(AAction)),
           ExceptionHandler(std::move(AExceptionHandler)), EndTags(AEndTags) {}
     bool StartRequired, EndRequired;
+    // An inline element: a start tag before which an enclosing element ends ends it too (see the top of this file).
+    bool Inline = false;
     std::unique_ptr<TLMDDataModel> Model; // none: the element is empty
     std::unique_ptr<rtl::TStringList> Exclusions;
     TLMDParseAction Action, ExceptionHandler;
@@ -222,11 +230,18 @@ public:
 
     // Whether the current token only lays out the document (see the top of this file); unset: every token counts.
     TLMDParseFunc IsLayout;
-    // The content of the element is read, on its node, from EnterContent to LeaveContent.
-    void EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node);
+    // The content of the element is read, on its node, from EnterContent to LeaveContent; Written: its start tag
+    // stands in the document (not left out, nor put in by the parser).
+    void EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node, bool Written);
     void LeaveContent();
-    // The current token is the end tag of an element whose content is being read (see the top of this file).
-    bool AtEndOfOpenElement();
+    // The current token ends the element (whose content is being read when Open, else just read) where it stands:
+    // it is the end tag of an element whose content is being read, or a start tag before which an enclosing element
+    // ends and the element is inline (see the top of this file).
+    bool AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open);
+    // The current token is a start tag that ends the innermost element whose content is being read, an inline one:
+    // no element of its content starts there, though the content could hold it (a "P" in an "I" in a paragraph).
+    // (Asked at every element tried: the innermost element is looked at first.)
+    bool EndsInnermostContent() { return !open_.empty() && open_.back().Inline && StartTagEndsInnermost(); }
     // Moves past the tokens that only lay out the document where the element being read admits no text (see the top
     // of this file).
     void PassLayout() {
@@ -264,6 +279,7 @@ private:
     std::vector<std::vector<TLMDEntryPoint*>> byId_;
     std::vector<int> bareOf_;   // by number: the number of the name without the "/" of an end tag
     std::vector<int> openById_; // by number: how many elements of that name have their content being read
+    std::vector<char> ending_;  // by number: a tag of some element's end-tag list
     int byNameCount_ = -1;      // the table's count when byId_ was made
     int builtVersion_ = -1;     // the definitions' version the table was made from
     // Marks the tags numbered by the current match (and table); a new one is taken for every match.
@@ -278,7 +294,10 @@ private:
     struct OpenContent {
         TLMDElementEntry* Element;
         TLMDDeductionTree* Node;
+        bool Written;
+        bool Inline; // the element is inline and does not read to its own end tag
     };
+    bool StartTagEndsInnermost();
     std::vector<OpenContent> open_;
     // IsLayout is set and the innermost element (or, outside every element, the document) admits no text.
     bool passLayout_ = false;

@@ -185,7 +185,7 @@ bool TLMDElementEntry::IsCloseTag() const {
     const TLMDToken* token = Parser->Token();
     if (!token || !Parser->ValidToken()) return true;
     if (IsEndTag()) return true;
-    if (token->TokenType == ttTAG && !ReadsToOwnEnd && dtd_->AtEndOfOpenElement()) return true;
+    if (token->TokenType == ttTAG && !ReadsToOwnEnd && dtd_->AtEndOfOpenElement(this, true)) return true;
     if (!EndTags) return false;
     const bool isText = token->TokenType == ttTEXT;
     const bool isTag = token->TokenType == ttTAG;
@@ -246,13 +246,15 @@ bool TLMDElementEntry::CheckDataModel(TLMDDeductionTree* Node) {
 }
 
 bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
-    if (!Parser->ValidToken() || GetLocked()) return false;
+    if (!Parser->ValidToken() || GetLocked() || dtd_->EndsInnermostContent()) return false;
     if (!TakeStep()) return false;
     if (dtd_->Depth >= TLMDDTD::MaxDepth) {
         dtd_->Bounded = true;
         return false;
     }
+    bool written = false;
     if (IsStartTag()) {
+        written = !static_cast<const TLMDTagToken*>(Parser->Token())->Implied;
         DoAction(Node, esOpenTag);
         Parser->NextToken();
     } else if (StartRequired) {
@@ -260,7 +262,7 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
     }
     LockExclusion();
     ++dtd_->Depth;
-    dtd_->EnterContent(this, Node);
+    dtd_->EnterContent(this, Node, written);
     const bool content = CheckDataModel(Node);
     dtd_->LeaveContent();
     --dtd_->Depth;
@@ -269,10 +271,10 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
         DoAction(Node, esElementFail);
         return false;
     }
-    // The end tag of an enclosing element closes this one as its own would, except that the enclosing element takes
-    // it: what this element holds stays where it stands.
+    // The end tag of an enclosing element (or a start tag before which it ends) closes this one as its own would,
+    // except that the enclosing element takes it: what this element holds stays where it stands.
     const bool endTag = IsEndTag();
-    if (endTag || (EndRequired && !ReadsToOwnEnd && Parser->TokenIsTag() && dtd_->AtEndOfOpenElement())) {
+    if (endTag || (EndRequired && !ReadsToOwnEnd && Parser->TokenIsTag() && dtd_->AtEndOfOpenElement(this, false))) {
         DoAction(Node, esCloseTag);
         UnLockExclusion();
         DoAction(Node, esElementSuccess);

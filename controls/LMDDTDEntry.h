@@ -104,7 +104,8 @@ public:
     // The content passes; true when any pass matched.
     bool CheckDataModel(TLMDDeductionTree* Node);
     // The content ends here: no valid token, this element's end tag, the end tag of an enclosing element whose
-    // content is being read (unless ReadsToOwnEnd), or a tag (or any text) of the end-tag list.
+    // content is being read or, for an inline element, a start tag before which an enclosing element ends (unless
+    // ReadsToOwnEnd), or a tag (or any text) of the end-tag list.
     bool IsCloseTag() const;
     void LockExclusion();
     void UnLockExclusion();
@@ -112,6 +113,8 @@ public:
     // The current token is this element's start tag (resp. its end tag).
     bool IsStartTag() const;
     bool IsEndTag() const;
+    // The tag of that number is in the end-tag list (known once the list is numbered).
+    bool EndsAt(int Id) const { return numbered_ && endTagSet_.Has(Id); }
     // Numbers the end tag (EndId) and the end-tag list in the document type's table, so that the comparisons of
     // every step compare numbers.
     void NumberEndTags(int EndId);
@@ -128,6 +131,8 @@ public:
     // The content is text alone and the end tag is required (a script, a style): only the element's own end tag
     // ends it, not that of an enclosing element. Set with the entry table.
     bool ReadsToOwnEnd = false;
+    // The definition's Inline (LMDDTD.h).
+    bool Inline = false;
 
 private:
     // Set by NumberEndTags: the end tag's number, the list's tags and whether the list holds any text.

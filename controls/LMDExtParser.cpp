@@ -77,7 +77,9 @@ bool TLMDExtParser::Tag(std::string_view Name) const {
 }
 
 void TLMDExtParser::AddTag(const std::string& Name) {
-    band_->Insert(new TLMDTagToken(Name));
+    auto* tag = new TLMDTagToken(Name);
+    tag->Implied = true;
+    band_->Insert(tag);
 }
 
 void TLMDExtParser::RemoveTag() {

@@ -65,7 +65,7 @@ public:
     TLMDTagToken* TokenAsTag() const;
     // The current token is a tag of that name (without case).
     bool Tag(std::string_view Name) const;
-    // A new tag of that name, without attributes, inserted at the current position.
+    // A new tag of that name, without attributes, inserted at the current position (marked Implied).
     void AddTag(const std::string& Name);
     // Takes the current token out of the band and frees it.
     void RemoveTag();

@@ -2,8 +2,10 @@
 #include "controls/LMDHTMLLex.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 TCharSet TLMDHTMLLex::GetDelimChars() const {
     return TCharSet{'<', '=', '>'} + GetSpaceChars();
@@ -23,6 +25,9 @@ public:
     void GetWord(const TCharSet& Delimiters, std::string& Result) { lex_.GetWord(stream_, Delimiters, Result); }
     void GetString(const TCharSet& Delimiters, std::string& Result) { lex_.GetString(stream_, Delimiters, Result); }
     rtl::TStream& Synced() { return stream_; }
+    const void* Id() const { return &stream_; }
+    int64_t Size() const { return stream_.Size(); }
+    void MoveTo(int64_t Position) { stream_.Seek(Position, rtl::TSeekOrigin::soBeginning); }
 
 private:
     const TLMDLex& lex_;
@@ -77,6 +82,9 @@ public:
         TLMDLex::MoveTo(stream_, p_);
         return stream_;
     }
+    const void* Id() const { return &stream_; }
+    int64_t Size() const { return size_; }
+    void MoveTo(int64_t Position) { p_ = Position; }
 
 private:
     const TCharSet spaces_, quotes_;
@@ -84,6 +92,35 @@ private:
     const char* data_;
     int64_t size_, p_;
 };
+
+// A "<" before one of these starts a tag (a comment, a declaration, a processing instruction, an end tag), and so
+// does one before "~~" (a variable written as a tag); before anything else it is text.
+bool HTMLLex_StartsTag(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
+}
+
+// The elements whose text runs to their own end tag, as "</" + the name in lower case.
+constexpr const char* kHTMLLex_RawEnds[] = {"</script", "</style", "</title", "</textarea"};
+
+char HTMLLex_Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The element of raw text that the tag's name starts (without case), or -1. (Asked at every tag: most names are
+// passed at their length or first letter.)
+int HTMLLex_RawElement(const std::string& Name) {
+    if (Name.size() < 5 || Name.size() > 8) return -1;
+    const char first = HTMLLex_Lower(Name[0]);
+    if (first != 's' && first != 't') return -1;
+    for (int i = 0; i < static_cast<int>(std::size(kHTMLLex_RawEnds)); ++i) {
+        const std::string_view end = std::string_view(kHTMLLex_RawEnds[i]).substr(2);
+        if (Name.size() != end.size() || first != end[0]) continue;
+        size_t k = 1;
+        while (k < end.size() && HTMLLex_Lower(Name[k]) == end[k]) ++k;
+        if (k == end.size()) return i;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -100,10 +137,18 @@ TLMDToken* TLMDHTMLLex::GetToken(rtl::TStream& Stream) {
 
 template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
     const TCharSet blanks = GetSpaceChars();
+    if (rawElement_ >= 0) {
+        const int element = rawElement_;
+        rawElement_ = -1;
+        if (rawStream_ == In.Id() && rawAt_ == In.Position() && !In.Eof())
+            if (TLMDToken* text = ReadRawTextWith(In, element)) return text;
+    }
     // A word that reads as empty (a NUL byte) is passed over: the loop reads the next token.
     std::string word;
     for (;;) {
         if (In.Eof()) {
+            // the stream is read: what was found in it no longer holds
+            noEndStream_ = nullptr;
             In.Synced();
             return new TLMDEofToken;
         }
@@ -114,7 +159,23 @@ template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
             In.Synced();
             return new TLMDTextToken(" ");
         }
-        if (c == '<') return ReadTagWith(In);
+        if (c == '<') {
+            if (!In.Eof()) {
+                const char next = In.Next();
+                bool tag = HTMLLex_StartsTag(next);
+                if (next == '~' && !In.Eof()) {
+                    tag = In.Next() == '~';
+                    In.Back();
+                }
+                In.Back();
+                if (tag) return ReadTagWith(In);
+            }
+            // a "<" that starts no tag is a character of the word it begins
+            In.GetWord(TCharSet{'<'}, word);
+            word.insert(0, 1, '<');
+            In.Synced();
+            return new TLMDTextToken(word);
+        }
         In.Back();
         In.GetWord(TCharSet{'<'}, word);
         if (!word.empty()) {
@@ -202,7 +263,9 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
             if (next >= 0) tag->Attributes.PutObject(next, place);
             continue;
         }
-        line.assign(attr).append(1, '=').append(value);
+        line.assign(attr);
+        line += '=';
+        line += value;
         if (at >= 0) {
             tag->Attributes.Put(at, line);
             tag->Attributes.PutObject(at, place);
@@ -213,8 +276,64 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
         }
     }
     tag->Closed = closed;
+    rawElement_ = closed ? -1 : HTMLLex_RawElement(name);
+    if (rawElement_ >= 0) {
+        rawStream_ = In.Id();
+        rawAt_ = In.Position();
+    }
     In.Synced();
     return tag.release();
+}
+
+// The text is read as GetToken reads words and blanks (a run of blanks becomes one " ", NUL bytes are dropped), but
+// a "<" is a character of it wherever it stands. It ends before "</" + the element's name (without case) followed by
+// a blank, "/", ">" or the end of the input.
+template <class Reader> TLMDToken* TLMDHTMLLex::ReadRawTextWith(Reader& In, int Element) {
+    const int64_t start = In.Position();
+    if (noEndStream_ != In.Id() || noEndSize_ != In.Size()) {
+        noEndStream_ = In.Id();
+        noEndSize_ = In.Size();
+        for (int64_t& from : noEndFrom_) from = -1;
+    }
+    int64_t& noEnd = noEndFrom_[Element];
+    if (noEnd >= 0 && start >= noEnd) return nullptr;
+    const TCharSet blanks = GetSpaceChars();
+    const std::string_view end = kHTMLLex_RawEnds[Element];
+    std::string text;
+    bool found = false;
+    while (!In.Eof()) {
+        const int64_t at = In.Position();
+        const char c = In.Next();
+        if (blanks.Contains(c)) {
+            if (text.empty() || text.back() != ' ') text += ' ';
+            continue;
+        }
+        if (c == 0) continue;
+        if (c == '<') {
+            size_t k = 1;
+            while (k < end.size() && !In.Eof() && HTMLLex_Lower(In.Next()) == end[k]) ++k;
+            if (k == end.size()) {
+                const char after = In.Eof() ? '>' : In.Next();
+                if (after == '>' || after == '/' || blanks.Contains(after)) {
+                    In.MoveTo(at);
+                    found = true;
+                    break;
+                }
+            }
+            // not the end tag: the "<" is text, and what follows it is read again
+            In.MoveTo(at + 1);
+        }
+        text += c;
+    }
+    if (!found) {
+        noEnd = start;
+        In.MoveTo(start);
+        In.Synced();
+        return nullptr;
+    }
+    In.Synced();
+    if (text.empty()) return nullptr;
+    return new TLMDTextToken(text);
 }
 
 TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined) {
@@ -222,8 +341,12 @@ TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined)
     int64_t size = 0, position = 0;
     if (!MemoryBytes(Stream, data, size, position)) return TLMDLex::AppendTextRun(Stream, Joined);
     const TCharSet blanks = GetSpaceChars();
+    const auto tagAt = [&](int64_t k) {
+        if (data[k] != '<' || k + 1 >= size) return false;
+        return HTMLLex_StartsTag(data[k + 1]) || (data[k + 1] == '~' && k + 2 < size && data[k + 2] == '~');
+    };
     int64_t i = position;
-    while (i < size && data[i] != '<') {
+    while (i < size && !tagAt(i)) {
         if (blanks.Contains(data[i])) {
             while (i < size && blanks.Contains(data[i])) ++i;
             Joined += ' ';
@@ -232,7 +355,7 @@ TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined)
         // a word: NUL bytes are dropped from it
         const int64_t start = i;
         bool zero = false;
-        for (; i < size && data[i] != '<' && !blanks.Contains(data[i]); ++i) zero = zero || data[i] == 0;
+        for (; i < size && !tagAt(i) && !blanks.Contains(data[i]); ++i) zero = zero || data[i] == 0;
         if (!zero)
             Joined.append(data + start, static_cast<size_t>(i - start));
         else

@@ -126,28 +126,30 @@ bool HTMLParser_IsComment(std::string_view Tag) {
     return Tag.starts_with("!--");
 }
 
-// The code of a numeric reference's number ("65", "x41"); false when it is none or names no character.
-bool HTMLParser_ReferenceCode(std::string_view Number, uint32_t& Code) {
-    bool hex = false;
-    if (!Number.empty() && (Number[0] == 'x' || Number[0] == 'X')) {
-        hex = true;
-        Number.remove_prefix(1);
-    }
-    if (Number.empty() || Number.size() > 8) return false;
+// The value of a digit of the base (10, or 16 after "x"), or -1.
+int HTMLParser_DigitValue(char c, bool Hex) {
+    if (HTMLParser_IsDigit(c)) return c - '0';
+    if (Hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (Hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The characters that pages written on Windows mean by the codes 128 to 159, as the euro sign's own reference does:
+// the code page's characters (0: one of its five undefined codes, which stands for itself).
+constexpr std::array<uint16_t, 32> kHTMLParser_WindowsCodes{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The code of a numeric reference's digits ("65", or "41" after "x"); false when there are none or they name no
+// character.
+bool HTMLParser_ReferenceCode(std::string_view Digits, bool Hex, uint32_t& Code) {
+    if (Digits.empty() || Digits.size() > 8) return false;
     uint32_t v = 0;
-    for (char c : Number) {
-        int d;
-        if (HTMLParser_IsDigit(c))
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-    }
+    for (char c : Digits) v = v * (Hex ? 16 : 10) + static_cast<uint32_t>(HTMLParser_DigitValue(c, Hex));
     if (v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+    if (v >= 0x80 && v <= 0x9F && kHTMLParser_WindowsCodes[v - 0x80] != 0) v = kHTMLParser_WindowsCodes[v - 0x80];
     Code = v;
     return true;
 }
@@ -208,7 +210,7 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
     DropLayoutBlanks();
     style_->Clear();
     hiddenDepth_ = 0;
-    bodyToken_ = bodyInserted_ = nullptr;
+    bodyToken_ = bodyInserted_ = rowCell_ = nullptr;
     fontFaces_.clear();
     TLMDParsedTextList* container = root.get();
     // A document that does not match as a whole (an end tag the type requires left out, say) keeps what its
@@ -356,8 +358,10 @@ std::string TLMDHTMLParser::ReplaceSpecialChars(std::string_view Text) {
         text = HTMLParser_ReplaceEntity(text, kHTMLParser_Entities[i]);
         if (kHTMLParser_Entities[i].Code == '&') present = HTMLParser_EntitiesIn(text);
     }
-    // Numeric references: from "&#" to the next ";" (or the end). A reference that makes an "&" is read again with
-    // what follows, as a rescan of the whole text would.
+    // Numeric references: "&#", digits (hexadecimal after "x"), and the ";" that ends them when it follows. A
+    // reference ends at the first character that is no digit, as pages written without the ";" expect ("&#43 49"
+    // is "+ 49", and the text up to the next ";" stays). A reference that makes an "&" is read again with what
+    // follows, as a rescan of the whole text would.
     if (text.find("&#") == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
@@ -367,17 +371,22 @@ std::string TLMDHTMLParser::ReplaceSpecialChars(std::string_view Text) {
             out += text[i++];
             continue;
         }
-        const size_t end = text.find(';', i + 2);
-        const size_t stop = end == std::string::npos ? text.size() : end;
+        size_t digits = i + 2;
+        const bool hex = digits < text.size() && (text[digits] == 'x' || text[digits] == 'X');
+        if (hex) ++digits;
+        size_t stop = digits;
+        while (stop < text.size() && HTMLParser_DigitValue(text[stop], hex) >= 0) ++stop;
+        const size_t end = stop < text.size() && text[stop] == ';' ? stop + 1 : stop;
         uint32_t code = 0;
-        const bool ok = HTMLParser_ReferenceCode(std::string_view(text).substr(i + 2, stop - i - 2), code);
-        if (ok && code == '&' && end != std::string::npos) {
-            text[end] = '&';
-            i = end;
+        const bool ok = HTMLParser_ReferenceCode(std::string_view(text).substr(digits, stop - digits), hex, code);
+        if (ok && code == '&') {
+            // its last character (a digit or the ";") becomes the "&"
+            text[end - 1] = '&';
+            i = end - 1;
             continue;
         }
         if (ok) HTMLParser_AppendUtf8(out, code);
-        i = end == std::string::npos ? text.size() : end + 1;
+        i = end;
     }
     return out;
 }
@@ -469,6 +478,17 @@ void TLMDHTMLParser::EH_BODY(TLMDParsedTextList*& aParsedText, TLMDEntryStage aS
     bodyToken_ = current;
     AddTag("P");
     bodyInserted_ = Token();
+}
+
+void TLMDHTMLParser::EH_TBODY(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage) {
+    if (!ValidToken()) return;
+    const TLMDToken* current = Token();
+    if (current != rowCell_ && (Tag("TD") || Tag("TH"))) {
+        rowCell_ = current;
+        AddTag("TR");
+        return;
+    }
+    Nothing(aParsedText, aStage);
 }
 
 bool TLMDHTMLParser::IsPCDATA() {

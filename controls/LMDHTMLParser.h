@@ -46,7 +46,8 @@ public:
     // An HTML font size (1 to 7, or relative to the base font size with "+" or "-") as a point size text.
     std::string StrToFontSize(const std::string& Text);
     // Named character references (the table's entries in order, each until none is left) and then numeric ones,
-    // as UTF-8 characters.
+    // as UTF-8 characters. A numeric reference ends at its first character that is no digit ("&#43 49" is "+ 49"),
+    // and the codes 128 to 159 are the characters pages written on Windows mean by them ("&#150;" is an en dash).
     static std::string ReplaceSpecialChars(std::string_view Text);
     // A length: N pixels, "N%" as -N (-1 for "0%", at most -100), "N*" as -100 - N, and -100 for empty text or a
     // number followed by anything else. False for "%" or "*" without digits, and for a number past 32767.
@@ -65,10 +66,12 @@ public:
     // The exception handlers of the document type. ExceptionHandler keeps the current token as hidden markup and
     // steps past it; Nothing steps past it; EH_BODY puts an implied "P" in front of it, so that text or inline
     // markup straight in the body is read again inside a paragraph (and keeps the token as ExceptionHandler does
-    // when that paragraph could not take it).
+    // when that paragraph could not take it); EH_TBODY puts an implied "TR" in front of a cell where a row is
+    // expected, so that cells written without their row are read in one, and steps past any other token.
     void ExceptionHandler(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage);
     void Nothing(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage);
     void EH_BODY(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage);
+    void EH_TBODY(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage);
 
     // The text type's test and action.
     bool IsPCDATA();
@@ -105,6 +108,8 @@ private:
     // EH_BODY's last insertion: the token it went in front of and the tag it inserted.
     const TLMDToken* bodyToken_ = nullptr;
     const TLMDToken* bodyInserted_ = nullptr;
+    // The cell EH_TBODY last put a row in front of.
+    const TLMDToken* rowCell_ = nullptr;
     // One entry per open "FONT" element: 1 when it put a face in force.
     std::vector<bool> fontFaces_;
     // The names of the document type's elements that inline content cannot hold, and of those that have content

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class HTMLDTD_OnError { Keep, Skip, Body };
+enum class HTMLDTD_OnError { Keep, Skip, Body, Rows };
 
 // Reads a content model: names in double quotes, "|" between alternatives, parentheses, and "?", "*" or "+" after
 // an item or a group. A model that is one group with a sign takes the sign as its own iterator.
@@ -145,7 +145,8 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
      HTMLDTD_Kind::Style, HTMLDTD_Error::Keep},
     {"ADDRESS SPAN Q BDO LEGEND", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_Kind::Hidden,
      HTMLDTD_Error::Keep},
-    {"BLOCKQUOTE", true, true, "(\"%block\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\")+", nullptr, nullptr,
+    // Text in a quotation reads as the lines of an implied paragraph, as in a division.
+    {"BLOCKQUOTE", true, true, "(\"%block\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\" | \"PLAIN\")+", nullptr, nullptr,
      HTMLDTD_Kind::Quotation, HTMLDTD_Error::Keep},
     {"PARAM AREA COL", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"DL", true, true, "(\"DT\" | \"DD\")+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
@@ -179,7 +180,8 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"CAPTION", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"THEAD", true, false, "(\"TR\")+", "TFOOT TBODY TR TABLE", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"TFOOT", true, false, "(\"TR\")+", "TBODY TR TABLE", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
-    {"TBODY", false, false, "(\"TR\")+", "/TABLE", nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Skip},
+    // Cells written without their row are read in an implied one.
+    {"TBODY", false, false, "(\"TR\")+", "/TABLE", nullptr, HTMLDTD_Kind::None, HTMLDTD_Error::Rows},
     {"COLGROUP", true, false, "(\"COL\")*", "TFOOT TBODY TR TABLE", nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Skip},
     {"TR", true, false, "(\"TD\" | \"TH\")*", "TR THEAD TFOOT TBODY /THEAD /TFOOT /TBODY /TABLE", nullptr,
      HTMLDTD_Kind::Row, HTMLDTD_Error::Keep},
@@ -200,8 +202,9 @@ struct HTMLDTD_Entity {
     const char* Content;
 };
 
+// Text after the document's end tag is the page's too: it is read as a document of its own that follows.
 const HTMLDTD_Entity kHTMLDTD_Entities[] = {
-    {"HTML_DOCUMENT", "\"!DOCTYPE\"? \"HTML\""},
+    {"HTML_DOCUMENT", "\"!DOCTYPE\"? \"HTML\"+"},
     {"%html.content", "\"HEAD\"? \"BODY\""},
     {"%head.content", "(\"TITLE\" \"BASE\"?) | (\"BASE\"? \"TITLE\")"},
     {"%head.misc", "\"SCRIPT\" | \"STYLE\" | \"META\" | \"LINK\" | \"OBJECT\""},
@@ -293,6 +296,14 @@ void TLMDHTMLParser::FillDTD() {
     const TLMDParseAction keep(this, &TLMDHTMLParser::ExceptionHandler);
     const TLMDParseAction skip(this, &TLMDHTMLParser::Nothing);
     const TLMDParseAction body(this, &TLMDHTMLParser::EH_BODY);
+    const TLMDParseAction rows(this, &TLMDHTMLParser::EH_TBODY);
+    // A start tag before which an enclosing element ends ends the inline elements open inside it too (LMDDTD.h):
+    // the elements inline content holds, but those of text alone, which read to their own end tags.
+    std::vector<std::string> inlineNames;
+    HTMLDTD_InlineNames(HTMLDTD_FindEntity("%inline")->Content, inlineNames);
+    const auto hiddenText = [](const HTMLDTD_Element& e) {
+        return e.Action == HTMLDTD_Kind::Hidden && e.Content && std::string_view(e.Content) == "\"#PCDATA\"?";
+    };
     for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order)) {
         if (name == "#PCDATA") {
             defs->DTD_TYPE(name, TLMDParseFunc(this, &TLMDHTMLParser::IsPCDATA),
@@ -305,11 +316,13 @@ void TLMDHTMLParser::FillDTD() {
                               HTMLParser_MakeAction(this, e->Action, name),
                               e->OnError == HTMLDTD_Error::Keep   ? keep
                               : e->OnError == HTMLDTD_Error::Skip ? skip
+                              : e->OnError == HTMLDTD_Error::Rows ? rows
                                                                   : body);
+            auto* element = static_cast<TLMDDTDElementDefiniton*>(defs->GetItem(defs->Count() - 1));
+            element->Inline = e->Content && !hiddenText(*e) &&
+                              std::find(inlineNames.begin(), inlineNames.end(), name) != inlineNames.end();
         }
     }
-    std::vector<std::string> inlineNames;
-    HTMLDTD_InlineNames(HTMLDTD_FindEntity("%inline")->Content, inlineNames);
     // Blanks between block tags lay out the file. An element whose text is all hidden (a script, a style) shows
     // nothing where it stands, so it lays out like a block even where inline content admits it.
     blockTags_.clear();
@@ -317,9 +330,7 @@ void TLMDHTMLParser::FillDTD() {
     for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order)) {
         const HTMLDTD_Element* e = HTMLDTD_FindElement(name);
         if (!e) continue;
-        const bool hiddenText =
-            e->Action == HTMLDTD_Kind::Hidden && e->Content && std::string_view(e->Content) == "\"#PCDATA\"?";
-        if (hiddenText || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
+        if (hiddenText(*e) || std::find(inlineNames.begin(), inlineNames.end(), name) == inlineNames.end())
             AddName(blockTags_, name);
         if (e->Content) AddName(contentTags_, name);
     }

@@ -27,6 +27,7 @@ TLMDToken* TLMDTagToken::Clone() const {
     auto* t = static_cast<TLMDTagToken*>(TLMDTextToken::Clone());
     t->Attributes.Assign(Attributes);
     t->Closed = Closed;
+    t->Implied = Implied;
     return t;
 }
 

@@ -101,6 +101,8 @@ public:
     // Written closed where it stands, as an empty element ("<br/>", "<a name="x"/>"): the parser that loads it
     // puts the end tag after it (LMDExtParser.h).
     bool Closed = false;
+    // Put in by the parser (an implied paragraph's "P"), not written in the document.
+    bool Implied = false;
 
     // Kept by the grammar engine (LMDDTD.h), which reads a tag's name once per match: the numbers of the name in
     // its table of tag names and the stamp of the match that numbered them (0: none yet).

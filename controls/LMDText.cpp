@@ -299,6 +299,12 @@ bool Paragraph_IsBlankPiece(const TLMDBaseText* node) {
     return text && text->Text == " ";
 }
 
+// A paragraph, list, table or tree inside a paragraph (a quotation's paragraphs, those of a font around a page's
+// text): it stands on lines of its own, as it would in a list. A repeat lays out its copies in the line.
+bool Paragraph_IsBlock(const TLMDBaseText* node) {
+    return dynamic_cast<const TLMDParsedTextList*>(node) && !dynamic_cast<const TLMDRepeat*>(node);
+}
+
 } // namespace
 
 // Measuring and drawing walk the pieces the same way; Draw is nullptr when only measuring.
@@ -309,10 +315,14 @@ void TLMDParagraph::Walk(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFon
     const TLMDParaAlign align = GetAlign();
     std::vector<Paragraph_Piece> line;
     int w = 0, h = 0, y = 0, greatest = 0;
+    // The space before the next line: a block is set apart from the lines around it as a list sets its children.
+    int gap = 0;
     bool blank = true, stopped = false;
 
     // Ends the line of these pieces: counts it (width and height) and, when drawing, draws it.
     auto endLine = [&](const std::vector<Paragraph_Piece>& pieces, int lw, int lh, bool drawn) {
+        y += gap;
+        gap = 0;
         const int a = Paragraph_Offset(align, rw, lw);
         greatest = std::max(greatest, lw + a);
         if (Draw && drawn) {
@@ -348,6 +358,16 @@ void TLMDParagraph::Walk(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFon
         }
         item->GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
         const Paragraph_Piece piece{item, item->Width, item->Height};
+        if (Paragraph_IsBlock(item)) {
+            if (piece.Height == 0 && item->IsHiddenMarkup()) continue;
+            if (!blank && w > 0) endLine(line, w, h, true);
+            reset();
+            if (stopped) break;
+            if (y > 0) gap = 2;
+            endLine({piece}, piece.Width, piece.Height, true);
+            gap = 2;
+            continue;
+        }
         if (!wrap || (piece.Width < rw && w + piece.Width < rw)) {
             // the piece joins the line
         } else if (piece.Width < rw) {

@@ -249,6 +249,51 @@ TEST_F(GrammarTest, AnEnclosingEndTagClosesTheElementsOpenInsideIt) {
     }
 }
 
+// A start tag before which an enclosing element ends (a second item) closes the inline elements open inside that
+// element as its end tag would, though their content could hold it; not when only an element that is not inline
+// stands between, nor when the enclosing element's start tag was put in by the parser.
+TEST_F(GrammarTest, AStartTagThatEndsAnEnclosingElementClosesTheInlineElementsInsideIt) {
+    Text();
+    TLMDDTDDefinition* defs = dtd.Definitions();
+    defs->DTD_ENTITY("DOC", Model({{"L", iZero_or_More}}));
+    auto* itemEnds = new rtl::TStringList;
+    itemEnds->Add("L");
+    defs->DTD_ELEMENT(
+        "L", true, false, itemEnds,
+        Model({{"I", iONCE}, {"|", iONCE}, {"X", iONCE}, {"|", iONCE}, {"#PCDATA", iONCE}}, iZero_or_More), nullptr,
+        Logger("L"), Skipper());
+    Element("I", true, true,
+            Model({{"I", iONCE}, {"|", iONCE}, {"L", iONCE}, {"|", iONCE}, {"#PCDATA", iONCE}}, iZero_or_More));
+    static_cast<TLMDDTDElementDefiniton*>(defs->GetItem(defs->Count() - 1))->Inline = true;
+    Element("X", true, true, Model({{"I", iZero_or_More}}));
+    struct Case {
+        const char* text;
+        bool impliedFirst; // the first tag put in by the parser
+        std::vector<std::string> log;
+    } cases[] = {
+        {"<l>a<i>b<l>c", false, {"L:open", "'a'", "I:open", "'b'", "I:close", "I:ok", "L:ok", "L:open", "'c'", "L:ok"}},
+        {"<l><i><i>b<l>c",
+         false,
+         {"L:open", "I:open", "I:open", "'b'", "I:close", "I:ok", "I:close", "I:ok", "L:ok", "L:open", "'c'", "L:ok"}},
+        {"<l><i>b</i><l>c", false, {"L:open", "I:open", "'b'", "I:close", "I:ok", "L:ok", "L:open", "'c'", "L:ok"}},
+        {"<l>a<i>b<l>c</i>",
+         true,
+         {"L:open", "'a'", "I:open", "'b'", "L:open", "'c'", "L:ok", "I:close", "I:ok", "L:ok"}},
+        {"<l><x><i>b<l>c</i></x>",
+         false,
+         {"L:open", "X:open", "I:open", "'b'", "L:open", "'c'", "L:ok", "I:close", "I:ok", "X:close", "X:ok", "L:ok"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        rtl::TStringStream s(c.text);
+        parser.LoadFromStream(s);
+        if (c.impliedFirst) static_cast<TLMDTagToken*>(parser.Band()->GetItem(0))->Implied = true;
+        TLMDParsedTextList* container = nullptr;
+        EXPECT_TRUE(dtd.Check("DOC", container)) << c.text;
+        EXPECT_EQ(log, c.log) << c.text;
+    }
+}
+
 TEST_F(GrammarTest, DeepNestingStopsAtTheDepthBound) {
     Text();
     dtd.Definitions()->DTD_ENTITY("DOC", Model({{"N", iONCE}}));

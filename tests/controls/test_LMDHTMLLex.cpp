@@ -72,10 +72,10 @@ TEST(HTMLLex, CutsTextBlanksAndTags) {
         {"<a b=>", "<a> $"},                               // nothing after "=" but the end of the tag
         {"<a", "$"},                                       // the input ends after the name: dropped
         {"<a x", "<a> $"},                                 // ends among the attributes: complete
-        {"<", "$"},
-        {"a<", "'a' $"},
+        {"<", "'<' $"},                                    // a "<" that starts no tag is text
+        {"a<", "'a' '<' $"},
         {"</>", "</> $"},
-        {"< p>", "<> $"}, // the blank after "<" is taken, "p" is an attribute
+        {"< p>", "'<' ' ' 'p>' $"},
         {"<a \"q", "<a> $"},
     };
     for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
@@ -105,6 +105,51 @@ TEST(HTMLLex, ReadsTagsWrittenClosed) {
         {"<br/", "$"},
     };
     for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
+}
+
+// A "<" before anything but a letter, "/", "!", "?" or "~~" is a character of the text.
+TEST(HTMLLex, ReadsALessThanSignThatStartsNoTagAsText) {
+    struct Case {
+        const char* input;
+        const char* tokens;
+    } cases[] = {
+        {"a < b", "'a' ' ' '<' ' ' 'b' $"},
+        {"3 <= 4", "'3' ' ' '<=' ' ' '4' $"},
+        {"i<9;<b>", "'i' '<9;' <b> $"},
+        {"<<p>", "'<' <p> $"},
+        {"x<\xC3\xA9", "'x' '<\xC3\xA9' $"}, // a letter beyond ASCII starts no tag
+        {"<~~V>a <~ b", "<~~V> 'a' ' ' '<~' ' ' 'b' $"},
+        {"<!x><?y></z>", "<!x> <?y> </z> $"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
+}
+
+// A script, a style, a title and a text area hold text up to their own end tag, whatever "<" it holds; blanks in it
+// are read as in any text. Without its end tag the element's content is read as any other.
+TEST(HTMLLex, ReadsTheTextOfAScriptToItsOwnEndTag) {
+    struct Case {
+        const char* input;
+        const char* tokens;
+    } cases[] = {
+        {"<script>for(i=0;i<n;i++){}</script>x", "<script> 'for(i=0;i<n;i++){}' </script> 'x' $"},
+        {"<STYLE>a <b> {}</Style >", "<STYLE> 'a <b> {}' </Style> $"},
+        {"<title>a<b>\n  c</b></title>", "<title> 'a<b> c</b>' </title> $"},
+        {"<textarea>x</textarea/>", "<textarea> 'x' </textarea/> $"},
+        {"<script>w(\"</p>\")</script >", "<script> 'w(\"</p>\")' </script> $"},
+        {"<script>a</scripts>b</script>", "<script> 'a</scripts>b' </script> $"},
+        {"<script>a<</script>", "<script> 'a<' </script> $"},
+        {"<script></script>", "<script> </script> $"},
+        {"<script>x</script", "<script> 'x' $"}, // the end tag cut off by the end of the input
+        {"<script>a<b>c", "<script> 'a' <b> 'c' $"},
+        {"<title>a<script>b</script>", "<title> 'a' <script> 'b' </script> $"},
+        {"<script src='x'/>a<b></script>", "<script src=x@13/> 'a' <b> </script> $"}, // written closed: no text
+        {"<p>x</script>", "<p> 'x' </script> $"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
+    // A page of scripts without their end tags is read once, whichever script it starts at.
+    std::string page;
+    for (int i = 0; i < 3; ++i) page += "<script>a<b>";
+    EXPECT_EQ(HTMLLex_Tokens(page), "<script> 'a' <b> <script> 'a' <b> <script> 'a' <b> $");
 }
 
 TEST(HTMLLex, ReadsCommentsAsOneTag) {
@@ -143,6 +188,8 @@ TEST(HTMLLex, ReadsARunOfTextAsItsTokensJoined) {
         "to the end",
         "x<",
         "a <",
+        "a < b<=c <p>",
+        "a <~ b<~~v>",
     };
     for (const std::string& text : cases) {
         std::string tokens;

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace controls_test;
 
@@ -52,6 +55,56 @@ std::string HTMLPicture(const std::string& text, int w = 90, int h = 60) {
     std::string rows;
     for (int y = 0; y < h; ++y) rows += page.Row(y) + "\n";
     return rows;
+}
+
+// The words a reader sees in the document laid out on a wide page, in order: text pieces joined where no blank, line
+// break, line end or block parts them (hidden markup shows nothing and parts no word). With Lines, each word is
+// followed by "@" and the number of the line it stands on, lines counted from the top by where they end.
+std::string HTMLWords(const std::string& text, bool Lines) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, text);
+    TextPage page(600, 400);
+    doc->GetClientRect(page.c(), page.all(), &page.font, false, true);
+    doc->Render(page.c(), page.all(), {0, 0}, &page.font, gdi::clWhite, false, true, false);
+    std::vector<std::pair<std::string, int>> words; // each with the bottom of its first piece
+    std::string word;
+    int wordBottom = 0, lastBottom = -1;
+    const auto flush = [&] {
+        if (!word.empty()) words.emplace_back(word, wordBottom);
+        word.clear();
+    };
+    const std::function<void(const TLMDBaseText*, int)> walk = [&](const TLMDBaseText* node, int top) {
+        top += node->Top;
+        if (auto* piece = dynamic_cast<const TLMDText*>(node)) {
+            const int bottom = top + piece->Height;
+            if (bottom != lastBottom) flush();
+            lastBottom = bottom;
+            if (piece->Text == " ") {
+                flush();
+            } else {
+                if (word.empty()) wordBottom = bottom;
+                word += piece->Text;
+            }
+        } else if (dynamic_cast<const TLMDLineBreak*>(node)) {
+            flush();
+        } else if (auto* list = dynamic_cast<const TLMDParsedTextList*>(node)) {
+            flush();
+            for (int i = 0; i < list->GetCount(); ++i) walk(list->GetSubItem(i), top);
+            flush();
+        }
+    };
+    walk(doc.get(), 0);
+    std::vector<int> bottoms;
+    for (const auto& w : words) bottoms.push_back(w.second);
+    std::sort(bottoms.begin(), bottoms.end());
+    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    std::string out;
+    for (const auto& [w, bottom] : words) {
+        out += (out.empty() ? "" : " ") + w;
+        if (Lines)
+            out += "@" + std::to_string(std::lower_bound(bottoms.begin(), bottoms.end(), bottom) - bottoms.begin());
+    }
+    return out;
 }
 
 // The first node of the class in document order.
@@ -352,7 +405,7 @@ TEST(HTMLParser, EndsTheElementsLeftOpenAtAnEnclosingEndTag) {
         {"<div><ul><li>x</div>", "[L: [I: [P: 'x']]]"},
         {"<div><table><tr><td>x</div>", "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'x']]]]"},
         // a script reads on to its own end tag, whatever it holds
-        {"<p>s <script>w(\"</p>\")</script></p>", "[P: 's' ' ' {<script >} {w(\"} {</p >} {\")} {</script >}]"},
+        {"<p>s <script>w(\"</p>\")</script></p>", "[P: 's' ' ' {<script >} {w(\"</p>\")} {</script >}]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(
@@ -362,6 +415,47 @@ TEST(HTMLParser, EndsTheElementsLeftOpenAtAnEnclosingEndTag) {
     // The closed element's style and link end with it.
     EXPECT_EQ(HTMLTexts("<h3>a <b>b</h3><p>c</p>"), "Text('a' size=16) Text('b' size=16 style=1) Text('c' size=10)");
     EXPECT_EQ(HTMLTexts("<h1><a href=\"#x\">T</h1><p>c</p>"), "Text('T' link=#x size=24) Text('c' size=10)");
+}
+
+// Pages written by hand compare with "<" in their text and scripts, end numeric references without ";", leave end
+// tags out and put paragraphs in quotations and fonts: every word is read, and stands on the line a reader expects.
+TEST(HTMLParser, ReadsHandWrittenPagesWhole) {
+    struct Case {
+        const char* shape;
+        const char* html;
+        const char* words; // "word@line" where the lines are looked at
+    } cases[] = {
+        {"a script comparing with <", "<script>for(i=0;i<n;i++){}</script><p>one</p><p>two</p>", "one two"},
+        {"a style with <", "<style>a < b {}</style><p>after</p>", "after"},
+        {"a title with <", "<title>a < b</title><p>after</p>", "after"},
+        {"a title with < before a letter", "<head><title>x<y</title></head><body><p>after</p>", "after"},
+        {"a text area with <", "<p>x</p><textarea>a < b</textarea><p>y</p>", "x y"},
+        {"a bare < in a paragraph", "<p>if a < b then c</p>", "if a < b then c"},
+        {"a bare < before =", "3 <= 4 holds", "3 <= 4 holds"},
+        {"a bare < in preformatted text", "<pre>x i<9; y</pre><p>next", "x@0 i<9;@0 y@0 next@1"},
+        {"a reference without ; before a blank", "Tel &#43 49 30 and more", "Tel + 49 30 and more"},
+        {"a reference without ; before a later ;", "A &#38 B; C", "A & B; C"},
+        {"an item left open in a B", "<ul><li>a <b>b<li>c</ul>", "a@0 b@0 c@1"},
+        {"a cell left open in a B", "<table><tr><td><b>c1<td>c2</table>", "c1@0 c2@0"},
+        {"a paragraph left open in an I", "<p>one <i>it<p>two</p><p>omega</p>", "one@0 it@0 two@1 omega@2"},
+        {"paragraphs in a quotation", "<blockquote><p>quoted</p><p>more</p></blockquote>", "quoted@0 more@1"},
+        {"paragraphs in a font", "<font color=red><p>one<p>two</font>", "one@0 two@1"},
+        {"lines in a quotation", "<blockquote>quoted<br>more</blockquote>", "quoted@0 more@1"},
+        {"cells without a row", "<table><td>a<td>b</table>", "a@0 b@0"},
+        {"text after the document's end", "<html><body><p>x</p></body></html><p>after</p>", "x@0 after@1"},
+        {"references to Windows characters", "&#128; &#150; &#146; &#153; &#x80;", "€ – ’ ™ €"},
+    };
+    for (const Case& c : cases) {
+        const bool lines = std::string(c.words).find('@') != std::string::npos;
+        EXPECT_EQ(HTMLWords(c.html, lines), c.words) << c.shape;
+    }
+    // A quotation's paragraphs draw as the same paragraphs outside it do.
+    EXPECT_EQ(HTMLPicture("<blockquote><p>one</p><p>two</p></blockquote>"), HTMLPicture("<p>one</p><p>two</p>"));
+    EXPECT_EQ(HTMLPicture("<p>a</p><blockquote>b<p>c</p>d</blockquote>"), HTMLPicture("<p>a</p><p>b</p><p>c</p><p>d"));
+    // The font around the paragraphs holds them, its colour theirs; the I left open ends with its paragraph.
+    EXPECT_EQ(HTMLTexts("<font color=red><p>one<p>two</font>"), "Text('one' size=10 color=255) Text('two' size=10 "
+                                                                "color=255)");
+    EXPECT_EQ(HTMLTexts("<p>one <i>it<p>two"), "Text('one' size=10) Text('it' size=10 style=2) Text('two' size=10)");
 }
 
 TEST(HTMLParser, ExpandsRepeatsIntoTheModel) {
@@ -388,7 +482,14 @@ TEST(HTMLParser, ReplacesCharacterReferences) {
         {"&#233;&#x20AC;", "é€"},
         {"x&#66", "xB"},    // no ";": the reference runs to the end
         {"&#38;#65;", "A"}, // a reference that makes "&" is read again with what follows
-        {"[&#;][&#x;][&#0;][&#1114112;][&#xD800;][&#12a;]", "[][][][][][]"},
+        {"&#38#65;", "A"},
+        {"&#65a; &#x41g; &#43 49; &#x2B+", "Aa; Ag; + 49; ++"}, // a reference ends at its first non-digit
+        {"[&#;][&#x;][&#0;][&#1114112;][&#xD800;][&#123456789;]", "[][][][][][]"},
+        {"[&# 1][&#x 1][&#xg]", "[ 1][ 1][g]"},
+        // the codes 128 to 159 as Windows pages mean them; its five undefined codes stand for themselves
+        {"&#128;&#x82;&#133;&#150;&#146;&#153;&#159;", "€‚…–’™Ÿ"},
+        {"&#129;&#141;&#x8F;&#144;&#157;", "\u0081\u008D\u008F\u0090\u009D"},
+        {"&#127;&#160;", "\u007F\u00A0"},
         {"&#38;amp;", "&amp;"}, // named references are replaced before numeric ones
         {"no references", "no references"},
     };

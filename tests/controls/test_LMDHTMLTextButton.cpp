@@ -58,5 +58,39 @@ TEST_F(HTMLTextButtonTest, TheFaceShowsTheCaptionsMarkup) {
     EXPECT_LT(std::abs((black.Top + black.Bottom) - (red.Top + red.Bottom)), 4);
 }
 
+// A caption written by hand: a "<" in its text and a font around two paragraphs that leaves out their end tags. The
+// black line stands above the red paragraphs, which stand one below the other.
+TEST_F(HTMLTextButtonTest, TheFaceShowsAHandWrittenCaptionLineByLine) {
+    Show(ChoiceForm(200, 160, R"(  object T: TLMDTextButton
+    Left = 8
+    Top = 8
+    Width = 160
+    Height = 90
+    Caption = '<p>if a < b</p><font color=red><p>one<p>two</font>'
+    ButtonStyle = ubsDelphi
+    CtlXP = False
+    TextSettings.ParserClass = 'TLMDHTMLParser'
+  end
+)"));
+    auto* t = Find<TLMDTextButton>("T");
+    SavePng(t, "html_text_button_hand_written", 4);
+    const gdi::TRect black = BoxOf(t, gdi::clBlack), red = BoxOf(t, gdi::clRed);
+    ASSERT_GT(black.Width(), 0);
+    ASSERT_GT(red.Width(), 0);
+    EXPECT_LE(black.Bottom, red.Top) << "the black line stands above the red ones";
+    // The rows of the face that hold red: two runs, one for each paragraph.
+    int runs = 0;
+    bool in = false;
+    for (int y = red.Top; y < red.Bottom; ++y) {
+        bool any = false;
+        for (int x = red.Left; x < red.Right && !any; ++x) any = PixelAt(t, {x, y}) == gdi::ColorToRGB(gdi::clRed);
+        runs += any && !in;
+        in = any;
+    }
+    EXPECT_EQ(runs, 2);
+    // "if a < b" stands whole on its line, half as wide again as "one" at the least.
+    EXPECT_GT(black.Width(), 3 * (red.Width()) / 2);
+}
+
 } // namespace
 } // namespace choice_test
