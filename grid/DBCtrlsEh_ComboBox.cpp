@@ -144,7 +144,8 @@ void TCustomDBComboBoxEh::DataChanged() {
     } else {
         SetEditText("");
     }
-    UpdateItemIndex();
+    // In key mode the value chose the line (InternalSetValue); a text shown in text mode finds its line.
+    if (!keyMode_) UpdateItemIndex();
     SetModified(false);
 }
 

@@ -60,6 +60,26 @@ TEST_F(DBComboBoxTest, KeyModeShowsTheItemOfTheKeyAndSearchesAsTyped) {
     EXPECT_EQ(combo->EditText(), "");
 }
 
+// Two lines of the same text in key mode: the item index, the edit image and the list's highlight are those of the
+// key's own line, not of the first line with its text.
+TEST_F(DBComboBoxTest, KeyModeFollowsTheKeysOwnLineAmongLinesOfTheSameText) {
+    for (const char* item : {"One", "Two", "One"}) combo->Items()->Add(item);
+    for (const char* key : {"1", "2", "3"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("3"));
+    EXPECT_EQ(combo->EditText(), "One");
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->EditImage()->ImageIndex(), 2);
+    ShowAndFocus();
+    combo->DropDown();
+    ASSERT_TRUE(combo->ListVisible());
+    EXPECT_EQ(combo->GetPopupListbox()->ItemIndex(), 2);
+    combo->CloseUp(false);
+    EXPECT_EQ(rtl::VarToStr(combo->Value()), "3");
+    // Up steps from the key's own line.
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(rtl::VarToStr(combo->Value()), "2");
+}
+
 TEST_F(DBComboBoxTest, StepsStopAtTheEndsAndStartFromNothing) {
     Fruits();
     ShowAndFocus();
