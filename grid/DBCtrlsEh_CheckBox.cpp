@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
@@ -18,6 +19,8 @@ using namespace vcl;
 TCustomDBCheckBoxEh::TCustomDBCheckBoxEh(TComponent* AOwner) : TButtonControl(AOwner) {
     canvas_ = std::make_unique<TControlCanvas>();
     canvas_->SetControl(this);
+    // Nothing is typed into a check box: where an input method would compose the session's text, it is switched off.
+    if (rtl::SysLocaleFarEast()) SetImeMode(imDisable);
     SetBounds(Left(), Top(), 97, 17);
     SetTabStop(true);
     SetControlStyle(ControlStyle() - csDoubleClicks + csReplicatable);

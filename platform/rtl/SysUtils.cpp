@@ -428,4 +428,18 @@ int StrToIntDef(std::string_view s, int defaultValue) {
     return TryStrToInt(s, v) ? v : defaultValue;
 }
 
+bool SysLocaleFarEast() {
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) {
+            locale = value;
+            break;
+        }
+    if (!locale) return false;
+    // "ja_JP.UTF-8", "zh_TW", "ko": the language is what comes before the territory, the code set and the modifier.
+    const std::string_view text(locale);
+    const std::string_view language = text.substr(0, text.find_first_of("_.@"));
+    return language == "zh" || language == "ja" || language == "ko";
+}
+
 } // namespace rtl

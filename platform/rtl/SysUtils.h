@@ -193,4 +193,11 @@ std::string FormatFloat(std::string_view pattern, double value);
 double StrToFloat(std::string_view s);
 bool TryStrToFloat(std::string_view s, double& value);
 
+// ---- the session's locale ------------------------------------------------------------------------------------------
+
+// Whether the session's locale (LC_ALL, else LC_CTYPE, else LANG, the first one set) is Chinese, Japanese or Korean:
+// the languages whose text an input method composes. Read at each call. The program's own formats keep the fixed
+// en-US table whatever the session says.
+bool SysLocaleFarEast();
+
 } // namespace rtl

@@ -1,6 +1,7 @@
 // The check box edit on real SQLite tables: the state it reads from a Boolean field, from a text field through its
 // value lists and from its own value; the click cycle with and without AllowGrayed; what it posts; a read-only link;
-// Escape; and its pixels (flat and raised, checked and grayed) with a PNG.
+// Escape; its pixels (flat and raised, checked and grayed) with a PNG; and the input method it switches off in a
+// Chinese, Japanese or Korean session.
 #include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -249,6 +251,63 @@ TEST_F(DBCheckBoxTest, AnAmpersandInTheCaptionUnderlinesItsKeyInsteadOfShowing) 
               std::find(plain.rbegin(), plain.rend(), true) - plain.rbegin())
         << "the text ends where the unmarked one does: no ampersand is drawn";
     EXPECT_GT(lowestMarked, lowestPlain) << "the underline of the accelerator";
+}
+
+// The session's locale variables for a scope: set as given (an empty value unsets), put back afterwards.
+class TSessionLocale {
+public:
+    TSessionLocale(const char* All, const char* CType, const char* Lang) {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        Set("LC_ALL", All);
+        Set("LC_CTYPE", CType);
+        Set("LANG", Lang);
+    }
+    ~TSessionLocale() {
+        for (const auto& [name, value] : saved_) Set(name, value ? value->c_str() : "");
+    }
+
+private:
+    static void Set(const char* Name, const char* Value) {
+        if (*Value)
+            setenv(Name, Value, 1);
+        else
+            unsetenv(Name);
+    }
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// Nothing is typed into a check box: in a session whose locale is Chinese, Japanese or Korean a new box switches the
+// input method off (LC_ALL before LC_CTYPE before LANG); elsewhere it leaves it as every control has it.
+TEST_F(DBCheckBoxTest, AnEastAsianSessionsInputMethodIsOffInANewBox) {
+    const struct Case {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        bool off;
+    } cases[] = {
+        {"", "", "ja_JP.UTF-8", true},
+        {"", "", "zh_TW", true},
+        {"", "", "ko_KR.EUC-KR", true},
+        {"", "", "zh@pinyin", true},
+        {"", "", "de_DE.UTF-8", false},
+        {"", "", "C", false},
+        {"", "", "", false},
+        {"", "ja_JP.UTF-8", "en_US.UTF-8", true},
+        {"en_GB.UTF-8", "ko_KR", "ja_JP", false},
+        {"zh_CN", "", "en_US", true},
+        {"", "", "jam_JM", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.all) + " / " + c.ctype + " / " + c.lang);
+        TSessionLocale session(c.all, c.ctype, c.lang);
+        vcl::TObjectPtr<TDBCheckBoxEh> fresh(new TDBCheckBoxEh(nullptr));
+        fresh->SetParent(form);
+        EXPECT_EQ(fresh->ImeMode(), c.off ? vcl::imDisable : vcl::imDontCare);
+        EXPECT_EQ(wm::WindowInputMethodEnabled(fresh->Handle()), !c.off);
+    }
 }
 
 } // namespace
