@@ -577,11 +577,9 @@ int TCustomDBGridEh::GetSelectedIndex() {
 void TCustomDBGridEh::SetSelectedIndex(int Value) {
     const int raw = DataToRawColumn(Value);
     if (raw < indicatorOffset_ || raw >= ColCount()) return;
-    // A frozen column holds the current cell as any other (SetCol moves there without scrolling).
-    if (raw < FixedCols())
-        SetCol(raw);
-    else
-        MoveColRow(raw, Row(), true, true);
+    // As any move of the current column: a text typed and not yet written goes into the column it was typed in
+    // first (or is refused there, the column staying), never into the column moved to.
+    MoveCol(raw, 0, false);
     UpdateIme();
 }
 

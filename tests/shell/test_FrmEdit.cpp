@@ -6,6 +6,7 @@
 #include "grid/DBGridEh.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gauge/Gauge.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clipbrd.h"
@@ -112,6 +113,60 @@ TEST_F(DrawingsEditorWindow, AddInsertAndDeleteWorkOnTheGridsDraws) {
     EXPECT_EQ(messages.Shown[0].Title, "Delete?");
     EXPECT_EQ(messages.Shown[0].Text, "Delete current line?");
     EXPECT_NE(Draws().Fields(0)->AsString(), fifth);
+}
+
+// A number typed into a cell and not yet written (no Enter) when Add or Insert is clicked: it is stored in its own
+// cell before the new line starts in the date column, or, refused for its own reason, it stays in its editor there.
+TEST_F(DrawingsEditorWindow, AddAndInsertFirstStoreTheNumberTypedInItsOwnCell) {
+    struct Case {
+        const char* button;
+        const char* typed;
+        bool stored;
+    } cases[] = {
+        {"Add", "44", true},
+        {"Insert", "44", true},
+        {"Add", "50", false}, // above the highest number: refused in its cell
+        {"Insert", "50", false},
+    };
+    wm::testing::InputInjector input(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " after " + c.typed);
+        const int count = Draws().RecordCount();
+        Draws().Last();
+        const int recNo = Draws().RecNo();
+        const std::string before = Draws().Fields(3)->AsString();
+        const gdi::TRect cell = grid->CellRect(grid->Col() - grid->SelectedIndex() + 3, grid->Row());
+        app.advance(1000); // no double click with the case before
+        input.click(grid->Handle(), {cell.Left + 5, cell.Top + 5});
+        ASSERT_EQ(grid->SelectedIndex(), 3);
+        input.type(c.typed);
+        ASSERT_TRUE(grid->InplaceEditorVisible());
+        vcl::TSpeedButton* button = std::string(c.button) == "Add" ? editor->SpeedButton1 : editor->SpeedButton3;
+        if (c.stored) {
+            button->Click();
+            EXPECT_EQ(Draws().State(), db::dsInsert);
+            EXPECT_EQ(grid->SelectedIndex(), 0);
+            Draws().Cancel();
+            EXPECT_EQ(Draws().RecordCount(), count);
+            Draws().SetRecNo(recNo);
+            EXPECT_EQ(Draws().Fields(3)->AsString(), c.typed);
+            Draws().Edit();
+            Draws().Fields(3)->SetText(before);
+            Draws().Post();
+        } else {
+            EXPECT_THROW(button->Click(), rtl::EUserMessage);
+            EXPECT_EQ(grid->SelectedIndex(), 3);
+            ASSERT_TRUE(grid->InplaceEditorVisible());
+            EXPECT_EQ(grid->InplaceEditor()->Text(), c.typed);
+            EXPECT_EQ(Draws().RecordCount(), count);
+            EXPECT_EQ(Draws().RecNo(), recNo);
+            input.tap(wm::VK_ESCAPE); // the text back, then the edit cancelled
+            input.tap(wm::VK_ESCAPE);
+            EXPECT_EQ(Draws().State(), db::dsBrowse);
+            EXPECT_EQ(Draws().Fields(3)->AsString(), before);
+        }
+    }
+    EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST_F(DrawingsEditorWindow, ATypedDrawIsCheckedAndABadNumberIsNotStored) {
