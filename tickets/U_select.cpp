@@ -13,23 +13,42 @@
 
 #include "U_select.form.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
 #include "tickets/TicketState.h"
 #include "tickets/U_NumberLabels.h"
 
+namespace {
+
+// The words of a numbers text, in order: the picks it names.
+std::vector<std::string> Select_Words(std::string_view text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string_view::npos) break;
+        const size_t end = std::min(text.find(' ', start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+} // namespace
+
 std::string CollectPickedText(const std::vector<std::string>& editTexts) {
+    // An empty edit adds nothing: a gap between picks must not shift the picks after it.
     std::string text;
-    for (const auto& edit : editTexts) text += edit + " ";
+    for (const auto& edit : editTexts)
+        for (const std::string& word : Select_Words(edit)) text += word + " ";
     return text;
 }
 
 std::string PickPanelLabel(int page, const std::string& text) {
-    // The numbers there are: the blanks of empty edits count for nothing.
-    int picks = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++picks;
-    const std::string count = rtl::IntToStr(picks);
+    const std::string count = rtl::IntToStr(static_cast<int>(Select_Words(text).size()));
     return (page == GeneratePage ? "Picked " : "Selected ") + count + " Numbers.";
 }
 
@@ -39,16 +58,14 @@ TNumberPicker::TNumberPicker(std::string text, std::string label)
 }
 
 void TNumberPicker::FormShow(int maxNumber) {
-    const size_t pieces = winngsMemo.size() / 3;
+    const std::vector<std::string> words = Select_Words(winngsMemo);
     for (int number = 1; number <= PickerButtons; ++number) {
         const size_t b = static_cast<size_t>(number - 1);
         if (number > maxNumber) {
             enabled_[b] = false;
             continue;
         }
-        const std::string caption = NumberLabelOf(number);
-        for (size_t p = 0; p < pieces; ++p)
-            if (winngsMemo.compare(3 * p, 2, caption) == 0) picked_[b] = true;
+        picked_[b] = std::find(words.begin(), words.end(), NumberLabelOf(number)) != words.end();
     }
 }
 
@@ -68,13 +85,8 @@ void TNumberPicker::LMDTextButton1Click(int number) {
 
 TPickedNumbers TNumberPicker::LMDTextButton61Click(int page) const {
     TPickedNumbers result;
-    result.Count = static_cast<int>((rtl::Trim(winngsMemo).size() + 1) / 3);
-    std::string rest = winngsMemo;
-    auto next = [&] {
-        std::string piece = rest.substr(0, 3);
-        rest.erase(0, 3);
-        return piece.substr(0, 2);
-    };
+    std::vector<std::string> words = Select_Words(winngsMemo);
+    result.Count = static_cast<int>(words.size());
     // The picks go into the page's own edits only: more than it has would fill the next page's.
     const int pageEdits = page == GeneratePage ? GeneratePickEdits : WheelsPickEdits;
     if (result.Count > pageEdits)
@@ -83,8 +95,9 @@ TPickedNumbers TNumberPicker::LMDTextButton61Click(int page) const {
             rtl::Format("This page takes at most %d numbers, and %d are picked. Please take some back!", pageEdits,
                         result.Count),
             rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
-    const int edits = page == GeneratePage ? result.Count : WheelsPickEdits;
-    for (int i = 0; i < edits; ++i) result.EditTexts.push_back(next());
+    // Generate: the first Count edits; Wheels: all of them, those past the picks emptied.
+    words.resize(static_cast<size_t>(page == GeneratePage ? result.Count : WheelsPickEdits));
+    result.EditTexts = std::move(words);
     return result;
 }
 

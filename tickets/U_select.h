@@ -5,8 +5,8 @@
 // the label above it. The free functions give what the picker opens with, and "Ok" gives back what the page's count
 // combo and pick edits receive.
 //
-// The numbers text is every picked number as two characters and a blank, in ascending order ("03 12 40 "); it is
-// read back in pieces of three characters, the first two of which are the number.
+// The numbers text is every pick followed by a blank ("03 12 40 ", the picker's own in ascending order); it is read
+// back by words, so an empty edit between two picks takes no place in it and shifts no pick after it.
 #pragma once
 
 #include "platform/vcl/Forms.h"
@@ -20,7 +20,8 @@ inline constexpr int PickerButtons = 60;
 inline constexpr int GeneratePage = 0;
 inline constexpr int WheelsPage = 1;
 
-// "Pick Panel": the numbers text of the page's pick edits, each edit's text followed by a blank, in Tag order.
+// "Pick Panel": the numbers text of the page's pick edits, each pick an edit holds followed by a blank, in Tag
+// order; an empty edit adds nothing.
 std::string CollectPickedText(const std::vector<std::string>& editTexts);
 // The label the picker opens with: "Picked M Numbers." on the Generate page, "Selected M Numbers." on the Wheels
 // page, M being the number of picks the text names (an empty edit's blank names none).
@@ -41,13 +42,13 @@ public:
     TNumberPicker(std::string text, std::string label);
 
     // The show: buttons above MaxNumber are disabled and never shown picked; every other button is picked when a
-    // piece of the memo's text names it.
+    // word of the memo's text is its caption.
     void FormShow(int maxNumber);
     // A number button (1 to 60): toggles it, then the memo lists every enabled picked number in ascending order and
     // the label reads "Picked " + their count + " Numbers.". A disabled button does nothing.
     void LMDTextButton1Click(int number);
-    // "Ok" on the given page: the count is (the memo's text trimmed, its length + 1) div 3, and the edits get the
-    // memo's pieces in order. More picks than the page has edits (50 on Generate, 35 on Wheels) are refused with
+    // "Ok" on the given page: the count is the number of words of the memo's text, and the edits get its words in
+    // order. More picks than the page has edits (50 on Generate, 35 on Wheels) are refused with
     // rtl::EUserMessage ("Error!"): nothing is given back.
     TPickedNumbers LMDTextButton61Click(int page) const;
 

@@ -20,6 +20,7 @@
 #include "platform/wm/Wm.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "tickets/TicketFiles.h"
+#include "tickets/TicketState.h"
 #include "tickets/U_Ticket.h"
 #include "tickets/U_select.h"
 
@@ -669,6 +670,57 @@ TEST_F(TicketWindowTest, OkOnTheWheelsPageRewritesAllThirtyFiveEdits) {
     EXPECT_EQ(VisibleTexts(w, 51, 85), (Lines{"01", "02", "03", "04", "05", "06", "07"}));
     EXPECT_EQ(w->PickEdit(58)->GetText(), "");
     EXPECT_EQ(w->PickEdit(85)->GetText(), "");
+}
+
+// Pick edits with empty ones between the picks: the picker shows every pick, counts them, and Ok without a click
+// writes exactly those back, the gaps closed.
+TEST_F(TicketWindowTest, ThePickerKeepsThePicksAfterAnEmptyEditAndOkWritesThemBack) {
+    const Lines picks = {"05", "07", "11", "19", "23", "30", "41"};
+    struct Case {
+        int page;
+        int first;
+        int count;
+        Lines edits;
+        const char* label;
+    } cases[] = {
+        {TicketGeneratePage, 1, 8, {"05", "", "07", "11", "19", "23", "30", "41"}, "Picked 7 Numbers."},
+        {TicketWheelsPage,
+         WheelsFirstTag,
+         10,
+         {"05", "", "07", "11", "", "19", "23", "30", "41", ""},
+         "Selected 7 Numbers."},
+    };
+    TfrmTicket* w = OpenTickets();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        w->SetActivePageIndex(c.page);
+        app.pump();
+        const bool generate = c.page == TicketGeneratePage;
+        TLMDComboBox* combo = generate ? w->seComboBox : w->ftComboBox;
+        ChooseCount(combo, c.count);
+        SetPicks(w, c.first, c.edits);
+        bool looked = false;
+        app.backend().SetIdleHandler([&] {
+            if (!frmSelNumbers || !frmSelNumbers->Visible() || looked) return false;
+            looked = true;
+            EXPECT_EQ(frmSelNumbers->winngsMemo->Text(), "05 07 11 19 23 30 41 ");
+            EXPECT_EQ(frmSelNumbers->LMDLabel30->Caption(), c.label);
+            for (int n = 1; n <= 49; ++n) {
+                const bool picked = std::find(picks.begin(), picks.end(), rtl::Format("%.2d", n)) != picks.end();
+                EXPECT_EQ(frmSelNumbers->NumberButton(n)->Color(), picked ? gdi::clGreen : gdi::clBtnFace) << n;
+            }
+            frmSelNumbers->LMDTextButton61->Click(); // Ok, no number clicked
+            return true;
+        });
+        (generate ? w->LMDTextButton19 : w->LMDTextButton23)->Click();
+        app.backend().SetIdleHandler(nullptr);
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(ComboText(combo), "7");
+        EXPECT_EQ(VisibleTexts(w, c.first, c.first + 49), picks);
+        if (generate) continue;
+        for (int tag = WheelsFirstTag + 7; tag < WheelsFirstTag + WheelsPickEdits; ++tag)
+            EXPECT_EQ(w->PickEdit(tag)->GetText(), "") << tag;
+    }
 }
 
 } // namespace

@@ -18,11 +18,12 @@ std::vector<int> PickedOf(const TNumberPicker& picker) {
 
 TEST(NumberPicker, PickPanelCollectsTheEditsAndCountsThem) {
     const std::string text = CollectPickedText({"03", "12", "40", "", "7"});
-    EXPECT_EQ(text, "03 12 40  7 ");
+    EXPECT_EQ(text, "03 12 40 7 "); // an empty edit takes no place
     EXPECT_EQ(PickPanelLabel(GeneratePage, text), "Picked 4 Numbers.");
     EXPECT_EQ(PickPanelLabel(WheelsPage, CollectPickedText({"01", "02"})), "Selected 2 Numbers.");
     EXPECT_EQ(PickPanelLabel(GeneratePage, ""), "Picked 0 Numbers.");
     // Fifteen empty edits pick nothing.
+    EXPECT_EQ(CollectPickedText(std::vector<std::string>(15)), "");
     EXPECT_EQ(PickPanelLabel(GeneratePage, CollectPickedText(std::vector<std::string>(15))), "Picked 0 Numbers.");
 }
 
@@ -30,8 +31,8 @@ TEST(NumberPicker, ShowMarksTheTypedNumbersAndDisablesThoseAboveTheHighest) {
     TNumberPicker picker(CollectPickedText({"03", "12", "55", "ab", "7", "49"}), "Picked 6 Numbers.");
     picker.FormShow(49);
     for (int n = 1; n <= PickerButtons; ++n) EXPECT_EQ(picker.Enabled(n), n <= 49) << n;
-    // "55" names a disabled button, "ab" none, and the one character of "7" moves the pieces after it ("7 4", "9 ").
-    EXPECT_EQ(PickedOf(picker), (std::vector<int>{3, 12}));
+    // "55" names a disabled button, "ab" and "7" none; the words after them are read as they stand.
+    EXPECT_EQ(PickedOf(picker), (std::vector<int>{3, 12, 49}));
     EXPECT_EQ(picker.LMDLabel30, "Picked 6 Numbers.");
     // A disabled button cannot be picked.
     picker.LMDTextButton1Click(50);
@@ -85,4 +86,18 @@ TEST(NumberPicker, OkFillsThePageEdits) {
     EXPECT_EQ(many.LMDTextButton61Click(GeneratePage).Count, 50);
     for (int n = 36; n <= 50; ++n) many.LMDTextButton1Click(n);
     EXPECT_EQ(many.LMDTextButton61Click(WheelsPage).EditTexts.size(), 35u);
+}
+
+// Empty edits between the picks: the picker shows every pick after a gap, and Ok without a click gives back exactly
+// those, closing the gaps (on the Wheels page the edits past them emptied).
+TEST(NumberPicker, PicksAfterAnEmptyEditAreShownAndGivenBack) {
+    TNumberPicker picker(CollectPickedText({"05", "", "07", "", "", "12"}), "");
+    picker.FormShow(49);
+    EXPECT_EQ(PickedOf(picker), (std::vector<int>{5, 7, 12}));
+    EXPECT_EQ(picker.LMDTextButton61Click(GeneratePage), (TPickedNumbers{3, {"05", "07", "12"}}));
+    TPickedNumbers wheels = picker.LMDTextButton61Click(WheelsPage);
+    EXPECT_EQ(wheels.Count, 3);
+    std::vector<std::string> expected(35);
+    expected[0] = "05", expected[1] = "07", expected[2] = "12";
+    EXPECT_EQ(wheels.EditTexts, expected);
 }
