@@ -28,7 +28,6 @@ TRect TToolTipsWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void
     if (auto* font = static_cast<TFont*>(AData)) {
         Font()->Assign(font);
         Font()->SetColor(gdi::clWindowText);
-        Canvas()->Font()->Assign(Font());
     }
     return THintWindow::CalcHintRect(MaxWidth, AHint, AData);
 }

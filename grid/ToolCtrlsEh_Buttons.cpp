@@ -386,11 +386,21 @@ void DrawImage(gdi::HDC DC, TRect ARect, TCustomImageList* Images, int ImageInde
                         image.Bottom <= ARect.Bottom;
     Buttons_ClipGuard clip(DC);
     if (!inside) clip.Clip(Buttons_ToDevice(DC, ARect));
+    // The canvas lent the caller's DC puts its own colours and modes into it: the caller's come back after, for the
+    // canvas that owns the DC goes on drawing with them.
+    const int saved = gdi::SaveDC(DC);
     TCanvas canvas;
     canvas.SetHandle(DC);
     const TDrawingStyle style = Selected ? dsSelected : dsNormal;
-    Images->Draw(&canvas, x, y, ImageIndex, style, Images->ImageType());
+    try {
+        Images->Draw(&canvas, x, y, ImageIndex, style, Images->ImageType());
+    } catch (...) {
+        canvas.SetHandle(nullptr);
+        gdi::RestoreDC(DC, saved);
+        throw;
+    }
     canvas.SetHandle(nullptr);
+    gdi::RestoreDC(DC, saved);
 }
 
 int GetDefaultFlatButtonWidth() {

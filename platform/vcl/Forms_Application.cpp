@@ -80,6 +80,8 @@ void THintWindow::CreateParams(TCreateParams& Params) {
 
 TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void* /*AData*/) {
     TRect r{0, 0, MaxWidth, 0};
+    // Measured in the font Paint draws it in.
+    Canvas()->Font()->Assign(Font());
     HDC dc = Canvas()->Handle();
     gdi::DrawText(dc, AHint, &r, gdi::DT_CALCRECT | gdi::DT_LEFT | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX);
     Canvas()->Refresh();

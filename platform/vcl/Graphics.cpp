@@ -528,7 +528,9 @@ TCanvas::~TCanvas() {
 }
 
 HDC TCanvas::Handle() {
-    RequiredState(csHandleValid);
+    // As the framework's canvas: whoever draws or measures on the DC itself finds the canvas's font, pen and brush
+    // selected in it, as the canvas's own drawing does.
+    RequiredState(csHandleValid | csFontValid | csPenValid | csBrushValid);
     return dc_;
 }
 

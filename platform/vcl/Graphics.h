@@ -418,7 +418,8 @@ public:
     TCanvas();
     ~TCanvas() override;
 
-    // The DC; a canvas without one asks CreateHandle (a bitmap's or a control's canvas makes one there).
+    // The DC with the canvas's font, pen and brush selected in it; a canvas without one asks CreateHandle (a
+    // bitmap's or a control's canvas makes one there).
     gdi::HDC Handle();
     void SetHandle(gdi::HDC Value);
     bool HandleAllocated() const { return dc_ != nullptr; }

@@ -92,6 +92,38 @@ TEST_F(GridHintTest, ACutOffCellTextShowsInFullOverItsCellOnlyWhenItDoesNotFit) 
     EXPECT_EQ(number.HintPos, grid->ClientToScreen({cell.Left + 20 - width - 6, cell.Top - 1}));
 }
 
+// A grid in a font of its own: whether a text fits, where the tip goes and how wide its window is are measured
+// in that font, as the cell and the tip draw it.
+TEST_F(GridHintTest, ATipIsMeasuredPlacedAndSizedInItsCellsOwnFont) {
+    ShowGames();
+    struct Case {
+        int size;
+        bool bold;
+    } cases[] = {{16, false}, {12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        // The grid's font, which its columns take and its rows grow to.
+        grid->Font()->SetSize(c.size);
+        grid->Font()->SetStyle(c.bold ? vcl::TFontStyles{vcl::fsBold} : vcl::TFontStyles{});
+        const int pickWidth = TextWidth(game()->Font(), "Pick 3");
+        game()->SetWidth(pickWidth + 2);
+        EXPECT_TRUE(Ask(Inside(1, 2)).HintStr.empty()) << "it fits";
+        game()->SetWidth(pickWidth + 1);
+        const vcl::THintInfo pick = Ask(Inside(1, 2));
+        ASSERT_EQ(pick.HintStr, "Pick 3");
+        TToolTipsWindow window(nullptr);
+        const gdi::TRect size = window.CalcHintRect(1000, pick.HintStr, pick.HintData);
+        EXPECT_EQ(size.Right - size.Left, pickWidth + 6);
+        // A right-aligned number's tip ends at the column's edge.
+        amount()->SetWidth(20);
+        const vcl::THintInfo number = Ask(Inside(2, 1));
+        ASSERT_EQ(number.HintStr, "1234567");
+        const gdi::TRect cell = grid->CellRect(2, 1);
+        EXPECT_EQ(number.HintPos,
+                  grid->ClientToScreen({cell.Left + 20 - TextWidth(amount()->Font(), "1234567") - 6, cell.Top - 1}));
+    }
+}
+
 // A right-to-left grid answers for the cell drawn under the pointer and lays the tip mirrored over it: the tip's
 // right edge where a left-to-right tip has its left one.
 TEST_F(GridHintTest, ARightToLeftGridTipsTheCellUnderThePointerAndLaysTheTipOverIt) {

@@ -201,6 +201,30 @@ TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePau
     EXPECT_FALSE(hintShows());
 }
 
+// The hint window is as large as its text in the font it draws it in, whatever that font is.
+TEST_F(ApplicationTest, AHintWindowIsSizedInItsOwnFont) {
+    struct Case {
+        int size;
+        bool bold;
+    } cases[] = {{0, false}, {16, false}, {12, true}};
+    const std::string text = "A hint of a few words";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        auto* hint = New<THintWindow>(application);
+        if (c.size) hint->Font()->SetSize(c.size);
+        if (c.bold) hint->Font()->SetStyle({fsBold});
+        wm::HDC dc = wm::GetDC(nullptr);
+        TCanvas measure;
+        measure.SetHandle(dc);
+        measure.SetFont(hint->Font());
+        const int width = measure.TextWidth(text), height = measure.TextHeight(text);
+        measure.SetHandle(nullptr);
+        wm::ReleaseDC(nullptr, dc);
+        EXPECT_EQ(hint->CalcHintRect(1000, text), (TRect{0, 0, width + 6, height + 2}));
+        Free(hint);
+    }
+}
+
 // A drop-down list that opens takes the hint away, and no hint shows while it is open, whatever lies under the
 // pointer (the combo box the list belongs to, or the control under the list); once it closes, hints come back.
 TEST_F(ApplicationTest, AnOpenDropDownListTakesTheHintAwayAndKeepsItAway) {
