@@ -342,9 +342,11 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect AR
     TCellTypeEh cellType;
     cellType.HorzType = DataCol >= 0 ? hctDataEh : hctIndicatorEh;
     cellType.VertType = vctSubTitleEh;
+    // A selected column (or everything selected) shows its filter cell highlighted, as its title and footers.
+    const bool multi = CellIsMultiSelected(ACol, ARow, DataCol, db::TBookmarkStr());
     if (!CanFilterCol(DataCol) || GetSubTitleRows() == 0) {
         TColor color = DataCol >= 0 ? columns_->GetColumn(DataCol)->Title()->Color() : FixedColor();
-        HighlightNoDataCellColor(ACol, ARow, DataCol, 0, cellType, AState, false, color, canvas->Font());
+        HighlightNoDataCellColor(ACol, ARow, DataCol, 0, cellType, AState, multi, color, canvas->Font());
         canvas->Brush()->SetColor(color);
         canvas->FillRect(ARect);
         return;
@@ -362,7 +364,7 @@ void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect AR
     canvas->SetFont(Font());
     canvas->Font()->SetColor(gdi::clBlue);
     TColor background = LightenColorByDivisor(FixedColor(), 8);
-    HighlightNoDataCellColor(ACol, ARow, DataCol, 0, cellType, AState, false, background, canvas->Font());
+    HighlightNoDataCellColor(ACol, ARow, DataCol, 0, cellType, AState, multi, background, canvas->Font());
     canvas->Brush()->SetColor(background);
     WriteCellText(canvas, textRect, true, 1, 1, GetFilterValue(DataCol), vcl::taLeftJustify, vcl::tlTop, false, false,
                   0, 0);

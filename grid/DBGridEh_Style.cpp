@@ -145,7 +145,7 @@ bool TDBGridEhStyle::HighlightDataCellColor(TCustomDBGridEh* AGrid, int ACol, in
             AColor = gdi::clHighlight;
             if (AFont) AFont->SetColor(gdi::clHighlightText);
         }
-    } else if (currentCell && (options.Contains(dgAlwaysShowSelection) || focusHighlight) && !multiSelected) {
+    } else if (currentCell && (options.Contains(dgAlwaysShowSelection) || focusHighlight)) {
         AColor = gdi::clBtnShadow;
         if (AFont) AFont->SetColor(gdi::clHighlightText);
     } else if (ManyColors()) {

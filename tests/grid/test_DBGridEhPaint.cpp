@@ -489,6 +489,63 @@ TEST_F(GridPaint, SelectedColumnsShowDarkTitlesAndHighlightedFooters) {
     for (int col = 1; col <= 3; ++col) EXPECT_EQ(titleBack(Cell(col, 0)), gdi::RGB(64, 64, 64)) << col;
 }
 
+// The current cell of a selected record in a grid without the focus, with the selection always shown (as seven of
+// the program's grids): the button shadow, the rest of the selection faded.
+TEST_F(GridPaint, TheSelectedCurrentCellOfAnUnfocusedGridShowsTheButtonShadow) {
+    grid->SetOptions(grid->Options() + dgAlwaysShowSelection);
+    ShowDraws();
+    query->First();
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    query->Last();
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    grid->SetSelectedIndex(1);
+    form->SetFocus();
+    grid->Perform(wm::WM_KILLFOCUS, 0, 0);
+    wm::SetFocus(nullptr);
+    Repaint();
+    SavePng("grid_unfocused_selected_current_cell");
+    const TRect current = Cell(2, 3), other = Cell(3, 3), first = Cell(2, 1);
+    EXPECT_EQ(PixelAt(current.Left + 14, current.Top + 3), Rgb(gdi::clBtnShadow));
+    const gdi::TColor faded = TDBGridEhStyle::LightenColor(kProgramGridColor, gdi::clBtnShadow, false);
+    EXPECT_EQ(PixelAt(other.Left + 14, other.Top + 3), gdi::ColorToRGB(faded));
+    EXPECT_EQ(PixelAt(first.Left + 14, first.Top + 3), gdi::ColorToRGB(faded));
+}
+
+// The filter row's cells of a selected column (or of every column with everything selected) are dark as the column's
+// title is, with or without the focus.
+TEST_F(GridPaint, FilterCellsOfSelectedColumnsAreDarkAsTheirTitles) {
+    grid->STFilter()->SetVisible(true);
+    ShowDraws();
+    const int filterRow = 1;
+    const gdi::COLORREF plain = gdi::ColorToRGB(LightenColorByDivisor(grid->FixedColor(), 8)),
+                        dark = gdi::RGB(64, 64, 64);
+    auto filterBack = [&](int col) { return PixelAt(Cell(col, filterRow).Left + 3, Cell(col, filterRow).Top + 3); };
+    ASSERT_EQ(filterBack(2), plain);
+    struct Case {
+        bool all;
+        bool focused;
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.all ? "all" : "N1") + (c.focused ? ", focused" : ", not focused"));
+        grid->Selection()->Clear();
+        if (c.all)
+            grid->Selection()->SelectAll();
+        else
+            grid->Selection()->Columns()->InvertSelect(grid->Columns()->GetColumn(1));
+        if (c.focused) {
+            grid->SetFocus();
+        } else {
+            form->SetFocus();
+            grid->Perform(wm::WM_KILLFOCUS, 0, 0);
+            wm::SetFocus(nullptr);
+        }
+        Repaint();
+        if (c.focused && !c.all) SavePng("grid_selected_column_filter_cell");
+        EXPECT_EQ(filterBack(2), dark);
+        EXPECT_EQ(filterBack(3), c.all ? dark : plain);
+    }
+}
+
 // While the mouse holds a title button down the title looks pressed: a sunken edge and the caption one pixel down
 // and right. OnGetBtnParams hears the pressed state, colours the title and may show another sort marker.
 TEST_F(GridPaint, AHeldTitleButtonLooksPressed) {
