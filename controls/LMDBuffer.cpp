@@ -79,8 +79,9 @@ void TLMDBuffer::LoadFromFile(std::string_view FileName) {
 }
 
 void TLMDBuffer::SaveToFile(std::string_view FileName) const {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     SaveToStream(stream);
+    stream.SaveToFile(FileName);
 }
 
 // ---- TLMDDynLIFOBuffer ---------------------------------------------------------------------------------------------

@@ -297,8 +297,9 @@ void TLMDCFCSettingObjects::LoadFromStream(rtl::TStream& Stream) {
 }
 
 void TLMDCFCSettingObjects::SaveToFile(const std::string& FileName) {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     SaveToStream(stream);
+    stream.SaveToFile(FileName);
 }
 
 void TLMDCFCSettingObjects::LoadFromFile(const std::string& FileName) {

@@ -322,9 +322,10 @@ void TLMDCustomContainer::ReadData(rtl::TStream& Stream, bool Indexed) {
 }
 
 void TLMDCustomContainer::SaveToFile(const std::string& FileName) {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     stream.WriteString(LMDListIdentBytes(listType_));
     WriteData(stream, true);
+    stream.SaveToFile(FileName);
 }
 
 void TLMDCustomContainer::LoadFromFile(const std::string& FileName) {

@@ -244,10 +244,11 @@ void TLMDFaceController::DefineProperties(vcl::TFiler& Filer) {
 }
 
 void TLMDFaceController::SaveToFile(const std::string& FileName) {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     settingObjects_->SaveToStream(stream);
     vcl::TWriter writer(stream);
     writer.WriteCollection(states_.get());
+    stream.SaveToFile(FileName);
 }
 
 void TLMDFaceController::LoadFromFile(const std::string& FileName) {

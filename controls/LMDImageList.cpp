@@ -560,11 +560,12 @@ void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight
 }
 
 void TLMDImageListItem::SaveToFile(const std::string& FileName) {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     stream.WriteString(LMDListIdentBytes(LMD_LT_IMAGELIST));
     stWriteInteger(stream, 1);
     stWriteInteger(stream, 17);
     WriteData(stream);
+    stream.SaveToFile(FileName);
 }
 
 void TLMDImageListItem::LoadFromFile(const std::string& FileName) {

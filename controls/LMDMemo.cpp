@@ -1348,8 +1348,9 @@ void TLMDMemoStrings::LoadFromStream(rtl::TStream& Stream) {
 }
 
 void TLMDMemoStrings::SaveToFile(const std::string& FileName) const {
-    rtl::TFileStream f(FileName, rtl::fmCreate);
+    rtl::TMemoryStream f;
     SaveToStream(f);
+    f.SaveToFile(FileName);
 }
 
 void TLMDMemoStrings::LoadFromFile(const std::string& FileName) {

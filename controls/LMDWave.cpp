@@ -186,8 +186,9 @@ void TLMDWave::LoadCompressedFromStream(rtl::TStream& Stream) {
 }
 
 void TLMDWave::SaveToFile(const std::string& FileName) {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     SaveToStream(stream);
+    stream.SaveToFile(FileName);
 }
 
 void TLMDWave::SaveCompressedToStream(rtl::TStream& Stream) {

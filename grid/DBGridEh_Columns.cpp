@@ -1314,8 +1314,9 @@ void TDBGridColumnsEh::LoadFromStream(rtl::TStream& Stream) {
 }
 
 void TDBGridColumnsEh::SaveToFile(const std::string& FileName) {
-    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     SaveToStream(stream);
+    stream.SaveToFile(FileName);
 }
 
 void TDBGridColumnsEh::LoadFromFile(const std::string& FileName) {

@@ -527,8 +527,7 @@ void TMemoryStream::SaveToStream(TStream& target) {
 }
 
 void TMemoryStream::SaveToFile(std::string_view fileName) {
-    TFileStream f(fileName, fmCreate);
-    SaveToStream(f);
+    WriteWholeFile(fileName, data_);
 }
 
 TStringStream::TStringStream(std::string_view data) {

@@ -200,6 +200,9 @@ public:
     void LoadFromStream(TStream& source);
     void LoadFromFile(std::string_view fileName);
     void SaveToStream(TStream& target);
+    // Replaces the file's content by the stream's bytes as every whole-file save does (WriteWholeFile): they go to a
+    // scratch file that takes the file's place, its mode and a link to it kept, only once complete, so a full disk or
+    // a failing write leaves the earlier file. The library's SaveToFile functions write their bytes here first.
     void SaveToFile(std::string_view fileName);
     const char* Memory() const { return data_.data(); }
     char* Memory() { return data_.data(); }

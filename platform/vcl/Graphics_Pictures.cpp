@@ -31,8 +31,9 @@ void TGraphic::LoadFromFile(std::string_view fileName) {
 }
 
 void TGraphic::SaveToFile(std::string_view fileName) const {
-    rtl::TFileStream stream(fileName, rtl::fmCreate);
+    rtl::TMemoryStream stream;
     SaveToStream(stream);
+    stream.SaveToFile(fileName);
 }
 
 void TGraphic::DefineProperties(TFiler& Filer) {

@@ -13,6 +13,7 @@
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 #include "tests/grid/GridTestSupport.h"
+#include "tests/platform/rtl/WholeFileSave.h"
 
 #include <filesystem>
 #include <functional>
@@ -641,6 +642,12 @@ TEST_F(PropFilerTest, TheColumnsSaveAndLoadThemselvesThroughAStreamAndAFile) {
     EXPECT_THROW(owned->Columns()->LoadFromStream(junk), rtl::Exception);
     EXPECT_EQ(owned->Columns()->Count(), 3);
     EXPECT_THROW(owned->Columns()->LoadFromFile(file), rtl::Exception) << "a missing file";
+}
+
+// The columns' file is a whole-file save: a failure halfway keeps the earlier file; the file's mode and a link to it
+// stay.
+TEST_F(PropFilerTest, TheColumnsFileIsReplacedWhole) {
+    testing_support::ExpectWholeFileSave([this](const std::string& Name) { owned->Columns()->SaveToFile(Name); });
 }
 
 } // namespace

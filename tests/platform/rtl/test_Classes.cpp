@@ -2,6 +2,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
+#include "tests/platform/rtl/WholeFileSave.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,27 @@ TEST(TStringList, AFailedSaveLeavesTheFileAsItWas) {
     if (::access((dir / "Filters.INI").c_str(), W_OK) != 0) { // root may write anyway
         EXPECT_THROW(big.SaveToFile(dir / "Filters.INI"), EFCreateError);
         EXPECT_EQ(ReadFile(dir / "Filters.INI"), "[Main]\r\nWidth=11\r\n");
+    }
+}
+
+// The lists' and the memory streams' files are whole-file saves: a failure halfway keeps the earlier file, and a
+// save keeps the file's mode and a link to it.
+TEST(SaveToFile, OfAListOrAMemoryStreamReplacesTheFileWhole) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> save;
+    } cases[] = {
+        {"string list",
+         [](const std::string& Name) {
+             TStringList lines;
+             for (int i = 0; i < 100; ++i) lines.Add("line " + std::to_string(i));
+             lines.SaveToFile(Name);
+         }},
+        {"memory stream", [](const std::string& Name) { TStringStream(std::string(1000, '\x01')).SaveToFile(Name); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ExpectWholeFileSave(c.save);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "tests/platform/rtl/WholeFileSave.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,12 @@ TEST(Icon, DrawsThroughItsMaskAndSurvivesAFile) {
     again.Canvas()->FillRect({0, 0, 2, 2});
     again.Canvas()->Draw(0, 0, picture.Graphic());
     EXPECT_PIXELS(*again.Handle(), Rect(0, 0, 2, 2), (kInk), "rg\ngb\n");
+}
+
+// A picture's file is a whole-file save: a failure halfway keeps the earlier file; the file's mode and a link to it
+// stay.
+TEST(TGraphic, SavesItsFileWhole) {
+    testing_support::ExpectWholeFileSave([](const std::string& Name) { TBitmap(20, 20, pf24bit).SaveToFile(Name); });
 }
 
 TEST(TPicture, ChoosesTheKindByExtensionAndBitmapReplacesOtherKinds) {
