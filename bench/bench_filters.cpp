@@ -40,9 +40,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -209,6 +212,23 @@ double FilterBench_ProcessSystemSeconds() {
 
 } // namespace
 
+// The seconds the files a run replaces are left to age before it (MORVENNA_BENCH_FILES_AGE, 60 by default, none in a
+// small run).
+int FilterBench_FilesAge() {
+    if (bench_support::SmallRun()) return 0;
+    const char* age = std::getenv("MORVENNA_BENCH_FILES_AGE");
+    return age && *age ? std::atoi(age) : 60;
+}
+
+// The files of the game folder as a player's are when a run starts after a result was read for a while: written out
+// to the disk and settled there, the files freed by the run before gone. A run then frees blocks that reached the
+// disk, which on a file system mounted with discard costs the device's time, as it does the player.
+void FilterBench_AgeFiles() {
+    rtl::FinishFreeingFiles();
+    ::sync();
+    std::this_thread::sleep_for(std::chrono::seconds(FilterBench_FilesAge()));
+}
+
 // The first screen of rows of the page's refreshed table, as the page's grid reads them.
 void FilterBench_ReadFirstScreen(db::TQuery& table) {
     table.First();
@@ -322,10 +342,12 @@ private:
 // time taken until the closing message ("Total deleted: ...") shows, with the page's gauge, status text and grid doing
 // what they do in the window. Each iteration runs the engine's run of BM_FilteringRunAsUserWaits_49_6_22/0 first
 // (RunFilters and the grid's first screen, not counted in the time), so that the machine's changing speed weighs on
-// both alike. Counters: engine_s (the fastest engine run), vs_engine (the fastest click to box over it), after_box
-// (the handler's rest once the message is answered), cpu_run (every thread's CPU time, click to box). The page must
-// keep the tickets the engine keeps.
-// Goal: under 2 s, and within 1.2x of the engine's run (vs_engine under 1.2), at best of three with the machine's
+// both alike. Before each run the files it replaces (the undo copy, "temp.txt", the page's file) are synced to the
+// disk and left to age for a minute (FilterBench_AgeFiles, MORVENNA_BENCH_FILES_AGE seconds), as when a player read
+// the last result before filtering again. Counters: engine_s (the fastest engine run), vs_engine (the fastest click
+// to box over it), after_box (the handler's rest once the message is answered), cpu_run (every thread's CPU time,
+// click to box). The page must keep the tickets the engine keeps.
+// Goal: under 2 s, and within 1.2x of the engine's run (vs_engine under 1.2), at best of five with the machine's
 // load average at 4 to 8 on 8 cores.
 static void BM_FiltersPageFilteringNow_49_6_22(benchmark::State& state) {
     FilterBench_FilterGame& g = FilterBench_Game();
@@ -345,6 +367,7 @@ static void BM_FiltersPageFilteringNow_49_6_22(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         g.LoadAllCombinations();
+        FilterBench_AgeFiles();
         const Clock::time_point engineStart = Clock::now();
         RunFilters(g.request, engine);
         FilterBench_ReadFirstScreen(*g.data->filterTable);
@@ -355,6 +378,7 @@ static void BM_FiltersPageFilteringNow_49_6_22(benchmark::State& state) {
         g.app.pump();
         before = g.data->filterTable->RecordCount();
         box.Clear();
+        FilterBench_AgeFiles();
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
         const double cpuBefore = FilterBench_ProcessCpuSeconds();
@@ -382,7 +406,7 @@ static void BM_FiltersPageFilteringNow_49_6_22(benchmark::State& state) {
     state.counters["before"] = static_cast<double>(before);
     state.counters["after"] = static_cast<double>(after);
 }
-BENCHMARK(BM_FiltersPageFilteringNow_49_6_22)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FiltersPageFilteringNow_49_6_22)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,7 +21,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <set>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
@@ -866,9 +870,153 @@ std::string Files_ScratchBase(const std::string& file, std::string_view kind) {
     return ScratchFileName(folder + ExtractFileName(file), kind);
 }
 
+// ---- replaced files freed aside
+// --------------------------------------------------------------------------------------
+//
+// A replaced file stands under a scratch name of this process until it is unlinked. Where it is large and that is its
+// last name, the unlink frees its blocks, and on a file system mounted with discard, freeing blocks that reached the
+// disk waits for the device (a tenth of a second for a few hundred MB): a window that replaced the file would wait
+// with it. Such a file is freed on a thread of its own instead. It stays on the list of scratch files until it is
+// gone, so that a kill meanwhile leaves it to the next start to remove, and this process passes its name by for new
+// scratch files until then; the program's end waits for what is still to be freed.
+
+// From this size on (the blocks a file holds) a replaced file is freed aside; smaller ones cost nothing to free.
+constexpr int64_t Files_FreeAsideBytes = 1 << 20;
+
+// A file handed over to be freed: its scratch name and the file it was then, so that only that file goes.
+struct Files_ToFree {
+    std::string name;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The files this process hands over and the thread that frees them. A child made by fork has none of the parent's
+// threads: it starts a queue of its own (Files_Freeing), and leaves the parent's as it found it.
+struct Files_FreeingQueue {
+    pid_t owner = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Files_ToFree> waiting;
+    bool busy = false; // a file is being freed
+    bool held = false; // SetFreeingHeld
+    bool stop = false;
+    std::thread thread;
+};
+
+Files_FreeingQueue* Files_freeing = nullptr;
+// Queues of the processes this one was forked from: kept reachable, never used again.
+std::vector<Files_FreeingQueue*> Files_freeingOfParents;
+std::mutex Files_freeingMade;
+
+void Files_FreeNow(const Files_ToFree& file) {
+    struct stat st {};
+    if (::lstat(file.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == file.device &&
+        st.st_ino == file.inode)
+        ::unlink(file.name.c_str());
+    Files_Unlist(file.name);
+}
+
+void Files_FreeWork(Files_FreeingQueue* queue) {
+    std::unique_lock lock(queue->mutex);
+    for (;;) {
+        queue->changed.wait(lock, [&] { return queue->stop || (!queue->held && !queue->waiting.empty()); });
+        if (queue->waiting.empty() || (queue->held && !queue->stop)) return;
+        const Files_ToFree file = queue->waiting.front();
+        queue->waiting.pop_front();
+        queue->busy = true;
+        lock.unlock();
+        Files_FreeNow(file);
+        lock.lock();
+        queue->busy = false;
+        queue->changed.notify_all();
+    }
+}
+
+void Files_FinishFreeing(bool stop);
+
+// Frees what is still to be freed as the process ends (returns from main or calls exit).
+struct Files_FreeingAtExit {
+    ~Files_FreeingAtExit() { Files_FinishFreeing(true); }
+};
+
+// While another thread forks, no thread of this process holds the list of scratch files: the child would find it
+// locked for good.
+void Files_LockForFork() {
+    Files_Scratch().mutex.lock();
+}
+void Files_UnlockAfterFork() {
+    Files_Scratch().mutex.unlock();
+}
+
+// This process's queue, made (with its thread) on first use.
+Files_FreeingQueue& Files_Freeing() {
+    std::lock_guard made(Files_freeingMade);
+    if (!Files_freeing || Files_freeing->owner != ::getpid()) {
+        if (!Files_freeing) {
+            // Made before the guard, gone after it: the list is still there when the guard frees the last files.
+            Files_Scratch();
+            static Files_FreeingAtExit guard;
+            ::pthread_atfork(Files_LockForFork, Files_UnlockAfterFork, Files_UnlockAfterFork);
+        } else {
+            Files_freeingOfParents.push_back(Files_freeing);
+        }
+        Files_freeing = new Files_FreeingQueue;
+        Files_freeing->owner = ::getpid();
+    }
+    return *Files_freeing;
+}
+
+// Hands the scratch file Name over to be freed aside when it is large, its last name, and on this process's list;
+// false when it is to be freed here and now.
+bool Files_FreeAside(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        static_cast<int64_t>(st.st_blocks) * 512 < Files_FreeAsideBytes)
+        return false;
+    {
+        Files_ScratchList& list = Files_Scratch();
+        std::lock_guard lock(list.mutex);
+        if (!list.listed.count(name)) return false;
+    }
+    Files_FreeingQueue& queue = Files_Freeing();
+    std::lock_guard lock(queue.mutex);
+    if (queue.stop) return false;
+    queue.waiting.push_back({name, st.st_dev, st.st_ino});
+    if (!queue.thread.joinable()) queue.thread = std::thread(Files_FreeWork, &queue);
+    queue.changed.notify_all();
+    return true;
+}
+
+// Waits until every file handed over is freed (held or not); with Stop the thread ends too, and files handed over
+// later are freed at once by whoever hands them over.
+void Files_FinishFreeing(bool stop) {
+    Files_FreeingQueue* queue = nullptr;
+    {
+        std::lock_guard made(Files_freeingMade);
+        if (!Files_freeing || Files_freeing->owner != ::getpid()) return;
+        queue = Files_freeing;
+    }
+    std::thread ending;
+    {
+        std::unique_lock lock(queue->mutex);
+        queue->held = false;
+        if (!queue->waiting.empty() && !queue->thread.joinable()) queue->thread = std::thread(Files_FreeWork, queue);
+        queue->changed.notify_all();
+        queue->changed.wait(lock, [&] { return queue->waiting.empty() && !queue->busy; });
+        if (stop) {
+            queue->stop = true;
+            queue->changed.notify_all();
+            ending = std::move(queue->thread);
+        }
+    }
+    if (ending.joinable()) ending.join();
+}
+
 } // namespace
 
 int KeepScratchFileList(const std::string& listFile) {
+    // What is still being freed comes off the list it is on first.
+    Files_FinishFreeing(false);
     Files_ScratchList& list = Files_Scratch();
     std::lock_guard lock(list.mutex);
     if (!list.file.empty()) {
@@ -943,7 +1091,8 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
     };
     if (replaces && exchange()) {
         // The old contents now stand under the scratch name; a process stopped before this leaves them as a scratch
-        // file of its own, which the next start removes.
+        // file of its own, which the next start removes. A large one is freed aside.
+        if (Files_FreeAside(scratch)) return true;
         ::unlink(scratch.c_str());
     } else if (::rename(scratch.c_str(), file.c_str()) != 0) {
         return false;
@@ -1044,6 +1193,8 @@ KeptFile::~KeptFile() {
 void KeptFile::Release() {
     if (done_) return;
     done_ = true;
+    // The old file, where the kept name was its last (a copy), is large and freed aside.
+    if (!kept_.empty() && Files_FreeAside(kept_)) return;
     DiscardScratchFile(kept_);
 }
 
@@ -1087,6 +1238,22 @@ std::string FindProgram(const std::string& name) {
         start = end + 1;
     }
     return {};
+}
+
+void FinishFreeingFiles() {
+    Files_FinishFreeing(false);
+}
+
+bool SetFreeingHeld(bool held) {
+    Files_FreeingQueue& queue = Files_Freeing();
+    std::lock_guard lock(queue.mutex);
+    const bool previous = queue.held;
+    queue.held = held;
+    if (!held) {
+        if (!queue.waiting.empty() && !queue.thread.joinable()) queue.thread = std::thread(Files_FreeWork, &queue);
+        queue.changed.notify_all();
+    }
+    return previous;
 }
 
 void ExecQuietly(char* const argv[]) {

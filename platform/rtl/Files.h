@@ -94,6 +94,16 @@ std::string StartSharedScratchFile(int from, std::string_view target, std::strin
 bool ReplaceByScratchFile(const std::string& scratch, const std::string& target);
 // Removes a scratch file that is to replace nothing (its save failed) and takes it off the list.
 void DiscardScratchFile(const std::string& scratch);
+// A large file replaced by ReplaceByScratchFile, or let go by KeptFile::Release, whose scratch name is its last name
+// is freed on a thread of its own: freeing the blocks of a file of some hundred MB that reached the disk can take a
+// tenth of a second or more (on a file system mounted with discard), which the caller does not wait for. It keeps
+// its scratch name, on the list of scratch files, until it is gone: a kill meanwhile leaves it to the next start to
+// remove. FinishFreeingFiles waits until every file handed over is freed; KeepScratchFileList and the end of the
+// process (a return from main, exit) do so as well.
+void FinishFreeingFiles();
+// For tests: while on, the files handed over to be freed wait unfreed (as behind a slow disk), so that what stands
+// meanwhile, and what a kill leaves, can be seen. FinishFreeingFiles ends it. Returns the previous setting.
+bool SetFreeingHeld(bool held);
 // The scratch files of this process are listed in ListFile (a file of the installation, shared by its processes)
 // from now on: each name before its file is made, taken off once the file is gone. First the files listed there by
 // processes that no longer run (or by an earlier process of this one's id) are removed: what saves killed half-way

@@ -18,6 +18,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rtl;
@@ -920,4 +921,65 @@ TEST(Files, AKeptFileComesBackUnlessReleased) {
     }
     EXPECT_EQ(ReadFile(file), std::string(8192, 'o'));
     EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{"tickets.Txt"});
+}
+
+// A large file replaced by a save, or let go by a command that kept it, is freed aside: the save returns with the old
+// file still under its listed scratch name, a save of the same file meanwhile passes that name by, and once freed
+// nothing stays. A small file is freed at once. A kill before it is freed leaves it to the next start to remove; the
+// process's end frees it.
+TEST(Files, ALargeReplacedFileIsFreedAsideAndNeverLeftBehind) {
+    TempDir dir;
+    testing_support::ScratchFileList list;
+    const std::string target = dir / "big.txt";
+    const std::string big(2 << 20, 'b');
+    const auto scratchNames = [&] { return ListFiles(dir.Path(), ".big.txt.*"); };
+    WriteFile(target, big);
+    const bool wasHeld = SetFreeingHeld(true);
+    WriteWholeFile(target, big + "2");
+    EXPECT_EQ(ReadFile(target), big + "2");
+    const std::string pid = std::to_string(::getpid());
+    EXPECT_EQ(scratchNames(), std::vector<std::string>{".big.txt.save-" + pid});
+    WriteWholeFile(target, "3");
+    EXPECT_EQ(scratchNames(), (std::vector<std::string>{".big.txt.save-" + pid, ".big.txt.save-" + pid + "-1"}));
+    EXPECT_EQ(ReadFile(dir / (".big.txt.save-" + pid)), big);
+    // Small: freed at once.
+    WriteWholeFile(target, "4");
+    EXPECT_EQ(scratchNames().size(), 2u);
+    {
+        WriteFile(dir / "kept.txt", big);
+        KeptFile kept(dir / "kept.txt");
+        std::filesystem::remove(dir / "kept.txt");
+        WriteFile(dir / "kept.txt", "new");
+        kept.Release();
+        EXPECT_EQ(ListFiles(dir.Path(), ".kept.txt.old-*").size(), 1u);
+    }
+    FinishFreeingFiles();
+    EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{"big.txt", "kept.txt"}));
+    EXPECT_EQ(ReadFile(target), "4");
+
+    // Killed before it was freed: the next start removes it.
+    WriteFile(target, big);
+    ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
+        SetFreeingHeld(true);
+        WriteWholeFile(target, "5");
+        ::kill(::getpid(), SIGKILL);
+    }));
+    EXPECT_EQ(scratchNames().size(), 1u);
+    EXPECT_EQ(KeepScratchFileList(list.File()), 1);
+    EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{"big.txt", "kept.txt"}));
+    EXPECT_EQ(ReadFile(target), "5");
+
+    // Ended before it was freed: the end frees it.
+    WriteFile(target, big);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetFreeingHeld(true);
+        WriteWholeFile(target, "6");
+        std::exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{"big.txt", "kept.txt"}));
+    EXPECT_EQ(ReadFile(target), "6");
+    SetFreeingHeld(wasHeld);
 }
