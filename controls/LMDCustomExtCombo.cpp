@@ -211,9 +211,11 @@ void TLMDCustomExtCombo::WMKillFocus(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
+// A press elsewhere (or a menu coming up) closes an open list, and ends the mark also when the list closed before by
+// cancelling from outside: a mark left set would swallow the next arrow press.
 void TLMDCustomExtCombo::CMCancelMode(TMessage& Message) {
     auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-    if (sender == this || !dropped_) return;
+    if (sender == this) return;
     if (control_ && (sender == control_ || (sender && control_->ContainsControl(sender)))) return;
     if (sender && sender == ExtCombo_ArrowButton()) return;
     Close(false);

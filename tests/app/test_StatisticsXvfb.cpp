@@ -1,11 +1,13 @@
 // The statistics window in the real program on an X server of its own (Xvfb, with a window manager), driven as a
 // person drives it: the "Statistics" button, a click on the trend grid's next-draw row, the page tabs, the draw-range
-// bar's From box, a double click on a column and "Show Graph..." opening the graph window, "Close". Pictures of the
-// pages and of the graph are kept for a person to look at.
+// bar's From box, a double click on a column and "Show Graph..." opening the graph window, "Close"; the pages' option
+// lists opened, a row rested on and clicked. Pictures of the pages, of an open option list and of the graph are kept
+// for a person to look at.
 #include "app/ProgramWindows.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDLabel.h"
+#include "controls/LMDListComboBox.h"
 #include "controls/LMDPageControl.h"
 #include "grid/DBGridEh.h"
 #include "platform/backend/qt/QtBackend.h"
@@ -301,6 +303,68 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
             EXPECT_EQ(child.Height(), client.Height()) << size.Y;
         }
         gdi::testing::SaveTestPng(qt::GrabWindow(main), "program_statistics_maximised_after_resize");
+        frmMain->Close();
+    }));
+}
+
+// Where a player first met it: the option lists of the Number Groups, Past Drawings and Division Remainder pages
+// (through the X server, whose window manager gives the keyboard to the window under the pointer) stay open while the
+// pointer moves over their rows and rests on one, and the click that follows chooses that row, not the grid beneath.
+TEST_F(StatisticsOnTheDesktop, APagesOptionListStaysOpenUnderARestingPointerAndTheClickChoosesTheRow) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
+    wm::SetCursorPos(1020, 760);
+    app::RegisterProgramWindows();
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        qt::Pump();
+        frmMain->BaseAnalyze1Click();
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta != nullptr && frmSta->ActivePage() == BasePage; }));
+        const auto moveTo = [](TPoint screen) {
+            return "mousemove " + std::to_string(screen.X) + " " + std::to_string(screen.Y) + " ";
+        };
+        struct Case {
+            int page;
+            TLMDListComboBox* TfrmSta::*box;
+            int row;
+            const char* text; // the row's ("3" shown before)
+        };
+        const Case cases[] = {{GroupsPage, &TfrmSta::zoneListComboBox, 3, "5"},
+                              {PastDrawsPage, &TfrmSta::pdListComboBox, 4, "5"},
+                              {DivisorPage, &TfrmSta::divListComboBox, 1, "4"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.page);
+            const wm::TRect tab = frmSta->PageControl->TabRects()[static_cast<size_t>(c.page)];
+            StatisticsXvfb_Xdotool(
+                moveTo(frmSta->PageControl->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2})) +
+                "sleep 0.1 click 1");
+            ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return frmSta->ActivePage() == c.page; }));
+            TLMDListComboBox* box = frmSta->*c.box;
+            ASSERT_EQ(box->Text(), "3");
+            StatisticsXvfb_Xdotool(moveTo(box->ClientToScreen({box->Width() - 8, box->Height() / 2})) +
+                                   "sleep 0.1 click 1");
+            ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return box->Dropped(); }));
+            vcl::TListBox* rows = box->GetListBox();
+            ASSERT_TRUE(qt::WaitShown(rows->Handle()));
+            // Down the rows to the one wanted, resting there as a person does.
+            const wm::TRect row = rows->ItemRect(c.row);
+            StatisticsXvfb_Xdotool(moveTo(rows->ClientToScreen({row.Left + 12, 4})));
+            qt::RunFor(150);
+            StatisticsXvfb_Xdotool(moveTo(rows->ClientToScreen({row.Left + 10, row.Top + 3})));
+            qt::RunFor(500);
+            EXPECT_TRUE(box->Dropped()) << "the list closed under the resting pointer";
+            EXPECT_EQ(rows->ItemIndex(), c.row) << "the row under the pointer";
+            if (c.page == GroupsPage) {
+                wm::TRect shown, field;
+                wm::GetWindowRect(rows->Handle(), &shown);
+                wm::GetWindowRect(box->Handle(), &field);
+                gdi::UnionRect(shown, shown, field);
+                gdi::InflateRect(shown, 120, 20);
+                gdi::testing::SaveTestPng(qt::GrabScreen(shown), "program_statistics_groups_list_resting");
+            }
+            StatisticsXvfb_Xdotool("click 1");
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !box->Dropped() && box->Text() == c.text; })) << box->Text();
+            EXPECT_TRUE(ProgramXvfb_Focused(box));
+        }
         frmMain->Close();
     }));
 }

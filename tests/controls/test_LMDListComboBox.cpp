@@ -248,6 +248,43 @@ TEST_F(ListComboTest, EscapeAPressElsewhereAndLeavingTheFieldPutTheTextBack) {
     }
 }
 
+// A list closed by cancelling from elsewhere (the layer's cancel mode, as when a dialog comes up) keeps the mark that
+// lets the arrow press which closes a list not reopen it. A cancel mode from another control (a press elsewhere on the
+// form, a menu coming up) clears it whether the list is open or not, so the next arrow press opens the list.
+TEST_F(ListComboTest, ACancelModeFromElsewhereAfterTheListClosedLetsTheNextArrowPressOpenIt) {
+    ShowBox();
+    TControl* arrow = box->CustomButtons()->GetItem(0)->Button();
+    const wm::TPoint onArrow{arrow->Left() + 4, arrow->Top() + 4};
+    struct Case {
+        const char* how;
+        std::function<void()> elsewhere;
+    };
+    const Case cases[] = {
+        {"press on the form",
+         [&] {
+             input.click(form()->Handle(), {140, 60});
+             app.pump();
+         }},
+        {"a menu coming up (no control)", [&] { box->Perform(CM_CANCELMODE, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Focus(box);
+        Tap(wm::VK_F4);
+        ASSERT_TRUE(box->Dropped());
+        wm::SendMessage(box->Handle(), wm::WM_CANCELMODE, 0, 0);
+        ASSERT_FALSE(box->Dropped());
+        c.elsewhere();
+        EXPECT_EQ(wm::GetFocus(), box->Handle()) << "the focus never left the box";
+        app.advance(1000);
+        input.click(box->Handle(), onArrow);
+        app.pump();
+        EXPECT_TRUE(box->Dropped());
+        Tap(wm::VK_ESCAPE);
+        app.advance(1000);
+    }
+}
+
 TEST_F(ListComboTest, APressBelowTheLastRowKeepsTheText) {
     ShowBox();
     Focus(box);

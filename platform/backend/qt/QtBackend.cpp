@@ -191,6 +191,34 @@ void QtBackend::Impl::ReadLockKeys() {
     std::free(keyboard);
 }
 
+bool QtBackend::Impl::KeysFollowedPointerIntoPopup() const {
+    xcb_connection_t* c = XConnection();
+    if (!c) return false;
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool followsPointer = focus && focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT;
+    std::free(focus);
+    if (!followsPointer) return false;
+    // The X server's answer, which knows other programs' windows over ours.
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    auto* popup = under ? dynamic_cast<SurfaceWidget*>(under->window()) : nullptr;
+    return popup && popup->IsPopup();
+}
+
+void QtBackend::Impl::KeyboardLeft() {
+    Defer([this] {
+        const wm::HWND active = wm::GetActiveWindow();
+        if (QApplication::activeWindow() || !active) return;
+        if (KeysFollowedPointerIntoPopup()) {
+            auto it = widgets.find(active);
+            if (it != widgets.end() && it->second->isVisible()) {
+                it->second->activateWindow();
+                return;
+            }
+        }
+        wm::NativeActivated(nullptr);
+    });
+}
+
 SurfaceWidget* QtBackend::Impl::WidgetAtLayerPoint(wm::TPoint p, bool noPopups) const {
     // Top-level windows in the layer's z-order, the top first.
     for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT)) {

@@ -63,6 +63,16 @@ public:
     void SyncDisplay();
     // The lock keys' state from the X server, into the layer.
     void ReadLockKeys();
+    // Whether the keyboard followed the pointer into one of the program's pop-ups (a dropped-down list): a window
+    // manager whose focus follows the pointer hands the keyboard to whatever window the pointer is in (X's
+    // pointer-root focus) once the pointer leaves a framed window, also when it goes into a pop-up, which no window
+    // manager focuses.
+    bool KeysFollowedPointerIntoPopup() const;
+    // None of the program's windows has the desktop's focus any more: the layer hears that another program has the
+    // keyboard (no active window), unless the keyboard only followed the pointer into a pop-up of the program. Then
+    // the active window takes the focus back, as a pop-up never takes the activation on the desktop the program was
+    // written for: the open list stays open, and a later move of the focus to another program is told as any is.
+    void KeyboardLeft();
 
     // ---- pointer
     // ----------------------------------------------------------------------------------------------------- The shown

@@ -658,10 +658,9 @@ void SurfaceWidget::changeEvent(QEvent* e) {
                 if (wm::GetActiveWindow() != hwnd) wm::NativeActivated(hwnd);
             });
         } else {
-            // Another program (not a dialog of this one) took the keyboard.
-            backend_.Defer([] {
-                if (!QApplication::activeWindow() && wm::GetActiveWindow()) wm::NativeActivated(nullptr);
-            });
+            // Another program (not a dialog of this one) took the keyboard, or the keyboard followed the pointer into
+            // a pop-up of this one.
+            backend_.KeyboardLeft();
         }
     } else if (e->type() == QEvent::WindowStateChange && !applying_) {
         const bool minimized = isMinimized();

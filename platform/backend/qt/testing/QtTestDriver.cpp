@@ -500,6 +500,13 @@ ForeignWindow::~ForeignWindow() {
     }
 }
 
+void ForeignWindow::TakeFocus() {
+    if (xcb_connection_t* c = XConnection()) {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, id_, XCB_CURRENT_TIME);
+        QtTestDriver_Backend().SyncDisplay();
+    }
+}
+
 std::string DesktopIconName(wm::HWND topLevel) {
     xcb_connection_t* c = XConnection();
     const xcb_window_t window = QtTestDriver_XWindowOf(topLevel);

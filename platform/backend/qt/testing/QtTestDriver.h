@@ -134,6 +134,8 @@ public:
     ~ForeignWindow();
     ForeignWindow(const ForeignWindow&) = delete;
     ForeignWindow& operator=(const ForeignWindow&) = delete;
+    // The other program takes the keyboard: the X server's input focus goes to its window.
+    void TakeFocus();
 
 private:
     uint32_t id_ = 0;
