@@ -11,6 +11,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 #include "platform/gdi/Draw.h"
@@ -899,14 +900,16 @@ void TLMDCustomMemo::ScrollDown(int N) {
     DrawText(-1);
 }
 
+// A row a notch (finer turns adding up), down for a turn towards the user.
 void TLMDCustomMemo::WMMouseWheel(TMessage& Message) {
-    const auto delta = static_cast<int16_t>((Message.WParam >> 16) & 0xFFFF);
-    if (delta < 0)
-        ScrollDown(1);
-    else
-        ScrollUp(1);
-    Memo_PlaceCaret();
+    const int rows = wm::WheelLines(wheelLeft_, wm::GET_WHEEL_DELTA_WPARAM(Message.WParam), 1);
     Message.Result = 1;
+    if (rows == 0) return;
+    if (rows < 0)
+        ScrollDown(-rows);
+    else
+        ScrollUp(rows);
+    Memo_PlaceCaret();
 }
 
 // ---- scroll bars ---------------------------------------------------------------------------------------------------

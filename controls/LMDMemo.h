@@ -276,6 +276,7 @@ private:
         bool Active = false;
         int Start = 1, OldRows = 0, Tail = 0, RowsToFirstVisible = -1, FirstVisibleFromEnd = 0;
     } pending_;
+    int wheelLeft_ = 0; // turns of the wheel that have not made a row yet (wm::WheelLines)
 };
 
 class TLMDMemo : public TLMDCustomMemo {

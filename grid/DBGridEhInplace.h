@@ -31,7 +31,8 @@ VCL_ENUM(TInplaceEditStyleEh, esPlain, esEllipsisButton, esPickListBox, esLookup
 TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column);
 
 // The drop-down month calendar: a popup that closes its owner's drop-down when a day is clicked (taking it), on
-// Enter (taking it) or Escape, on a press outside it and when it loses the focus.
+// Enter (taking it) or Escape, on a press outside it and when it loses the focus; the wheel moves the day, a day a
+// notch (finer turns adding up).
 class TPopupMonthCalendarEh : public vcl::TMonthCalendar {
     VCL_CLASS(TPopupMonthCalendarEh, vcl::TMonthCalendar)
 public:
@@ -57,6 +58,7 @@ protected:
 
 private:
     IComboEditEh* PopupCalendar_Owner() const;
+    int wheelLeft_ = 0; // turns of the wheel that have not made a day yet (wm::WheelLines)
 };
 
 // The drop-down of an edit's recent texts: a popup list box with a vertical scroll bar of its own (a child window at

@@ -247,8 +247,9 @@ void TPopupMonthCalendarEh::WndProc(TMessage& Message) {
         break;
     }
     case wm::WM_MOUSEWHEEL: {
-        const int delta = static_cast<int16_t>(wm::HIWORD(Message.WParam));
-        SetDate(Date() + (delta < 0 ? 1 : -1));
+        // Towards the user a day on; a part of a notch is used too, waiting for the rest.
+        const int days = wm::WheelLines(wheelLeft_, wm::GET_WHEEL_DELTA_WPARAM(Message.WParam), 1);
+        if (days != 0) SetDate(Date() - days);
         Message.Result = 1; // used: an edit that offered it the turn leaves it alone
         return;
     }

@@ -423,9 +423,10 @@ private:
 
 // A drop-down list of texts that never takes the focus: incremental search (typed letters within 2 seconds select the
 // first item that begins with them), hot tracking (the item under the pointer becomes current), a wheel that scrolls
-// one row a turn, whole rows only, and, with an image list, the image of each item's index before its text (after it,
-// right to left). With Ctl3D its frame is its own, two pixels wide and raised; without, the window's plain line.
-// It is told it has the focus once its window is made, so its current item shows the focus rectangle.
+// one row a notch (finer turns adding up), whole rows only, and, with an image list, the image of each item's index
+// before its text (after it, right to left). With Ctl3D its frame is its own, two pixels wide and raised; without,
+// the window's plain line. It is told it has the focus once its window is made, so its current item shows the focus
+// rectangle.
 class TPopupListboxEh : public vcl::TCustomListBox {
     VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
 public:
@@ -461,6 +462,7 @@ protected:
     void CreateWnd() override;
     void DrawItem(int Index, gdi::TRect Rect, vcl::TOwnerDrawState State) override;
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     void WndProc(vcl::TMessage& Message) override;
@@ -472,6 +474,7 @@ protected:
     virtual void DrawBorder();
 
 private:
+    int wheelLeft_ = 0; // turns of the wheel that have not made a row yet (wm::WheelLines)
     TSizeGripEh* sizeGrip_ = nullptr;
     vcl::TCustomImageList* images_ = nullptr;
     int borderWidth_ = 2;

@@ -9,6 +9,7 @@
 //     box and dragging into the list) chooses it, and a click anywhere else closes the list without a choice;
 //   - changes the selection with Up, Down, Page Up, Page Down (and Home, End, or a typed first letter in a
 //     drop-down list), closed or dropped down: each change is a choice at once;
+//   - scrolls the list while it is down with the wheel, as a list box scrolls;
 //   - closes the list with Enter (keeping the choice), Escape (closing without one) or Tab, or by moving the focus.
 // The field follows the selection (an edit part gets the item's text, all of it selected).
 //
@@ -787,6 +788,11 @@ LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(hwnd, data, wParam, true)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CHAR: Combo_Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_MOUSEWHEEL:
+        // The wheel comes to the focus, the combo box: an open list scrolls by it as a list box does; a closed box
+        // leaves it to its parent.
+        if (d.dropped) return Combo_ToList(d, msg, wParam, lParam);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CANCELMODE: Combo_CloseUp(hwnd, data, false); return 0;
     case WM_COMMAND: Combo_OnCommand(hwnd, data, wParam, lParam); return 0;
     case WM_CTLCOLORMSGBOX:

@@ -1,5 +1,5 @@
 // Where the pointer is: the windows at a point, WM_NCHITTEST down the tree, DefWindowProc's hit test of the frame,
-// caption, scroll bars and client area, and the pointer's position and shape.
+// caption, scroll bars and client area, the pointer's position and shape, and the steps of the wheel's turns.
 #include "platform/wm/Input.h"
 
 #include "platform/wm/InputRecord.h"
@@ -181,6 +181,14 @@ UINT GetDoubleClickTime() {
 bool SetDoubleClickTime(UINT ms) {
     In().doubleClickTime = ms ? ms : 500;
     return true;
+}
+
+int WheelLines(int& left, int delta, int perNotch) {
+    if ((left < 0 && delta > 0) || (left > 0 && delta < 0)) left = 0;
+    left += delta * perNotch;
+    const int lines = left / WHEEL_DELTA;
+    left -= lines * WHEEL_DELTA;
+    return lines;
 }
 
 bool GetCursorPos(TPoint* point) {

@@ -141,6 +141,14 @@ const CursorPicture* CursorPictureOf(HCURSOR cursor);
 // after its message; TME_CANCEL ends it at once; TME_QUERY fills the structure with the tracking in force.
 bool TrackMouseEvent(TRACKMOUSEEVENT* track);
 
+// ---- the wheel -----------------------------------------------------------------------------------------------------
+
+// How far a turn of the wheel (WM_MOUSEWHEEL's delta) moves a control, in its own steps (lines, rows, days; positive:
+// back, as the turn away from the user), PerNotch steps a notch (WHEEL_DELTA). A finer wheel or a touch pad sends
+// turns of less than a notch: they add up in Left, the control's own count of what has not made a step yet (0 at
+// first), so that a notch made of three turns moves as one notch does; a turn the other way drops what was left.
+int WheelLines(int& left, int delta, int perNotch);
+
 // ---- keyboard -------------------------------------------------------------------------------------------------------
 
 // High bit (the value is negative): down; low bit: toggled (the lock keys count their presses).

@@ -103,12 +103,4 @@ size_t PrevCharStart(std::string_view text, size_t pos) {
     return start + CharLength(text, start) == pos ? start : pos - 1;
 }
 
-int WheelLines(int& left, int delta, int perNotch) {
-    if ((left < 0 && delta > 0) || (left > 0 && delta < 0)) left = 0;
-    left += delta * perNotch;
-    const int lines = left / WHEEL_DELTA;
-    left -= lines * WHEEL_DELTA;
-    return lines;
-}
-
 } // namespace wm::detail

@@ -71,12 +71,6 @@ void SetClipboardText(HWND owner, const std::string& text);
 size_t CharLength(std::string_view text, size_t pos);
 size_t PrevCharStart(std::string_view text, size_t pos);
 
-// The lines a turn of the wheel scrolls (positive: back, as the turn away from the user), PerNotch lines a notch
-// (WHEEL_DELTA). A finer wheel or a touch pad sends turns of less than a notch: they add up in Left, the part of a
-// line the control has not scrolled yet, so that a notch made of three turns scrolls as one notch does; a turn the
-// other way drops what was left.
-int WheelLines(int& left, int delta, int perNotch);
-
 // Registered by Initialize.
 void RegisterButtonClass();
 void RegisterEditClass();

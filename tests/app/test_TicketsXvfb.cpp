@@ -1,8 +1,8 @@
 // The ticket window in the real program on an X server of its own (Xvfb, with a window manager), driven as a person
 // drives it: F7 and the hot-cold-prior dialog's tickets, F9 and a check of those tickets against the last drawing,
 // and the passed lines printed through the print dialog into a PDF file, which pdftoppm renders; the wheel over the
-// page's check lists. Pictures of both pages, the two dialogs, the printed page and a wheeled list are kept for a
-// person to look at.
+// page's check lists, and over the Generate page's open Pick Count list. Pictures of both pages, the two dialogs, the
+// printed page and the wheeled lists are kept for a person to look at.
 #include "app/ProgramWindows.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDCustomButton.h"
@@ -224,6 +224,68 @@ TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheFocusedCheckListOfTheHotColdPriorP
         turn("4", std::min(9, lastTop) - 3);
         frmMain->Close();
     });
+}
+
+// The Generate page's Pick Count list opened by a person's click (through the X server): it stays open under the
+// pointer resting on it, each notch of the wheel turned over it scrolls it three items as an open list scrolls (down,
+// then back up), and a click on a row then chooses that row.
+TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheOpenPickCountListAndAClickThenChoosesARow) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
+    wm::SetCursorPos(1020, 760);
+    app::RegisterProgramWindows();
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
+        qt::Pump();
+        TicketsXvfb_MenuKey("F5");
+        ASSERT_TRUE(ProgramXvfb_WaitUntil(
+            [] { return frmTicket && frmTicket->ActivePageIndex() == TicketGeneratePage && frmTicket->Visible(); }));
+        TLMDComboBox* count = frmTicket->seComboBox;
+        qt::GrabWindowSettled(frmMain->Handle());
+
+        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(count->ClientToScreen({10, count->Height() / 2})) + "click 1");
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return count->DroppedDown(); }));
+        const wm::HWND list = count->ListHandle();
+        ASSERT_TRUE(qt::WaitShown(list));
+        wm::TRect shown, field;
+        wm::GetWindowRect(list, &shown);
+        wm::GetWindowRect(count->Handle(), &field);
+        gdi::UnionRect(shown, shown, field);
+        gdi::InflateRect(shown, 40, 10);
+        const auto top = [list] { return static_cast<int>(wm::SendMessage(list, wm::LB_GETTOPINDEX, 0, 0)); };
+        // Open at the chosen count; room below for two notches.
+        const int first = top();
+        ASSERT_GE(count->Items()->Count(), first + 6 + count->DropDownCount()) << first;
+        // On the third row shown, resting there.
+        wm::TRect item;
+        wm::SendMessage(list, wm::LB_GETITEMRECT, static_cast<wm::WPARAM>(first + 2),
+                        reinterpret_cast<wm::LPARAM>(&item));
+        TPoint onRow{item.Left + 10, item.Top + 3};
+        wm::ClientToScreen(list, &onRow);
+        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(onRow));
+        qt::RunFor(500);
+        ASSERT_TRUE(count->DroppedDown()) << "the list closed under the resting pointer";
+        EXPECT_EQ(wm::SendMessage(list, wm::LB_GETCURSEL, 0, 0), first + 2) << "the row under the pointer";
+        gdi::testing::SaveTestPng(qt::GrabScreen(shown), "program_tickets_pick_count_open");
+
+        const auto turn = [&](const std::string& notch, int expected) {
+            TicketsXvfb_Xdotool("click " + notch);
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return top() == expected; }))
+                << "notch " << notch << ": top " << top() << " instead of " << expected;
+        };
+        turn("5", first + 3);
+        turn("5", first + 6);
+        qt::RunFor(100);
+        EXPECT_TRUE(count->DroppedDown());
+        gdi::testing::SaveTestPng(qt::GrabScreen(shown), "program_tickets_pick_count_wheeled");
+        turn("4", first + 3);
+        // The pointer rests on the third row shown.
+        const std::string chosen = count->Items()->Strings(first + 3 + 2);
+        TicketsXvfb_Xdotool("click 1");
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !count->DroppedDown() && count->Text() == chosen; }))
+            << count->Text() << " instead of " << chosen;
+        frmMain->Close();
+    }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GridTestSupport.h"
 
 #include "grid/DBGridEhInplace.h"
+#include "controls/LMDMemo.h"
 #include "grid/DBLookupGridsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
@@ -435,6 +436,100 @@ TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
         input->wheel(-wm::WHEEL_DELTA);
         app->pump();
         EXPECT_EQ(query->RecNo(), 2) << "closed, the wheel moves the record";
+    }
+}
+
+// A finer wheel or a touch pad turns by less than a notch (WHEEL_DELTA): its turns add up before the editor's open
+// pick list, its open month calendar and the library memo move a row, a day, a row a notch, and before an open combo
+// box list moves a line (three a notch, as a list box scrolls); a turn the other way starts afresh. Nothing of it
+// reaches the grid's record.
+TEST_F(GridEditButtons, FineTurnsOfTheWheelAddUpInOpenListsTheCalendarAndTheMemo) {
+    OpenTable("ldData", "Days", "Game char(12), Dates date",
+              {{"Keno", "3/7/2024"}, {"Pick 3", "3/8/2024"}, {"Pick 4", "3/9/2024"}});
+    for (int i = 1; i <= 12; ++i) grid->Columns()->GetColumn(0)->PickList()->Add("Game " + std::to_string(i));
+    form->SetBounds(0, 0, 300, 260);
+    auto* memo = new TLMDMemo(form);
+    memo->SetParent(form);
+    memo->SetBounds(0, 110, 120, 60);
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    memo->SetText(text);
+    auto* combo = new vcl::TComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(150, 110, 100, 21);
+    combo->SetStyle(vcl::csDropDownList);
+    for (int i = 1; i <= 40; ++i) combo->Items()->Add("Item " + std::to_string(i));
+    form->Show();
+    app->pump();
+    auto calendarDay = [](TDBGridInplaceEdit* e) {
+        wm::SYSTEMTIME st{};
+        wm::SendMessage(e->Calendar()->Handle(), wm::MCM_GETCURSEL, 0, reinterpret_cast<wm::LPARAM>(&st));
+        return static_cast<int>(rtl::EncodeDate(st.wYear, st.wMonth, st.wDay));
+    };
+    // Opens the control and answers how far it stands (rows, days or lines on from the start).
+    auto editorList = [&](int column, std::function<int(TDBGridInplaceEdit*)> position) {
+        return [&, column, position]() -> std::function<int()> {
+            grid->SetEditorMode(false);
+            query->First();
+            grid->SetSelectedIndex(column);
+            TDBGridInplaceEdit* editor = OpenEditor();
+            editor->DropDown();
+            app->pump();
+            EXPECT_TRUE(editor->ListVisible());
+            return [editor, position] { return position(editor); };
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<std::function<int()>()> open;
+        bool threeANotch;
+    };
+    const Case cases[] = {
+        {"pick list", editorList(0, [](TDBGridInplaceEdit* e) { return e->PickList()->TopIndex(); }), false},
+        {"month calendar", editorList(1, calendarDay), false},
+        {"memo",
+         [&]() -> std::function<int()> {
+             memo->SetFocus();
+             app->pump();
+             return [memo] { return memo->TopRow(); };
+         },
+         false},
+        {"combo box list",
+         [&]() -> std::function<int()> {
+             combo->SetFocus();
+             combo->SetDroppedDown(true);
+             app->pump();
+             EXPECT_TRUE(combo->DroppedDown());
+             return
+                 [combo] { return static_cast<int>(wm::SendMessage(combo->ListHandle(), wm::LB_GETTOPINDEX, 0, 0)); };
+         },
+         true},
+    };
+    // Turns of the wheel (positive: away from the user) and the steps towards the user they make, at one step and at
+    // three steps a notch.
+    struct Turns {
+        std::vector<int> deltas;
+        int oneANotch, threeANotch;
+    };
+    const Turns turns[] = {
+        {{-40, -40, -40}, 1, 3}, {{40, 40, 40}, -1, -3}, {{40, -40}, 0, 0},
+        {{-20, -20}, 0, 1},      {{90, -120}, 1, 1}, // the 90 waits (at three a notch: two lines and a part), the turn
+                                                     // back drops what waited
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::function<int()> position = c.open();
+        const int record = query->RecNo();
+        input->wheel(-2 * wm::WHEEL_DELTA); // away from the start: room to turn back
+        app->pump();
+        for (const Turns& t : turns) {
+            const int before = position();
+            for (int delta : t.deltas) input->wheel(delta);
+            app->pump();
+            EXPECT_EQ(position() - before, c.threeANotch ? t.threeANotch : t.oneANotch)
+                << t.deltas.size() << " turns from " << t.deltas[0];
+        }
+        EXPECT_EQ(query->RecNo(), record) << "the record stays";
     }
 }
 
