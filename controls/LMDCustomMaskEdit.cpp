@@ -9,6 +9,7 @@
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Clipboard.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 
@@ -794,7 +795,11 @@ void TLMDCustomMaskEdit::PasteFromClipboard() {
 
 bool TLMDCustomMaskEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     const bool result = TLMDCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
-    if (maskType_ == meDate && !ReadOnly()) ToDate(WheelDelta <= 0 ? -1 : 1);
+    // A date part steps once a notch: a touch pad's finer turns add up to one, instead of stepping each.
+    if (maskType_ == meDate && !ReadOnly()) {
+        for (int steps = wm::WheelLines(wheelLeft_, WheelDelta, 1); steps != 0; steps += steps > 0 ? -1 : 1)
+            ToDate(steps > 0 ? 1 : -1);
+    }
     return result;
 }
 

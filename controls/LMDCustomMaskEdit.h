@@ -224,6 +224,7 @@ private:
     std::string suffix_;
     std::string previousText_;
     std::string mask_;
+    int wheelLeft_ = 0;                   // turns of the wheel that have not made a date step yet (wm::WheelLines)
     std::vector<MaskPosition> positions_; // mask_ read
     TLMDNumberBase numberBase_ = 10;
     char decimalSeparator_ = '.';

@@ -5,6 +5,7 @@
 #include "controls/LMDCaret.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 
 using namespace vcl;
@@ -205,10 +206,13 @@ void TLMDCustomListComboBox::DoUpKey() {
 
 bool TLMDCustomListComboBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     if (TLMDCustomExtCombo::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-    if (WheelDelta <= 0)
-        DoDownKey();
-    else
-        DoUpKey();
+    // An item a notch: a touch pad's finer turns add up to one, instead of stepping an item each.
+    for (int steps = wm::WheelLines(wheelLeft_, WheelDelta, 1); steps != 0; steps += steps > 0 ? -1 : 1) {
+        if (steps > 0)
+            DoUpKey();
+        else
+            DoDownKey();
+    }
     return true;
 }
 

@@ -93,6 +93,7 @@ private:
 
     std::string savedText_;
     int acceptedIndex_ = -1;
+    int wheelLeft_ = 0; // turns of the wheel that have not made an item yet (wm::WheelLines)
     int dropDownCount_ = 8;
     bool sorted_ = false;
     TLMDDropDownStyle style_ = lmd_list_combo::csDropDown;

@@ -888,6 +888,13 @@ TEST_F(DateModeTest, ClicksSelectWholePartsAndTheWheelStepsThem) {
     input.wheel(-120);
     app.pump();
     EXPECT_EQ(m->Text(), "15.03.2023");
+    // A touch pad's finer turns: a turn back drops what was left, and three of 40 make the one notch that steps.
+    for (int delta : {40, 40, -30, 40, 40, 40}) input.wheel(delta);
+    app.pump();
+    EXPECT_EQ(m->Text(), "15.03.2024");
+    input.wheel(-120);
+    app.pump();
+    EXPECT_EQ(m->Text(), "15.03.2023");
     for (wm::BYTE key : {wm::VK_HOME, wm::VK_END, wm::VK_BACK, wm::VK_DELETE}) Tap(key);
     EXPECT_EQ(State(m), "15.03.2023|7|7|4") << "Home, End, Backspace and Delete do nothing";
     m->SetReadOnly(true);

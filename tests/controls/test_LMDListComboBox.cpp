@@ -318,6 +318,10 @@ TEST_F(ListComboTest, AClosedBoxStepsByWheelAndArrowKeysFromTheShownItemAndStops
     app.pump();
     Tap(wm::VK_UP);
     EXPECT_EQ(box->Text(), "6");
+    // A touch pad's finer turns: a turn back drops what was left, and three of 40 make the one notch that steps.
+    for (int delta : {-40, -40, 30, -40, -40, -40}) input.wheel(delta);
+    app.pump();
+    EXPECT_EQ(box->Text(), "7");
     box->SetText("2");
     changes.clear();
     Tap(wm::VK_UP);
