@@ -270,11 +270,18 @@ void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions) {
     PastDrawNumbers = DistinctPresentNumbers(last, count);
 }
 
-bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress) {
-    if (rtl::ShowUserMessage("Cancel?", "Cancel the last time filter!", rtl::MessageButtons::YesNo,
-                             rtl::MessageIcon::Information) != rtl::MessageAnswer::Yes)
-        return false;
+bool ConfirmCancelFiltering() {
+    return rtl::ShowUserMessage("Cancel?", "Cancel the last time filter!", rtl::MessageButtons::YesNo,
+                                rtl::MessageIcon::Information) == rtl::MessageAnswer::Yes;
+}
+
+void UndoFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress) {
     FilterRun_ReplaceTickets(gameFolder, gameFolder + CanFiltersTicketsFile, FilterRun_Put::Copy, tickets, pickCount,
                              progress);
+}
+
+bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress) {
+    if (!ConfirmCancelFiltering()) return false;
+    UndoFiltering(gameFolder, tickets, pickCount, progress);
     return true;
 }

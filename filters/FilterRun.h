@@ -94,3 +94,7 @@ void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions);
 // over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel". A copy
 // or a table that fails raises rtl::Exception and leaves the tickets and their open table as they were.
 bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress);
+// Its two steps, for a window that lets go of the table only once the answer is Yes: the question (true for Yes),
+// and the copy back with the new table.
+bool ConfirmCancelFiltering();
+void UndoFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress);

@@ -402,6 +402,8 @@ void TfrmTicket::LMDTextButton17Click(vcl::TObject*) {
 }
 
 void TfrmTicket::LMDTextButton18Click(vcl::TObject*) {
+    // The grid keeps showing its tickets behind the question: it lets go of the table only for the copy back.
+    if (!ConfirmCancelFiltering()) return;
     bool undone = false;
     FilterDBGridEh->SetDataSource(nullptr);
     {
@@ -410,7 +412,7 @@ void TfrmTicket::LMDTextButton18Click(vcl::TObject*) {
             TfrmTicket* w;
             ~GridBound() { w->FilterDBGridEh->SetDataSource(DaModule->filterDataSource); }
         } bound{this};
-        FilterPage_Run([&] { undone = CancelFiltering(LotteryDir, *DaModule->filterTable, PickCount, &progress); });
+        undone = FilterPage_Run([&] { UndoFiltering(LotteryDir, *DaModule->filterTable, PickCount, &progress); });
     }
     if (!undone) return;
     LMDTextButton18->SetEnabled(false);

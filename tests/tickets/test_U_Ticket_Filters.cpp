@@ -223,7 +223,15 @@ TEST_F(FilterPageTest, FilteringKeepsTheSurvivorsReportsTheDeletedCountAndCancel
     EXPECT_FALSE(w->fiGauge->Visible());
     ASSERT_TRUE(w->LMDTextButton18->Enabled());
 
-    // Cancel asks first; No keeps the filtered tickets.
+    // Cancel asks first, the grid showing the page's tickets behind the question; No keeps the filtered tickets.
+    std::vector<std::string> behindQuestion;
+    FilterPage_Watch cancelWatch(messages, [&] {
+        w->FilterDBGridEh->Repaint();
+        behindQuestion.push_back(w->FilterDBGridEh->DataSource() == DaModule->filterDataSource &&
+                                         w->FilterDBGridEh->DataLink()->Active()
+                                     ? w->FilterDBGridEh->GetFieldValue(0)
+                                     : "no tickets");
+    });
     messages.Answer(rtl::MessageAnswer::No);
     w->LMDTextButton18->Click();
     EXPECT_EQ(Shown(1), "Cancel the last time filter!");
@@ -234,6 +242,8 @@ TEST_F(FilterPageTest, FilteringKeepsTheSurvivorsReportsTheDeletedCountAndCancel
     EXPECT_EQ(PageTickets(), FilterPage_Tickets);
     EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 10");
     EXPECT_FALSE(w->LMDTextButton18->Enabled());
+    cancelWatch.Stop();
+    EXPECT_EQ(behindQuestion, (std::vector<std::string>{"01", "01"}));
 
     // Nothing ticked keeps every ticket.
     w->FilterCheckBox(11)->SetChecked(false);
