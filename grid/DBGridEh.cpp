@@ -893,6 +893,9 @@ void TCustomDBGridEh::InternalLayout() {
         SetColumnAttributes();
         const int leftCol = LeftCol();
         UpdateRowCount();
+        // The layout can change the client height (the horizontal bar coming or going with the new column widths)
+        // while its lock holds back what a resize does: the vertical bar's page follows the rows now in view.
+        if (HandleAllocated()) UpdateScrollBar();
         if (options_.Contains(dgRowSelect) && leftCol < ColCount() && leftCol >= FixedCols()) SetLeftCol(leftCol);
         UpdateActive();
         Invalidate();

@@ -14,6 +14,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/ScrollBar.h"
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
@@ -978,4 +979,28 @@ TEST_F(StatisticsWindowOnTheGame, EditCopyCopiesTheFocusedGridsSelectionAsCopySe
     main->Copy1Click();
     for (int i = 0; i < 5; ++i) vcl::Application->ProcessMessages();
     EXPECT_EQ(vcl::Clipboard()->AsText(), selected);
+}
+
+// A page shown again after another one: its grid's vertical bar pages by the rows it shows, as at its first show
+// (the layout of the page's new table takes the horizontal bar away again as the columns get their widths).
+TEST_F(StatisticsWindowOnTheGame, APageShownAgainPagesItsBarByTheRowsInView) {
+    auto barPage = [&](int page) {
+        wm::SCROLLINFO si{};
+        si.fMask = wm::SIF_ALL;
+        wm::GetScrollInfo(Window()->PageGrid(page)->Handle(), wm::SB_VERT, &si);
+        return static_cast<int>(si.nPage);
+    };
+    void (TfrmMain::*const openers[])(vcl::TObject*) = {&TfrmMain::PastDrawsAnalyze1Click, &TfrmMain::BaseAnalyze1Click,
+                                                        &TfrmMain::HotColdAnalyze1Click};
+    const int pages[] = {PastDrawsPage, BasePage, HotColdPage};
+    for (size_t i : {size_t{0}, size_t{1}, size_t{0}, size_t{2}, size_t{1}, size_t{0}}) {
+        SCOPED_TRACE(pages[i]);
+        (main.get()->*openers[i])(nullptr);
+        app.pump();
+        TDBGridEh* grid = Window()->PageGrid(pages[i]);
+        EXPECT_EQ(barPage(pages[i]), grid->VisibleDataRowCount());
+    }
+    auto pixels = wm::CopyWindowPixels(main->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "statistics_past_drawings_shown_again");
 }
