@@ -7,7 +7,7 @@
 // the previous menu of the bar, Enter chooses (or opens), Escape closes the innermost menu (the bar stays selected
 // until a second Escape), Alt (pressed and released) or F10 leave the menu, and a character chooses the item whose
 // access key it is (when several items share it, it moves among them). The mouse: moving selects (and opens sub-menus),
-// releasing on an item chooses it, a press outside every menu cancels.
+// releasing on an item chooses it, a press outside every menu cancels and then reaches the window under the pointer.
 //
 // A menu that opens runs its item's OnClick first, so that the item's handler can set the states of what it shows.
 // The item chosen is clicked after the menu has closed and its windows are gone.
@@ -29,6 +29,24 @@ constexpr UINT Track_MF_GRAYED = 0x0001, Track_MF_DISABLED = 0x0002, Track_MF_PO
 bool Track_IsMouseMessage(UINT m) {
     return (m >= wm::WM_MOUSEMOVE && m <= wm::WM_MBUTTONDBLCLK) ||
            (m >= wm::WM_NCMOUSEMOVE && m <= wm::WM_NCMBUTTONDBLCLK) || m == wm::WM_MOUSEWHEEL;
+}
+
+bool Track_IsPress(UINT m) {
+    switch (m) {
+    case wm::WM_LBUTTONDOWN:
+    case wm::WM_LBUTTONDBLCLK:
+    case wm::WM_RBUTTONDOWN:
+    case wm::WM_RBUTTONDBLCLK:
+    case wm::WM_MBUTTONDOWN:
+    case wm::WM_MBUTTONDBLCLK:
+    case wm::WM_NCLBUTTONDOWN:
+    case wm::WM_NCLBUTTONDBLCLK:
+    case wm::WM_NCRBUTTONDOWN:
+    case wm::WM_NCRBUTTONDBLCLK:
+    case wm::WM_NCMBUTTONDOWN:
+    case wm::WM_NCMBUTTONDBLCLK: return true;
+    default: return false;
+    }
 }
 
 bool Track_IsKeyMessage(UINT m) {
@@ -114,6 +132,15 @@ public:
         wm::SetCapture(captureWindow_);
         while (!done_) {
             wm::MSG msg;
+            // A press outside every menu ends the menu and is only looked at, not taken: once the capture is gone
+            // it goes to the window under the pointer, as with the platform's own menus, so the click that leaves
+            // a menu (or the bar still selected after Escape) does what it does anywhere else.
+            wm::WaitMessage();
+            if (wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_NOREMOVE) && Track_IsPress(msg.message) &&
+                LevelAt(msg.pt) < 0) {
+                done_ = true;
+                break;
+            }
             const int got = wm::GetMessage(&msg, nullptr, 0, 0);
             if (got == 0) {
                 quit_ = true;

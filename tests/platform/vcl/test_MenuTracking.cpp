@@ -197,6 +197,34 @@ TEST_F(MenuTrackingTest, NothingRunsForDisabledRowsSeparatorsAndClicksOutside) {
     EXPECT_EQ(Log(), (Lines{"click Edit1"}));
 }
 
+// A press outside the menus ends the menu and reaches the window under the pointer, whatever the menu showed: a
+// drop-down menu open, or only the bar item left selected by Escape. The first click after a menu is not lost.
+TEST_F(MenuTrackingTest, APressOutsideTheMenusEndsThemAndReachesTheWindowUnderThePointer) {
+    struct Case {
+        const char* what;
+        std::vector<BYTE> keys; // tapped once the menu is open, before the press
+    } cases[] = {{"a drop-down menu open", {}}, {"the bar item selected after Escape", {wm::VK_ESCAPE}}};
+    form->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int X, int Y) {
+        Log().push_back("press " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log().clear();
+        app.advance(1000); // no double click with the case before
+        TPoint inside{60, 50};
+        wm::ClientToScreen(form->Handle(), &inside);
+        LoopScript script(app);
+        for (BYTE key : c.keys) script.then([key] { QueueKey(key); });
+        script.then([&] { QueueClick(inside); });
+        QueueClick(Bar("Edit1"));
+        app.pump();
+        EXPECT_EQ(script.left(), 0u);
+        EXPECT_EQ(Log(), (Lines{"click Edit1", "press 60,50"}));
+        EXPECT_TRUE(DropDownWindows().empty());
+        EXPECT_EQ(wm::GetCapture(), nullptr);
+    }
+}
+
 // The keys inside a running menu: a table of key sequences and what they end with.
 TEST_F(MenuTrackingTest, TheKeysOfARunningMenu) {
     struct Case {
