@@ -2,6 +2,7 @@
 // that walks the dataset cell by cell through the listed columns.
 #include "grid/DBGridEhFindDlgs.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
@@ -175,8 +176,10 @@ std::string TDBGridEhFindDlg::ColText(TColumnEh* Column) {
 
 bool TDBGridEhFindDlg::FindDlg_Matches(const std::string& Text, const std::string& S) const {
     const bool matchCase = cbCharCase->Checked();
-    const std::string t = matchCase ? Text : rtl::UpperCase(Text);
-    const std::string s = matchCase ? S : rtl::UpperCase(S);
+    // Without "match case" letters of every script are folded alike (each character to one character), so the
+    // whole, beginning and part comparisons below hold on the folded texts.
+    const std::string t = matchCase ? Text : rtl::FoldCase(Text);
+    const std::string s = matchCase ? S : rtl::FoldCase(S);
     switch (cbMatchinType->ItemIndex()) {
     case kFindDlg_MatchWhole: return t == s;
     case kFindDlg_MatchBegin: return t.compare(0, s.size(), s) == 0;

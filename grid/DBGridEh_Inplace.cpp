@@ -6,6 +6,7 @@
 #include "grid/DBLookupGridsEh.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -32,12 +33,10 @@ bool Inplace_IsDateField(db::TField* Field) {
     return type == db::ftDate || type == db::ftDateTime || type == db::ftTimeStamp;
 }
 
-bool Inplace_SameText(const std::string& A, const std::string& B, size_t Length) {
-    if (A.size() < Length || B.size() < Length) return false;
-    for (size_t i = 0; i < Length; ++i)
-        if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
-            return false;
-    return true;
+// Where the caret of a text completed from a list goes: after as many of its characters as the typed text has. The
+// list text may spell them with other byte counts (the Kelvin sign, three bytes, completes to a K of one).
+size_t Inplace_CaretAfter(const std::string& Completed, std::string_view Typed) {
+    return rtl::Utf8Prefix(Completed, rtl::Utf8CharCount(Typed)).size();
 }
 
 gdi::TRect Inplace_WorkArea() {
@@ -1047,7 +1046,7 @@ bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
     const std::string candidate = text.substr(0, caret) + GridCharToUtf8(Key);
     const Inplace_ListMatch match =
         lookup ? Inplace_MatchLookup(column, candidate) : Inplace_MatchPickList(column, candidate, keyList);
-    if (match.Taken) Inplace_TakeListMatch(match, candidate.size());
+    if (match.Taken) Inplace_TakeListMatch(match, Inplace_CaretAfter(match.Text, candidate));
     return match.Taken || lookup || keyList;
 }
 
@@ -1075,7 +1074,8 @@ TDBGridInplaceEdit::Inplace_MatchPickList(TColumnEh* Column, const std::string& 
     rtl::TStringList* lines = Column->PickList();
     for (int i = 0; i < lines->Count(); ++i) {
         const std::string line = lines->Get(i);
-        if (!Inplace_SameText(line, Candidate, Candidate.size())) continue;
+        // Case is ignored in every script, as the in-place search ignores it: "é" completes to "Élan".
+        if (!rtl::StartsWithFolded(line, Candidate)) continue;
         match.Taken = match.Found = true;
         match.Text = line;
         match.PickIndex = i;
@@ -1137,7 +1137,8 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message) {
     const std::string candidate = before + text.substr(to);
     const Inplace_ListMatch match =
         lookup ? Inplace_MatchLookup(column, candidate) : Inplace_MatchPickList(column, candidate, keyList);
-    if (match.Taken) Inplace_TakeListMatch(match, match.Found ? candidate.size() : before.size());
+    if (match.Taken)
+        Inplace_TakeListMatch(match, match.Found ? Inplace_CaretAfter(match.Text, candidate) : before.size());
 }
 
 void TDBGridInplaceEdit::DblClick() {

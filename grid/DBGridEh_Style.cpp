@@ -3,6 +3,7 @@
 #include "grid/DBGridEh.h"
 
 #include "platform/gdi/Dc.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Messages.h"
@@ -243,11 +244,11 @@ bool HintTextExceedsCell(TCustomDBGridEh* Grid, int RightIndent, int VertMargin,
 }
 
 int LocateInStrings(const rtl::TStrings& Strings, std::string_view Text, unsigned Options) {
+    // Case is ignored in every script, not in ASCII alone.
     const bool partial = (Options & db::loPartialKey) != 0;
     for (int i = 0; i < Strings.Count(); ++i) {
-        std::string line = Strings.Get(i);
-        if (partial && line.size() > Text.size()) line.resize(Text.size());
-        if (rtl::CompareText(line, Text) == 0) return i;
+        const std::string line = Strings.Get(i);
+        if (partial ? rtl::StartsWithFolded(line, Text) : rtl::SameTextFolded(line, Text)) return i;
     }
     return -1;
 }

@@ -1,12 +1,15 @@
 // The in-place search and the find dialog on a real SQLite table: the search text that takes the record's case,
 // letters beyond ASCII in any case, next and prior matches, the time-out, Backspace; the dialog's matching modes,
 // directions, a second "Find next", the "not found" message, a closed dataset and the text box left unmodified by
-// Enter.
+// Enter; every other case-blind match of the grid (pick-list completion, LocateInStrings) folding every script.
 #include "GridTestSupport.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
 #include "grid/DBGridEhFindDlgs.h"
+#include "grid/DBGridEhInplace.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Forms.h"
+#include "platform/wm/Queue.h"
 
 using gridtest::GridTest;
 
@@ -119,6 +122,78 @@ TEST_F(GridSearch, TypedLettersBeyondAsciiFindRecordsInAnyCase) {
                              "x",
                              -1, inpsFromFirstEh);
     EXPECT_EQ(Current(), "Apple");
+}
+
+// The grid's other case-blind matches fold letters of every script as the in-place search does: a text typed in a
+// pick-list cell completes to the list's line, LocateInStrings finds the line, and the find dialog (from the
+// beginning of a field, case-blind) finds the record.
+TEST_F(GridSearch, EveryCaseBlindMatchFoldsLettersOfEveryScript) {
+    const std::vector<std::string> lines = {"Apple",
+                                            "\xC3\x89"
+                                            "lan",
+                                            "Kelvin",
+                                            "\xCE\xA3"
+                                            "IGMA",
+                                            "\xC5\xBF"
+                                            "tollen"};
+    struct Case {
+        std::u32string typed;
+        size_t line;
+    } cases[] = {
+        {U"\u00E9", 1},   // é: Élan
+        {U"\u00E9LA", 1}, // in any case after it
+        {U"\u212Ae", 2},  // the Kelvin sign (three bytes) for K (one)
+        {U"\u03C3ig", 3}, // small sigma for the capital
+        {U"st", 4},       // s for the long s
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines) rows.push_back({line});
+    OpenTable("ldData", "Words", "Name char(12)", rows);
+    TColumnEh* column = grid->Columns()->GetColumn(0);
+    for (const std::string& line : lines) column->PickList()->Add(line);
+    grid->SetOptions(grid->Options() + dgEditing);
+    PlaceGrid(200, 160);
+    host->Show();
+    app->pump();
+    rtl::TStringList list;
+    list.SetVector(lines);
+    wm::testing::InputInjector input(*app);
+    for (const Case& c : cases) {
+        std::string typed;
+        for (char32_t ch : c.typed) typed += GridCharToUtf8(ch);
+        SCOPED_TRACE(typed);
+        const std::string& line = lines[c.line];
+        EXPECT_EQ(LocateInStrings(list, typed, db::loPartialKey), static_cast<int>(c.line));
+        EXPECT_EQ(LocateInStrings(list, rtl::FoldCase(line), 0), static_cast<int>(c.line));
+
+        // Typed into the first record's cell, every character completing what is before it.
+        query->First();
+        grid->SetFocus();
+        app->pump();
+        input.tap(wm::VK_F2);
+        auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->SetSelStart(0);
+        editor->SetSelLength(static_cast<int>(editor->Text().size()));
+        for (char32_t ch : c.typed) wm::SendMessage(editor->Handle(), wm::WM_CHAR, ch, 0);
+        EXPECT_EQ(editor->Text(), line);
+        EXPECT_EQ(editor->SelStart(), static_cast<int>(rtl::Utf8Prefix(line, c.typed.size()).size()));
+        input.tap(wm::VK_ESCAPE);
+        input.tap(wm::VK_ESCAPE);
+
+        query->First();
+        ExcecuteDBGridEhFindDialog(grid.get(), typed, "", {}, false);
+        TDBGridEhFindDlg* dlg = DBGridEhFindDlg;
+        ASSERT_NE(dlg, nullptr);
+        dlg->cbMatchinType->SetItemIndex(2); // from the beginning of a field
+        dlg->cbCharCase->SetChecked(false);
+        dlg->cbFindDirection->SetItemIndex(2); // all, from the first record
+        dlg->cbTextChange(dlg->cbFindDirection);
+        dlg->FindNext(false);
+        EXPECT_EQ(Current(), line);
+        dlg->Close();
+        app->pump();
+    }
 }
 
 TEST_F(GridSearch, ASearchStartedByTypingEndsAfterItsTimeOut) {
