@@ -349,7 +349,22 @@ void FrmMain_OpenWebAddress(const char* name) {
 } // namespace
 
 void TfrmMain::Help1Click(vcl::TObject*) {
-    rtl::Desktop().Open(AppDir + HelpFile);
+    // The help file is not shipped: without it, or without a program to show it, the user is told so, as the print
+    // preview tells of a missing viewer.
+    const std::string file = AppDir + HelpFile;
+    if (!rtl::FileExists(file)) {
+        rtl::ShowUserMessage("Error!",
+                             "No help file is installed: the help is not shipped with the program, and " + file +
+                                 " is not there.",
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
+        return;
+    }
+    if (!rtl::Desktop().View(file))
+        rtl::ShowUserMessage("Error!",
+                             "No program to show the help file is installed, so the help cannot be shown. The help "
+                             "file is " +
+                                 file + ".",
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
 }
 void TfrmMain::OnlineHelp1Click(vcl::TObject*) {
     FrmMain_OpenWebAddress(MakerWebSite);

@@ -264,7 +264,7 @@ public:
     // The help and web commands: each opens its target through the desktop's opener and expects nothing back; a
     // target that cannot be opened, or a web address that "web.ini" does not give, shows nothing (a line goes to
     // standard error).
-    void Help1Click(vcl::TObject* Sender = nullptr);                 // "Help" (F1): AppDir + "help.chm"
+    void Help1Click(vcl::TObject* Sender = nullptr);                 // "Help" (F1): AppDir + "help.chm", or why not
     void OnlineHelp1Click(vcl::TObject* Sender = nullptr);           // "Online Help": the maker's web site
     void Softwareonlineupdate1Click(vcl::TObject* Sender = nullptr); // "Software Update": the maker's download page
     void BrasketWebSite1Click(vcl::TObject* Sender = nullptr);       // "Morvenna Website"

@@ -483,7 +483,9 @@ TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
         Chord(c.keys);
         EXPECT_EQ(TakeLog(), c.log) << c.what;
     }
-    // Ctrl+G is "Show Graph..." (before "Smart..."), F1 the hidden "Help".
+    // Ctrl+G is "Show Graph..." (before "Smart..."), F1 the hidden "Help" (the help file put in place: it is not
+    // shipped).
+    testing_support::WriteFile(install / "help.chm", "help");
     Chord({wm::VK_CONTROL, 'G'});
     Chord({wm::VK_F1});
     EXPECT_EQ(graphs, std::vector<int>{768 / 2});

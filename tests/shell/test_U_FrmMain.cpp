@@ -379,10 +379,9 @@ TEST_F(CurrentGame, OpeningTheGameFolderRemovesTheTablesKilledRunsLeftThere) {
 
 // ---- help, web and update commands ------------------------------------------------------------------------------
 
-TEST_F(CurrentGame, HelpAndWebCommandsOpenTheirTargetsWithTheDesktop) {
+TEST_F(CurrentGame, WebCommandsOpenTheirTargetsWithTheDesktop) {
     testing_support::FakeDesktop desktop;
     desktop.Answer = false; // nothing there to open: the user is not told
-    main->Help1Click();
     main->OnlineHelp1Click();
     main->Softwareonlineupdate1Click();
     main->BrasketWebSite1Click();
@@ -390,9 +389,9 @@ TEST_F(CurrentGame, HelpAndWebCommandsOpenTheirTargetsWithTheDesktop) {
     main->ToolButton5Click();
     // The addresses come from the installation's "web.ini".
     EXPECT_EQ(desktop.Opened,
-              (std::vector<std::string>{install / "help.chm", "https://morvenna.example.org/",
-                                        "https://morvenna.example.org/download/", "https://morvenna.example.org/",
-                                        "https://fernhollow.example.org/", "https://tickets.example.org/"}));
+              (std::vector<std::string>{"https://morvenna.example.org/", "https://morvenna.example.org/download/",
+                                        "https://morvenna.example.org/", "https://fernhollow.example.org/",
+                                        "https://tickets.example.org/"}));
     EXPECT_EQ(WebAddress(MakerMailAddress), "morvenna@example.org");
     EXPECT_TRUE(messages.Shown.empty());
 }
@@ -426,23 +425,33 @@ TEST_F(CurrentGame, WebCommandsOpenWhatWebIniSaysAndNothingWhereItSaysNothing) {
     }
 }
 
-TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgramOnlyWhenItStarted) {
-    const std::string program = install / "data update.exe";
+// The drawings update starts the update program and ends the program only when it started; Help (F1) shows the help
+// file, which is not shipped. Without the file, or when the desktop cannot start or show it, a box says why.
+TEST_F(CurrentGame, TheDrawingsUpdateAndHelpOpenTheirFileOrSayWhyNot) {
+    const std::string program = install / "data update.exe", help = install / "help.chm";
+    const auto update = &TfrmMain::Letterydrawingsonlineupdate1Click;
+    const auto helpItem = &TfrmMain::Help1Click;
     struct Case {
+        void (TfrmMain::*command)(vcl::TObject*);
+        const std::string& file;
         bool installed, starts;
         std::vector<std::string> steps;
         const char* message; // a part of the message's text, or nullptr for none
     } cases[] = {
-        {true, true, {"open " + program, "close", "terminate"}, nullptr},
+        {update, program, true, true, {"open " + program, "close", "terminate"}, nullptr},
         // The program goes on: the main window stays and the loop is not told to end.
-        {true, false, {"open " + program}, "could not be started"},
-        {false, true, {}, "is not installed"},
+        {update, program, true, false, {"open " + program}, "could not be started"},
+        {update, program, false, true, {}, "is not installed"},
+        {helpItem, help, true, true, {"open " + help}, nullptr},
+        {helpItem, help, true, false, {"open " + help}, "No program to show the help file"},
+        {helpItem, help, false, true, {}, "No help file is installed"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (c.installed ? " installed" : " missing") + (c.starts ? ", opens" : ", does not open"));
         if (c.installed)
-            WriteFile(program, "#!/bin/sh\n");
+            WriteFile(c.file, "#!/bin/sh\n");
         else
-            rtl::DeleteFile(program);
+            rtl::DeleteFile(c.file);
         testing_support::FakeDesktop desktop;
         desktop.Answer = c.starts;
         std::vector<std::string> steps;
@@ -450,8 +459,8 @@ TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgramOnly
         main->CloseMainWindow = [&] { steps.push_back("close"); };
         main->TerminateApplication = [&] { steps.push_back("terminate"); };
         messages.Shown.clear();
-        main->Letterydrawingsonlineupdate1Click();
-        EXPECT_EQ(steps, c.steps) << c.installed << c.starts;
+        (main.get()->*c.command)(nullptr);
+        EXPECT_EQ(steps, c.steps);
         if (!c.message) {
             EXPECT_TRUE(messages.Shown.empty());
             continue;
@@ -459,7 +468,8 @@ TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgramOnly
         ASSERT_EQ(messages.Shown.size(), 1u);
         EXPECT_EQ(messages.Shown[0].Title, "Error!");
         EXPECT_NE(messages.Shown[0].Text.find(c.message), std::string::npos) << messages.Shown[0].Text;
-        EXPECT_NE(messages.Shown[0].Text.find("data update.exe"), std::string::npos) << messages.Shown[0].Text;
+        EXPECT_NE(messages.Shown[0].Text.find(rtl::ExtractFileName(c.file)), std::string::npos)
+            << messages.Shown[0].Text;
     }
 }
 
