@@ -5,7 +5,8 @@
 # GROUPS lists the program's groups, a line "<name>=<source>,<source>..." each: a suite that another group's files
 # define as well would run in both, so the group fails and names the other. LAUNCHER runs the program (the Xvfb
 # tests' run_under_xvfb.sh). The suites are read from the sources when the test runs, so a suite added to a file
-# needs no new configuration.
+# needs no new configuration. The program's temporary files go to a folder of this run below the system's temporary
+# folder, removed however the program ends: a crash, or a test's hang guard, ends it before it removes its own.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var PROGRAM GROUP SOURCES)
@@ -63,8 +64,18 @@ foreach(suite IN LISTS suites)
 endforeach()
 string(REPLACE ";" ":" filter "${patterns}")
 
+if("$ENV{TMPDIR}" STREQUAL "")
+    set(system_temp /tmp)
+else()
+    set(system_temp "$ENV{TMPDIR}")
+endif()
+string(RANDOM LENGTH 8 token)
+set(run_temp "${system_temp}/morvenna-test-run-${GROUP}-${token}")
+file(MAKE_DIRECTORY ${run_temp})
+set(ENV{TMPDIR} ${run_temp})
 execute_process(COMMAND ${LAUNCHER} ${PROGRAM} --gtest_brief=1 --gtest_filter=${filter} RESULT_VARIABLE status
                 OUTPUT_VARIABLE output ECHO_OUTPUT_VARIABLE)
+file(REMOVE_RECURSE ${run_temp})
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} (${suites}): ${status}")
 endif()

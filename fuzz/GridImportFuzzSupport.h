@@ -10,6 +10,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Messages.h"
+#include "fuzz/FuzzTempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,12 +18,11 @@
 
 namespace fuzz_grid {
 
+// The fixture lives for the whole run and is never destroyed (its windows would outlive the window layer); its files
+// lie in Folder, which the target keeps (and removes at the end).
 class GridImportFixture {
 public:
-    GridImportFixture() {
-        char base[] = "/tmp/morvenna-fuzz-XXXXXX";
-        if (!::mkdtemp(base)) std::abort();
-        dir_ = std::string(base) + "/";
+    explicit GridImportFixture(const std::string& folder) : dir_(folder) {
         auto* backend = new backend::NullBackend;
         wm::Initialize(*backend);
         rtl::SetApplicationDir(dir_);

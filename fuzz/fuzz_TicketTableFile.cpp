@@ -1,5 +1,6 @@
 // Ticket table files as they lie in a game folder, possibly damaged: opening one either fails with the engine's
 // error or gives a table whose every row can be read, counted and jumped to.
+#include "fuzz/FuzzTempFolder.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Files.h"
@@ -13,19 +14,13 @@ namespace {
 
 struct TicketTableFuzz_Folder {
     TicketTableFuzz_Folder() {
-        char base[] = "/tmp/morvenna-fuzz-XXXXXX";
-        if (!::mkdtemp(base)) std::abort();
-        dir = std::string(base) + "/";
         rtl::SetApplicationDir(dir);
         db::Session().AddStandardAlias("a_txtData", dir, "PARADOX");
         database.DatabaseName = "txtData";
         database.AliasName = "a_txtData";
     }
-    ~TicketTableFuzz_Folder() {
-        rtl::DeleteFile(dir + "T.db");
-        rtl::RemoveDir(dir);
-    }
-    std::string dir;
+    fuzz_support::FuzzTempFolder folder; // made first, removed last
+    const std::string& dir = folder.Path();
     db::TDatabase database;
 };
 

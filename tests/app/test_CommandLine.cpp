@@ -147,8 +147,8 @@ TEST_F(PictureSwitch, APictureIsWrittenOnlyIntoTheScratchFileItMade) {
 
 // A picture over a file keeps the file's permissions, and through a link replaces the file the link leads to.
 TEST_F(PictureSwitch, APictureKeepsItsFilesModeAndLink) {
-    const std::string folder = ::testing::TempDir() + "/picture_mode/";
-    std::filesystem::remove_all(folder);
+    const testing_support::TempDir made;
+    const std::string folder = made.Path();
     std::filesystem::create_directories(folder + "elsewhere");
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "through a link" : "the file itself");
@@ -167,7 +167,6 @@ TEST_F(PictureSwitch, APictureKeepsItsFilesModeAndLink) {
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         EXPECT_EQ(std::filesystem::is_symlink(named), linked);
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

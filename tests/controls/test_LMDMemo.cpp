@@ -348,8 +348,8 @@ TEST_F(MemoTest, TheScrollBarsTakeTheMemosSystemLook) {
 }
 
 TEST_F(MemoTest, FilesAreLoadedAndSavedUnchanged) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("memo_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir made;
+    const std::filesystem::path dir = made.Path();
     auto write = [](const std::filesystem::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     };
@@ -371,7 +371,6 @@ TEST_F(MemoTest, FilesAreLoadedAndSavedUnchanged) {
     }
     EXPECT_GT(memo->RowCount(), 200000);
     EXPECT_THROW(memo->LoadFromFile((dir / "missing.txt").string()), rtl::Exception);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MemoTest, PictureWithASelectionAndAScrollBar) {

@@ -612,7 +612,8 @@ TEST_F(PropFilerTest, TheColumnsSaveAndLoadThemselvesThroughAStreamAndAFile) {
     EXPECT_FALSE(owned->Columns()->ExistFooterValueType(fvtSum));
     rtl::TMemoryStream stream;
     owned->Columns()->SaveToStream(stream);
-    const std::string file = (std::filesystem::temp_directory_path() / "morvenna_columns_test.bin").string();
+    const testing_support::TempDir folder;
+    const std::string file = folder / "columns.bin";
     owned->Columns()->SaveToFile(file);
     struct Case {
         const char* how;

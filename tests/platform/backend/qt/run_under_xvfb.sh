@@ -56,7 +56,9 @@ xauth -q add ":$number" . "$cookie" || exit 1
 export DISPLAY=":$number"
 
 twm -f "$MORVENNA_TWMRC" >"$dir/twm.log" 2>&1 &
-"$@"
+# The program's temporary files go with the run's folder, however the program ends (a crash, a test's hang guard).
+mkdir "$dir/tmp" || exit 1
+TMPDIR="$dir/tmp" "$@"
 status=$?
 # What the window manager said, for a failed run that may have had none.
 if [ "$status" -ne 0 ] && [ -s "$dir/twm.log" ]; then
