@@ -244,8 +244,10 @@ void FilterBench_ReadFirstScreen(db::TQuery& table) {
 // (temp.txt and the new table completed), counts, copy_back, reimport (the new table in the page's table's place, its
 // data source attached) and grid.
 // The argument is the count of testing threads (0: one a core this process may use; run under taskset for fewer).
-// Goal: cpu_test under 0.7 s with one thread (argument 1), at best of three with the machine's load average at 4 or
-// more on 8 cores.
+// Goal: cpu_test under 1.1 s with one thread (argument 1), at best of three with the machine's load average at 4 or
+// more on 8 cores. With one thread the page's new table is built from the kept tickets on that thread during the
+// test, and cpu_test counts it (0.8 to 1.05 s in whole runs); the test alone, without the table, is
+// BM_FilterRun_49_6/1.
 static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
     FilterBench_FilterGame& g = FilterBench_Game();
     FilterRunRequest request = g.request;
