@@ -357,10 +357,8 @@ void TPopupCalculatorEh::WMGetDlgCode(TMessage& Message) {
 }
 
 void TPopupCalculatorEh::WMNCCalcSize(TMessage& Message) {
-    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
-                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
     DispatchFrom(ClassOf<inherited>(), Message);
-    if (r) *r = {r->Left + borderWidth_, r->Top + borderWidth_, r->Right - borderWidth_, r->Bottom - borderWidth_};
+    InsetDropDownClientEh(Message, borderWidth_);
 }
 
 void TPopupCalculatorEh::WMNCPaint(TMessage& Message) {

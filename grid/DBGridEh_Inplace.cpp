@@ -160,11 +160,8 @@ bool TPopupMonthCalendarEh::CanAutoSize(int& NewWidth, int& NewHeight) {
 }
 
 void TPopupMonthCalendarEh::WMNCCalcSizeEh(TMessage& Message) {
-    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
-                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
     DispatchFrom(ClassOf<TMonthCalendar>(), Message);
-    const int b = BorderWidth();
-    if (r) *r = {r->Left + b, r->Top + b, r->Right - b, r->Bottom - b};
+    InsetDropDownClientEh(Message, BorderWidth());
 }
 
 void TPopupMonthCalendarEh::WMNCPaintEh(TMessage& Message) {
@@ -180,14 +177,7 @@ void TPopupMonthCalendarEh::CMCtl3DChangedEh(TMessage& Message) {
 // A raised outer edge and, a pixel inside it, a raised inner edge.
 void TPopupMonthCalendarEh::DrawBorder() {
     if (BorderWidth() == 0 || !HandleAllocated()) return;
-    wm::HDC dc = wm::GetWindowDC(Handle());
-    gdi::TRect r;
-    wm::GetWindowRect(Handle(), &r);
-    r = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
-    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
-    wm::ReleaseDC(Handle(), dc);
+    DrawRaisedDropDownBorderEh(Handle());
 }
 
 IComboEditEh* TPopupMonthCalendarEh::PopupCalendar_Owner() const {

@@ -373,6 +373,12 @@ inline constexpr uint32_t CM_SETSIZEGRIPCHANGEPOSITION = 0x0400 + 100;
 gdi::TPoint AlignDropDownWindowRect(gdi::TRect MasterAbsRect, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
 gdi::TPoint AlignDropDownWindow(vcl::TWinControl* MasterWin, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
 
+// A drop-down that draws a border of its own: after WM_NCCALCSIZE's default handling, its client area is inset by
+// Border pixels a side (the message's rectangle, in either form of the message).
+void InsetDropDownClientEh(vcl::TMessage& Message, int Border);
+// Its two-pixel border: a raised outer and, a pixel inside it, a raised inner edge round the window.
+void DrawRaisedDropDownBorderEh(wm::HWND Wnd);
+
 // ---- the size grip of a drop-down ----------------------------------------------------------------------------------
 
 VCL_ENUM(TSizeGripPostion, sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft)

@@ -456,3 +456,20 @@ gdi::TPoint AlignDropDownWindow(TWinControl* MasterWin, TWinControl* DropDownWin
     const gdi::TRect master{topLeft.X, topLeft.Y, topLeft.X + MasterWin->Width(), topLeft.Y + MasterWin->Height()};
     return AlignDropDownWindowRect(master, DropDownWin, Align);
 }
+
+void InsetDropDownClientEh(TMessage& Message, int Border) {
+    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
+    if (r) *r = {r->Left + Border, r->Top + Border, r->Right - Border, r->Bottom - Border};
+}
+
+void DrawRaisedDropDownBorderEh(wm::HWND Wnd) {
+    wm::HDC dc = wm::GetWindowDC(Wnd);
+    gdi::TRect r;
+    wm::GetWindowRect(Wnd, &r);
+    r = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+    wm::ReleaseDC(Wnd, dc);
+}

@@ -84,11 +84,8 @@ void TPopupListboxEh::CreateWnd() {
 }
 
 void TPopupListboxEh::PopupList_WMNCCalcSize(TMessage& Message) {
-    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
-                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
     DispatchFrom(ClassOf<TCustomListBox>(), Message);
-    const int b = borderWidth_;
-    if (r) *r = {r->Left + b, r->Top + b, r->Right - b, r->Bottom - b};
+    InsetDropDownClientEh(Message, borderWidth_);
 }
 
 void TPopupListboxEh::PopupList_WMNCPaint(TMessage& Message) {
@@ -103,14 +100,7 @@ void TPopupListboxEh::PopupList_CMCtl3DChanged(TMessage& Message) {
 
 void TPopupListboxEh::DrawBorder() {
     if (borderWidth_ == 0 || !HandleAllocated()) return;
-    wm::HDC dc = wm::GetWindowDC(Handle());
-    gdi::TRect r;
-    wm::GetWindowRect(Handle(), &r);
-    r = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
-    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
-    wm::ReleaseDC(Handle(), dc);
+    DrawRaisedDropDownBorderEh(Handle());
 }
 
 void TPopupListboxEh::Notification(TComponent* AComponent, TOperation Operation) {
