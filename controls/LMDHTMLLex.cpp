@@ -102,6 +102,26 @@ bool HTMLLex_StartsTag(char c) {
 // The elements whose text runs to their own end tag, as "</" + the name in lower case.
 constexpr const char* kHTMLLex_RawEnds[] = {"</script", "</style", "</title", "</textarea"};
 
+// The next character that is no NUL byte (0 at the end of the input): the lexer drops NUL bytes wherever it looks
+// at a character, so a page saved in UTF-16 reads as the same page in bytes.
+template <class Reader> char HTMLLex_NextCharacter(Reader& In) {
+    while (!In.Eof())
+        if (const char c = In.Next(); c != 0) return c;
+    return 0;
+}
+
+// Passes blanks and NUL bytes.
+template <class Reader> void HTMLLex_SkipBlanks(Reader& In) {
+    for (;;) {
+        In.SkipSpaces();
+        if (In.Eof()) return;
+        if (In.Next() != 0) {
+            In.Back();
+            return;
+        }
+    }
+}
+
 char HTMLLex_Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -160,16 +180,11 @@ template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
             return new TLMDTextToken(" ");
         }
         if (c == '<') {
-            if (!In.Eof()) {
-                const char next = In.Next();
-                bool tag = HTMLLex_StartsTag(next);
-                if (next == '~' && !In.Eof()) {
-                    tag = In.Next() == '~';
-                    In.Back();
-                }
-                In.Back();
-                if (tag) return ReadTagWith(In);
-            }
+            const int64_t after = In.Position();
+            const char next = HTMLLex_NextCharacter(In);
+            const bool tag = HTMLLex_StartsTag(next) || (next == '~' && HTMLLex_NextCharacter(In) == '~');
+            In.MoveTo(after);
+            if (tag) return ReadTagWith(In);
             // a "<" that starts no tag is a character of the word it begins
             In.GetWord(TCharSet{'<'}, word);
             word.insert(0, 1, '<');
@@ -216,7 +231,7 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
     const TCharSet quotes = GetQuoteChars();
     std::string attr, value, line;
     for (;;) {
-        In.SkipSpaces();
+        HTMLLex_SkipBlanks(In);
         if (In.Eof()) break;
         char c = In.Next();
         if (c == '>') break;
@@ -231,7 +246,7 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
             slash = In.Next() == '>';
             In.Back();
         }
-        In.SkipSpaces();
+        HTMLLex_SkipBlanks(In);
         if (In.Eof()) break;
         c = In.Next();
         if (c == '>') {
@@ -244,7 +259,7 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
             if (In.Position() == before) In.Next();
             continue;
         }
-        In.SkipSpaces();
+        HTMLLex_SkipBlanks(In);
         if (In.Eof()) break;
         c = In.Next();
         const int position = static_cast<int>(In.Position()) + (quotes.Contains(c) ? 0 : 1);
@@ -311,10 +326,10 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadRawTextWith(Reader& In, int 
         if (c == 0) continue;
         if (c == '<') {
             size_t k = 1;
-            while (k < end.size() && !In.Eof() && HTMLLex_Lower(In.Next()) == end[k]) ++k;
+            while (k < end.size() && HTMLLex_Lower(HTMLLex_NextCharacter(In)) == end[k]) ++k;
             if (k == end.size()) {
-                const char after = In.Eof() ? '>' : In.Next();
-                if (after == '>' || after == '/' || blanks.Contains(after)) {
+                const char after = HTMLLex_NextCharacter(In); // 0: the end of the input
+                if (after == 0 || after == '>' || after == '/' || blanks.Contains(after)) {
                     In.MoveTo(at);
                     found = true;
                     break;
@@ -341,9 +356,16 @@ TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined)
     int64_t size = 0, position = 0;
     if (!MemoryBytes(Stream, data, size, position)) return TLMDLex::AppendTextRun(Stream, Joined);
     const TCharSet blanks = GetSpaceChars();
+    // (NUL bytes are passed over as GetToken passes them.)
+    const auto characterAfter = [&](int64_t& k) {
+        while (++k < size)
+            if (data[k] != 0) return data[k];
+        return '\0';
+    };
     const auto tagAt = [&](int64_t k) {
-        if (data[k] != '<' || k + 1 >= size) return false;
-        return HTMLLex_StartsTag(data[k + 1]) || (data[k + 1] == '~' && k + 2 < size && data[k + 2] == '~');
+        if (data[k] != '<') return false;
+        const char next = characterAfter(k);
+        return HTMLLex_StartsTag(next) || (next == '~' && characterAfter(k) == '~');
     };
     int64_t i = position;
     while (i < size && !tagAt(i)) {
@@ -367,7 +389,7 @@ TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined)
 }
 
 // A comment keeps no name text; its text starts as three blanks and runs up to and including the "-->" that ends it
-// (or to the end of the input), without the last character.
+// (or to the end of the input), without the last character. NUL bytes are dropped from it.
 TLMDToken* TLMDHTMLLex::ReadComment(rtl::TStream& Stream, const std::string& Name) {
     auto tag = std::make_unique<TLMDTagToken>("!--");
     if (Name.find("--", 3) != std::string::npos && !IsEof(Stream)) {
@@ -376,7 +398,9 @@ TLMDToken* TLMDHTMLLex::ReadComment(rtl::TStream& Stream, const std::string& Nam
     }
     std::string text = "   ";
     while (!IsEof(Stream)) {
-        text += GetNextChar(Stream);
+        const char c = GetNextChar(Stream);
+        if (c == 0) continue;
+        text += c;
         if (text.size() >= 3 && text.compare(text.size() - 3, 3, "-->") == 0) break;
     }
     text.pop_back();

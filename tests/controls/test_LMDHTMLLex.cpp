@@ -152,6 +152,49 @@ TEST(HTMLLex, ReadsTheTextOfAScriptToItsOwnEndTag) {
     EXPECT_EQ(HTMLLex_Tokens(page), "<script> 'a' <b> <script> 'a' <b> <script> 'a' <b> $");
 }
 
+// The page with a NUL byte after (little-endian) or before (big-endian) each of its characters, as a page of
+// ASCII saved in UTF-16 holds it.
+std::string HTMLLex_Utf16(const std::string& text, bool BigEndian) {
+    std::string out;
+    for (char c : text) {
+        if (BigEndian) out += '\0';
+        out += c;
+        if (!BigEndian) out += '\0';
+    }
+    return out;
+}
+
+std::string HTMLLex_WithoutPositions(std::string tokens) {
+    for (size_t at = tokens.find('@'); at != std::string::npos; at = tokens.find('@', at)) {
+        size_t end = at + 1;
+        while (end < tokens.size() && tokens[end] >= '0' && tokens[end] <= '9') ++end;
+        tokens.erase(at, end - at);
+    }
+    return tokens;
+}
+
+// The lexer drops NUL bytes wherever it looks at a character: a page saved in UTF-16 cuts the tokens the same page
+// saved in bytes does (the values' positions aside, which count the stream's bytes).
+TEST(HTMLLex, ReadsAPageSavedInUtf16AsTheSamePageInBytes) {
+    struct Case {
+        const char* page;
+        const char* tokens; // without the values' positions
+    } cases[] = {
+        {"<html><body><p>one two</p></body></html>", "<html> <body> <p> 'one' ' ' 'two' </p> </body> </html> $"},
+        {"<a href=\"x y\" name='n' title=t>link</a><br/><hr />",
+         "<a href=x y name=n title=t> 'link' </a> <br/> <hr/> $"},
+        {"<!-- note --><b>x</b><!--y-->z", "<!--     note --> <b> 'x' </b> <!--> 'z' $"},
+        {"<script>if (a<b) x();</script><title>T</title>", "<script> 'if (a<b) x();' </script> <title> 'T' </title> $"},
+        {"a < b <~~V> <~ c", "'a' ' ' '<' ' ' 'b' ' ' <~~V> ' ' '<~' ' ' 'c' $"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(HTMLLex_WithoutPositions(HTMLLex_Tokens(c.page)), c.tokens) << c.page;
+        for (bool bigEndian : {false, true})
+            EXPECT_EQ(HTMLLex_WithoutPositions(HTMLLex_Tokens(HTMLLex_Utf16(c.page, bigEndian))), c.tokens)
+                << c.page << (bigEndian ? " big-endian" : " little-endian");
+    }
+}
+
 TEST(HTMLLex, ReadsCommentsAsOneTag) {
     struct Case {
         const char* input;
@@ -190,6 +233,8 @@ TEST(HTMLLex, ReadsARunOfTextAsItsTokensJoined) {
         "a <",
         "a < b<=c <p>",
         "a <~ b<~~v>",
+        HTMLLex_Utf16("two words<b>", false),
+        HTMLLex_Utf16("a < b<p>", true),
     };
     for (const std::string& text : cases) {
         std::string tokens;
