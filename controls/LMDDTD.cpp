@@ -182,9 +182,12 @@ void TLMDDTD::BuildEntryTable() {
     byNameCount_ = entryTable_->Count();
     openById_.assign(byId_.size(), 0);
     ending_.assign(byId_.size(), 0);
+    inline_.assign(byId_.size(), 0);
+    unclosed_.assign(byId_.size(), {});
     for (int i = 0; i < entryTable_->Count(); ++i) {
         auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
         if (entry->Kind != dtELEMENT) continue;
+        if (static_cast<TLMDElementEntry*>(entry)->Inline) inline_[static_cast<size_t>(entry->TagId)] = 1;
         for (size_t id = 0; id < ending_.size(); ++id)
             if (static_cast<TLMDElementEntry*>(entry)->EndsAt(static_cast<int>(id))) ending_[id] = 1;
     }
@@ -212,8 +215,9 @@ bool TLMDDTD::Reaches(const TLMDBaseRule* Rule, TLMDDefinitionType Kind, std::ve
     return false;
 }
 
-void TLMDDTD::EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node, bool Written) {
-    open_.push_back({Element, Node, Written, Element->Inline && !Element->ReadsToOwnEnd});
+void TLMDDTD::EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node, const TLMDTagToken* Start) {
+    open_.push_back({Element, Node, Start && !Start->Implied, Start && Start->EndFollows,
+                     Element->Inline && !Element->ReadsToOwnEnd});
     if (Element->TagId >= 0 && static_cast<size_t>(Element->TagId) < openById_.size())
         ++openById_[static_cast<size_t>(Element->TagId)];
     SetPassLayout();
@@ -227,7 +231,7 @@ void TLMDDTD::LeaveContent() {
     SetPassLayout();
 }
 
-bool TLMDDTD::AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open) {
+bool TLMDDTD::AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open, bool EndFollows) {
     const TagIds& ids = CurrentTag();
     const bool numbered = byNameCount_ == entryTable_->Count();
     if (ids.End && numbered)
@@ -245,7 +249,13 @@ bool TLMDDTD::AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open) {
         !ending_[static_cast<size_t>(ids.Full)])
         return false;
     size_t i = open_.size();
-    if (Open && i > 0 && open_.back().Element == Element) --i;
+    if (Open && i > 0 && open_.back().Element == Element) {
+        --i;
+        EndFollows = open_.back().EndFollows;
+    }
+    // Closed later by its own end tag, it holds what its content can hold.
+    if (EndFollows && Element->Rule && (Element->Rule->First.Any || Element->Rule->First.Tags.Has(ids.Full)))
+        return false;
     while (i-- > 0) {
         const OpenContent& content = open_[i];
         if (content.Element->EndsAt(ids.Full)) {
@@ -255,6 +265,28 @@ bool TLMDDTD::AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open) {
         }
     }
     return false;
+}
+
+void TLMDDTD::MarkEndsThatFollow() {
+    for (std::vector<TLMDTagToken*>& tags : unclosed_) tags.clear();
+    const TLMDTokenBand* band = parser_->Band();
+    for (int i = 0; i < band->Count(); ++i) {
+        TLMDToken* token = band->GetItem(i);
+        if (!token || token->TokenType != ttTAG) continue;
+        auto* tag = static_cast<TLMDTagToken*>(token);
+        tag->EndFollows = false;
+        if (tag->NameStamp != stamp_) NumberTag(tag);
+        const int id = tag->NameEnd ? tag->NameBare : tag->NameFull;
+        if (id < 0 || static_cast<size_t>(id) >= inline_.size() || !inline_[static_cast<size_t>(id)]) continue;
+        std::vector<TLMDTagToken*>& open = unclosed_[static_cast<size_t>(id)];
+        if (!tag->NameEnd) {
+            open.push_back(tag);
+        } else if (!open.empty()) {
+            open.back()->EndFollows = true;
+            open.pop_back();
+        }
+    }
+    for (std::vector<TLMDTagToken*>& tags : unclosed_) tags.clear();
 }
 
 bool TLMDDTD::StartTagEndsInnermost() {
@@ -406,6 +438,7 @@ bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
     for (int i = 0; i < entryTable_->Count(); ++i)
         static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i))->LockCount = 0;
     NewStamp();
+    MarkEndsThatFollow();
     Steps = 0;
     StepLimit = StepBudget(parser_->Band()->Count());
     Depth = 0;

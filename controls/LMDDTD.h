@@ -26,7 +26,8 @@
 // in a paragraph) ends the inline elements open inside that element the same way (a "B" left open in the item, an
 // "I" in the paragraph), when only inline elements, and elements that end there too, stand between. An element whose
 // start tag the parser put in (an implied paragraph around inline content) ends none that way: a font wrapped
-// around a page's paragraphs holds them.
+// around a page's paragraphs holds them. Nor is an inline element ended by a tag its content can hold when its own
+// end tag closes it later in the document: a link written around a heading in a paragraph holds the heading.
 //
 // Every document is matched in bounded time: elements nest at most MaxDepth deep, and a document's match may try
 // at most StepBudget(tokens) entry points. Past either bound, elements fail where they stand and the exception
@@ -230,14 +231,15 @@ public:
 
     // Whether the current token only lays out the document (see the top of this file); unset: every token counts.
     TLMDParseFunc IsLayout;
-    // The content of the element is read, on its node, from EnterContent to LeaveContent; Written: its start tag
-    // stands in the document (not left out, nor put in by the parser).
-    void EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node, bool Written);
+    // The content of the element is read, on its node, from EnterContent to LeaveContent; Start: its start tag
+    // (nullptr when it was left out).
+    void EnterContent(TLMDElementEntry* Element, TLMDDeductionTree* Node, const TLMDTagToken* Start);
     void LeaveContent();
     // The current token ends the element (whose content is being read when Open, else just read) where it stands:
     // it is the end tag of an element whose content is being read, or a start tag before which an enclosing element
-    // ends and the element is inline (see the top of this file).
-    bool AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open);
+    // ends and the element is inline (see the top of this file). EndFollows, for an element just read: its start
+    // tag's mark (an open element's is kept with its content).
+    bool AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open, bool EndFollows = false);
     // The current token is a start tag that ends the innermost element whose content is being read, an inline one:
     // no element of its content starts there, though the content could hold it (a "P" in an "I" in a paragraph).
     // (Asked at every element tried: the innermost element is looked at first.)
@@ -280,8 +282,13 @@ private:
     std::vector<int> bareOf_;   // by number: the number of the name without the "/" of an end tag
     std::vector<int> openById_; // by number: how many elements of that name have their content being read
     std::vector<char> ending_;  // by number: a tag of some element's end-tag list
-    int byNameCount_ = -1;      // the table's count when byId_ was made
-    int builtVersion_ = -1;     // the definitions' version the table was made from
+    std::vector<char> inline_;  // by number: the name of an inline element
+    // Marks each start tag of an inline element in the band that its own end tag closes later (EndFollows), pairing
+    // each end tag with the innermost start tag of its name not closed yet.
+    void MarkEndsThatFollow();
+    std::vector<std::vector<TLMDTagToken*>> unclosed_; // by number: MarkEndsThatFollow's start tags not closed yet
+    int byNameCount_ = -1;                             // the table's count when byId_ was made
+    int builtVersion_ = -1;                            // the definitions' version the table was made from
     // Marks the tags numbered by the current match (and table); a new one is taken for every match.
     uint32_t stamp_ = 0;
     void NewStamp();
@@ -294,8 +301,9 @@ private:
     struct OpenContent {
         TLMDElementEntry* Element;
         TLMDDeductionTree* Node;
-        bool Written;
-        bool Inline; // the element is inline and does not read to its own end tag
+        bool Written;    // its start tag stands in the document (not left out, nor put in by the parser)
+        bool EndFollows; // its start tag's mark (see MarkEndsThatFollow)
+        bool Inline;     // the element is inline and does not read to its own end tag
     };
     bool StartTagEndsInnermost();
     std::vector<OpenContent> open_;

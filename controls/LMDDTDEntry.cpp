@@ -252,9 +252,9 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
         dtd_->Bounded = true;
         return false;
     }
-    bool written = false;
+    const TLMDTagToken* start = nullptr;
     if (IsStartTag()) {
-        written = !static_cast<const TLMDTagToken*>(Parser->Token())->Implied;
+        start = static_cast<const TLMDTagToken*>(Parser->Token());
         DoAction(Node, esOpenTag);
         Parser->NextToken();
     } else if (StartRequired) {
@@ -262,7 +262,9 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
     }
     LockExclusion();
     ++dtd_->Depth;
-    dtd_->EnterContent(this, Node, written);
+    // (The start tag's marks are read now: the band may change under its content.)
+    const bool endFollows = start && start->EndFollows;
+    dtd_->EnterContent(this, Node, start);
     const bool content = CheckDataModel(Node);
     dtd_->LeaveContent();
     --dtd_->Depth;
@@ -274,7 +276,8 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
     // The end tag of an enclosing element (or a start tag before which it ends) closes this one as its own would,
     // except that the enclosing element takes it: what this element holds stays where it stands.
     const bool endTag = IsEndTag();
-    if (endTag || (EndRequired && !ReadsToOwnEnd && Parser->TokenIsTag() && dtd_->AtEndOfOpenElement(this, false))) {
+    if (endTag ||
+        (EndRequired && !ReadsToOwnEnd && Parser->TokenIsTag() && dtd_->AtEndOfOpenElement(this, false, endFollows))) {
         DoAction(Node, esCloseTag);
         UnLockExclusion();
         DoAction(Node, esElementSuccess);

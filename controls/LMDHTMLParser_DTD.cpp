@@ -164,7 +164,9 @@ const HTMLDTD_Element kHTMLDTD_Elements[] = {
     {"A", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_Kind::Link, HTMLDTD_Error::Keep},
     {"BR", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::LineBreak, HTMLDTD_Error::Skip},
     {"MAP", true, true, "\"%block\"+ | \"AREA\"+", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
-    {"FORM", true, true, "(\"%block\" | \"AREA\")+", nullptr, "FORM", HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
+    // Text straight in a form (a label before its fields) reads as in a division.
+    {"FORM", true, true, "(\"%block\" | \"AREA\" | \"SCRIPT\" | \"STYLE\" | \"TITLE\" | \"PLAIN\")+", nullptr, "FORM",
+     HTMLDTD_Kind::None, HTMLDTD_Error::Keep},
     {"INPUT", true, false, nullptr, nullptr, nullptr, HTMLDTD_Kind::InputControl, HTMLDTD_Error::Skip},
     {"TEXTAREA", true, true, "\"#PCDATA\"?", nullptr, nullptr, HTMLDTD_Kind::Hidden, HTMLDTD_Error::Keep},
     {"LABEL", true, true, "(\"%inline\")*", nullptr, "LABEL", HTMLDTD_Kind::None, HTMLDTD_Error::Keep},

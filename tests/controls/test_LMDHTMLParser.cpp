@@ -444,6 +444,11 @@ TEST(HTMLParser, ReadsHandWrittenPagesWhole) {
         {"cells without a row", "<table><td>a<td>b</table>", "a@0 b@0"},
         {"text after the document's end", "<html><body><p>x</p></body></html><p>after</p>", "x@0 after@1"},
         {"references to Windows characters", "&#128; &#150; &#146; &#153; &#x80;", "€ – ’ ™ €"},
+        {"text straight in a form", "<p>x</p><form>Guestbook name: <input> <input type=submit></form><p>y",
+         "x@0 Guestbook@1 name:@1 y@2"},
+        {"a form's script and style", "<form><script>s</script><style>t</style>go <b>now</b><p>then</form>",
+         "go@0 now@0 then@1"},
+        {"a form's field set", "<form><fieldset>f<legend>L</legend>in</fieldset>out</form>", "out"},
     };
     for (const Case& c : cases) {
         const bool lines = std::string(c.words).find('@') != std::string::npos;
@@ -456,6 +461,14 @@ TEST(HTMLParser, ReadsHandWrittenPagesWhole) {
     EXPECT_EQ(HTMLTexts("<font color=red><p>one<p>two</font>"), "Text('one' size=10 color=255) Text('two' size=10 "
                                                                 "color=255)");
     EXPECT_EQ(HTMLTexts("<p>one <i>it<p>two"), "Text('one' size=10) Text('it' size=10 style=2) Text('two' size=10)");
+    // A link or a style closed by its own end tag after the blocks it holds keeps them, a heading's size and all.
+    EXPECT_EQ(HTMLTexts("<p><a href=x><h3>Title</h3></a><p>after"),
+              "Text('Title' link=x size=16) Text('after' size=10)");
+    EXPECT_EQ(HTMLTexts("<ul><li><b>a<li>b</ul><p><b>c</b>"),
+              "Text('a' size=10 style=1) Text('b' size=10) Text('c' size=10 style=1)");
+    // The form's text stands in a paragraph with its controls.
+    EXPECT_EQ(HTMLOutline("<form>name: <input> <input type=submit></form>"),
+              "[P: 'name:' ' ' TLMDEmbdControl ' ' TLMDEmbdControl]");
 }
 
 TEST(HTMLParser, ExpandsRepeatsIntoTheModel) {
