@@ -623,9 +623,16 @@ void TLMDCustomMemo::Paint() {
         Memo_Measure();
         CountRows();
     }
+    // A repaint shows the view as it stands: the caret is placed where its character is shown, and the view does
+    // not follow it (the engine's paint places the caret too).
+    paintingView_ = true;
+    struct ViewPainted {
+        bool& Flag;
+        ~ViewPainted() { Flag = false; }
+    } painted{paintingView_};
     TLMDBaseEdit::Paint();
     DrawText(-1);
-    if (Focused()) SetCaret();
+    if (Focused()) Memo_PlaceCaret();
 }
 
 void TLMDCustomMemo::CMFontChanged(TMessage& Message) {
@@ -769,10 +776,10 @@ void TLMDCustomMemo::Loaded() {
 void TLMDCustomMemo::Memo_MakeCursorVisible() {
     if (!measured_) return;
     const int caret = CursorPos();
-    const int fit = Memo_RowsThatFit();
     const Row caretRow = Memo_RowAt(caret);
-    // Above the view: the caret's row becomes the first.
+    bool moved = false;
     if (caretRow.Start < firstVisible_) {
+        // Above the view: the caret's row becomes the first.
         int n = 0;
         Row r{};
         r.Next = caretRow.Start;
@@ -784,48 +791,51 @@ void TLMDCustomMemo::Memo_MakeCursorVisible() {
         }
         firstVisible_ = caretRow.Start;
         topRow_ = std::max(1, topRow_ - n);
-        DrawText(-1);
-        return;
+        moved = true;
+    } else {
+        // Below it: the view moves on until the caret's row is the last one shown.
+        const int fit = Memo_RowsThatFit();
+        Row r{};
+        r.Next = firstVisible_;
+        r.NextByte = Memo_ByteOf(firstVisible_);
+        int index = 0;
+        std::vector<int> starts;
+        while (true) {
+            r = Memo_NextRow(r.Next, r.NextByte);
+            starts.push_back(r.Start);
+            if (r.Start == caretRow.Start) break;
+            if (r.AtEnd) break;
+            ++index;
+        }
+        if (index >= fit) {
+            const int move = index - fit + 1;
+            firstVisible_ = starts[static_cast<size_t>(move)];
+            topRow_ += move;
+            moved = true;
+        }
     }
-    // Below it: the view moves on until the caret's row is the last one shown.
-    Row r{};
-    r.Next = firstVisible_;
-    r.NextByte = Memo_ByteOf(firstVisible_);
-    int index = 0;
-    std::vector<int> starts;
-    std::vector<size_t> bytes;
-    while (true) {
-        r = Memo_NextRow(r.Next, r.NextByte);
-        starts.push_back(r.Start);
-        bytes.push_back(r.Byte);
-        if (r.Start == caretRow.Start) break;
-        if (r.AtEnd) break;
-        ++index;
-    }
-    if (index >= fit) {
-        const int move = index - fit + 1;
-        firstVisible_ = starts[static_cast<size_t>(move)];
-        topRow_ += move;
-        DrawText(-1);
-    }
-    // Without wrapping, the view moves sideways to keep the caret in the text rectangle.
+    // Without wrapping, the view moves sideways to keep the caret in the text rectangle, wherever the caret came
+    // from.
     if (!Memo_Wraps()) {
         const TRect t = MemoTextRect();
         const int x = Memo_PrefixWidth(caretRow, caret - caretRow.Start);
         if (x - horzOffset_ > t.Width()) {
-            // The word being typed shows whole: its text up to the next delimiter ends at the right edge.
-            horzOffset_ = Memo_WidthToDelimiter(caretRow, caret - caretRow.Start) - t.Width();
-            DrawText(-1);
+            // The word being typed shows whole: its text up to the next delimiter ends at the right edge. A word
+            // wider than the view cannot show so with the caret in it: the caret then stands three quarters across.
+            const int wordEnd = Memo_WidthToDelimiter(caretRow, caret - caretRow.Start) - t.Width();
+            horzOffset_ = wordEnd <= x ? wordEnd : x - t.Width() + t.Width() / 4;
+            moved = true;
         } else if (x < horzOffset_) {
             horzOffset_ = std::max(0, x - t.Width() / 4);
-            DrawText(-1);
+            moved = true;
         }
     }
+    if (moved) DrawText(-1);
 }
 
 void TLMDCustomMemo::SetCaret() {
     if (!HandleAllocated() || !measured_) return;
-    Memo_MakeCursorVisible();
+    if (!paintingView_) Memo_MakeCursorVisible();
     Memo_PlaceCaret();
 }
 
@@ -1159,7 +1169,7 @@ void TLMDCustomMemo::MemoMessage(TMessage& Message) {
         default: break;
         }
         break;
-    case wm::EM_SCROLLCARET: Memo_MakeCursorVisible(); break;
+    case wm::EM_SCROLLCARET: SetCaret(); break;
     case Memo_EM_FMTLINES: fmtLines_ = w != 0; break;
     default: break; // EM_GETMARGINS answers 0; the others do nothing
     }
@@ -1329,6 +1339,7 @@ void TLMDMemoStrings::Assign(const rtl::TStrings& Source) {
 }
 
 void TLMDMemoStrings::Assign(TPersistent* Source) {
+    if (Source == this) return;
     if (auto* s = dynamic_cast<TLMDMemoStrings*>(Source)) {
         SetTextStr(s->GetTextStr());
         return;

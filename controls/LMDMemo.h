@@ -268,6 +268,8 @@ private:
     // What the latest drawing showed: its first character, its sideways offset, and whether a selection.
     int drawnFirst_ = 0, drawnOffset_ = -1;
     bool drewSelection_ = false;
+    // Set while Paint runs: SetCaret places the caret without moving the view.
+    bool paintingView_ = false;
     TLMDScrollBar* vbar_ = nullptr;
     TLMDScrollBar* hbar_ = nullptr;
     // An edit in progress: the paragraph start it touched, the rows there before it, the characters after the

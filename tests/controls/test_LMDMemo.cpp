@@ -60,6 +60,25 @@ struct MemoTest : ::testing::Test {
         }
         return out;
     }
+    // The caret's place in the text rectangle, as the window layer shows it.
+    wm::TPoint CaretInText() {
+        wm::TPoint caret;
+        wm::GetCaretPos(&caret);
+        const gdi::TRect t = memo->MemoTextRect();
+        return {caret.X - t.Left, caret.Y - t.Top};
+    }
+    // Thirty short rows, "row 0" to "row 29", each with its line end.
+    static std::string ThirtyRows() {
+        std::string text;
+        for (int i = 0; i < 30; ++i) text += "row " + std::to_string(i) + "\r\n";
+        return text;
+    }
+    // The memo holds the text and has the focus.
+    void FocusWithText(const std::string& Text) {
+        memo->Lines()->SetTextStr(Text);
+        memo->SetFocus();
+        framework.wm.pump();
+    }
     // The row count the memo keeps equals a full count.
     void ExpectCountKept() {
         const int kept = memo->RowCount();
@@ -109,6 +128,22 @@ TEST_F(MemoTest, TheLinesTakeTheTextOfAnyStringList) {
     memo->Lines()->Assign(list);
     EXPECT_EQ(memo->Text(), "first\r\nsecond\r\n");
     EXPECT_EQ(Rows(), (Lines{"first", "second", ""}));
+}
+
+// The memo's own lines assigned to themselves leave the text, the caret, the selection and the view as they are.
+TEST_F(MemoTest, TheLinesAssignedToThemselvesChangeNothing) {
+    const std::string text = ThirtyRows();
+    FocusWithText(text);
+    memo->SetCursorPos(120);
+    memo->SetSelLength(5);
+    const int top = memo->TopRow();
+    ASSERT_GT(top, 1);
+    memo->Lines()->Assign(memo->Lines());
+    framework.wm.pump();
+    EXPECT_EQ(memo->Text(), text);
+    EXPECT_EQ(memo->CursorPos(), 120);
+    EXPECT_EQ(memo->SelLength(), 5);
+    EXPECT_EQ(memo->TopRow(), top);
 }
 
 TEST_F(MemoTest, LoneLineFeedsGetTheirCarriageReturn) {
@@ -173,11 +208,8 @@ TEST_F(MemoTest, CaretKeysMoveByRowsAndToTheEnds) {
 }
 
 TEST_F(MemoTest, BackspaceOnASelectionStartingAboveTheViewDeletesTheSelection) {
-    std::string many;
-    for (int i = 0; i < 30; ++i) many += "row " + std::to_string(i) + "\r\n";
-    memo->Lines()->SetTextStr(many);
-    memo->SetFocus();
-    framework.wm.pump();
+    const std::string many = ThirtyRows();
+    FocusWithText(many);
     memo->SetSelStart(1);
     memo->SetSelLength(35); // the first five rows
     memo->Perform(wm::EM_LINESCROLL, 0, 8);
@@ -243,9 +275,7 @@ TEST_F(MemoTest, EditMessages) {
     EXPECT_EQ(memo->Perform(wm::EM_LINELENGTH, -1, 0), 0);
     EXPECT_EQ(memo->Perform(wm::EM_GETMARGINS, 0, 0), 0);
 
-    std::string many;
-    for (int i = 0; i < 30; ++i) many += "row " + std::to_string(i) + "\r\n";
-    memo->Lines()->SetTextStr(many);
+    memo->Lines()->SetTextStr(ThirtyRows());
     memo->Perform(wm::EM_LINESCROLL, 0, 8);
     EXPECT_EQ(memo->Perform(wm::EM_GETFIRSTVISIBLELINE, 0, 0), 9);
     memo->Perform(wm::EM_LINESCROLL, 0, -3);
@@ -268,9 +298,7 @@ TEST_F(MemoTest, TabCharsOutsideTheirRangeAreIgnored) {
 // next delimiter (the row's end when none follows), never further; a caret left of the view scrolls back.
 TEST_F(MemoTest, ACaretPastTheRightEdgeShowsItsWordUpToTheNextDelimiter) {
     memo->SetWordWrap(false);
-    memo->Lines()->SetTextStr("abcdefgh ijklmnop qrs"); // 6 pixels a character, 60 pixels of text shown
-    memo->SetFocus();
-    framework.wm.pump();
+    FocusWithText("abcdefgh ijklmnop qrs"); // 6 pixels a character, 60 pixels of text shown
     ASSERT_EQ(memo->MemoTextRect().Width(), 60);
     struct Case {
         const char* where;
@@ -295,6 +323,79 @@ TEST_F(MemoTest, ACaretPastTheRightEdgeShowsItsWordUpToTheNextDelimiter) {
     EXPECT_EQ(memo->HorizontalOffset(), 26 * 6 - 60);
 }
 
+// A word wider than the view cannot show up to its next delimiter with the caret in it: the caret stands three
+// quarters across the view instead, and the word's end, once the caret reaches it, at the right edge.
+TEST_F(MemoTest, ACaretInAWordWiderThanTheViewStaysInTheView) {
+    memo->SetWordWrap(false);
+    FocusWithText(std::string(40, 'a') + " tail");
+    ASSERT_EQ(memo->MemoTextRect().Width(), 60);
+    struct Case {
+        const char* where;
+        int caret, offset, x;
+    };
+    const Case cases[] = {
+        {"past the edge in the long word", 12, 11 * 6 - 45, 45},
+        {"further in it", 25, 24 * 6 - 45, 45},
+        {"before the blank after it: the word ends at the edge", 41, 40 * 6 - 60, 60},
+        {"in \"tail\", which fits", 46, 45 * 6 - 60, 60},
+        {"back in the long word, left of the view", 30, 29 * 6 - 15, 15},
+    };
+    for (const Case& c : cases) {
+        memo->SetCursorPos(c.caret);
+        EXPECT_EQ(memo->HorizontalOffset(), c.offset) << c.where;
+        EXPECT_EQ(CaretInText().X, c.x) << c.where;
+    }
+}
+
+// The view follows the caret wherever it goes, sideways too; what moves only the view (the wheel) leaves the caret
+// where it is, and a repaint moves neither.
+TEST_F(MemoTest, TheCaretAndTheViewStayTogether) {
+    memo->SetWordWrap(false);
+    memo->SetFocus();
+    framework.wm.pump();
+    const std::string longRow(40, 'x');
+    // Ctrl+Home from the end of a long row below the view: back to the top left.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "ab\r\n";
+    memo->Lines()->SetTextStr(text + longRow);
+    input.chord({wm::VK_CONTROL, wm::VK_END});
+    ASSERT_EQ(memo->HorizontalOffset(), 40 * 6 - 60);
+    ASSERT_GT(memo->TopRow(), 1);
+    input.chord({wm::VK_CONTROL, wm::VK_HOME});
+    EXPECT_EQ(memo->TopRow(), 1);
+    EXPECT_EQ(memo->HorizontalOffset(), 0);
+    EXPECT_EQ(CaretInText().X, 0);
+    EXPECT_EQ(CaretInText().Y, 0);
+    // Up from the end of a long row at the top of the view into a short row above it.
+    memo->Lines()->SetTextStr("ab\r\n" + longRow + "\r\n" + text);
+    memo->SetCursorPos(4 + 40 + 1);
+    memo->Perform(wm::EM_LINESCROLL, 0, 1);
+    ASSERT_EQ(memo->TopRow(), 2);
+    ASSERT_EQ(memo->HorizontalOffset(), 40 * 6 - 60);
+    input.tap(wm::VK_UP);
+    EXPECT_EQ(memo->CursorPos(), 3);
+    EXPECT_EQ(memo->TopRow(), 1);
+    EXPECT_EQ(memo->HorizontalOffset(), 0);
+    EXPECT_EQ(CaretInText().X, 12);
+    EXPECT_EQ(CaretInText().Y, 0);
+    // Five notches of the wheel: the view moves five rows, the caret stays on the first, and a repaint keeps both.
+    memo->Lines()->SetTextStr(ThirtyRows());
+    framework.wm.pump();
+    input.moveTo(memo->Handle(), {20, 20});
+    for (int i = 0; i < 5; ++i) input.wheel(-wm::WHEEL_DELTA);
+    framework.wm.pump();
+    EXPECT_EQ(memo->TopRow(), 6);
+    memo->Repaint();
+    framework.wm.pump();
+    EXPECT_EQ(memo->TopRow(), 6) << "a repaint leaves the view";
+    EXPECT_EQ(memo->CursorPos(), 1);
+    EXPECT_LT(CaretInText().Y, 0) << "the caret waits above the view";
+    // EM_SCROLLCARET brings the view to the caret, and the caret onto its row.
+    memo->Perform(wm::EM_SCROLLCARET, 0, 0);
+    EXPECT_EQ(memo->TopRow(), 1);
+    EXPECT_EQ(CaretInText().Y, 0);
+}
+
 TEST_F(MemoTest, AutomaticScrollBarsShowWhenNeeded) {
     memo->SetScrollBars(LMDMemo::skAuto);
     memo->Lines()->SetTextStr("short");
@@ -302,9 +403,7 @@ TEST_F(MemoTest, AutomaticScrollBarsShowWhenNeeded) {
     ASSERT_TRUE(memo->VertBar());
     EXPECT_FALSE(memo->VertBar()->Visible()) << "all rows visible at the top";
     EXPECT_FALSE(memo->HorzBar()->Visible()) << "no horizontal bar with word wrap";
-    std::string many;
-    for (int i = 0; i < 30; ++i) many += "row " + std::to_string(i) + "\r\n";
-    memo->Lines()->SetTextStr(many);
+    memo->Lines()->SetTextStr(ThirtyRows());
     framework.wm.pump();
     EXPECT_TRUE(memo->VertBar()->Visible());
     // A step of the bar towards its end scrolls the text down one row.
