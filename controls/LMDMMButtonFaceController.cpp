@@ -56,7 +56,8 @@ gdi::TColor LMDMMReadColor(rtl::TStream& Stream) {
 
 gdi::TColor LMDMMFaceTransparentColor(TLMDCustomImageList* List, const TLMDButtonFaceIndex& Face) {
     gdi::TColor color = List->TransparentColor(Face.ListIndex, Face.ImageIndex);
-    if (static_cast<uint32_t>(color) >= 0x2000000u) color = static_cast<gdi::TColor>(color - 0x2000000);
+    // Compared signed: a system colour (0x80000000 and up) is negative and keeps its value.
+    if (color >= 0x2000000) color -= 0x2000000;
     return color;
 }
 

@@ -32,7 +32,8 @@ std::vector<int32_t> LMDMMReadInts(rtl::TStream& Stream, int Count);
 // A colour as 4 little-endian bytes.
 void LMDMMWriteColor(rtl::TStream& Stream, gdi::TColor Color);
 gdi::TColor LMDMMReadColor(rtl::TStream& Stream);
-// The transparent colour an image list gives for a face, without the palette-relative flag (0x2000000).
+// The transparent colour an image list gives for a face, a palette colour (0x2000000 and up) without its
+// palette-relative flag; a system colour (negative) stays as it is.
 gdi::TColor LMDMMFaceTransparentColor(TLMDCustomImageList* List, const TLMDButtonFaceIndex& Face);
 
 class TLMDMMButtonFaceController : public TLMDBaseController {

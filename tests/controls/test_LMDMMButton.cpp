@@ -224,21 +224,41 @@ TEST_F(MMButtonTest, SynchronizeFillsTheDerivedStatesFromUpAndDown) {
     }
 }
 
-// An image list reporting a palette-relative transparent colour.
-class TPaletteColourList : public TLMDImageList {
-    VCL_CLASS(TPaletteColourList, TLMDImageList)
+// An image list reporting the transparent colour a case gives it.
+class TColourReportingList : public TLMDImageList {
+    VCL_CLASS(TColourReportingList, TLMDImageList)
 public:
     using TLMDImageList::TLMDImageList;
-    gdi::TColor TransparentColor(int, int) override { return static_cast<gdi::TColor>(0x2FFFFFF); }
+    gdi::TColor reported = gdi::clWhite;
+    gdi::TColor TransparentColor(int, int) override { return reported; }
 };
 
-TEST_F(MMButtonTest, TheTransparentColourLosesThePaletteFlag) {
-    TPaletteColourList list(nullptr);
+TEST_F(MMButtonTest, TheTransparentColourLosesThePaletteFlagOnlyFromAPaletteColour) {
+    struct Case {
+        gdi::TColor reported, kept;
+    } cases[] = {
+        {0x2FFFFFF, 0xFFFFFF},            // palette-relative white
+        {0x2000000, 0},                   // palette-relative black
+        {0xC0C0C0, 0xC0C0C0},             // a plain colour
+        {gdi::clBtnFace, gdi::clBtnFace}, // a system colour is negative and stays itself
+        {gdi::clWindow, gdi::clWindow},
+    };
+    Show(kMMForm);
+    m = Find<TLMDCustomMMButton>("M");
+    TColourReportingList list(nullptr);
     TLMDMMButtonFaceController controller(nullptr);
     controller.SetButtonFaceImageList(&list);
-    controller.SetTransCol();
-    EXPECT_EQ(controller.TransparentColor(), 0xFFFFFF);
+    m->SetButtonFaceImageList(&list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reported);
+        list.reported = c.reported;
+        controller.SetTransCol();
+        m->SetTransCol();
+        EXPECT_EQ(controller.TransparentColor(), c.kept);
+        EXPECT_EQ(m->TransparentColor(), c.kept);
+    }
     controller.SetButtonFaceImageList(nullptr);
+    m->SetButtonFaceImageList(nullptr);
 }
 
 std::string MMFaces_Hex(const TLMDButtonFaceIndices& Faces) {
