@@ -97,13 +97,16 @@ void TLMDGlyph::Init() {
 void TLMDGlyph::FollowAction(vcl::TCustomAction* Action) {
     vcl::TCustomImageList* images = Action->ActionList() ? Action->ActionList()->Images() : nullptr;
     const int index = Action->ImageIndex();
-    if (picture_->Empty() && images && index >= 0 && index < images->Count()) {
+    const bool loading = Action->ComponentState().Contains(vcl::csLoading);
+    // The action's picture replaces the one of an earlier action too; only a glyph read with a form that is still
+    // loading stays.
+    if (images && index >= 0 && index < images->Count() && (picture_->Empty() || !loading)) {
         TBitmap picture(images->Width(), images->Height(), vcl::pf24bit);
         picture.Canvas()->Brush()->SetColor(gdi::clFuchsia);
         picture.Canvas()->FillRect(gdi::Bounds(0, 0, images->Width(), images->Height()));
         images->Draw(picture.Canvas(), 0, 0, index);
         SetGlyph(&picture);
-    } else if (!Action->ComponentState().Contains(vcl::csLoading)) {
+    } else if (!loading) {
         SetGlyph(nullptr);
     }
 }

@@ -85,9 +85,9 @@ public:
     gdi::TColor TransparentColor() const { return transparentColor_; }
     TLMDGlyphList* GlyphList() const { return glyphList_; }
 
-    // A button's glyph following its action: an empty glyph takes the action's picture when its list has that index
-    // (sized to the list, on clFuchsia, the picture at (0, 0)); otherwise the glyph is cleared, unless the action is
-    // still loading.
+    // A button's glyph following its action: the glyph takes the action's picture when its list has that index
+    // (sized to the list, on clFuchsia, the picture at (0, 0)); otherwise the glyph is cleared. While the action is
+    // still loading, a glyph that holds a picture is left alone.
     void FollowAction(vcl::TCustomAction* Action);
     // Releases every image built so far.
     void Init();

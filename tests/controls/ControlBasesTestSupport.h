@@ -235,5 +235,12 @@ inline PicturedAction MakePicturedAction(TComponent* Owner, TBitmap& Picture) {
     action->SetImageIndex(0);
     return {images, actions, action};
 }
+// The same for an 8 x 8 picture of one colour; the action alone is answered.
+inline TAction* MakeOneColourAction(TComponent* Owner, gdi::TColor Colour) {
+    TBitmap picture(8, 8, pf24bit);
+    picture.Canvas()->Brush()->SetColor(Colour);
+    picture.Canvas()->FillRect({0, 0, 8, 8});
+    return MakePicturedAction(Owner, picture).action;
+}
 
 } // namespace bases_test

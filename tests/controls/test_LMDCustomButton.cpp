@@ -518,7 +518,7 @@ TEST_F(LMDButtonTest, TwoButtonsShareOneGlyphStripWhichGoesWithTheLastOfThem) {
     EXPECT_EQ(LMDGlyphCache == nullptr || LMDGlyphCache->ListCount() == 0, true);
 }
 
-TEST_F(LMDButtonTest, AnActionWithAPictureGivesAnEmptyGlyphItsImage) {
+TEST_F(LMDButtonTest, AnActionWithAPictureGivesTheGlyphItsImage) {
     ShowButtons();
     vcl::TBitmap red(8, 8, vcl::pf24bit);
     red.Canvas()->Brush()->SetColor(gdi::clRed);
@@ -529,6 +529,14 @@ TEST_F(LMDButtonTest, AnActionWithAPictureGivesAnEmptyGlyphItsImage) {
     b->SetAction(pictured.action);
     ASSERT_EQ(b->Glyph()->Width(), 8);
     EXPECT_EQ(b->Glyph()->Handle()->GetPixel(4, 4), gdi::ColorToRGB(gdi::clRed));
+
+    // A second pictured action brings its own picture, and setting it again keeps it.
+    vcl::TAction* second = bases_test::MakeOneColourAction(form(), gdi::clBlue);
+    for (int time = 1; time <= 2; ++time) {
+        b->SetAction(second);
+        ASSERT_FALSE(b->Glyph()->Empty()) << "set " << time << " times";
+        EXPECT_EQ(b->Glyph()->Handle()->GetPixel(4, 4), gdi::ColorToRGB(gdi::clBlue)) << "set " << time << " times";
+    }
 
     // Another action without a picture clears the glyph; a list that goes leaves the action list without images.
     auto* plain = new vcl::TAction(form());

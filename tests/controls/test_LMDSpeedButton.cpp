@@ -60,7 +60,7 @@ public:
     }
 };
 
-TEST_F(SpeedButtonTest, AnEmptyGlyphTakesItsActionsPicture) {
+TEST_F(SpeedButtonTest, TheGlyphTakesItsActionsPicture) {
     ShowOne();
     TBitmap red(8, 8, pf24bit); // a red square on white, the glyph's transparent colour
     red.Canvas()->Brush()->SetColor(gdi::clWhite);
@@ -74,6 +74,14 @@ TEST_F(SpeedButtonTest, AnEmptyGlyphTakesItsActionsPicture) {
     EXPECT_EQ(s->GetGlyph()->Height(), 8);
     app.pump();
     EXPECT_FALSE(gdi::IsRectEmpty(RedBox())) << "the picture is drawn";
+
+    // A second pictured action brings its own picture, and setting it again keeps it.
+    vcl::TAction* second = bases_test::MakeOneColourAction(form(), gdi::clBlue);
+    for (int time = 1; time <= 2; ++time) {
+        s->SetAction(second);
+        ASSERT_FALSE(s->GetGlyph()->Empty()) << "set " << time << " times";
+        EXPECT_EQ(s->GetGlyph()->Handle()->GetPixel(4, 4), gdi::ColorToRGB(gdi::clBlue)) << "set " << time << " times";
+    }
 
     auto* plain = new vcl::TAction(form());
     plain->SetActionList(actions);
