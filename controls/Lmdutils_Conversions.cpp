@@ -7,6 +7,9 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr char kConversions_Separator = ',';
 
@@ -106,18 +109,20 @@ void LMDSaveCustomColorToIniFile(const std::string& FileName, const std::string&
 
 void LMDGetDivider(rtl::TStrings& List, int N) {
     List.Clear();
-    auto* sorted = dynamic_cast<rtl::TStringList*>(&List);
-    if (sorted) {
-        sorted->Duplicates = rtl::TDuplicates::dupIgnore;
-        sorted->SetSorted(true);
+    if (auto* strings = dynamic_cast<rtl::TStringList*>(&List)) {
+        strings->Duplicates = rtl::TDuplicates::dupIgnore;
+        strings->SetSorted(false);
     }
-    // Right-aligned in six characters, so that the sorted order is numeric.
+    // The pairs k, N div k up to the first with k >= N div k; that pair repeats an earlier one when k passed the root.
+    std::vector<int> divisors;
     for (int k = 1; k <= N / 2; ++k) {
         if (N % k != 0) continue;
-        List.Add(LMDAddSpaceL(rtl::IntToStr(k), 6));
-        List.Add(LMDAddSpaceL(rtl::IntToStr(N / k), 6));
+        divisors.push_back(k);
+        divisors.push_back(N / k);
         if (k >= N / k) break;
     }
-    if (sorted) sorted->SetSorted(false);
-    for (int i = 0; i < List.Count(); ++i) List.Put(i, LMDTrimL(List[i]));
+    // Sorted as numbers, so that a divisor of any length has its place.
+    std::sort(divisors.begin(), divisors.end());
+    divisors.erase(std::unique(divisors.begin(), divisors.end()), divisors.end());
+    for (int d : divisors) List.Add(rtl::IntToStr(d));
 }

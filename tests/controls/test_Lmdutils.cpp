@@ -84,6 +84,7 @@ TEST(LMDGetDivider, ListsTheDivisorsInAscendingOrder) {
         {2, {"1", "2"}},
         {36, {"1", "2", "3", "4", "6", "9", "12", "18", "36"}},
         {97, {"1", "97"}},
+        {10000030, {"1", "2", "5", "10", "1000003", "2000006", "5000015", "10000030"}}, // divisors of 7 and 8 digits
         {1, {}}, // as the routine has always answered
         {0, {}},
     };
@@ -93,6 +94,11 @@ TEST(LMDGetDivider, ListsTheDivisorsInAscendingOrder) {
         EXPECT_EQ(list.ToVector(), c.divisors) << c.n;
         EXPECT_FALSE(list.Sorted());
     }
+    // Divisors of 6 and 7 digits side by side: 125000 comes before 1000000.
+    rtl::TStringList list;
+    LMDGetDivider(list, 2000000);
+    ASSERT_EQ(list.Count(), 56);
+    for (int i = 1; i < list.Count(); ++i) EXPECT_LT(rtl::StrToInt(list[i - 1]), rtl::StrToInt(list[i])) << list[i];
 }
 
 TEST(Lmdutils, CustomColourListsInIniFilesAndTheRegistry) {
