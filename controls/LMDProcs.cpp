@@ -325,6 +325,32 @@ void LMDMailTo(const std::string& Address, const std::string& Subject) {
     rtl::Desktop().Open(target);
 }
 
+namespace {
+
+// Whether an address begins with a scheme: a letter, then letters, digits, "+", "-" or ".", then ":" followed by "//"
+// ("https://", "ftp://", "file:///") or by no digit and with no "." in the name ("mailto:", "news:"). So
+// "example.org:8080" and "localhost:8080" name a host and a port, not a scheme.
+bool Procs_NamesScheme(std::string_view Address) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (Address.empty() || !letter(Address[0])) return false;
+    size_t colon = 1;
+    bool dotted = false;
+    for (; colon < Address.size(); ++colon) {
+        const char c = Address[colon];
+        if (c == '.')
+            dotted = true;
+        else if (!letter(c) && !digit(c) && c != '+' && c != '-')
+            break;
+    }
+    if (colon >= Address.size() || Address[colon] != ':') return false;
+    const std::string_view rest = Address.substr(colon + 1);
+    if (rest.starts_with("//")) return true;
+    return !dotted && (rest.empty() || !digit(rest[0]));
+}
+
+} // namespace
+
 void LMDJumpTo(const std::string& Address, bool NoPrefix) {
-    rtl::Desktop().Open(!NoPrefix && rtl::Pos("http://", Address) == 0 ? "http://" + Address : Address);
+    rtl::Desktop().Open(!NoPrefix && !Procs_NamesScheme(Address) ? "http://" + Address : Address);
 }

@@ -224,4 +224,26 @@ TEST(LMDMailTo, OpensMailAndWebAddressesWithTheDesktopOpener) {
                                                         "http://example.org", "example.org"}));
 }
 
+TEST(LMDJumpTo, PutsHttpBeforeAnAddressThatNamesNoSchemeOnly) {
+    struct Case {
+        const char* address;
+        const char* opened;
+    } cases[] = {
+        {"https://example.org", "https://example.org"},
+        {"HTTP://example.org", "HTTP://example.org"},
+        {"ftp://example.org/draws.txt", "ftp://example.org/draws.txt"},
+        {"file:///home/ann/draws.html", "file:///home/ann/draws.html"},
+        {"mailto:ann@example.org", "mailto:ann@example.org"},
+        {"www.example.org", "http://www.example.org"},
+        {"example.org:8080/draws", "http://example.org:8080/draws"}, // a host and its port
+        {"localhost:8080", "http://localhost:8080"},
+        {"www.example.org/?from=http://example.com", "http://www.example.org/?from=http://example.com"},
+    };
+    for (const Case& c : cases) {
+        RecordingDesktop desktop;
+        LMDJumpTo(c.address, false);
+        EXPECT_EQ(desktop.opened, std::vector<std::string>{c.opened}) << c.address;
+    }
+}
+
 } // namespace
