@@ -278,6 +278,9 @@ int TLMDCustomEdit::Edit_FirstEndingAfter(int X, int Count) {
 }
 
 int TLMDCustomEdit::Edit_TextLeft(int L, int R) {
+    // A text wider than the text rectangle starts at its left and scrolls as a left-aligned one: aligned right or
+    // centred, its start would lie left of the box with no offset to scroll back to it.
+    if (Edit_TextWidth() > TextRect().Right - TextRect().Left) return L;
     switch (Alignment()) {
     case taRightJustify: return R - Edit_TextWidth();
     case taCenter: return L + (R - L - Edit_TextWidth()) / 2;

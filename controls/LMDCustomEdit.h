@@ -157,7 +157,7 @@ private:
     int Edit_FirstEndingAfter(int X, int Count);
     // The x of the caret before character Pos with the text starting at B.
     int Edit_CaretX(int B, int Pos);
-    // The left of the text in a rectangle from L to R after the alignment.
+    // The left of the text in a rectangle from L to R after the alignment; L for a text wider than TextRect.
     int Edit_TextLeft(int L, int R);
 
     char32_t passwordChar_ = 0;

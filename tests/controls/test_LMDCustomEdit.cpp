@@ -1,7 +1,8 @@
 // The single-line edit: a pick-field form like the ticket window's driven by typed keys (two-digit fields that move
 // on at the second digit, Enter as Tab, red under the mouse), password display, sideways scrolling of a long
-// condition text with the caret at both ends, point-to-position on the fixed test font and on a proportional font,
-// the caret of a right-aligned empty edit, auto size, the custom-button strip, and pictures of the looks.
+// condition text with the caret at both ends (also aligned right or centred), point-to-position on the fixed test font
+// and on a proportional font, the caret of a right-aligned empty edit, auto size, the custom-button strip, and pictures
+// of the looks.
 #include "EditTestSupport.h"
 
 #include "controls/LMD3DCaption.h"
@@ -160,6 +161,38 @@ TEST_F(CustomEditTest, ALongConditionScrollsToKeepTheCaretInsideTheTextAtBothEnd
     Type(std::string(40, 'a'));
     EXPECT_GT(e->ScrollOffset(), 0);
     EXPECT_LE(Caret().X, t.Right + 1);
+}
+
+TEST_F(CustomEditTest, ALongTextAlignedRightOrCentredCanBeReadFromItsStart) {
+    // Wider than the edit, the text scrolls as a left-aligned one does: Home shows its first character with the caret
+    // inside, as the left-aligned E1 shows it, and a click finds the character it shows.
+    ShowForm(4, "    MaxLength = 102400\n");
+    E(2)->SetAlignment(taRightJustify);
+    E(3)->SetAlignment(taCenter);
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "0123456789";
+    const gdi::TRect t = E(1)->TextRect();
+    for (int i : {1, 2, 3}) E(i)->SetText(text);
+    for (int i : {2, 3}) {
+        SCOPED_TRACE(i == 2 ? "right" : "centred");
+        TLMDEdit* e = E(i);
+        Focus(e);
+        Tap(wm::VK_END);
+        EXPECT_GE(Caret().X, t.Left);
+        EXPECT_LE(Caret().X, t.Right + 1);
+        Tap(wm::VK_HOME);
+        EXPECT_EQ(Caret().X, t.Left);
+        EXPECT_EQ(ClickAt(e, t.Left + 6 + 4), 3) << "on the right half of the second character";
+        Focus(E(4));
+        e->Repaint();
+        E(1)->Repaint();
+        const gdi::TRect a = WindowInSurface(E(1)), b = WindowInSurface(e);
+        int differences = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                differences += surface().GetPixel(a.Left + x, a.Top + y) != surface().GetPixel(b.Left + x, b.Top + y);
+        EXPECT_EQ(differences, 0);
+    }
 }
 
 TEST_F(CustomEditTest, ALongTextScrolledFarShowsTheSameAsAShortOneAtTheSamePlaceOfItsPattern) {
