@@ -72,6 +72,10 @@ void TLMDSpinButton::SetDown(TLMDSpinButtonState Value) {
     Repaint();
 }
 
+bool TLMDSpinButton::SpinButton_Diagonal() {
+    return SpinButton_IsPair(btns_) && skew_ && !UseXP();
+}
+
 bool TLMDSpinButton::SimpleMode() {
     return SpinButton_IsPair(btns_) && (UseXP() || (style_ == seSpinEdit && !skew_));
 }
@@ -201,7 +205,7 @@ void TLMDSpinButton::SpinButton_MakeRegions() {
         for (TLMDSingleSpinButton b : SpinButton_Order)
             if (btns_.Contains(b)) regions_[b] = gdi::CreateRectRgn(0, 0, w, h);
     } else if (SpinButton_IsPair(btns_)) {
-        if (!skew_ || UseXP()) {
+        if (!SpinButton_Diagonal()) {
             const int half = h / 2 + h % 2;
             regions_[sbUp] = gdi::CreateRectRgn(0, 0, w, half);
             regions_[sbDown] = gdi::CreateRectRgn(0, half, w, h);
@@ -391,6 +395,10 @@ void TLMDSpinButton::Paint() {
             Canvas()->CopyRect(box, states_bitmap_->Canvas(), {x, 0, x + cellWidth_, h});
             continue;
         }
+        // The two triangles of the diagonal pair each take the whole cell. Their regions' boxes can be a pixel short
+        // of the control (the upper one ends before the last row and column), and a cell stretched into such a box
+        // would lose a row and a column of its frame, arrow and diagonal.
+        if (SpinButton_Diagonal()) box = {0, 0, Width(), Height()};
         TBitmap cellBmp;
         cellBmp.SetSize(std::max(cellWidth_, 1), std::max(cellHeight_, 1));
         const int x = cell * cellWidth_;

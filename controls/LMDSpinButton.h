@@ -90,6 +90,8 @@ private:
     bool SpinButton_UpdateStates(int X, int Y, vcl::TShiftState Shift);
     void FreeRegions();
     void CreateStates();
+    // The pair split along the diagonal into two triangles (skew on, no themes).
+    bool SpinButton_Diagonal();
     void SpinButton_MakeRegions();
     void SpinButton_DrawSimple();
     bool SpinButton_DrawThemedArrows();

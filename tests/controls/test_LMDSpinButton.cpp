@@ -1,6 +1,6 @@
 // The spin button: the regions of its parts (the diagonal split and the halves), press and repeat on the fake clock
 // with the mouse moving off and back, a double click that steps twice, release outside, the disabled look, the hot
-// look that MouseLeave takes away, and parts that have no regions.
+// look that MouseLeave takes away, the upper triangle's cell at its full size, and parts that have no regions.
 #include "ControlBasesTestSupport.h"
 
 #include "controls/LMDSpinButton.h"
@@ -184,21 +184,23 @@ TEST_F(SpinButtonTest, WithoutTheDiagonalTheHalvesShowTheirOwnArrowsAndHotLook) 
     SavePng("spin_button_halves_down_hot", 8);
 }
 
+// The colours of the diagonal pair's frames, arrows and diagonal lines.
+const Legend kSpinButton_DiagonalLegend{{gdi::clBtnFace, '.'},
+                                        {gdi::clBlack, '#'},
+                                        {gdi::clWhite, 'w'},
+                                        {gdi::clGray, 's'},
+                                        {gdi::RGB(192, 192, 192), 'v'}};
+
 // The pair split along the diagonal shows an arrow in each half, in the spin-edit look and in the scroll-bar look
 // (whose frame takes the whole width): up at the top left, down at the bottom right.
 TEST_F(SpinButtonTest, TheDiagonalPairShowsItsArrowsInEitherStyle) {
-    const Legend legend{{gdi::clBtnFace, '.'},
-                        {gdi::clBlack, '#'},
-                        {gdi::clWhite, 'w'},
-                        {gdi::clGray, 's'},
-                        {gdi::RGB(192, 192, 192), 'v'}};
     for (TLMDExtSpinBtnStyle style : {seSpinEdit, seSpinScrollBar}) {
         SCOPED_TRACE(style == seSpinEdit ? "spin edit" : "scroll bar");
         button->SetStyle(style);
         button->Invalidate();
         app.pump();
         ASSERT_FALSE(button->SimpleMode());
-        const std::string picture = Picture(legend);
+        const std::string picture = Picture(kSpinButton_DiagonalLegend);
         SavePng(style == seSpinEdit ? "spin_button_diagonal_edit" : "spin_button_diagonal_scroll_bar", 8);
         // Row by row, the black pixels of each triangle (17 pixels and a line feed a row): an arrow of 1, 3 and 5
         // pixels pointing up in the upper-left one, pointing down in the lower-right one.
@@ -213,6 +215,34 @@ TEST_F(SpinButtonTest, TheDiagonalPairShowsItsArrowsInEitherStyle) {
         EXPECT_EQ(upper, (std::vector<int>{1, 3, 5})) << picture;
         EXPECT_EQ(lower, (std::vector<int>{5, 3, 1})) << picture;
     }
+}
+
+// The upper-left triangle shows its cell at the cell's own size: its frame along the top and the left, its arrow and
+// the silver diagonal from the top right to the bottom left corner, whole (the lower-right pixels belong to the down
+// part and are blanked here).
+TEST_F(SpinButtonTest, TheUpperTriangleShowsItsCellUnsqueezed) {
+    std::string upper = Picture(kSpinButton_DiagonalLegend);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x)
+            if (x + y > 15) upper[static_cast<size_t>(y * 18 + x)] = ' ';
+    SavePng("spin_button_diagonal_upper", 8);
+    EXPECT_EQ(upper, "wwwwwwwwwwwwwwwv \n"
+                     "w.............v  \n"
+                     "w..#.........v   \n"
+                     "w.###.......v    \n"
+                     "w#####.....v     \n"
+                     "w.........v      \n"
+                     "w........v       \n"
+                     "w.......v        \n"
+                     "w......v         \n"
+                     "w.....v          \n"
+                     "w....v           \n"
+                     "w...v            \n"
+                     "w..v             \n"
+                     "w.v              \n"
+                     "wv               \n"
+                     "v                \n"
+                     "                 \n");
 }
 
 TEST_F(SpinButtonTest, PartsWithoutRegionsNeverClick) {
