@@ -2,7 +2,8 @@
 // A condition reads as lexemes: operators ("=", "<>", "!=", ">", "<", ">=", "<=", "~", "&", "|"), the words LIKE,
 // AND, OR, IN (which takes its "(" with it), NULL and NOT (or "!", which negates LIKE, IN and NULL), quoted values
 // and unquoted values. An unquoted value runs to the end, to a parenthesis, to a comma in list mode, or to blanks that
-// an operator follows: "New York" is one value, "x XOR y" too.
+// an operator follows: "New York" is one value, "x XOR y" too, and so are "abc !xyz" and "rock not roll" ("!" and NOT
+// are operators only before LIKE, IN or NULL).
 #include "grid/DBGridEhFeatures.h"
 
 #include "platform/rtl/DateTime.h"
@@ -86,16 +87,22 @@ public:
         if (text_.empty()) return false;
         TSTFilterOperatorEh lex = Lexeme(value_);
         ReadTerm(lex, e.Operator1, e.Operand1);
+        // Where a relation or a second term may follow, only the end of the text reads as nothing: a lexeme that is no
+        // operator ("(", a negated plain value) raises rather than being dropped with what it read.
+        SkipBlanks();
+        bool rest = !AtEnd();
         lex = Lexeme(value_);
         if (lex == foNon) {
-            if (!AtEnd()) Raise("Incorrect expression: ");
+            if (rest) Raise("Incorrect expression: ");
             return false;
         }
         if (lex != foAND && lex != foOR) Raise("Unexpected AND or OR: ");
         e.Relation = lex;
+        SkipBlanks();
+        rest = !AtEnd();
         lex = Lexeme(value_);
         if (lex == foNon) {
-            if (!AtEnd()) Raise("Incorrect expression: ");
+            if (rest) Raise("Incorrect expression: ");
             // A relation with nothing after it would be written out as a condition with one side missing.
             e.Relation = foNon;
             return false;
@@ -171,7 +178,7 @@ private:
         case '~': return foLike;
         case '&': return foAND;
         case '|': return foOR;
-        case '!': return foNotLike; // some negated operator
+        case '!': return PeekNegated(at + 1);
         case '(': return foNon;
         case '\'': return foValue;
         default: break;
@@ -182,8 +189,22 @@ private:
         if (w == "OR") return foOR;
         if (w == "IN") return foIn;
         if (w == "NULL") return foNull;
-        if (w == "NOT") return foNotLike;
+        if (w == "NOT") return PeekNegated(at + 3);
         return foValue;
+    }
+
+    // "!" or NOT negates a following LIKE, IN or NULL; before anything else (another negation too) it is no operator
+    // (foNon), so that "abc !xyz" and "rock not roll" read as one value each.
+    TSTFilterOperatorEh PeekNegated(size_t at) const {
+        while (at < text_.size() && text_[at] == ' ') ++at;
+        if (at < text_.size() && ((text_[at] == '!' && text_.compare(at, 2, "!=") != 0) || Word(at) == "NOT"))
+            return foNon;
+        switch (Peek(at)) {
+        case foLike: return foNotLike;
+        case foIn: return foNotIn;
+        case foNull: return foNotNull;
+        default: return foNon;
+        }
     }
 
     // Reads the lexeme at the position; a value goes to Value.

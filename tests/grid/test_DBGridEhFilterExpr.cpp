@@ -47,6 +47,11 @@ TEST(STFilterExpression, ParsesTypedConditions) {
         {"<> Null", botNumber, false, foNotNull, "Null", foNon, foNon, "Null"},
         {"New York", botString, false, foLike, "s:New York", foNon, foNon, "Null"},
         {"x XOR y", botString, false, foLike, "s:x XOR y", foNon, foNon, "Null"},
+        // "!" and NOT before a plain value are part of the value; before LIKE, IN or NULL they end it.
+        {"abc !xyz", botString, false, foLike, "s:abc !xyz", foNon, foNon, "Null"},
+        {"rock not roll", botString, false, foLike, "s:rock not roll", foNon, foNon, "Null"},
+        {"a ! ! b", botString, false, foLike, "s:a ! ! b", foNon, foNon, "Null"},
+        {"a | !~ b", botString, true, foLike, "s:a", foOR, foNotLike, "s:b"},
         {"  > 5  ", botNumber, false, foGreaterThan, "d:5", foNon, foNon, "Null"},
         {"In (1, 2)", botNumber, false, foIn, "[d:1|d:2]", foNon, foNon, "Null"},
         {"in(1)", botNumber, false, foIn, "d:1", foNon, foNon, "Null"},
@@ -92,6 +97,11 @@ TEST(STFilterExpression, RaisesItsMessagesWithTheWholeText) {
         {"> 5 <", botNumber, "Unexpected AND or OR: > 5 <"},
         {"> 5 AND (x", botNumber, "Incorrect expression: > 5 AND (x"},
         {"5 (x", botNumber, "Incorrect expression: 5 (x"},
+        // A negation of a plain value where a term or a relation belongs is no condition: nothing is dropped quietly.
+        {"> 5 AND not 7", botNumber, "Incorrect expression: > 5 AND not 7"},
+        {"> 5 OR (", botNumber, "Incorrect expression: > 5 OR ("},
+        {"'abc' not x", botString, "Incorrect expression: 'abc' not x"},
+        {"not roll", botString, "Error in expression: not roll"},
         {"10&<20", botNumber, "'10&<20' is not a valid floating point value"},
         {"> =", botNumber, "Unexpected expression after operator: > ="},
         {"= 1,2", botNumber, "Unexpected expression after operator: = 1,2"},
