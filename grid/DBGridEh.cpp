@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace vcl;
 
@@ -31,6 +32,13 @@ const TDBGridEhOptions kGrid_NewOptionsEh{dghFixed3D, dghHighlightFocus, dghClea
 // The options whose change lays the grid out again.
 const TDBGridOptions kGrid_LayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
                                          dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
+
+// Weight x Amount / Weights rounded to the nearest, as MulDiv: the weights are column widths read as they were stored,
+// whose sum can pass the int range; then weight and sum are scaled down by one factor, which keeps the share.
+int Grid_Share(int Weight, int Amount, int64_t Weights) {
+    const int64_t scale = Weights / std::numeric_limits<int>::max() + 1;
+    return gdi::MulDiv(static_cast<int>(Weight / scale), Amount, static_cast<int>(Weights / scale));
+}
 
 } // namespace
 
@@ -989,7 +997,7 @@ void TCustomDBGridEh::Grid_AutoFitColWidths() {
         bool marked = false;
         for (TColumnEh* column : visibleColumns_) {
             if (!column->AutoFitColWidth() || column->AutoFitFixed) continue;
-            const int w = weights > 0 ? static_cast<int>(int64_t(column->InitWidth) * available / weights) : 0;
+            const int w = weights > 0 ? Grid_Share(column->InitWidth, available, weights) : 0;
             column->StoreWidth(w);
             if (column->Width() != w) {
                 column->AutoFitFixed = true;
@@ -1155,9 +1163,8 @@ void TCustomDBGridEh::Grid_ColWidthsChanged() {
                         Grid_RescaleRightPart(v, width);
                     } else if (column->AutoFitColWidth()) {
                         const int oldInit = column->InitWidth;
-                        column->InitWidth = column->Width()
-                                                ? static_cast<int>(int64_t(column->InitWidth) * width / column->Width())
-                                                : 0;
+                        column->InitWidth =
+                            column->Width() ? gdi::MulDiv(column->InitWidth, width, column->Width()) : 0;
                         if (v + 1 < visibleColumns_.size()) {
                             TColumnEh* next = visibleColumns_[v + 1];
                             next->InitWidth = std::max(0, next->InitWidth + oldInit - column->InitWidth);
@@ -1187,7 +1194,7 @@ void TCustomDBGridEh::Grid_RescaleRightPart(size_t Visible, int NewWidth) {
     TColumnEh* column = visibleColumns_[Visible];
     const int oldWidth = column->Width();
     if (column->AutoFitColWidth())
-        column->InitWidth = oldWidth ? static_cast<int>(int64_t(NewWidth) * column->InitWidth / oldWidth) : 0;
+        column->InitWidth = oldWidth ? gdi::MulDiv(NewWidth, column->InitWidth, oldWidth) : 0;
     else
         column->SetWidth(NewWidth);
     int64_t right = 0;
@@ -1197,7 +1204,8 @@ void TCustomDBGridEh::Grid_RescaleRightPart(size_t Visible, int NewWidth) {
     for (size_t i = Visible + 1; i < visibleColumns_.size(); ++i) {
         TColumnEh* other = visibleColumns_[i];
         if (!other->AutoFitColWidth()) continue;
-        other->InitWidth = std::max<int>(1, static_cast<int>((right + oldWidth - NewWidth) * other->InitWidth / right));
+        other->InitWidth =
+            std::max(1, Grid_Share(other->InitWidth, static_cast<int>(right + oldWidth - NewWidth), right));
     }
 }
 

@@ -1414,7 +1414,7 @@ void TDBGridColumnsEh::Update(TCollectionItem* Item) {
             const int width = column->Width();
             if (gridWidth > 0 && width != gridWidth) {
                 const int oldInit = column->InitWidth;
-                column->InitWidth = static_cast<int>(static_cast<int64_t>(oldInit) * width / gridWidth);
+                column->InitWidth = gdi::MulDiv(oldInit, width, gridWidth);
                 if (column->Index() < Count() - 1) {
                     TColumnEh* next = GetColumn(column->Index() + 1);
                     next->InitWidth = std::max(0, next->InitWidth + oldInit - column->InitWidth);

@@ -251,7 +251,6 @@ TEST_F(GridGeometryTest, AutoFitSharesTheClientWidthByInitWidthWithinTheColumnsL
     int sum = 0;
     for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
     EXPECT_EQ(sum, available);
-    EXPECT_EQ(grid->Columns()->GetColumn(1)->Width(), available * 60 / 260);
     EXPECT_EQ(grid->ScrollBars(), vcl::ssNone) << "nothing to scroll sideways";
     // A column held by its maximum keeps it; the others share the rest.
     grid->Columns()->GetColumn(0)->SetMaxWidth(30);
@@ -269,6 +268,59 @@ TEST_F(GridGeometryTest, AutoFitSharesTheClientWidthByInitWidthWithinTheColumnsL
     grid->SetAutoFitColWidths(false);
     EXPECT_EQ(grid->Columns()->GetColumn(3)->Width(), 80);
     EXPECT_EQ(grid->ScrollBars(), vcl::ssHorizontal);
+}
+
+// The shares are rounded to the nearest pixel and the last fitted column takes what rounding left over; a sized column
+// rescales its weight (and the next one's, or with dghResizeWholeRightPart those of the columns right of it) rounded
+// in the same way. The columns share 400 pixels (a minimum fitting width above the client width).
+TEST_F(GridGeometryTest, FittedWidthsAndRescaledWeightsRoundToTheNearestPixel) {
+    grid->SetFrozenCols(0);
+    struct Case {
+        const char* what;
+        std::vector<int> weights; // the widths of A, B, C (and D) before fitting; three columns hide D
+        int available;
+        TDBGridEhOptions options;
+        int sizedTo; // column A sized to this width (0: not sized), in the grid or by its Width
+        bool byWidth;
+        std::vector<int> initWidths, widths;
+    };
+    const Case cases[] = {
+        {"three equal shares of 383", {50, 50, 50}, 383, {}, 0, false, {50, 50, 50}, {128, 128, 127}},
+        {"shares of 400 by 50, 60, 70, 80", {50, 60, 70, 80}, 400, {}, 0, false, {50, 60, 70, 80}, {77, 92, 108, 123}},
+        {"A sized from 77 to 100", {50, 60, 70, 80}, 400, {}, 100, false, {65, 45, 70, 80}, {100, 69, 108, 123}},
+        {"A's Width set from 77 to 100", {50, 60, 70, 80}, 400, {}, 100, true, {65, 45, 70, 80}, {100, 69, 108, 123}},
+        {"A sized, the whole right part rescaled",
+         {50, 60, 70, 80},
+         400,
+         {dghResizeWholeRightPart},
+         100,
+         false,
+         {65, 56, 65, 74},
+         {100, 86, 100, 114}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int columns = static_cast<int>(c.weights.size());
+        grid->SetAutoFitColWidths(false);
+        grid->SetOptionsEh(c.options);
+        for (int i = 0; i < columns; ++i) grid->Columns()->GetColumn(i)->SetWidth(c.weights[i]);
+        grid->Columns()->GetColumn(3)->SetVisible(columns == 4);
+        // The indicator, a line per column and one more come off.
+        grid->SetMinAutoFitWidth(c.available + 11 + columns + 1);
+        ASSERT_GT(grid->MinAutoFitWidth(), grid->ClientWidth());
+        grid->SetAutoFitColWidths(true);
+        if (c.sizedTo > 0 && c.byWidth)
+            grid->Columns()->GetColumn(0)->SetWidth(c.sizedTo);
+        else if (c.sizedTo > 0)
+            grid->SetColWidths(1, c.sizedTo);
+        std::vector<int> init, shown;
+        for (int i = 0; i < columns; ++i) {
+            init.push_back(grid->Columns()->GetColumn(i)->InitWidth);
+            shown.push_back(grid->Columns()->GetColumn(i)->Width());
+        }
+        EXPECT_EQ(init, c.initWidths);
+        EXPECT_EQ(shown, c.widths);
+    }
 }
 
 TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
