@@ -538,7 +538,9 @@ const Selection_ActionRow kSelection_ActionRows[] = {
 
 } // namespace
 
+// A dataset action goes to the dataset of the grid's source first, focused or not; the edit actions need the focus.
 bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
+    if (dataLink_->ExecuteAction(Action)) return true;
     if (!Focused()) return false;
     for (const Selection_ActionRow& row : kSelection_ActionRows) {
         if (!row.IsClass(Action) || !EditActions.Contains(row.Needs) || !(this->*row.Check)()) continue;
@@ -549,6 +551,7 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
 }
 
 bool TCustomDBGridEh::UpdateAction(TBasicAction* Action) {
+    if (dataLink_->UpdateAction(Action)) return true;
     if (!Focused()) return false;
     for (const Selection_ActionRow& row : kSelection_ActionRows) {
         if (!row.IsClass(Action) || !EditActions.Contains(row.Needs)) continue;

@@ -266,3 +266,49 @@ TEST_F(GridSelectionTest, EditActionsAreOfferedOnlyWhereTheirCheckPasses) {
     EXPECT_EQ(text.substr(0, 2), "A\t");
     EXPECT_NE(text.find("12\t12"), std::string::npos);
 }
+
+namespace {
+
+// A dataset action: it acts on a data source and moves its dataset to the next record; it is enabled before the end.
+class TNextRecordActionEh : public vcl::TCustomAction {
+    VCL_CLASS(TNextRecordActionEh, vcl::TCustomAction)
+public:
+    using vcl::TCustomAction::TCustomAction;
+    bool HandlesTarget(vcl::TObject* Target) override {
+        auto* source = dynamic_cast<db::TDataSource*>(Target);
+        return source && source->DataSet();
+    }
+    void ExecuteTarget(vcl::TObject* Target) override { static_cast<db::TDataSource*>(Target)->DataSet()->Next(); }
+    void UpdateTarget(vcl::TObject* Target) override {
+        SetEnabled(!static_cast<db::TDataSource*>(Target)->DataSet()->Eof());
+    }
+};
+
+} // namespace
+
+// A dataset action reaches the grid's dataset through its data link, whether the grid has the focus or not; an edit
+// action the grid does not take still needs the focus and goes no further.
+TEST_F(GridSelectionTest, DatasetActionsReachTheGridsDatasetFirst) {
+    vcl::TObjectPtr<TNextRecordActionEh> next(new TNextRecordActionEh(nullptr));
+    vcl::TObjectPtr<vcl::TEditCopy> copy(new vcl::TEditCopy(nullptr));
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused) {
+            host->Show();
+            grid->SetFocus();
+        }
+        ASSERT_EQ(grid->Focused(), focused);
+        query->First();
+        EXPECT_TRUE(grid->ExecuteAction(next.get()));
+        EXPECT_EQ(query->RecNo(), 2);
+        query->Last();
+        next->SetEnabled(true);
+        EXPECT_TRUE(grid->UpdateAction(next.get()));
+        EXPECT_FALSE(next->Enabled()) << "at the end";
+        EXPECT_FALSE(grid->ExecuteAction(copy.get())) << "geaCopyEh not set";
+    }
+    // Without a data source the action finds nothing to act on.
+    grid->SetDataSource(nullptr);
+    EXPECT_FALSE(grid->ExecuteAction(next.get()));
+    EXPECT_FALSE(grid->UpdateAction(next.get()));
+}
