@@ -344,11 +344,12 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     Key = 0;
 }
 
-// Up on the first record, or Ctrl+Up, goes into the filter row.
+// Up on the first record, or Ctrl+Up, goes into the filter row, Shift held or not.
 bool TCustomDBGridEh::Input_KeyEntersFilterRow(uint16_t Key, TShiftState Shift) {
     db::TDataSet* dataSet = dataLink_->DataSet();
+    const TShiftState held = Shift - ssShift;
     if (Key != wm::VK_UP || GetSubTitleRows() == 0 ||
-        !(Shift == TShiftState{ssCtrl} || (Shift.Empty() && (dataSet->Bof() || dataSet->RecNo() == 1))))
+        !(held == TShiftState{ssCtrl} || (held.Empty() && (dataSet->Bof() || dataSet->RecNo() == 1))))
         return false;
     int dataCol = SelectedIndex();
     if (options_.Contains(dgRowSelect)) {

@@ -594,3 +594,38 @@ TEST_F(GridFilterEdit, SelectedRecordsHideTheFilterEditorAndTheCellEditorEndsFil
     ASSERT_NE(grid->InplaceEditor(), nullptr);
     EXPECT_TRUE(grid->InplaceEditor()->Visible());
 }
+
+// Up goes into the filter row on the first record, and Ctrl+Up from any record, whether Shift is held or not;
+// elsewhere Shift+Up extends the selection.
+TEST_F(GridFilterEdit, UpEntersTheFilterRowWithOrWithoutShift) {
+    ShowFruit(kFilterEditOptions + dgMultiSelect);
+    struct Case {
+        bool ctrl, shift;
+        int recNo;
+        bool enters;
+        TDBGridEhSelectionType selection; // afterwards
+    };
+    const Case cases[] = {
+        {false, false, 1, true, gstNon}, {false, true, 1, true, gstNon},        {true, false, 3, true, gstNon},
+        {true, true, 3, true, gstNon},   {false, true, 3, false, gstRectangle}, {false, false, 3, false, gstNon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.ctrl ? "Ctrl+" : "") << (c.shift ? "Shift+" : "") << "Up on record "
+                                        << c.recNo);
+        grid->StopEditFilter();
+        grid->Selection()->Clear();
+        grid->SetFocus();
+        query->SetRecNo(c.recNo);
+        if (c.ctrl && c.shift)
+            input->chord({wm::VK_CONTROL, wm::VK_SHIFT, wm::VK_UP});
+        else if (c.ctrl)
+            input->chord({wm::VK_CONTROL, wm::VK_UP});
+        else if (c.shift)
+            input->chord({wm::VK_SHIFT, wm::VK_UP});
+        else
+            input->tap(wm::VK_UP);
+        EXPECT_EQ(grid->FilterEditMode(), c.enters);
+        EXPECT_EQ(EditorShown(), c.enters);
+        EXPECT_EQ(grid->Selection()->SelectionType(), c.selection);
+    }
+}
