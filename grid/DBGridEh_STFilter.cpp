@@ -86,7 +86,11 @@ TCustomDBGridEh* TSTColumnFilterEh::GetGrid() const {
 void TSTColumnFilterEh::SetVisible(bool Value) {
     if (Value == visible_) return;
     visible_ = Value;
-    if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
+    TCustomDBGridEh* grid = GetGrid();
+    if (!grid) return;
+    grid->Invalidate();
+    // The condition being edited goes with its filter cell: its text is stored and the editing ends.
+    if (grid->FilterEditMode()) grid->UpdateFilterEdit(false);
 }
 
 std::string TSTColumnFilterEh::ParseExpression(const std::string& Exp) {
@@ -106,7 +110,14 @@ void TSTColumnFilterEh::InternalSetExpressionStr(const std::string& Value) {
 
 void TSTColumnFilterEh::SetExpressionStr(const std::string& Value) {
     InternalSetExpressionStr(Value);
-    if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
+    TCustomDBGridEh* grid = GetGrid();
+    if (!grid) return;
+    grid->Invalidate();
+    // The editor over this condition shows the new text, so that applying from it keeps the condition. The editor of
+    // another column keeps what was typed in it.
+    TCustomDBEditEh* editor = grid->FilterEditor();
+    if (editor && editor->Visible() && grid->FilterEditMode() && grid->FilterCol() == column_->Index())
+        grid->UpdateFilterEdit(true);
 }
 
 void TSTColumnFilterEh::SetExpression(const TSTFilterExpressionEh& Value) {
@@ -272,12 +283,20 @@ void TCustomDBGridEh::SetFilterValue(int DataCol, const std::string& Text) {
     TColumnEh* column = columns_->GetColumn(DataCol);
     if (column->FieldName().empty()) return;
     TSTColumnFilterEh* filter = column->STFilter();
-    // A list column with a key field filters on the key of the text chosen in the editor (none: no condition).
+    // A list column with a key field filters on the key of the text chosen in the editor (none: no condition). The
+    // editor is not placed again from the condition while its own content is being stored.
     auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(filterEdit_);
-    if (!filter->KeyField.empty() && filter->ListSource() && combo)
-        filter->SetKeyListValues(Text, rtl::Variant(combo->KeyValue())); // a copy: storing may repaint the editor
-    else
-        filter->InternalSetExpressionStr(Text);
+    stFilter_->BeginUpdate();
+    try {
+        if (!filter->KeyField.empty() && filter->ListSource() && combo)
+            filter->SetKeyListValues(Text, rtl::Variant(combo->KeyValue())); // a copy: storing may repaint the editor
+        else
+            filter->InternalSetExpressionStr(Text);
+    } catch (...) {
+        stFilter_->EndUpdate();
+        throw;
+    }
+    stFilter_->EndUpdate();
     InvalidateCell(DataToRawColumn(DataCol), TopDataOffset() - 1);
 }
 

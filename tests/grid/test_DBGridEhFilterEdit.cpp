@@ -1,7 +1,8 @@
 // The filter row edited from the keyboard and the mouse, and the in-place search reached through the grid's keys, on
 // a shown grid over a real SQLite table: Up on the first record enters the row, typing and Enter apply the condition,
 // Tab and the arrows move between filterable columns, Escape puts the stored condition back, a refused condition
-// keeps the filter; typed characters search, Backspace, Ctrl+Enter and Escape; the search text painted in its colours.
+// keeps the filter, a condition set from code shows in its open editor, hiding the row or the column's filter ends the
+// editing; typed characters search, Backspace, Ctrl+Enter and Escape; the search text painted in its colours.
 // A column whose condition has a list dataset edits it with the list's drop-down (filtering on the keys of the chosen
 // texts); a freed list source leaves the column without one; typed patterns select the same records locally and
 // through the query text; the search keys pressed in the cell editor.
@@ -326,6 +327,27 @@ TEST_F(GridFilterList, AKeyedListColumnPicksListTextsAndFiltersOnTheirKeys) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"Cherry"})) << "Qty > 10 stays";
 }
 
+// The row hidden while another control has the focus: the chosen list text is stored with its key, and the focus
+// stays where it is.
+TEST_F(GridFilterList, StoringAChosenListTextLeavesTheFocusAlone) {
+    ShowBasket();
+    ListOnKinds(KindFilter(), "Id");
+    vcl::TObjectPtr<vcl::TEdit> other(new vcl::TEdit(host.get()));
+    other->SetParent(host.get());
+    other->SetBounds(0, 220, 100, 20);
+    grid->StartEditFilter(1);
+    input->type("ci");
+    ASSERT_EQ(Editor()->Text(), "Citrus");
+    other->SetFocus();
+    app->pump();
+    ASSERT_TRUE(grid->FilterEditMode());
+    grid->STFilter()->SetVisible(false);
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_EQ(KindFilter()->ExpressionStr(), "Citrus");
+    EXPECT_EQ(rtl::VarToStr(KindFilter()->GetOperand1()), "2");
+    EXPECT_EQ(Focus(), other->Handle());
+}
+
 // Another control taking the mouse ends what the grid does with it, and the filter editor's open list closes.
 TEST_F(GridFilterList, CancelModeClosesTheFilterEditorsList) {
     ShowBasket();
@@ -503,14 +525,50 @@ TEST_F(GridFilterEdit, HidingTheRowOrClearingStopsEditing) {
     EXPECT_EQ(grid->Columns()->GetColumn(1)->STFilter()->ExpressionStr(), "> 6");
     EXPECT_EQ(Focus(), grid->Handle());
 
-    // Clearing goes through even when the editor holds a text the parser refuses.
+    // So does hiding the filter of the column being edited; hiding another column's filter does not.
     grid->STFilter()->SetVisible(true);
+    grid->StartEditFilter(1);
+    grid->FilterEditor()->SetText("> 7");
+    grid->Columns()->GetColumn(2)->STFilter()->SetVisible(false);
+    EXPECT_TRUE(EditorShown());
+    grid->Columns()->GetColumn(1)->STFilter()->SetVisible(false);
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->STFilter()->ExpressionStr(), "> 7");
+    EXPECT_EQ(Focus(), grid->Handle());
+    grid->Columns()->GetColumn(1)->STFilter()->SetVisible(true);
+
+    // Clearing goes through even when the editor holds a text the parser refuses.
     grid->StartEditFilter(0);
     grid->FilterEditor()->SetText("In (");
     EXPECT_NO_THROW(grid->ClearFilter());
     EXPECT_FALSE(grid->FilterEditMode());
     EXPECT_EQ(grid->GetFilterValue(0), "");
     EXPECT_EQ(grid->GetFilterValue(1), "");
+}
+
+// A condition set from code while its editor shows goes into the editor, so Enter applies it; the editor of another
+// column keeps the text typed in it.
+TEST_F(GridFilterEdit, AConditionSetFromCodeShowsInItsOpenEditor) {
+    ShowFruit(kFilterEditOptions);
+    grid->StartEditFilter(1);
+    ASSERT_TRUE(EditorShown());
+    TSTColumnFilterEh* qty = grid->Columns()->GetColumn(1)->STFilter();
+    qty->SetExpressionStr("> 6");
+    EXPECT_EQ(grid->FilterEditor()->Text(), "> 6");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(qty->ExpressionStr(), "> 6");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pear", "Plum"}));
+
+    grid->FilterEditor()->SetText("> 10");
+    grid->Columns()->GetColumn(0)->STFilter()->SetExpressionStr("Plum");
+    EXPECT_EQ(grid->FilterEditor()->Text(), "> 10");
+    EXPECT_EQ(grid->FilterCol(), 1);
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(Names(), (std::vector<std::string>{})) << "Plum with more than 10";
+    grid->FilterEditor()->SetText("> 6");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Plum"}));
 }
 
 // Five columns of 100 pixels: the editor of the second column's condition over its cell after every scroll and resize.
