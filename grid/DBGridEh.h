@@ -590,6 +590,8 @@ public:
 private:
     std::string STFilter_ExpressionText(TSTFilterOperatorEh Op, const rtl::Variant& v) const;
     bool STFilter_ListActive() const;
+    // The grid shows a new condition: its filter cell, and the open editor when it edits this condition.
+    void STFilter_ShowChange();
     TColumnEh* column_;
     std::unique_ptr<TFieldDataLinkEh> listLink_;
     std::vector<std::string> listValuesList_;

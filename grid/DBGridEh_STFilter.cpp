@@ -110,6 +110,10 @@ void TSTColumnFilterEh::InternalSetExpressionStr(const std::string& Value) {
 
 void TSTColumnFilterEh::SetExpressionStr(const std::string& Value) {
     InternalSetExpressionStr(Value);
+    STFilter_ShowChange();
+}
+
+void TSTColumnFilterEh::STFilter_ShowChange() {
     TCustomDBGridEh* grid = GetGrid();
     if (!grid) return;
     grid->Invalidate();
@@ -185,18 +189,20 @@ Variant TSTColumnFilterEh::GetOperand2() {
 }
 
 void TSTColumnFilterEh::SetKeyListValues(const std::string& Text, const Variant& KeyValues) {
-    SetExpressionStr("");
+    // The grid is shown the condition once it holds its keys: an open editor takes both.
+    InternalSetExpressionStr("");
     if (KeyValues.IsNull()) {
         keyValues_ = Variant::Null();
-        return;
+    } else {
+        TSTFilterExpressionEh e;
+        e.ExpressionType = botString;
+        e.Operator1 = foIn;
+        e.Operand1 = Variant(Text);
+        expression_ = e;
+        expressionStr_ = GetExpressionAsString();
+        keyValues_ = KeyValues;
     }
-    TSTFilterExpressionEh e;
-    e.ExpressionType = botString;
-    e.Operator1 = foIn;
-    e.Operand1 = Variant(Text);
-    expression_ = e;
-    expressionStr_ = GetExpressionAsString();
-    keyValues_ = KeyValues;
+    STFilter_ShowChange();
 }
 
 // The list link names no field: it is active while its dataset is open (the field link's own test wants a field).

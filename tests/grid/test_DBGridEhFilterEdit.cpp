@@ -327,6 +327,19 @@ TEST_F(GridFilterList, AKeyedListColumnPicksListTextsAndFiltersOnTheirKeys) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"Cherry"})) << "Qty > 10 stays";
 }
 
+// Keys chosen from code for the list column being edited show in its editor, and Enter filters on them.
+TEST_F(GridFilterList, KeysSetFromCodeShowInTheOpenListEditor) {
+    ShowBasket();
+    ListOnKinds(KindFilter(), "Id");
+    grid->StartEditFilter(1);
+    ASSERT_TRUE(EditorShown());
+    KindFilter()->SetKeysFromListValues({"Drupe"});
+    EXPECT_EQ(Editor()->Text(), "'Drupe'");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(KindFilter()->ExpressionStr(), "'Drupe'");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cherry"}));
+}
+
 // The row hidden while another control has the focus: the chosen list text is stored with its key, and the focus
 // stays where it is.
 TEST_F(GridFilterList, StoringAChosenListTextLeavesTheFocusAlone) {
