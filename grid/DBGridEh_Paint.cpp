@@ -531,7 +531,7 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
             AState.Contains(gdSelected) && DataRow == current && DataCol == SelectedIndex() &&
             (options_.Contains(dgAlwaysShowSelection) || Focused()) && !IsDesigning() && updateLock_ == 0 &&
             IsActiveControl() && !gdi::IsRectEmpty(textRect))
-            Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment);
+            Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment, multiLine);
     } catch (...) {
         dataLink_->SetActiveRecord(current);
         throw;
@@ -569,24 +569,34 @@ void TCustomDBGridEh::Paint_CellEditButtons(TColumnEh* Column, bool DefaultButto
 }
 
 void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
-                                       vcl::TAlignment Alignment) {
-    // The matched start of the text again, in the search colours, where the cell wrote it.
+                                       vcl::TAlignment Alignment, bool MultiLine) {
+    // The matched start of the text again, in the search colours, where the cell wrote it: aligned as the cell text
+    // (mirrored right to left), wrapped as it is, and before the width of the rest of the text when the text ends at
+    // the right or stands centred.
     TCanvas* canvas = Canvas();
-    const std::string prefix = Text.substr(0, std::min(searchText_.size(), Text.size()));
-    const int whole = canvas->TextWidth(Text);
-    int x = TextRect.Left + CellMargin;
-    if (Alignment == taRightJustify)
-        x = TextRect.Right - CellMargin - whole;
-    else if (Alignment == taCenter)
-        x = (TextRect.Left + TextRect.Right - whole) / 2;
+    const size_t matched = std::min(searchText_.size(), Text.size());
+    const bool rightToLeft = UseRightToLeftAlignment();
+    if (rightToLeft && Alignment == taLeftJustify)
+        Alignment = taRightJustify;
+    else if (rightToLeft && Alignment == taRightJustify)
+        Alignment = taLeftJustify;
+    TRect r{TextRect.Left + CellMargin, TextRect.Top + TextMargin, TextRect.Right - CellMargin,
+            TextRect.Bottom - TextMargin};
+    if (CellMargin != 0) ++r.Bottom;
+    unsigned flags = kAlignFlags[Alignment];
+    if (MultiLine) flags |= gdi::DT_WORDBREAK | kRTLFlag[rightToLeft ? 1 : 0];
+    gdi::DRAWTEXTPARAMS params;
+    if (Alignment != taLeftJustify) params.iRightMargin = canvas->TextWidth(Text.substr(matched));
     const gdi::TColor oldBrush = canvas->Brush()->Color();
+    const TBrushStyle oldStyle = canvas->Brush()->Style();
     const gdi::TColor oldFont = canvas->Font()->Color();
     canvas->Brush()->SetColor(DBGridEhInplaceSearchColor);
+    canvas->Brush()->SetStyle(bsSolid);
     canvas->Font()->SetColor(DBGridEhInplaceSearchTextColor);
-    const int width = canvas->TextWidth(prefix);
-    TRect r{std::max(x, TextRect.Left), TextRect.Top, std::min(x + width, TextRect.Right), TextRect.Bottom};
-    if (r.Right > r.Left) canvas->TextRect(r, x, TextRect.Top + TextMargin, prefix);
+    // The canvas's DC takes its brush colour as the text background, drawn opaque behind the glyphs.
+    gdi::DrawTextEx(canvas->Handle(), Text.substr(0, matched), &r, flags, &params);
     canvas->Brush()->SetColor(oldBrush);
+    canvas->Brush()->SetStyle(oldStyle);
     canvas->Font()->SetColor(oldFont);
 }
 

@@ -1,8 +1,8 @@
 // The grid's painting in the program's settings: titles with their 3D edges, the indicator glyphs, record cells in
 // the grid's colour, selected rows, the focused cell, the frozen column, a two-level title, OnDrawColumnCell and
 // OnDrawDataCell handlers that colour a cell and call the standard drawing (which keeps the in-place search's text
-// and wraps a field's words). The grid is shown on a form of the headless window
-// layer in the built-in test font, so every pixel is known.
+// and wraps a field's words), the in-place search's text over a right-to-left and a wrapped cell. The grid is shown
+// on a form of the headless window layer in the built-in test font, so every pixel is known.
 #include "GridTestSupport.h"
 
 #include "platform/backend/null/testing/InputInjector.h"
@@ -327,6 +327,56 @@ TEST_F(GridPaint, ARightToLeftGridMirrorsItsCells) {
     const TRect mirrored{w - cell.Right, cell.Top, w - cell.Left, cell.Bottom};
     EXPECT_EQ(Pixels({mirrored.Left, mirrored.Top + 4, mirrored.Right, mirrored.Top + 5}, kGridColors),
               "gg####gg####gggg\n");
+}
+
+// The searched start of a cell's text is drawn where the cell wrote it: in a right-to-left grid at the start of the
+// text, which stands at the cell's right side; in a cell whose words wrap, over the lines they wrap to.
+TEST_F(GridPaint, TheSearchedTextCoversItsPlaceInTheCellText) {
+    gdi::testing::Legend legend = kGridColors;
+    legend.Entries.push_back({gdi::ColorToRGB(DBGridEhInplaceSearchColor), 'y'});
+    auto search = [&](const char* text) {
+        form->Show();
+        app->pump();
+        grid->SetFocus();
+        grid->StartInplaceSearch(text, -1, inpsFromFirstEh);
+        ASSERT_TRUE(grid->InplaceSearching());
+        Repaint();
+    };
+    {
+        SCOPED_TRACE("right to left");
+        OpenTable("ldData", "Fruit", "Name char(12)", {{"banana"}, {"cherry"}});
+        grid->Columns()->GetColumn(0)->SetWidth(80);
+        grid->SetUseRightToLeftAlignment(true);
+        search("ba");
+        SavePng("grid_search_right_to_left");
+        const int w = grid->ClientWidth();
+        const TRect cell = Cell(1, 1);
+        // Inside the focus frame: "banana" ends at the right, its "ba" on the search colour, nothing at the left.
+        const TRect inner{w - cell.Right + 1, cell.Top + 1, w - cell.Left - 1, cell.Bottom - 1};
+        EXPECT_EQ(Pixels({inner.Left, inner.Top + 1, inner.Right, inner.Top + 2}, legend),
+                  std::string(41, 'H') + "yyyyyyyyyyyy" + std::string(25, 'H') + "\n");
+        EXPECT_EQ(Pixels({inner.Left, inner.Top + 5, inner.Right, inner.Top + 6}, legend),
+                  std::string(41, 'H') + "y####yy####ywwwwHHwwwwHHwwwwHHwwwwHHH\n");
+        EXPECT_EQ(Pixels({inner.Left, inner.Top, inner.Left + 41, inner.Bottom}, legend).find('y'), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("wrapped");
+        grid->SetUseRightToLeftAlignment(false);
+        OpenTable("ldData", "Notes", "Note char(20)", {{"ab cd ef gh"}, {"zz"}});
+        grid->SetRowLines(3);
+        grid->Columns()->GetColumn(0)->SetWidth(30);
+        grid->Columns()->GetColumn(0)->SetWordWrap(true);
+        search("ab cd");
+        SavePng("grid_search_wrapped");
+        const TRect cell = Cell(1, 1);
+        // "ab", "cd" and "ef" on three lines; the first two on the search colour.
+        auto line = [&](int y) {
+            return Pixels({cell.Left + 1, cell.Top + y, cell.Right - 1, cell.Top + y + 1}, legend);
+        };
+        EXPECT_EQ(line(5), "Hy####yy####yHHHHHHHHHHHHHHH\n");
+        EXPECT_EQ(line(18), "Hy####yy####yHHHHHHHHHHHHHHH\n");
+        EXPECT_EQ(line(31), "HHwwwwHHwwwwHHHHHHHHHHHHHHHH\n");
+    }
 }
 
 TEST_F(GridPaint, AFlatGridDrawsGrayFixedLinesAndAThinBorder) {
