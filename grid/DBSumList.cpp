@@ -76,9 +76,10 @@ void TDBSumCollection::Update(vcl::TCollectionItem*) {
 namespace {
 
 // Amounts are added in currency units: the value x 10000, rounded. Integer columns are read as integers (the same
-// amount, without the double); one beyond the currency's range raises as the double would. A value that is no number
-// (a text field's "abc", a date, a Boolean) counts as 0: an aggregate set on such a column must not make every edit,
-// post and open of the dataset raise after the dataset has done it.
+// amount, without the double); one beyond the currency's range raises as the double would. Dates and times add their
+// day numbers, as floats. A text that is no number (a text field's "abc", a Boolean's "True") counts as 0: an
+// aggregate set on such a column must not make every edit, post and open of the dataset raise after the dataset has
+// done it.
 Currency SumList_Amount(TField* Field) {
     if (Field->IsNull()) return Currency();
     switch (Field->DataType()) {
@@ -92,7 +93,8 @@ Currency SumList_Amount(TField* Field) {
         return Currency::FromDouble(static_cast<double>(value));
     }
     default: {
-        if (dynamic_cast<db::TNumericField*>(Field)) return Currency::FromDouble(Field->AsFloat());
+        if (dynamic_cast<db::TNumericField*>(Field) || dynamic_cast<db::TTimeValueField*>(Field))
+            return Currency::FromDouble(Field->AsFloat());
         double value = 0;
         return rtl::TryStrToFloat(Field->AsString(), value) ? Currency::FromDouble(value) : Currency();
     }

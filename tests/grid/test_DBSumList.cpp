@@ -1,6 +1,7 @@
 // The sum list on a real SQLite table: the full pass, the updates from edits, inserts and deletes, filters noticed
 // at the next scroll, external recalculation, virtual record numbers and giving the dataset's handlers back.
 #include "grid/DBSumList.h"
+#include "platform/rtl/DateTime.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 using db::TDataSet;
@@ -212,6 +213,54 @@ TEST_F(SumListTest, IntegerColumnsAddUpExactlyToTheCurrencysLimits) {
     counts.Edit();
     counts.FieldByName("Large")->SetAsLargeInt(922337203685478); // one past the largest whole amount
     EXPECT_THROW(counts.Post(), rtl::EOverflow);
+}
+
+// A date or time column adds its values as floats (day numbers, fractions of a day), in the full pass and at a post;
+// a Boolean and a text that is no number count 0, a text that is a number its value.
+TEST_F(SumListTest, DatesAndTimesAddTheirDayNumbersAndWordsCountZero) {
+    Exec("ldData", {"create table Moments (Day date, Hour time, Stamp datetime, Flag boolean, Word char(10))"});
+    TQuery moments;
+    moments.DatabaseName = "ldData";
+    moments.RequestLive = true;
+    moments.SQL().Add("select * from Moments");
+    moments.Open();
+    const struct {
+        int day;
+        int hour;
+        bool flag;
+        const char* word;
+    } rows[] = {{2, 6, true, "abc"}, {3, 12, false, "2.5"}};
+    for (const auto& row : rows) {
+        moments.Append();
+        moments.FieldByName("Day")->SetAsDateTime(rtl::EncodeDate(2020, 1, row.day));
+        moments.FieldByName("Hour")->SetAsDateTime(rtl::EncodeTime(row.hour, 0, 0, 0));
+        moments.FieldByName("Stamp")->SetAsDateTime(rtl::EncodeDate(2020, 1, row.day) +
+                                                    rtl::EncodeTime(row.hour, 0, 0, 0));
+        moments.FieldByName("Flag")->SetAsBoolean(row.flag);
+        moments.FieldByName("Word")->SetAsString(row.word);
+        moments.Post();
+    }
+    TDBSumList sums(nullptr);
+    std::vector<std::pair<std::string, TDBSum*>> items;
+    for (const char* field : {"Day", "Hour", "Stamp", "Flag", "Word"}) {
+        auto* item = static_cast<TDBSum*>(sums.SumCollection()->Add());
+        item->SetFieldName(field);
+        items.emplace_back(field, item);
+    }
+    auto results = [&] {
+        std::string text;
+        for (const auto& [field, item] : items) text += field + "=" + rtl::CurrToStr(item->SumValue) + " ";
+        return text;
+    };
+    sums.SetDataSet(&moments);
+    // 2 and 3 January 2020 are the days 43832 and 43833.
+    EXPECT_EQ(results(), "Day=87665 Hour=0.75 Stamp=87665.75 Flag=0 Word=2.5 ");
+    moments.First();
+    moments.Edit();
+    moments.FieldByName("Day")->SetAsDateTime(rtl::EncodeDate(2020, 1, 12));
+    moments.FieldByName("Hour")->SetAsDateTime(rtl::EncodeTime(18, 0, 0, 0));
+    moments.Post();
+    EXPECT_EQ(results(), "Day=87675 Hour=1.25 Stamp=87665.75 Flag=0 Word=2.5 ");
 }
 
 TEST_F(SumListTest, AFreedDataSetIsLetGo) {
