@@ -1544,6 +1544,8 @@ public:
     // elsewhere (a handler refused it), and the press or scroll is dropped.
     virtual bool AcquireFocus();
     bool AcquireFocusEnabled = true;
+    // The grid or its cell editor has the keyboard focus.
+    bool FocusInGrid();
     // Form scaling by M / D: the grid's own title and footer fonts, the fonts the columns set, and the widths so that
     // their sum scales without rounding drift.
     void ChangeScale(int M, int D) override;

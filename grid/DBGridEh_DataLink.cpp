@@ -83,14 +83,14 @@ void TGridDataLinkEh::DataSetScrolled(int Distance) {
     if (grid_) grid_->Scroll(Distance);
 }
 
+// The grid asks for the focus as a mouse press does; the request is handled only when the focus came, so a grid that
+// takes none (AcquireFocusEnabled off, a drop-down list) leaves it to the other controls of the field.
 void TGridDataLinkEh::FocusControl(db::TField** Field) {
     if (!grid_ || !Field || !*Field) return;
     grid_->SetSelectedField(*Field);
-    if (grid_->SelectedField() == *Field && grid_->HandleAllocated() && grid_->CanFocus()) {
-        grid_->SetFocus();
-        *Field = nullptr;
-        grid_->ShowEditor();
-    }
+    if (grid_->SelectedField() != *Field || !grid_->AcquireFocus() || !grid_->FocusInGrid()) return;
+    *Field = nullptr;
+    grid_->ShowEditor();
 }
 
 void TGridDataLinkEh::EditingChanged() {

@@ -765,19 +765,20 @@ void TCustomDBGridEh::WMSize(TMessage& Message) {
     UpdateHorzExtScrollBar();
 }
 
+bool TCustomDBGridEh::FocusInGrid() {
+    TInplaceEdit* editor = InplaceEditor();
+    return Focused() || (editor && editor->HandleAllocated() && editor->Focused());
+}
+
 bool TCustomDBGridEh::AcquireFocus() {
     bool result = true;
     if (AcquireFocusEnabled && CanFocus() && !IsDesigning()) {
-        auto hasFocus = [this] {
-            TInplaceEdit* editor = InplaceEditor();
-            return Focused() || (editor && editor->HandleAllocated() && editor->Focused());
-        };
         SetFocus();
-        result = hasFocus();
+        result = FocusInGrid();
         if (!result && HandleAllocated()) {
             // A frame window may keep the focus from the framework's request: ask the window layer directly.
             wm::SetFocus(Handle());
-            result = hasFocus();
+            result = FocusInGrid();
         }
     }
     return result;

@@ -3,7 +3,9 @@
 // dropping stale bookmarks, deleting the selected records and the selection's rectangle on screen.
 #include "GridTestSupport.h"
 
+#include "grid/DBCtrlsEh.h"
 #include "grid/GridConsts.h"
+#include "platform/vcl/StdCtrls.h"
 
 using gridtest::GridTest;
 
@@ -172,4 +174,58 @@ TEST_F(GridTest, TheDataLinkReportsChangesAndGuardsItsUpdate) {
     EXPECT_EQ(q.State(), db::dsBrowse);
     // The layout notice marks the layout as the data link's while it runs.
     EXPECT_FALSE(grid->InLayoutChangeFromDataLink());
+}
+
+namespace {
+
+// A grid whose AcquireFocus a descendant may refuse (as a handler keeping the focus elsewhere would).
+class TRefusingGridEh : public TDBGridEh {
+    VCL_CLASS(TRefusingGridEh, TDBGridEh)
+public:
+    using TDBGridEh::TDBGridEh;
+    bool AcquireFocus() override { return !Refuse && TDBGridEh::AcquireFocus(); }
+    bool Refuse = false;
+};
+
+class GridFocusRequest : public gridtest::GridAppTest {};
+
+} // namespace
+
+// A field asked to take the focus (as a failed check of its value does) goes to the grid when the grid takes it: the
+// grid selects the field's column and opens its editor. A grid that takes no focus, whether AcquireFocusEnabled is off
+// or a descendant refuses, leaves the request to the next control of the field.
+TEST_F(GridFocusRequest, AFieldTakesTheFocusInTheGridOnlyWhenTheGridTakesIt) {
+    grid.reset(new TRefusingGridEh(nullptr));
+    auto* refusing = static_cast<TRefusingGridEh*>(grid.get());
+    OpenTable("ldData", "Focus", "Name char(8), Qty integer", {{"Pear", "4"}});
+    PlaceGrid(200, 100);
+    grid->SetOptions(grid->Options() + dgEditing);
+    vcl::TObjectPtr<TDBEditEh> edit(new TDBEditEh(host.get()));
+    edit->SetParent(host.get());
+    edit->SetBounds(0, 110, 100, 20);
+    edit->SetDataSource(source.get());
+    edit->SetDataField("Qty");
+    vcl::TObjectPtr<vcl::TEdit> other(new vcl::TEdit(host.get()));
+    other->SetParent(host.get());
+    other->SetBounds(0, 140, 100, 20);
+    host->Show();
+    app->pump();
+    const struct {
+        bool enabled, refuse, gridTakesIt;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.enabled ? "enabled" : "disabled") + (c.refuse ? ", refused" : ""));
+        grid->HideEditor();
+        grid->SetSelectedIndex(0);
+        other->SetFocus();
+        app->pump();
+        refusing->AcquireFocusEnabled = c.enabled;
+        refusing->Refuse = c.refuse;
+        query->FieldByName("Qty")->FocusControl();
+        app->pump();
+        EXPECT_EQ(grid->SelectedIndex(), 1);
+        EXPECT_EQ(grid->FocusInGrid(), c.gridTakesIt);
+        EXPECT_EQ(grid->EditorMode(), c.gridTakesIt);
+        EXPECT_EQ(edit->Focused(), !c.gridTakesIt) << "the request goes on to the edit";
+    }
 }
