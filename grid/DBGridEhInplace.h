@@ -195,6 +195,8 @@ private:
     std::unique_ptr<db::TDataSource> lookupSource_;
     void Inplace_DropDownLookup(TColumnEh* Column);
     void Inplace_CloseUpLookup(TColumnEh* Column, bool Accept);
+    // The text of the row the open lookup list stands on; false when it stands on none.
+    bool Inplace_LookupListText(TColumnEh* Column, std::string& Text);
     // The button strip.
     void UpdateEditButtonControlList();
     TColumnEh* Inplace_Column() const;

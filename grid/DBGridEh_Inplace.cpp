@@ -602,7 +602,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
         column->SetDropDownWidth(pickList_->Width());
     }
     if (!Accept) {
-        if (activeList_ == pickList_.get()) SetText(grid->EditText);
+        if (activeList_ == pickList_.get() || activeList_ == lookupList_) SetText(grid->EditText);
         if (activeList_ == lookupList_) Inplace_CloseUpLookup(column, false);
         return;
     }
@@ -709,14 +709,7 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
     const bool take = Accept && grid && Column && list->ListActive();
     const rtl::Variant key = take ? list->KeyValue() : rtl::Null();
     std::string text;
-    if (take) {
-        TSpecRowEh* spec = Column->DropDownSpecRow();
-        if (spec->Visible() && spec->LocateKey(key)) {
-            text = spec->GetCellText(0);
-        } else if (list->LocateKey() && list->ShownField()) {
-            text = list->ShownField()->DisplayText();
-        }
-    }
+    if (take) Inplace_LookupListText(Column, text);
     list->SetListAutoFitColWidths(false);
     list->SetListSource(nullptr);
     lookupSource_->SetDataSet(nullptr);
@@ -741,6 +734,20 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
     }
     SetText(text);
     SelectAll();
+}
+
+// The special row's text when it stands for the list's key, else the shown field's of the key's record.
+bool TDBGridInplaceEdit::Inplace_LookupListText(TColumnEh* Column, std::string& Text) {
+    TPopupDataGridEh* list = lookupList_;
+    if (!list || !Column || !list->ListActive()) return false;
+    TSpecRowEh* spec = Column->DropDownSpecRow();
+    if (spec->Visible() && spec->LocateKey(list->KeyValue())) {
+        Text = spec->GetCellText(0);
+        return true;
+    }
+    if (!list->LocateKey() || !list->ShownField()) return false;
+    Text = list->ShownField()->DisplayText();
+    return true;
 }
 
 void TDBGridInplaceEdit::ButtonDown(bool IsDownButton) {
@@ -847,10 +854,13 @@ bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
                     }
                 } else {
                     wm::SendMessage(activeList_->Handle(), Message.Msg, Message.WParam, Message.LParam);
-                    if (activeList_ == pickList_.get() && pickList_->ItemIndex() >= 0) {
-                        const std::string item = pickList_->Items()->Get(pickList_->ItemIndex());
-                        if (item != Text()) SetText(item);
-                    }
+                    // The cell shows the row the list moved to; Escape gives the text of before back.
+                    std::string item;
+                    if (activeList_ == pickList_.get() && pickList_->ItemIndex() >= 0)
+                        item = pickList_->Items()->Get(pickList_->ItemIndex());
+                    else if (activeList_ != lookupList_ || !Inplace_LookupListText(Inplace_Column(), item))
+                        return true;
+                    if (item != Text()) SetText(item);
                 }
                 return true;
             }

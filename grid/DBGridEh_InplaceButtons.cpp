@@ -4,6 +4,7 @@
 #include "grid/DBGridEhInplace.h"
 #include "grid/DBLookupGridsEh.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -264,7 +265,7 @@ void TDBGridInplaceEdit::Inplace_RelocateList(TColumnEh* Column) {
     } else if (pickList_ && listVisible_ && activeList_ == pickList_.get()) {
         int found = -1;
         for (int i = 0; i < pickList_->Items()->Count() && found < 0; ++i)
-            if (rtl::SameText(pickList_->Items()->Get(i), text)) found = i;
+            if (rtl::SameTextFolded(pickList_->Items()->Get(i), text)) found = i;
         pickList_->SetItemIndex(found);
     }
 }

@@ -944,6 +944,54 @@ TEST_F(GridLookupKeys, TheSpecialRowKeepsItsTextsInTheOrderOfTheMovedListColumns
     editor->CloseUp(false);
 }
 
+// While the lookup list shows, the cell shows the name the arrows move the list to (the special row's text on the
+// special row); Escape gives the cell's text and key of before back, Enter takes the name.
+TEST_F(GridLookupKeys, TheCellFollowsTheOpenLookupListAndEscapeGivesItsTextBack) {
+    ShowRefs();
+    TSpecRowEh* spec = Shown()->DropDownSpecRow();
+    spec->SetCellsText("(none)");
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    struct Case {
+        bool specRow;
+        std::vector<wm::BYTE> moves;
+        const char* shown; // while the list shows
+        wm::BYTE close;
+        const char* text; // after it closed
+        int key;          // -1: none
+    };
+    const Case cases[] = {
+        {false, {wm::VK_UP}, "one", wm::VK_ESCAPE, "two", 2},
+        {false, {wm::VK_UP}, "one", wm::VK_RETURN, "one", 1},
+        {false, {wm::VK_DOWN}, "two", wm::VK_RETURN, "two", 2},
+        {true, {wm::VK_UP, wm::VK_UP}, "(none)", wm::VK_ESCAPE, "two", 2},
+        {true, {wm::VK_UP, wm::VK_UP}, "(none)", wm::VK_RETURN, "(none)", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + (c.close == wm::VK_ESCAPE ? ", Escape" : ", Enter"));
+        spec->SetVisible(c.specRow);
+        if (!grid->EditorMode()) ASSERT_EQ(OpenEditor(), editor); // Enter's character closed it after the list
+        const std::string before = editor->Text();
+        input->chord({wm::VK_MENU, wm::VK_DOWN});
+        app->pump();
+        ASSERT_TRUE(editor->ListVisible());
+        for (wm::BYTE key : c.moves) input->tap(key);
+        app->pump();
+        EXPECT_EQ(editor->Text(), c.shown);
+        EXPECT_EQ(grid->EditText, before) << "the record's text stays until the list closes";
+        input->tap(c.close);
+        app->pump();
+        EXPECT_FALSE(editor->ListVisible());
+        EXPECT_EQ(editor->Text(), c.text);
+        EXPECT_EQ(grid->EditText, c.text);
+        if (c.key < 0)
+            EXPECT_TRUE(grid->EditKeyValue.IsNull());
+        else
+            EXPECT_EQ(grid->EditKeyValue.AsInteger(), c.key);
+    }
+}
+
 // A choice the record refuses (here the dataset fails as it enters edit mode) is not half taken: the exception
 // reaches the caller, and the cell shows the record's own text with its key, nothing of the refused choice.
 TEST_F(GridLookupKeys, AChoiceTheRecordRefusesLeavesTheCellShowingTheRecord) {

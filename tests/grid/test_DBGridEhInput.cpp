@@ -1235,6 +1235,35 @@ TEST_F(GridInputTest, TypingInAListCellCompletesToItsLines) {
     EXPECT_EQ(Stored()[0][1], "");
 }
 
+// On a key-list cell that takes texts outside its list, Backspace edits the text and the open list stands on the line
+// the text is, ignoring the case of letters of every script.
+TEST_F(GridInputTest, BackspaceInAKeyListCellFindsItsLineIgnoringCaseInEveryScript) {
+    ShowDraws();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    rtl::TStringList lines;
+    for (const char* p : {"Zebra", "\xC3\x89lan"}) lines.Add(p); // Élan
+    rtl::TStringList keys;
+    for (const char* k : {"11", "10"}) keys.Add(k);
+    n1->SetPickList(&lines);
+    n1->KeyList()->Assign(keys);
+    n1->OnNotInList = [](vcl::TObject*, const std::string&, bool&) {};
+    ASSERT_NO_FATAL_FAILURE(OpenFirstPickList());
+    TPopupListboxEh* list = Editor()->PickList();
+    ASSERT_EQ(list->ItemIndex(), 1);
+    Editor()->SetText("\xC3\xA9lanxy"); // élanxy
+    Editor()->SetSelStart(static_cast<int>(Editor()->Text().size()));
+    const struct {
+        const char* text;
+        int item;
+    } steps[] = {{"\xC3\xA9lanx", -1}, {"\xC3\xA9lan", 1}};
+    for (const auto& step : steps) {
+        Tap(wm::VK_BACK);
+        EXPECT_EQ(Editor()->Text(), step.text);
+        EXPECT_EQ(list->ItemIndex(), step.item) << step.text;
+    }
+    Tap(wm::VK_ESCAPE);
+}
+
 TEST_F(GridInputTest, ANumberColumnWithADropDownButtonIsWorkedOutOnTheCalculator) {
     ShowDraws();
     TColumnEh* n1 = grid->Columns()->GetColumn(1);
