@@ -1294,7 +1294,9 @@ void TPopupDataGridEh::CreateParams(TCreateParams& Params) {
     TDBLookupGridEh::CreateParams(Params);
     Params.Style = (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN;
     if (!Ctl3D()) Params.Style |= wm::WS_BORDER;
-    Params.ExStyle = wm::WS_EX_TOOLWINDOW;
+    // A tool window, reading and scrolling as its bidirectional mode says (its bar on the left right to left).
+    constexpr wm::DWORD kRightToLeft = wm::WS_EX_RTLREADING | wm::WS_EX_LEFTSCROLLBAR | wm::WS_EX_RIGHT;
+    Params.ExStyle = wm::WS_EX_TOOLWINDOW | (Params.ExStyle & kRightToLeft);
     Params.WindowClass.style |= wm::CS_SAVEBITS | wm::CS_HREDRAW;
 }
 

@@ -2,10 +2,12 @@
 // written back, its frozen columns sized from the right edge, its horizontal scroll bar running from the right and its
 // columns scrolled where they show; an edit that mirrors text fields but keeps numbers where
 // their field puts them, its window following the field it is bound to; the check box's sides; the date edit's
-// calendar dropped down along the edit's right edge.
+// calendar dropped down along the edit's right edge; a lookup cell's list with its scroll bar on the left.
 #include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupGridsEh.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
@@ -215,6 +217,64 @@ TEST_F(DBRightToLeftTest, TheDateEditsCalendarDropsDownAlongTheEditsRightEdgeWhe
         else
             EXPECT_EQ(shown.Left, field.Left);
         edit->CloseUp(false);
+        app->pump();
+    }
+}
+
+// A lookup cell's list drops down with its scroll bar where the grid's reading order puts a list's bar: on the left
+// right to left, away from the names' right-aligned texts; on the right left to right.
+TEST_F(DBRightToLeftTest, ALookupCellsListHasItsScrollBarOnTheLeftWhenRightToLeft) {
+    db::TQuery names;
+    dbtest::Rows many;
+    for (int i = 1; i <= 20; ++i) many.push_back({std::to_string(i), "name " + std::to_string(i)});
+    OpenRefsWithNames(names, many, {{"1"}, {"2"}});
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColLines, dgRowLines});
+    grid->Font()->SetName(gdi::kTestFontName);
+    grid->Font()->SetHeight(-13);
+    PlaceGrid(260, 120);
+    grid->Columns()->GetColumn(1)->SetWidth(140);
+    host->Show();
+    app->pump();
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        grid->SetBiDiMode(rightToLeft ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+        query->First();
+        grid->SetSelectedIndex(1);
+        grid->SetFocus();
+        grid->ShowEditor();
+        app->pump();
+        auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+        editor->DropDown();
+        app->pump();
+        ASSERT_TRUE(editor->ListVisible());
+        TPopupDataGridEh* list = editor->LookupList();
+        const wm::DWORD exStyle = static_cast<wm::DWORD>(wm::GetWindowLong(list->Handle(), wm::GWL_EXSTYLE));
+        EXPECT_TRUE(exStyle & wm::WS_EX_TOOLWINDOW);
+        // The bar stands between the window's frame and the client area on its side.
+        TRect window;
+        wm::GetWindowRect(list->Handle(), &window);
+        const TPoint client = list->ClientToScreen({0, 0});
+        const int bar = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+        const int frame = (window.Width() - list->ClientWidth() - bar) / 2;
+        EXPECT_EQ(client.X - window.Left, rightToLeft ? frame + bar : frame);
+        // Its pixels: a column through the bar is mostly the buttons' and the thumb's face, the same column on the
+        // other side crosses the names' rows only.
+        gdi::Bitmap* surface = app->surface(list->Handle());
+        ASSERT_NE(surface, nullptr);
+        auto faceInColumn = [&](int X) {
+            int count = 0;
+            for (int y = 0; y < window.Height(); ++y)
+                count += surface->GetPixel(X, y) == gdi::ColorToRGB(gdi::clBtnFace);
+            return count;
+        };
+        const int left = frame + bar / 2, right = window.Width() - 1 - left;
+        EXPECT_GT(faceInColumn(rightToLeft ? left : right), window.Height() / 3);
+        EXPECT_EQ(faceInColumn(rightToLeft ? right : left), 0);
+        if (rightToLeft) SaveDropDownPicture(host->Handle(), list->Handle(), "grid_rtl_lookup_list");
+        editor->CloseUp(false);
+        grid->HideEditor();
         app->pump();
     }
 }
