@@ -57,10 +57,8 @@ void TCalculatorEngineEh::Paste() {
     if (!OnPasteText) return;
     std::optional<std::string> text = OnPasteText();
     if (!text) return;
-    // A clipboard text that is no number is not taken; the display keeps what it had.
-    double value = 0;
-    if (!rtl::TryStrToFloat(rtl::Trim(*text), value, FSettings)) return;
-    SetDisplayValue(value);
+    // A clipboard text that is no number raises the conversion error; the display keeps what it had.
+    SetDisplayValue(rtl::StrToFloat(rtl::Trim(*text), FSettings));
 }
 
 void TCalculatorEngineEh::UpdateEqualButton() {

@@ -127,10 +127,10 @@ TEST(CalculatorEngine, CopyAndPasteGoThroughTheClipboardHooks) {
     Calc_Type(calc, "+8\r");
     EXPECT_EQ(calc.DisplayText(), "50");
 
-    // A clipboard text that is no number leaves the display as it was, and raises nothing.
+    // A clipboard text that is no number raises the conversion error and leaves the display as it was.
     for (const char* bad : {"abc", "", "1,2,3", "INF"}) {
         clip = bad;
-        EXPECT_NO_THROW(calc.ProcessKey(22)) << bad;
+        EXPECT_THROW(calc.ProcessKey(22), rtl::EConvertError) << bad;
         EXPECT_EQ(calc.DisplayText(), "50") << bad;
     }
     clip.reset();
