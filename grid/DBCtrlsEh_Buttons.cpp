@@ -4,6 +4,7 @@
 // on (DropDown, CloseUp, ButtonDown).
 #include "grid/DBCtrlsEh.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
@@ -289,15 +290,15 @@ std::optional<std::string> TCustomDBEditEh::IncrementalSearchText(const std::str
     const std::string text = EditText();
     if (Str == "\b") {
         if (!HandleAllocated()) return std::nullopt;
+        // The whole text selected: its last character alone; else the selection takes in the character before it
+        // (all the bytes of a letter beyond ASCII).
         const int length = static_cast<int>(text.size());
-        if (SelLength() == length) {
-            SetSelStart(std::max(0, length - 1));
-            SetSelLength(length > 0 ? 1 : 0);
-        } else {
-            const int start = std::max(0, SelStart() - 1);
-            SetSelStart(start);
-            SetSelLength(length - start);
-        }
+        const bool all = SelLength() == length;
+        const std::string_view before(text.data(), all ? text.size() : std::min<size_t>(SelStart(), text.size()));
+        const size_t count = rtl::Utf8CharCount(before);
+        const int start = static_cast<int>(rtl::Utf8Prefix(before, count > 0 ? count - 1 : 0).size());
+        SetSelStart(start);
+        SetSelLength(all ? static_cast<int>(before.size()) - start : length - start);
         return std::nullopt;
     }
     const size_t start = HandleAllocated() ? std::min<size_t>(static_cast<size_t>(SelStart()), text.size()) : 0;

@@ -3,6 +3,7 @@
 #include "grid/DBCtrlsEh.h"
 
 #include "grid/DBGridEhInplace.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
@@ -71,7 +72,7 @@ void TCustomDBComboBoxEh::UpdateItemIndex() {
     const std::string text = EditText();
     int index = -1;
     for (int i = 0; i < items_->Count() && index < 0; ++i)
-        if (rtl::SameText(items_->Get(i), text)) index = i;
+        if (rtl::SameTextFolded(items_->Get(i), text)) index = i;
     itemIndex_ = index < itemsCount_ ? index : -1;
     EditImage()->SetImageIndex(itemIndex_);
     if (listVisible_ && popupList_) popupList_->SetItemIndex(itemIndex_);
@@ -272,13 +273,15 @@ bool TCustomDBComboBoxEh::LocateStr(const std::string& Str, bool PartialKey) {
         int found = -1;
         for (int i = 0; i < itemsCount_ && found < 0; ++i) {
             const std::string item = items_->Get(i);
-            if (rtl::SameText(PartialKey ? item.substr(0, Str.size()) : item, Str)) found = i;
+            if (PartialKey ? rtl::StartsWithFolded(item, Str) : rtl::SameTextFolded(item, Str)) found = i;
         }
         if (found >= 0) {
             InternalSetItemIndex(found);
             if (HandleAllocated()) {
-                const int length = static_cast<int>(EditText().size());
-                const int searched = std::min(length, static_cast<int>(Str.size()));
+                // The item's own characters as many as were searched stand before the selected rest.
+                const std::string text = EditText();
+                const int length = static_cast<int>(text.size());
+                const int searched = static_cast<int>(rtl::Utf8Prefix(text, rtl::Utf8CharCount(Str)).size());
                 SetSelStart(searched);
                 SetSelLength(length - searched);
             }

@@ -9,6 +9,7 @@
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
@@ -58,6 +59,63 @@ TEST_F(DBComboBoxTest, KeyModeShowsTheItemOfTheKeyAndSearchesAsTyped) {
     injector->tap(wm::VK_DELETE);
     EXPECT_TRUE(rtl::VarIsNull(combo->Value()));
     EXPECT_EQ(combo->EditText(), "");
+}
+
+// The searches ignore the case of letters of every script: typing in key mode finds the item, a text in text mode is
+// the item's; what stands before the selected rest is as many of the item's characters as were typed, and Backspace
+// widens the selection by one character, however many bytes it takes.
+TEST_F(DBComboBoxTest, SearchesFoldLettersOfEveryScriptAndSelectionsCountCharacters) {
+    const std::vector<std::string> lines = {"Apple", "\xC3\x89lan", "Kelvin", "\xCE\xA3IGMA", "\xC5\xBFtollen"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        combo->Items()->Add(lines[i]);
+        combo->KeyItems()->Add(std::to_string(i + 1));
+    }
+    ShowAndFocus();
+    struct Case {
+        std::u32string typed;
+        size_t line;
+    } cases[] = {
+        {U"\u00E9", 1},   // é: Élan
+        {U"\u00E9LA", 1}, // in any case after it
+        {U"\u212Ae", 2},  // the Kelvin sign (three bytes) for K (one)
+        {U"\u03C3ig", 3}, // small sigma for the capital
+        {U"st", 4},       // s for the long s
+    };
+    auto typeInto = [&](const std::u32string& Typed) {
+        for (char32_t ch : Typed) wm::SendMessage(combo->Handle(), wm::WM_CHAR, ch, 0);
+    };
+    auto expectSelected = [&](const std::string& Line, size_t Characters) {
+        const int start = static_cast<int>(rtl::Utf8Prefix(Line, Characters).size());
+        EXPECT_EQ(combo->SelStart(), start);
+        EXPECT_EQ(combo->SelLength(), static_cast<int>(Line.size()) - start);
+    };
+    for (const Case& c : cases) {
+        const std::string& line = lines[c.line];
+        SCOPED_TRACE(line);
+        combo->SetValue(rtl::Null());
+        typeInto(c.typed);
+        EXPECT_EQ(combo->EditText(), line);
+        EXPECT_EQ(rtl::VarToStr(combo->Value()), std::to_string(c.line + 1));
+        expectSelected(line, c.typed.size());
+        injector->tap(wm::VK_BACK);
+        expectSelected(line, c.typed.size() - 1);
+        // Over the whole text Backspace selects the last character.
+        combo->SelectAll();
+        injector->tap(wm::VK_BACK);
+        expectSelected(line, rtl::Utf8CharCount(line) - 1);
+    }
+    // Text mode: a text in another case is the item, and a typed letter completes to it.
+    combo->KeyItems()->Clear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        combo->SetText(rtl::FoldCase(lines[i]));
+        EXPECT_EQ(combo->ItemIndex(), static_cast<int>(i));
+    }
+    combo->SetText("");
+    typeInto(U"\u00E9");
+    EXPECT_EQ(combo->EditText(), lines[1]);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    expectSelected(lines[1], 1);
 }
 
 // Two lines of the same text in key mode: the item index, the edit image and the list's highlight are those of the
