@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gridtest {
 
@@ -157,6 +158,22 @@ protected:
     std::unique_ptr<db::TQuery> query;
     vcl::TObjectPtr<db::TDataSource> source;
     vcl::TObjectPtr<TDBGridEh> grid;
+};
+
+// Lines with letters beyond ASCII, and texts typed in another case that begin them: for every case-blind match, which
+// folds letters of every script.
+inline const std::vector<std::string> kFoldedLines = {"Apple", "\xC3\x89lan", "Kelvin", "\xCE\xA3IGMA",
+                                                      "\xC5\xBFtollen"};
+struct FoldedTyping {
+    std::u32string typed;
+    size_t line; // in kFoldedLines
+};
+inline const FoldedTyping kFoldedTypings[] = {
+    {U"\u00E9", 1},   // é: Élan
+    {U"\u00E9LA", 1}, // in any case after it
+    {U"\u212Ae", 2},  // the Kelvin sign (three bytes) for K (one)
+    {U"\u03C3ig", 3}, // small sigma for the capital
+    {U"st", 4},       // s for the long s
 };
 
 // A grid test with an application object (forms, focus and pop-ups want one) and the grid's cells and titles in the

@@ -65,22 +65,12 @@ TEST_F(DBComboBoxTest, KeyModeShowsTheItemOfTheKeyAndSearchesAsTyped) {
 // the item's; what stands before the selected rest is as many of the item's characters as were typed, and Backspace
 // widens the selection by one character, however many bytes it takes.
 TEST_F(DBComboBoxTest, SearchesFoldLettersOfEveryScriptAndSelectionsCountCharacters) {
-    const std::vector<std::string> lines = {"Apple", "\xC3\x89lan", "Kelvin", "\xCE\xA3IGMA", "\xC5\xBFtollen"};
+    const std::vector<std::string>& lines = gridtest::kFoldedLines;
     for (size_t i = 0; i < lines.size(); ++i) {
         combo->Items()->Add(lines[i]);
         combo->KeyItems()->Add(std::to_string(i + 1));
     }
     ShowAndFocus();
-    struct Case {
-        std::u32string typed;
-        size_t line;
-    } cases[] = {
-        {U"\u00E9", 1},   // é: Élan
-        {U"\u00E9LA", 1}, // in any case after it
-        {U"\u212Ae", 2},  // the Kelvin sign (three bytes) for K (one)
-        {U"\u03C3ig", 3}, // small sigma for the capital
-        {U"st", 4},       // s for the long s
-    };
     auto typeInto = [&](const std::u32string& Typed) {
         for (char32_t ch : Typed) wm::SendMessage(combo->Handle(), wm::WM_CHAR, ch, 0);
     };
@@ -89,7 +79,7 @@ TEST_F(DBComboBoxTest, SearchesFoldLettersOfEveryScriptAndSelectionsCountCharact
         EXPECT_EQ(combo->SelStart(), start);
         EXPECT_EQ(combo->SelLength(), static_cast<int>(Line.size()) - start);
     };
-    for (const Case& c : cases) {
+    for (const gridtest::FoldedTyping& c : gridtest::kFoldedTypings) {
         const std::string& line = lines[c.line];
         SCOPED_TRACE(line);
         combo->SetValue(rtl::Null());

@@ -561,6 +561,10 @@ protected:
         EXPECT_EQ(editor->SelStart(), SelStart);
         EXPECT_EQ(editor->SelLength(), SelLength);
         EXPECT_EQ(grid->EditText, Text);
+        ExpectKey(Key);
+    }
+    // The key the grid keeps for the cell (-1: none).
+    void ExpectKey(int Key) {
         if (Key < 0)
             EXPECT_TRUE(grid->EditKeyValue.IsNull());
         else
@@ -985,10 +989,7 @@ TEST_F(GridLookupKeys, TheCellFollowsTheOpenLookupListAndEscapeGivesItsTextBack)
         EXPECT_FALSE(editor->ListVisible());
         EXPECT_EQ(editor->Text(), c.text);
         EXPECT_EQ(grid->EditText, c.text);
-        if (c.key < 0)
-            EXPECT_TRUE(grid->EditKeyValue.IsNull());
-        else
-            EXPECT_EQ(grid->EditKeyValue.AsInteger(), c.key);
+        ExpectKey(c.key);
     }
 }
 
@@ -1058,10 +1059,7 @@ TEST_F(GridLookupKeys, TheSpecialRowStandsForAKeyOutsideTheColumnsOwnList) {
         grid->InvalidateEditor();
         EXPECT_EQ(editor->Text(), c.text);
         EXPECT_EQ(grid->EditText, c.text);
-        if (c.key < 0)
-            EXPECT_TRUE(grid->EditKeyValue.IsNull());
-        else
-            EXPECT_EQ(grid->EditKeyValue.AsInteger(), c.key);
+        ExpectKey(c.key);
     }
     Shown()->DropDownBox()->SetListSource(nullptr);
 

@@ -128,24 +128,7 @@ TEST_F(GridSearch, TypedLettersBeyondAsciiFindRecordsInAnyCase) {
 // pick-list cell completes to the list's line, LocateInStrings finds the line, and the find dialog (from the
 // beginning of a field, case-blind) finds the record.
 TEST_F(GridSearch, EveryCaseBlindMatchFoldsLettersOfEveryScript) {
-    const std::vector<std::string> lines = {"Apple",
-                                            "\xC3\x89"
-                                            "lan",
-                                            "Kelvin",
-                                            "\xCE\xA3"
-                                            "IGMA",
-                                            "\xC5\xBF"
-                                            "tollen"};
-    struct Case {
-        std::u32string typed;
-        size_t line;
-    } cases[] = {
-        {U"\u00E9", 1},   // é: Élan
-        {U"\u00E9LA", 1}, // in any case after it
-        {U"\u212Ae", 2},  // the Kelvin sign (three bytes) for K (one)
-        {U"\u03C3ig", 3}, // small sigma for the capital
-        {U"st", 4},       // s for the long s
-    };
+    const std::vector<std::string>& lines = gridtest::kFoldedLines;
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : lines) rows.push_back({line});
     OpenTable("ldData", "Words", "Name char(12)", rows);
@@ -158,7 +141,7 @@ TEST_F(GridSearch, EveryCaseBlindMatchFoldsLettersOfEveryScript) {
     rtl::TStringList list;
     list.SetVector(lines);
     wm::testing::InputInjector input(*app);
-    for (const Case& c : cases) {
+    for (const gridtest::FoldedTyping& c : gridtest::kFoldedTypings) {
         std::string typed;
         for (char32_t ch : c.typed) typed += GridCharToUtf8(ch);
         SCOPED_TRACE(typed);

@@ -44,6 +44,13 @@ protected:
         item->SetFieldName(field);
         return item;
     }
+    // A live query over the whole of Table, opened.
+    static void OpenLive(TQuery& Query, const std::string& Table) {
+        Query.DatabaseName = "ldData";
+        Query.RequestLive = true;
+        Query.SQL().Add("select * from " + Table);
+        Query.Open();
+    }
     void Go(const std::string& name) { ASSERT_TRUE(q->Locate("Name", std::vector<std::string>{name}, 0)) << name; }
     // Sum, average and count as the results' texts.
     std::string Results() const {
@@ -187,10 +194,7 @@ TEST_F(SumListTest, AMissingFieldRaisesAndTheListStaysUsable) {
 TEST_F(SumListTest, IntegerColumnsAddUpExactlyToTheCurrencysLimits) {
     Exec("ldData", {"create table Counts (Small smallint, Whole integer, Large bigint)"});
     TQuery counts;
-    counts.DatabaseName = "ldData";
-    counts.RequestLive = true;
-    counts.SQL().Add("select * from Counts");
-    counts.Open();
+    OpenLive(counts, "Counts");
     AppendRows(counts, {{"-32767", "2147483647", "922337203685477"},
                         {"32767", "-2147483647", "-922337203685477"},
                         {"7", "", "922337203685476"}});
@@ -220,10 +224,7 @@ TEST_F(SumListTest, IntegerColumnsAddUpExactlyToTheCurrencysLimits) {
 TEST_F(SumListTest, DatesAndTimesAddTheirDayNumbersAndWordsCountZero) {
     Exec("ldData", {"create table Moments (Day date, Hour time, Stamp datetime, Flag boolean, Word char(10))"});
     TQuery moments;
-    moments.DatabaseName = "ldData";
-    moments.RequestLive = true;
-    moments.SQL().Add("select * from Moments");
-    moments.Open();
+    OpenLive(moments, "Moments");
     const struct {
         int day;
         int hour;
