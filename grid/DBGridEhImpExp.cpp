@@ -405,7 +405,9 @@ void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
 }
 
 void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll) {
-    // Nothing selected: nothing to save, and a file of that name stays as it is.
+    // No open table, or nothing selected: nothing to save, and a file of that name stays as it is.
+    const db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
+    if (!dataSet || !dataSet->Active()) return;
     if (!IsExportAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
     // The file is made beside its target and takes its place only when whole: a failed export leaves the old file (or
     // none) and no partial one.

@@ -90,8 +90,9 @@ public:
     TCustomDBGridEh* DBGridEh = nullptr;
     // Writes every record (IsExportAll) or the grid's selection: records, a rectangle, columns or all, as selected.
     virtual void ExportToStream(rtl::TStream& AStream, bool IsExportAll);
-    // The file is written beside its target and replaces it only when whole. Without IsExportAll and with nothing
-    // selected nothing is written: no file is made and one of that name is left as it is.
+    // The file is written beside its target and replaces it only when whole. A grid without an open dataset, or
+    // without IsExportAll one with nothing selected, writes nothing: no file is made and one of that name is left as
+    // it is.
     virtual void ExportToFile(const std::string& FileName, bool IsExportAll);
 
 protected:

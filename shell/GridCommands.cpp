@@ -3,6 +3,7 @@
 
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhImpExp.h"
+#include "platform/db/DB.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
@@ -56,6 +57,13 @@ std::string GridExportTarget(const std::string& chosen, int kind) {
     return name;
 }
 
+bool GridHasTable(TDBGridEh* Grid, const char* Nothing) {
+    db::TDataSource* source = Grid->DataSource();
+    if (source && source->DataSet() && source->DataSet()->Active()) return true;
+    rtl::ShowUserMessage("Tip!", Nothing, rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
+    return false;
+}
+
 bool GridHasSelection(TDBGridEh* Grid) {
     if (Grid->Selection()->SelectionType() != gstNon) return true;
     rtl::ShowUserMessage("Tip!", "Nothing selected.", rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
@@ -63,7 +71,7 @@ bool GridHasSelection(TDBGridEh* Grid) {
 }
 
 void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
-    if (!Grid) return;
+    if (!Grid || !GridHasTable(Grid, GridNothingToSave)) return;
     if (!SaveAll && !GridHasSelection(Grid)) return;
     vcl::TObjectPtr<vcl::TSaveDialog> dialog(vcl::New<vcl::TSaveDialog>(vcl::Application));
     dialog->Title = "Save As";
@@ -78,5 +86,5 @@ void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
 }
 
 void CopyGridSelection(TDBGridEh* Grid) {
-    if (Grid && GridHasSelection(Grid)) DBGridEh_DoCopyAction(Grid, false);
+    if (Grid && GridHasTable(Grid, GridNothingToCopy) && GridHasSelection(Grid)) DBGridEh_DoCopyAction(Grid, false);
 }

@@ -26,6 +26,11 @@ std::string GridExportFileName(const std::string& chosen, int kind);
 // exists ("File：" + name + "Exists Replace ？", title "Tip!", warning, Yes and No). Empty when nothing is to be
 // written: a kind other than 1 to 3, or any answer but Yes. The export then replaces the file.
 std::string GridExportTarget(const std::string& chosen, int kind);
+// Whether the grid shows an open table; when it does not (a statistics grid before its page was built), says there is
+// nothing to save or copy (title "Tip!").
+inline constexpr const char* GridNothingToSave = "Nothing to save: the grid shows no table.";
+inline constexpr const char* GridNothingToCopy = "Nothing to copy: the grid shows no table.";
+bool GridHasTable(TDBGridEh* Grid, const char* Nothing);
 // Whether anything of the grid is selected; when nothing is, says so ("Nothing selected.", title "Tip!").
 bool GridHasSelection(TDBGridEh* Grid);
 // "Save As": the save dialog (title "Save As", the kind's filter), then the grid written through the kind's exporter
@@ -33,6 +38,6 @@ bool GridHasSelection(TDBGridEh* Grid);
 // a refused replacement or another kind writes nothing. Without SaveAll and with nothing selected the user is told
 // so before any dialog, and nothing is written.
 void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind);
-// "Copy Selected": the grid's selection on the clipboard (as text, spreadsheet and rich text at once); with nothing
-// selected the user is told so and the clipboard keeps what it holds.
+// "Copy Selected": the grid's selection on the clipboard (as text, spreadsheet and rich text at once); without an open
+// table or with nothing selected the user is told so and the clipboard keeps what it holds.
 void CopyGridSelection(TDBGridEh* Grid);

@@ -800,6 +800,29 @@ TEST_F(ImpExpTest, NothingSelectedLeavesTheFileAndTheClipboardAsTheyWere) {
     EXPECT_EQ(clipboard->AsText(), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
 }
 
+// A grid that shows no open table (no data source, or its dataset closed) has nothing to save, even with every
+// record asked for: no file is made, and one of that name keeps its bytes.
+TEST_F(ImpExpTest, AGridWithoutAnOpenTableWritesNoFile) {
+    db::TQuery& q = OpenSample();
+    for (const char* state : {"closed", "unbound"}) {
+        SCOPED_TRACE(state);
+        if (std::string(state) == "closed")
+            q.Close();
+        else
+            grid->SetDataSource(nullptr);
+        for (TDBGridEhExportClass cls : {ExportClassOf<TDBGridEhExportAsText>(), ExportClassOf<TDBGridEhExportAsHTML>(),
+                                         ExportClassOf<TDBGridEhExportAsXLS>()}) {
+            const std::string fresh = dir / "fresh.out", kept = dir / "kept.out";
+            rtl::WriteWholeFile(kept, "old bytes");
+            SaveDBGridEhToExportFile(cls, grid.get(), fresh, true);
+            SaveDBGridEhToExportFile(cls, grid.get(), kept, true);
+            EXPECT_FALSE(rtl::FileExists(fresh));
+            EXPECT_EQ(rtl::ReadWholeFile(kept), "old bytes");
+        }
+    }
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), "*fresh*").size(), 0u) << "no scratch file left either";
+}
+
 // An export walks the records with the dataset's controls off: afterwards the grid shows the same records in the
 // same rows, the current one where it was, whichever selection was written.
 TEST_F(ImpExpTest, AnExportLeavesTheGridsViewAsItWas) {

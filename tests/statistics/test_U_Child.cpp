@@ -18,6 +18,7 @@
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
+#include "shell/GridCommands.h"
 #include "shell/Morvenna.h"
 #include "platform/vcl/Clipbrd.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
@@ -979,6 +980,46 @@ TEST_F(StatisticsWindowOnTheGame, EditCopyCopiesTheFocusedGridsSelectionAsCopySe
     main->Copy1Click();
     for (int i = 0; i < 5; ++i) vcl::Application->ProcessMessages();
     EXPECT_EQ(vcl::Clipboard()->AsText(), selected);
+}
+
+// With the focus on the Groups page's option box, the Edit menu's commands take the window's last grid, the Multiple
+// grid, which has no table before its page is built: each says there is nothing to save or copy, before any dialog,
+// and writes nothing. Once the page is built the same command saves the grid.
+TEST_F(StatisticsWindowOnTheGame, ExportsAndCopiesOfAGridWithoutATableSaySoAndWriteNothing) {
+    InstallShellWindows();
+    main->TheZoneAnalyze1Click();
+    app.pump();
+    Window()->zoneListComboBox->SetFocus();
+    Window()->zoneListComboBox->SetText("4");
+    app.pump();
+    ASSERT_EQ(FindCommandGrid(), Window()->mDBGridEh) << "no grid has the focus: the window's last grid";
+    const rtl::UserMessage nothingToSave{"Tip!", GridNothingToSave, rtl::MessageButtons::Ok,
+                                         rtl::MessageIcon::Information};
+    const size_t dialogs = app.backend().Shown().size();
+    for (void (TfrmMain::*command)(vcl::TObject*) :
+         {&TfrmMain::SaveTicketsToHTML1Click, &TfrmMain::SaveGridToHtmlH1Click, &TfrmMain::SaveTicketsToTxt1Click,
+          &TfrmMain::SaveTicketsToExcelE1Click}) {
+        messages.Shown.clear();
+        (main.get()->*command)(nullptr);
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0], nothingToSave);
+    }
+    EXPECT_EQ(app.backend().Shown().size(), dialogs) << "no save dialog";
+    vcl::Clipboard()->SetAsText("before");
+    messages.Shown.clear();
+    main->CopySelected1Click();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Text, GridNothingToCopy);
+    EXPECT_EQ(vcl::Clipboard()->AsText(), "before");
+
+    main->MultipeAnalyze1Click();
+    app.pump();
+    const std::string file = install / "multiple.html";
+    app.backend().ExpectSaveFile(file);
+    messages.Shown.clear();
+    main->SaveTicketsToHTML1Click();
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_NE(ReadFile(file).find("Modality"), std::string::npos);
 }
 
 // A page shown again after another one: its grid's vertical bar pages by the rows it shows, as at its first show
