@@ -261,9 +261,9 @@ public:
     void N2Click(vcl::TObject* Sender = nullptr);
     void ToolButton11Click(vcl::TObject* Sender = nullptr);
 
-    // The help and web commands: each opens its target through the desktop's opener and expects nothing back; a
-    // target that cannot be opened, or a web address that "web.ini" does not give, shows nothing (a line goes to
-    // standard error).
+    // The help and web commands: each opens its target through the desktop's opener and expects nothing back. Help
+    // says in a box when no help file is installed or no program can show it; a web address that "web.ini" does not
+    // give shows nothing (a line goes to standard error).
     void Help1Click(vcl::TObject* Sender = nullptr);                 // "Help" (F1): AppDir + "help.chm", or why not
     void OnlineHelp1Click(vcl::TObject* Sender = nullptr);           // "Online Help": the maker's web site
     void Softwareonlineupdate1Click(vcl::TObject* Sender = nullptr); // "Software Update": the maker's download page
