@@ -135,7 +135,7 @@ TStatGridLook BuildNumberDistribute(const TStatisticsSource& source) {
     for (int n = 1; n <= maxNumber; ++n) table.Fields(n)->SetAsString(marks[static_cast<size_t>(n - 1)]);
     table.Post();
 
-    TStatGridLook look{"Numberdistribute", {}, {}};
+    TStatGridLook look{"Numberdistribute", {}};
     TStatColumnLook date;
     date.Column = 0;
     date.TitleFontSize = StatTitleFontSize;
@@ -193,7 +193,7 @@ TStatGridLook BuildBaseAnalyze(const TStatisticsSource& source) {
                       [half](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
                           StatisticsBuilders_WriteBaseRow(t, draws[i].Values, half);
                       });
-    TStatGridLook look{"Baseanalyze", {}, {}};
+    TStatGridLook look{"Baseanalyze", {}};
     TStatColumnLook drawText;
     drawText.Column = 1;
     drawText.Width = 110;
@@ -253,7 +253,7 @@ TStatGridLook BuildACAnalyze(const TStatisticsSource& source) {
                       [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
                           StatisticsBuilders_WriteACRow(t, draws[i].Values);
                       });
-    return {"ACanalyze", {StyledTitle(2, "AC")}, {}};
+    return {"ACanalyze", {StyledTitle(2, "AC")}};
 }
 
 TStatGridLook BuildSumAnalyze(const TStatisticsSource& source) {
@@ -266,8 +266,7 @@ TStatGridLook BuildSumAnalyze(const TStatisticsSource& source) {
                       });
     return {"Andnumberanalyze",
             {StyledTitle(2, "Sum"), StyledTitle(3, "Sum Low"), StyledTitle(4, "Sum High"), StyledTitle(5, "Sum Odd"),
-             StyledTitle(6, "Sum Even")},
-            {}};
+             StyledTitle(6, "Sum Even")}};
 }
 
 TStatGridLook BuildUnitsOrder(const TStatisticsSource& source) {
@@ -277,7 +276,7 @@ TStatGridLook BuildUnitsOrder(const TStatisticsSource& source) {
                       [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
                           StatisticsBuilders_WriteUnitsRow(t, draws[i].Texts);
                       });
-    return {"Unitsorder", {StyledTitle(2, "The Units"), StyledTitle(3, "Different"), StyledTitle(4, "Sum")}, {}};
+    return {"Unitsorder", {StyledTitle(2, "The Units"), StyledTitle(3, "Different"), StyledTitle(4, "Sum")}};
 }
 
 // ---- Number Groups ---------------------------------------------------------------------------------------------
@@ -310,7 +309,7 @@ TStatGridLook BuildZoneAnalyze(const TStatisticsSource& source, int groups) {
 
     // A group's title is its first and last number; a group left without numbers (more groups than numbers) is
     // titled "-".
-    TStatGridLook look{"zone", {}, {}};
+    TStatGridLook look{"zone", {}};
     for (int g = 0; g < groups; ++g) {
         const bool empty = zone.First(g) > zone.Last(g);
         look.Columns.push_back(
@@ -367,7 +366,7 @@ TStatGridLook BuildPastDraws(const TStatisticsSource& source, int depth) {
                       [depth](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
                           StatisticsBuilders_WritePastDrawRow(t, draws, i, depth);
                       });
-    TStatGridLook look{"pastdraw", {StyledTitle(2, "Past Drawings"), StyledTitle(3, "Same Current")}, {}};
+    TStatGridLook look{"pastdraw", {StyledTitle(2, "Past Drawings"), StyledTitle(3, "Same Current")}};
     look.Columns[0].Width = 300;
     return look;
 }
@@ -401,7 +400,7 @@ TStatGridLook BuildHotCold(const TStatisticsSource& source) {
     PostPendingRow(table);
     table.First(); // the grid opens on the most frequent number
     draws.Last();  // the hot-cold grid marks the numbers of the range's last draw
-    return {"hotcold", {StyledTitle(0), StyledTitle(1)}, {}};
+    return {"hotcold", {StyledTitle(0), StyledTitle(1)}};
 }
 
 // ---- Prime -----------------------------------------------------------------------------------------------------
@@ -427,7 +426,7 @@ TStatGridLook BuildPrimeAnalyze(const TStatisticsSource& source) {
                       [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
                           StatisticsBuilders_WritePrimeRow(t, draws[i].Values);
                       });
-    return {"prime", {StyledTitle(2), StyledTitle(3, "Count")}, {}};
+    return {"prime", {StyledTitle(2), StyledTitle(3, "Count")}};
 }
 
 // ---- Division Remainder and Multiple ---------------------------------------------------------------------------
@@ -464,17 +463,34 @@ void StatisticsBuilders_WriteClassCounts(db::TQuery& t, const std::vector<int>& 
     t.Fields(classCount + 2)->SetAsString(all);
 }
 
+void StatisticsBuilders_CheckDivisor(int divisor) {
+    if (divisor < 1) throw rtl::Exception(rtl::Format("The divisor must be at least 1, not %d", divisor));
+}
+
 } // namespace
 
-TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor) {
-    if (divisor < 1) throw rtl::Exception(rtl::Format("The divisor must be at least 1, not %d", divisor));
-    TStatGridLook look{"divisor", {}, {}};
-    look.MemoLines.push_back("Divided " + rtl::IntToStr(divisor) + " remainder numbers:");
+std::vector<std::string> DivisorMemoLines(int maxNumber, int divisor) {
+    StatisticsBuilders_CheckDivisor(divisor);
+    std::vector<std::string> memo{"Divided " + rtl::IntToStr(divisor) + " remainder numbers:"};
     const std::vector<std::string> lists =
-        StatisticsBuilders_ClassLists(source.MaxNumber, divisor, StatisticsBuilders_RemainderOf);
+        StatisticsBuilders_ClassLists(maxNumber, divisor, StatisticsBuilders_RemainderOf);
     for (int r = 0; r < divisor; ++r)
-        look.MemoLines.push_back("Remainder " + rtl::IntToStr(r) + ": " + lists[static_cast<size_t>(r)]);
+        memo.push_back("Remainder " + rtl::IntToStr(r) + ": " + lists[static_cast<size_t>(r)]);
+    return memo;
+}
 
+std::vector<std::string> MultipleMemoLines(int maxNumber) {
+    std::vector<std::string> memo{"7,5,3,2,1 multiple numbers:"};
+    const std::vector<std::string> lists = StatisticsBuilders_ClassLists(
+        maxNumber, StatisticsBuilders_MultipleClassCount, StatisticsBuilders_MultipleClassIndex);
+    for (int k = 0; k < StatisticsBuilders_MultipleClassCount; ++k)
+        memo.push_back(rtl::IntToStr(StatisticsBuilders_MultipleClasses[k]) + ": " + lists[static_cast<size_t>(k)]);
+    return memo;
+}
+
+TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor) {
+    StatisticsBuilders_CheckDivisor(divisor);
+    TStatGridLook look{"divisor", {}};
     // c is wide enough for the counts of the divisors up to 10 (one digit each: a draw has at most eight numbers).
     std::string create = "create table divisor (Dates date, Draws char(23),";
     for (int r = 0; r < divisor; ++r) create += "ari" + rtl::IntToStr(r) + " char(3),";
@@ -489,14 +505,7 @@ TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor) 
 }
 
 TStatGridLook BuildMultipleAnalyze(const TStatisticsSource& source) {
-    TStatGridLook look{"multiple", {}, {}};
-    look.MemoLines.push_back("7,5,3,2,1 multiple numbers:");
-    const std::vector<std::string> lists = StatisticsBuilders_ClassLists(
-        source.MaxNumber, StatisticsBuilders_MultipleClassCount, StatisticsBuilders_MultipleClassIndex);
-    for (int k = 0; k < StatisticsBuilders_MultipleClassCount; ++k)
-        look.MemoLines.push_back(rtl::IntToStr(StatisticsBuilders_MultipleClasses[k]) + ": " +
-                                 lists[static_cast<size_t>(k)]);
-
+    TStatGridLook look{"multiple", {}};
     BuildPerDrawTable(source, "multiple",
                       "create table multiple (Dates date, Draws char(23), s7 char(3),s5 char(3),s3 char(3),"
                       "s2 char(3),s1 char(3),Modality char(8))",

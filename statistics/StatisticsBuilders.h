@@ -75,8 +75,6 @@ struct TStatColumnLook {
 struct TStatGridLook {
     std::string TableName;
     std::vector<TStatColumnLook> Columns;
-    // The memo beside the grid, replaced whole (divisor and multiple pages; empty for the others).
-    std::vector<std::string> MemoLines;
 };
 
 // The decimal text of a value, as IntToStr: a minus sign before negative values, no leading zeros.
@@ -108,8 +106,14 @@ TStatGridLook BuildHotCold(const TStatisticsSource& source);
 // Page "Prime", table prime: the draw's primes and their count.
 TStatGridLook BuildPrimeAnalyze(const TStatisticsSource& source);
 // Page "Division Remainder", table divisor: per draw, how many numbers leave each remainder of division by Divisor,
-// and the counts as one text; the memo lists the ball numbers by remainder. Divisor below 1 raises an Exception.
+// and the counts as one text. Divisor below 1 raises an Exception.
 TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor);
 // Page "Multiple", table multiple: per draw, how many numbers are multiples of 7, else of 5, else of 3, else even,
-// else the rest, and the five counts as one text; the memo lists the ball numbers by class.
+// else the rest, and the five counts as one text.
 TStatGridLook BuildMultipleAnalyze(const TStatisticsSource& source);
+// The memos beside those two grids: the ball numbers 1 to MaxNumber by remainder ("Divided 3 remainder numbers:",
+// "Remainder 0: 03 06 09 ", ...) and by class ("7,5,3,2,1 multiple numbers:", "7: 07 14 ", ...). They depend on the
+// game and the divisor alone, so the window writes them before it builds the table: a build that fails leaves them
+// showing the lists asked for. Divisor below 1 raises an Exception.
+std::vector<std::string> DivisorMemoLines(int maxNumber, int divisor);
+std::vector<std::string> MultipleMemoLines(int maxNumber);

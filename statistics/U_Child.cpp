@@ -277,6 +277,16 @@ TTrendFilter TfrmSta::SelectedTrendFilter() const {
     return TTrendFilter::All;
 }
 
+namespace {
+
+void Sta_WriteMemo(vcl::TMemo* memo, const std::vector<std::string>& lines) {
+    rtl::TStrings* text = memo->Lines();
+    text->Clear();
+    for (const std::string& line : lines) text->Add(line);
+}
+
+} // namespace
+
 TStatGridLook TfrmSta::Sta_BuildPage(int page) {
     const TStatisticsSource source = CurrentStatisticsSource();
     switch (page) {
@@ -289,8 +299,13 @@ TStatGridLook TfrmSta::Sta_BuildPage(int page) {
     case PastDrawsPage: return BuildPastDraws(source, StatOptionNumber(pdListComboBox->GetText()));
     case HotColdPage: return BuildHotCold(source);
     case PrimePage: return BuildPrimeAnalyze(source);
-    case DivisorPage: return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox->GetText()));
-    case MultiplePage: return BuildMultipleAnalyze(source);
+    case DivisorPage: {
+        // The memo first: a table that cannot be built leaves it showing the divisor asked for.
+        const int divisor = StatOptionNumber(divListComboBox->GetText());
+        Sta_WriteMemo(ysMemo, DivisorMemoLines(source.MaxNumber, divisor));
+        return BuildDivisorAnalyze(source, divisor);
+    }
+    case MultiplePage: Sta_WriteMemo(mMemo, MultipleMemoLines(source.MaxNumber)); return BuildMultipleAnalyze(source);
     default: throw rtl::Exception(rtl::Format("The statistics window has no page %d.", page));
     }
 }
@@ -333,11 +348,6 @@ void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
     for (int i = 0; i < columns->Count() && tooWide; ++i)
         columns->GetColumn(i)->Title()->Font()->SetName(Sta_NarrowFontName);
     grid->EndLayout();
-    if (page == DivisorPage || page == MultiplePage) {
-        rtl::TStrings* lines = (page == DivisorPage ? ysMemo : mMemo)->Lines();
-        lines->Clear();
-        for (const std::string& line : look.MemoLines) lines->Add(line);
-    }
     if (page == HotColdPage) {
         // The red numbers are those of the last draw as the build left the range query, whatever moves the query
         // later (the ticket window's pages and the filter panel read it too).

@@ -188,7 +188,6 @@ TEST_F(Builders, TrendPutsEveryDrawnNumberInItsOwnColumnWithoutBonusOrPositions)
     TStatColumnLook seven{7, "07", 8, 0x008000, 0x0000FF, 0};
     EXPECT_EQ(look.Columns[7], seven);
     EXPECT_EQ(look.Columns[49].Title, "49");
-    EXPECT_THAT(look.MemoLines, IsEmpty());
 }
 
 TEST_F(Builders, TrendNextDrawRowReadsTheMarksFile) {
@@ -558,14 +557,10 @@ TEST_F(Builders, DivisorCountsRemaindersAndJoinsTheCounts) {
     EXPECT_THROW(BuildDivisorAnalyze(Source(), 0), rtl::Exception);
 }
 
-TEST_F(Builders, DivisorMemoListsTheBallNumbersByRemainder) {
-    TStatisticsSource s = Source();
-    s.MaxNumber = 10;
-    TStatGridLook look = BuildDivisorAnalyze(s, 3);
-    EXPECT_THAT(look.MemoLines, ElementsAre("Divided 3 remainder numbers:", "Remainder 0: 03 06 09 ",
-                                            "Remainder 1: 01 04 07 10 ", "Remainder 2: 02 05 08 "));
-    OpenRange("1/1/2005", "12/31/2005"); // the memo does not depend on the draws
-    EXPECT_EQ(BuildDivisorAnalyze(s, 3).MemoLines, look.MemoLines);
+TEST(StatisticsMemos, DivisorMemoListsTheBallNumbersByRemainder) {
+    EXPECT_THAT(DivisorMemoLines(10, 3), ElementsAre("Divided 3 remainder numbers:", "Remainder 0: 03 06 09 ",
+                                                     "Remainder 1: 01 04 07 10 ", "Remainder 2: 02 05 08 "));
+    EXPECT_THROW(DivisorMemoLines(10, 0), rtl::Exception);
 }
 
 TEST_F(Builders, DivisorAndMultipleOverFewerPositions) {
@@ -590,9 +585,9 @@ TEST_F(Builders, MultiplesGoToTheFirstClassThatFits) {
                             Row(2, {"2", "1", "2", "1", "0", "21210"}), Row(3, {"6", "0", "0", "0", "0", "60000"})));
     EXPECT_THAT(Titles(look), ElementsAre("7", "5", "3", "2", "1", ""));
     EXPECT_EQ(look.Columns[5].Column, 7);
+}
 
-    TStatisticsSource s = Source();
-    s.MaxNumber = 10;
-    EXPECT_THAT(BuildMultipleAnalyze(s).MemoLines, ElementsAre("7,5,3,2,1 multiple numbers:", "7: 07 ", "5: 05 10 ",
-                                                               "3: 03 06 09 ", "2: 02 04 08 ", "1: 01 "));
+TEST(StatisticsMemos, MultipleMemoListsTheBallNumbersByClass) {
+    EXPECT_THAT(MultipleMemoLines(10), ElementsAre("7,5,3,2,1 multiple numbers:", "7: 07 ", "5: 05 10 ", "3: 03 06 09 ",
+                                                   "2: 02 04 08 ", "1: 01 "));
 }

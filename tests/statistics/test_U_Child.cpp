@@ -480,6 +480,52 @@ TEST_F(StatisticsWindowOnTheGame, PositionBoxesAndOptionCombosRebuildTheirPageAf
     EXPECT_EQ(Window()->pdListComboBox->GetText(), "7");
 }
 
+// The remainders and multiples memos list the ball numbers for the divisor asked for before the table is built: a
+// table that cannot be made leaves them showing the new lists when the error is said.
+TEST_F(StatisticsWindowOnTheGame, AMemoIsWrittenBeforeItsTableSoAFailedBuildStillShowsTheNewLists) {
+    main->DivisorAnalyze1Click();
+    app.pump();
+    ASSERT_EQ((*Window()->ysMemo->Lines())[0], "Divided 3 remainder numbers:");
+    ASSERT_EQ(Window()->mMemo->Lines()->Count(), 0) << "the multiple page not built yet";
+    for (const char* table : {"divisor.db", "multiple.db"}) {
+        const std::string blocked = AppDir + "lottery data/" + table;
+        std::filesystem::remove_all(blocked);
+        ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    }
+    // What each memo holds when the error box shows.
+    std::vector<std::string> whenSaid;
+    struct RestoreHandler {
+        backend::NullBackend& backend;
+        ~RestoreHandler() {
+            backend.SetUnexpectedDialogHandler(
+                [](const std::string& box) { ADD_FAILURE() << "Unexpected dialog: " << box; });
+        }
+    } restore{app.backend()};
+    app.backend().SetUnexpectedDialogHandler([&](const std::string& box) {
+        EXPECT_NE(box.find(".db"), std::string::npos) << box;
+        whenSaid.push_back(Window()->ysMemo->Lines()->Text() + Window()->mMemo->Lines()->Text());
+    });
+    // Divisor 5: the change's error reaches the application's display, as from the message loop.
+    try {
+        Window()->divListComboBox->SetText("5");
+        ADD_FAILURE() << "the table was built";
+    } catch (...) {
+        vcl::Application->HandleException(Window());
+    }
+    ASSERT_EQ(whenSaid.size(), 1u);
+    EXPECT_EQ(whenSaid[0], "Divided 5 remainder numbers:\r\nRemainder 0: 05 10 15 20 25 30 35 40 45 \r\n"
+                           "Remainder 1: 01 06 11 16 21 26 31 36 41 46 \r\n"
+                           "Remainder 2: 02 07 12 17 22 27 32 37 42 47 \r\n"
+                           "Remainder 3: 03 08 13 18 23 28 33 38 43 48 \r\n"
+                           "Remainder 4: 04 09 14 19 24 29 34 39 44 49 \r\n");
+    Window()->PageControl->SetActivePageIndex(MultiplePage);
+    app.pump();
+    ASSERT_EQ(whenSaid.size(), 2u);
+    EXPECT_NE(whenSaid[1].find("7,5,3,2,1 multiple numbers:\r\n7: 07 14 21 28 35 42 49 \r\n"), std::string::npos)
+        << whenSaid[1];
+    EXPECT_TRUE(StatisticsOpen);
+}
+
 TEST_F(StatisticsWindowOnTheGame, AClickOnTheNextDrawRowTogglesTheMarkAndWritesTheMarksFile) {
     main->Numberdistribute1Click();
     app.pump();
