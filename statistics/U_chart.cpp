@@ -52,11 +52,9 @@ constexpr std::array<Chart_StatisticsGraph, StatisticsPageCount> Chart_Graphs = 
     {2, "Multiple", "Multiple Graph", "Multiples Graph"},
 }};
 
-// What a cell takes beside its text; the face a text too wide for its column is drawn in, and the smallest size it
-// may shrink to.
+// What a cell takes beside its text, and the face a text too wide for its column is drawn in.
 constexpr int Chart_CellMargin = 4;
 constexpr const char* Chart_NarrowFontName = "Arial Narrow";
-constexpr int Chart_SmallestFontSize = 6;
 
 // The widest of these texts in this font.
 int Chart_WidestText(vcl::TFont* font, const std::vector<std::string>& texts) {
@@ -71,11 +69,10 @@ bool Chart_Fits(vcl::TFont* font, const std::vector<std::string>& texts, int wid
     return Chart_WidestText(font, texts) + Chart_CellMargin <= width;
 }
 
-// A text too wide for its width takes the narrow face, and a smaller size where even that is too wide.
+// A text too wide for its width takes the narrow face at the same size: the grid's 8-point font, whose letters
+// stand 8 pixels tall, is as small as it reads. What is still too wide is cut off at the cell's edge.
 void Chart_FitFont(vcl::TFont* font, const std::string& text, int width) {
-    if (Chart_Fits(font, {text}, width)) return;
-    font->SetName(Chart_NarrowFontName);
-    while (!Chart_Fits(font, {text}, width) && font->Size() > Chart_SmallestFontSize) font->SetSize(font->Size() - 1);
+    if (!Chart_Fits(font, {text}, width)) font->SetName(Chart_NarrowFontName);
 }
 
 } // namespace
@@ -143,7 +140,8 @@ void TfrmChart::FormCreate(vcl::TObject*) {
     Chart->SetCursor(vcl::crCross);
     // A repaint of the chart wipes the cross-hair: drawing it "away" again would leave a line behind.
     Chart->OnAfterDraw = [this](vcl::TObject*) { lastCrossX_ = -1; };
-    // A row's name too wide for the first column ("Max Frequency") is drawn narrower; the other cells as they are.
+    // A row's name or value too wide for the first column ("Max Frequency") is drawn narrower, never smaller; the
+    // other cells as they are.
     DBGridEh->OnGetCellParams = [](vcl::TObject*, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor&,
                                    vcl::TGridDrawState) {
         if (Column && Column->Index() == 0 && Column->Field())

@@ -45,6 +45,34 @@ protected:
         app.pump();
     }
     std::unique_ptr<gdi::Bitmap> Picture() { return wm::CopyWindowPixels(frmChart->Handle()); }
+    // The font the grid draws a cell of the current row of the frequency table in.
+    vcl::TFont* CellFont(TColumnEh& column) {
+        cellFont_.Assign(column.Font());
+        gdi::TColor background = frmChart->DBGridEh->Color();
+        if (frmChart->DBGridEh->OnGetCellParams)
+            frmChart->DBGridEh->OnGetCellParams(frmChart->DBGridEh, &column, &cellFont_, background, {});
+        return &cellFont_;
+    }
+    // The first column's cells, each in the font it is drawn in: at the grid's size, in the grid's face where the text
+    // stands whole in it and in the narrow face where it does not. Returns the texts drawn narrower.
+    std::vector<std::string> CheckFirstColumnCells() {
+        TColumnEh& column = *frmChart->DBGridEh->Columns()->GetColumn(0);
+        vcl::TBitmap measure(1, 1, vcl::pf24bit);
+        measure.Canvas()->Font()->Assign(column.Font());
+        std::vector<std::string> narrowed;
+        db::TDataSet& rows = *frmChart->DBGridEh->DataSource()->DataSet();
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const std::string text = column.Field()->AsString();
+            const bool fits = measure.Canvas()->TextWidth(text) + 4 <= column.Width();
+            vcl::TFont* font = CellFont(column);
+            EXPECT_EQ(font->Height(), column.Font()->Height()) << text;
+            EXPECT_EQ(font->Name(), fits ? column.Font()->Name() : std::string("Arial Narrow")) << text;
+            if (!fits) narrowed.push_back(text);
+        }
+        return narrowed;
+    }
+
+    vcl::TFont cellFont_;
 
     vcl::TObjectPtr<TfrmChart> chartWindow;
 };
@@ -71,9 +99,9 @@ TEST_F(GraphWindow, IsHiddenUntilTheFirstGraphThenShowsItsPointsTitleAndTotals) 
     gdi::testing::SaveTestPng(*Picture(), "graph_window");
 }
 
-// Every text of the frequency grid stands whole in its column: the first column keeps its 50 pixels, a row's name too
-// wide for it ("Max Frequency") drawn narrower and the others as they are; the value columns hold their title
-// ("Percent") and shares ("14.29%"); the three columns stand side by side in the grid with no scrolling.
+// Every title of the frequency grid stands whole in its column: the first column keeps its 50 pixels, the value
+// columns hold their title ("Percent") and shares ("14.29%"); the three columns stand side by side in the grid with
+// no scrolling. The value columns' cells stand whole; the first column's are checked by CheckFirstColumnCells.
 TEST_F(GraphWindow, EveryTextOfTheFrequencyGridStandsWholeInItsColumn) {
     Graph({"03", "05", "03", "04", "10", "12", "40"}); // shares of 1 and 2 in 7
     TDBGridEh& grid = *frmChart->DBGridEh;
@@ -88,28 +116,48 @@ TEST_F(GraphWindow, EveryTextOfTheFrequencyGridStandsWholeInItsColumn) {
         EXPECT_LE(measure.Canvas()->TextWidth(column.Title()->Caption()) + 4, column.Width())
             << column.Title()->Caption();
     }
-    // Each cell in the font the grid draws it in.
     db::TDataSet& rows = *grid.DataSource()->DataSet();
-    int narrowed = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 1; c < 3; ++c) {
             TColumnEh& column = *grid.Columns()->GetColumn(c);
-            vcl::TFont font;
-            font.Assign(column.Font());
-            gdi::TColor background = grid.Color();
-            if (grid.OnGetCellParams) grid.OnGetCellParams(&grid, &column, &font, background, {});
-            measure.Canvas()->Font()->Assign(&font);
+            measure.Canvas()->Font()->Assign(CellFont(column));
             const std::string text = column.Field()->AsString();
             EXPECT_LE(measure.Canvas()->TextWidth(text) + 4, column.Width()) << c << ": " << text;
-            narrowed += font.Name() != column.Font()->Name();
         }
     }
-    EXPECT_EQ(narrowed, 2) << "only \"Max Frequency\" and \"Min Frequency\" are drawn narrower";
+    EXPECT_EQ(CheckFirstColumnCells(), (std::vector<std::string>{"Max Frequency", "Min Frequency"}));
     ASSERT_EQ(Rows("graphtotal")[0], "3|2|28.57%");
     const gdi::TRect last = grid.CellRect(3, 0);
     EXPECT_FALSE(gdi::IsRectEmpty(last));
     EXPECT_LE(last.Right, grid.ClientWidth()) << "the three columns all in sight";
     gdi::testing::SaveTestPng(*Picture(), "graph_window_frequencies");
+}
+
+// Ten-digit values in the first column: drawn narrower at the grid's own size, never smaller, and
+// cut off at the cell's edge.
+TEST_F(GraphWindow, WideValuesOfTheFirstColumnKeepTheGridsFontSize) {
+    {
+        db::TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add("create table Wide (Dates date, V char(14))");
+        q.ExecSQL();
+        q.SQL().Clear();
+        q.SQL().Add("select * from Wide");
+        q.RequestLive = true;
+        q.Open();
+        for (const char* value : {"1112020000", "3", "2147483647"}) {
+            q.Append();
+            q.Fields(0)->SetAsDateTime(rtl::EncodeDate(2020, 1, 1));
+            q.Fields(1)->SetAsString(value);
+            q.Post();
+        }
+    }
+    frmChart->ShowGraph(TGraphRequest{"Wide", "Wide Graph", "Wide Graph"}, 1, "V");
+    app.pump();
+    ASSERT_EQ(Rows("graphtotal")[2], "2147483647|1|33.33%");
+    EXPECT_EQ(CheckFirstColumnCells(),
+              (std::vector<std::string>{"1112020000", "2147483647", "Max Frequency", "Min Frequency"}));
+    gdi::testing::SaveTestPng(*Picture(), "graph_window_wide_values");
 }
 
 TEST_F(GraphWindow, AnEmptyTableGivesTotalZeroAndEmptySummaryCells) {
