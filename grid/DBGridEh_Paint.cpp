@@ -331,7 +331,8 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
         }
         dataLink_->SetActiveRecord(current);
     }
-    if (multi && DataRow >= 0)
+    // Everything selected darkens the fixed corner too, like every other heading cell.
+    if (multi)
         Highlighted =
             HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, true, brush, canvas->Font());
     canvas->Brush()->SetColor(brush);

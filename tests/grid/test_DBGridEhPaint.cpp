@@ -539,6 +539,36 @@ TEST_F(GridPaint, SelectedColumnsShowDarkTitlesAndHighlightedFooters) {
     for (int col = 1; col <= 3; ++col) EXPECT_EQ(titleBack(Cell(col, 0)), gdi::RGB(64, 64, 64)) << col;
 }
 
+// A click on the top-left corner selects everything: the corner turns dark and sunken like the titles and the
+// indicators of the selected records; a second click clears the selection and the corner is raised and light again.
+TEST_F(GridPaint, TheCornerCellIsDarkWhileEverythingIsSelected) {
+    ShowDraws();
+    grid->SetFocus();
+    app->pump();
+    const TRect corner = Cell(0, 0);
+    auto cornerPixels = [&] { return Pixels(corner, kGridColors); };
+    const std::string light = cornerPixels();
+    wm::testing::InputInjector input(*app);
+    for (bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "cleared");
+        input.click(grid->Handle(), {corner.Left + 5, corner.Top + 5});
+        app->pump();
+        app->advance(1000); // no double click with the next one
+        ASSERT_EQ(grid->Selection()->SelectionType(), selected ? gstAll : gstNon);
+        Repaint();
+        const std::string shown = cornerPixels();
+        if (!selected) {
+            EXPECT_EQ(shown, light);
+            continue;
+        }
+        SavePng("grid_corner_all_selected");
+        // Dark and sunken as the indicator of a selected record that is not the current one (the same size).
+        ASSERT_EQ(Cell(0, 2).Height(), corner.Height());
+        EXPECT_EQ(shown, Pixels(Cell(0, 2), kGridColors));
+        EXPECT_EQ(PixelAt(corner.Left + 4, corner.Top + 4), gdi::RGB(64, 64, 64));
+    }
+}
+
 // The current cell of a selected record in a grid without the focus, with the selection always shown (as seven of
 // the program's grids): the button shadow, the rest of the selection faded.
 TEST_F(GridPaint, TheSelectedCurrentCellOfAnUnfocusedGridShowsTheButtonShadow) {
