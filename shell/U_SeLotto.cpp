@@ -3,6 +3,7 @@
 
 #include "controls/LMDDBBtn.h"
 #include "controls/LMDRadioButton.h"
+#include "controls/LMDSimplePanel.h"
 #include "controls/LMDTextButton.h"
 #include "grid/DBGridEh.h"
 #include "platform/rtl/Files.h"
@@ -32,8 +33,8 @@ TFrmSelect::~TFrmSelect() {
 }
 
 void TFrmSelect::DescribeClass(vcl::TClassBuilder& p) {
-    VCL_FIELDS(p, TFrmSelect, Label1, usRadioButton, ocRadioButton, DBGridEh, LMDDBNavigator1, LMDTextButton1,
-               LMDTextButton2, LMDTextButton3, LMDTextButton4, LMDTextButton5, Label);
+    VCL_FIELDS(p, TFrmSelect, LMDSimplePanel1, Label1, usRadioButton, ocRadioButton, DBGridEh, LMDDBNavigator1,
+               LMDTextButton1, LMDTextButton2, LMDTextButton3, LMDTextButton4, LMDTextButton5, Label);
     VCL_METHODS(p, TFrmSelect, FormShow, usRadioButtonClick, ocRadioButtonClick, LMDTextButton2Click,
                 LMDTextButton1Click, LMDTextButton4Click, LMDTextButton5Click, LMDTextButton3Click,
                 DBGridEhDrawColumnCell);

@@ -17,6 +17,7 @@ class TDBGridEh;
 class TColumnEh;
 class TLMDDBNavigator;
 class TLMDRadioButton;
+class TLMDSimplePanel;
 class TLMDTextButton;
 
 class TFrmSelect : public vcl::TForm {
@@ -26,9 +27,10 @@ public:
     ~TFrmSelect() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
-    vcl::TLabel* Label1 = nullptr;            // "Please select a game:"
-    TLMDRadioButton* usRadioButton = nullptr; // "United States"
-    TLMDRadioButton* ocRadioButton = nullptr; // "Other"
+    TLMDSimplePanel* LMDSimplePanel1 = nullptr; // fills the dialog and holds its controls; draws no frame
+    vcl::TLabel* Label1 = nullptr;              // "Please select a game:"
+    TLMDRadioButton* usRadioButton = nullptr;   // "United States"
+    TLMDRadioButton* ocRadioButton = nullptr;   // "Other"
     TDBGridEh* DBGridEh = nullptr;
     TLMDDBNavigator* LMDDBNavigator1 = nullptr; // First, Prior, Next, Last
     TLMDTextButton *LMDTextButton1 = nullptr, *LMDTextButton2 = nullptr, *LMDTextButton3 = nullptr,

@@ -2,6 +2,7 @@
 #include "shell/U_nuEdit.h"
 
 #include "controls/LMDLabel.h"
+#include "controls/LMDSimplePanel.h"
 #include "grid/DBGridEh.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
@@ -293,11 +294,11 @@ TFrmEdit::~TFrmEdit() {
 }
 
 void TFrmEdit::DescribeClass(vcl::TClassBuilder& p) {
-    VCL_FIELDS(p, TFrmEdit, Panel1, LMDLabel, LoadGauge, Panel2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton5,
-               SpeedButton4, DBGridEh, editPopupMenu, CopyC1, CopySelectedS1, N1, SaveGridToHtmlH1,
-               SaveSelectedGridToHtmlH1, N2, SaveGridToTxtT1, SaveSelectedGridToTxtT1, N3, SaveGridToExcelE1,
-               SaveSelectedGridToExcelE1, N4, SaveToTxt1, LoadFromText1, N5, Add1, InsertDrawn1, Delete1, SaveDialog1,
-               OpenDialog1);
+    VCL_FIELDS(p, TFrmEdit, LMDSimplePanel1, Panel1, LMDLabel, LoadGauge, Panel2, SpeedButton1, SpeedButton3,
+               SpeedButton2, SpeedButton5, SpeedButton4, DBGridEh, editPopupMenu, CopyC1, CopySelectedS1, N1,
+               SaveGridToHtmlH1, SaveSelectedGridToHtmlH1, N2, SaveGridToTxtT1, SaveSelectedGridToTxtT1, N3,
+               SaveGridToExcelE1, SaveSelectedGridToExcelE1, N4, SaveToTxt1, LoadFromText1, N5, Add1, InsertDrawn1,
+               Delete1, SaveDialog1, OpenDialog1);
     VCL_METHODS(p, TFrmEdit, FormShow, FormClose, SpeedButton1Click, Add1Click, SpeedButton3Click, InsertDrawn1Click,
                 SpeedButton2Click, SaveToTxt1Click, LoadFromText1Click, SpeedButton5Click, DBGridEhDblClick,
                 DBGridEhKeyDown, DBGridEhDrawColumnCell);

@@ -50,6 +50,7 @@ class TSpeedButton;
 class TDBGridEh;
 class TColumnEh;
 class TLMDLabel;
+class TLMDSimplePanel;
 
 // The editor's show: priQuery holds "select * from " + DrawTable, open, on the newest (last) draw, and checks every
 // draw typed into it (CheckedDrawText, CheckDrawBeforePost).
@@ -104,6 +105,7 @@ public:
     ~TFrmEdit() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
+    TLMDSimplePanel* LMDSimplePanel1 = nullptr; // fills the window and holds its controls; draws no frame
     vcl::TPanel* Panel1 = nullptr;
     TLMDLabel* LMDLabel = nullptr;       // RegionName + ": " + GameTitle
     gauge::TCGauge* LoadGauge = nullptr; // shown while Load From Txt stores the draws

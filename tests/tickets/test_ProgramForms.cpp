@@ -1,9 +1,11 @@
 // The settings the program's own forms give the library's controls, read back from every form of the program as it
-// loads: a table of class, property and value checked against each control of that class, and how many controls of
-// each kind the windows hold. A form description that leaves a setting out shows the control in another look.
+// loads: a table of class, property and value checked against each control of that class, the page controls' tabs,
+// the plain panels that fill the drawings editor and the game selection, and how many controls of each kind the
+// windows hold. A form description that leaves a setting out shows the control in another look.
 #include "TicketWindowFixture.h"
 
 #include "controls/LMDCustomButton.h"
+#include "controls/LMDPageControl.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "shell/Morvenna.h"
@@ -110,6 +112,26 @@ const ProgramForms_Setting ProgramForms_Settings[] = {
     {"TLMDScrollBox", "Bevel.Mode", "bmStandard"},
     // The grids' pale yellow.
     {"TDBGridEh", "Color", "14286847"},
+    // The plain panels that fill the drawings editor and the game selection: the bevel's own styles, no frame.
+    {"TLMDSimplePanel", "Align", "alClient"},
+    {"TLMDSimplePanel", "Bevel.Mode", "bmCustom"},
+    {"TLMDSimplePanel", "Bevel.StyleInner", "bvNone"},
+    {"TLMDSimplePanel", "Bevel.StyleOuter", "bvNone"},
+};
+
+// Every page control of the program's windows, by window: the ticket window's five tabs stand 100 pixels wide on a
+// tab row that may break into more; the others size their tabs by their captions on one row.
+struct ProgramForms_PageControl {
+    const char* Form;
+    const char* Name;
+    const char* MultiLine;
+    int TabWidth;
+};
+
+const ProgramForms_PageControl ProgramForms_PageControls[] = {
+    {"frmTicket", "PageControl", "True", 100},
+    {"frmTicket", "LMDPageControl1", "False", 0},
+    {"frmSta", "PageControl", "False", 0},
 };
 
 // Every library label of the program's windows, by window, with its text effect: the page titles, the status texts
@@ -185,6 +207,7 @@ protected:
                     << form.Name() << "." << component->Name() << " " << s.Property;
             }
             if (kind == "TLMDLabel") CheckLabel(form, *component);
+            if (kind == "TLMDPageControl") CheckPageControl(form, *component);
             if (auto* button = dynamic_cast<TLMDCustomButton*>(component)) {
                 const bool drawn = button->Glyph() && !button->Glyph()->Empty();
                 if (kind == "TLMDTextButton") glyphs += drawn;
@@ -206,6 +229,37 @@ protected:
         }
         ADD_FAILURE() << "a library label the windows do not have: " << where;
     }
+    void CheckPageControl(const vcl::TComponent& form, const vcl::TComponent& pages) {
+        const std::string where = form.Name() + "." + pages.Name();
+        for (const ProgramForms_PageControl& p : ProgramForms_PageControls) {
+            if (form.Name() != p.Form || pages.Name() != p.Name) continue;
+            pageControlsSeen.push_back(where);
+            EXPECT_EQ(ProgramForms_Property(pages, "MultiLine"), p.MultiLine) << where;
+            EXPECT_EQ(ProgramForms_Property(pages, "TabWidth"), std::to_string(p.TabWidth)) << where;
+            return;
+        }
+        ADD_FAILURE() << "a page control the windows do not have: " << where;
+    }
+    // A window filled by one plain panel: the panel covers the client area exactly and takes no frame from it, so
+    // every other control of the window, all of them on the panel, stands where it stood on the window.
+    void CheckFilledByPanel(vcl::TForm& form) {
+        vcl::TWinControl* panel = nullptr;
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (form.Components(i)->ClassName() == "TLMDSimplePanel") {
+                EXPECT_FALSE(panel) << form.Name() << ": one panel";
+                panel = dynamic_cast<vcl::TWinControl*>(form.Components(i));
+            }
+        ASSERT_TRUE(panel) << form.Name();
+        EXPECT_EQ(panel->Parent(), &form);
+        EXPECT_TRUE(panel->Visible());
+        EXPECT_EQ(panel->BoundsRect(), form.ClientRect()) << form.Name();
+        EXPECT_EQ(panel->ClientRect(), form.ClientRect()) << form.Name() << ": no frame";
+        for (int i = 0; i < form.ComponentCount(); ++i) {
+            auto* control = dynamic_cast<vcl::TControl*>(form.Components(i));
+            if (control && control != panel)
+                EXPECT_TRUE(panel->ContainsControl(control)) << form.Name() << "." << control->Name();
+        }
+    }
     template <class Form> void CheckMade() {
         vcl::TObjectPtr<Form> form(vcl::New<Form>(nullptr));
         Check(*form);
@@ -214,6 +268,7 @@ protected:
     std::map<std::string, int> kinds;
     std::map<std::string, std::map<std::string, int>> kindsOn; // by window
     std::vector<std::string> labelsSeen;
+    std::vector<std::string> pageControlsSeen;
     int glyphs = 0;
 };
 
@@ -224,6 +279,11 @@ TEST_F(ProgramForms, EveryFormGivesTheLibraryControlsTheirSettings) {
     TfrmTicket* tickets = Run(&TfrmMain::FullWheel1Click);
     ASSERT_TRUE(tickets);
     Check(*tickets);
+    // The ticket window's five tabs side by side, 100 pixels each.
+    const std::vector<gdi::TRect> tabs = tickets->PageControl->TabRects();
+    ASSERT_EQ(tabs.size(), 5u);
+    for (const gdi::TRect& tab : tabs) EXPECT_EQ(tab.Width(), 100);
+    EXPECT_EQ(tabs[4].Top, tabs[0].Top) << "one row";
     RegisterStatisticsWindow();
     main->BaseAnalyze1Click();
     app.pump();
@@ -248,12 +308,18 @@ TEST_F(ProgramForms, EveryFormGivesTheLibraryControlsTheirSettings) {
     CheckMade<TfrmWzhz>();
     CheckMade<TfrmSelNumbers>();
 
+    CheckFilledByPanel(*select);
+    CheckFilledByPanel(*FrmEdit);
+    std::sort(pageControlsSeen.begin(), pageControlsSeen.end());
+    EXPECT_EQ(pageControlsSeen,
+              (std::vector<std::string>{"frmSta.PageControl", "frmTicket.LMDPageControl1", "frmTicket.PageControl"}));
+
     // How many of each the windows hold.
     const std::map<std::string, int> expected = {
         {"TLMDDockButton", 22}, {"TLMDButton", 2},       {"TLMDDBNavigator", 1}, {"TLMDCheckBox", 42},
         {"TLMDRadioButton", 2}, {"TLMDScrollBox", 16},   {"TDBGridEh", 19},      {"TLMDTextButton", 105},
         {"TLMDSpinEdit", 4},    {"TLMDListComboBox", 3}, {"TLMDSimpleLabel", 1}, {"TLMDInformationLabel", 4},
-        {"TLMDEdit", 112},      {"TLMDLabel", 38},
+        {"TLMDEdit", 112},      {"TLMDLabel", 38},       {"TLMDSimplePanel", 2},
     };
     for (const auto& [kind, count] : expected) EXPECT_EQ(kinds[kind], count) << kind;
     EXPECT_EQ(glyphs, 15) << "the text buttons of the game selection, editing and rule dialogs show a glyph";
