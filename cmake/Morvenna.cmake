@@ -15,12 +15,12 @@ endfunction()
 
 # morvenna_test(<name> SOURCES ... [DEPS ...] [PROGRAM <program>] [QT OFFSCREEN|XVFB])
 # A GoogleTest executable test_<name>, registered as one CTest test so that ctest -j runs the executables in
-# parallel. Every test links the shared test support (temporary folders and installations, scripted answers).
+# parallel. Every test links the shared test support (temporary folders and installations, scripted answers), and
+# runs with a temporary folder of its own that its runner removes (cmake/RunTestGroup.cmake).
 # With PROGRAM the sources go into the executable test_<program> that the other tests of that PROGRAM share, from
 # this folder or others (compiled in a few unity batches instead of one per test, and linked once), and the CTest
-# test <name> runs there the test suites its own sources define (cmake/RunTestGroup.cmake). Tests that need a
-# process of their own (the counting allocator's, a registry's that must hold only its own entries) keep an
-# executable of their own.
+# test <name> runs there the test suites its own sources define. Tests that need a process of their own (the counting
+# allocator's, a registry's that must hold only its own entries) keep an executable of their own.
 # QT: the program makes the Qt application before its tests (tests/platform/backend/qt/QtTestMain.cpp); OFFSCREEN
 # runs it on Qt's offscreen platform, XVFB on an X server of its own with a window manager (run_under_xvfb.sh), which
 # every test of the group gets afresh. A program's tests all run on one kind of platform.
@@ -80,17 +80,19 @@ function(morvenna_test name)
     endforeach()
     target_link_libraries(${program} PRIVATE ${ARG_DEPS})
 
+    # Every test runs through the one runner, which gives the run a temporary folder of its own and removes it however
+    # the program ends; a program of its own runs as a group that holds all its suites.
+    string(REPLACE ";" "," source_list "${sources}")
+    set(groups)
     if(ARG_PROGRAM)
-        string(REPLACE ";" "," source_list "${sources}")
         # The program's groups, written out once every folder has added its own (morvenna_write_test_groups).
         set_property(GLOBAL APPEND PROPERTY MORVENNA_TEST_PROGRAMS ${program})
         set_property(GLOBAL APPEND PROPERTY MORVENNA_TEST_GROUPS_${program} "${name}=${source_list}")
-        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DGROUP=${name}
-                                      -DSOURCES=${source_list} -DGROUPS=${PROJECT_BINARY_DIR}/test_groups/${program}.txt
-                                      -DLAUNCHER=${launcher} -P ${MORVENNA_CMAKE_DIR}/RunTestGroup.cmake)
-    else()
-        add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${program}> --gtest_brief=1)
+        set(groups -DGROUPS=${PROJECT_BINARY_DIR}/test_groups/${program}.txt)
     endif()
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DGROUP=${name}
+                                  -DSOURCES=${source_list} ${groups} -DLAUNCHER=${launcher}
+                                  -P ${MORVENNA_CMAKE_DIR}/RunTestGroup.cmake)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 

@@ -1,5 +1,6 @@
 # Runs one group of tests in the test program it shares with other groups: the test suites that the group's sources
-# define, and no others (morvenna_test with PROGRAM registers it so).
+# define, and no others (morvenna_test with PROGRAM registers it so); a test program of its own runs the same way,
+# as the one group of its program, without GROUPS.
 #   cmake -DPROGRAM=<test program> -DGROUP=<name> -DSOURCES=<source>,<source>... [-DGROUPS=<file>]
 #         [-DLAUNCHER=<command>] -P RunTestGroup.cmake
 # GROUPS lists the program's groups, a line "<name>=<source>,<source>..." each: a suite that another group's files
