@@ -217,28 +217,34 @@ protected:
             }
         }
     }
-    void CheckLabel(const vcl::TComponent& form, const vcl::TComponent& label) {
-        const std::string where = form.Name() + "." + label.Name();
-        for (const ProgramForms_Label& l : ProgramForms_Labels) {
-            if (form.Name() != l.Form || label.Name() != l.Name) continue;
-            labelsSeen.push_back(where);
-            EXPECT_EQ(ProgramForms_Property(label, "FontFX.Style"), l.Style) << where;
-            EXPECT_EQ(ProgramForms_Property(label, "FontFX.LightDepth"), std::to_string(l.LightDepth)) << where;
-            EXPECT_EQ(ProgramForms_Property(label, "MultiLine"), l.MultiLine ? "True" : "False") << where;
-            return;
+    // The entry of the table for this control of this window, noted as seen; a failure when the table has none.
+    template <class Entry, size_t N>
+    const Entry* Listed(const Entry (&table)[N], const vcl::TComponent& form, const vcl::TComponent& control,
+                        std::vector<std::string>& seen, const char* what) {
+        const std::string where = form.Name() + "." + control.Name();
+        for (const Entry& e : table) {
+            if (form.Name() != e.Form || control.Name() != e.Name) continue;
+            seen.push_back(where);
+            return &e;
         }
-        ADD_FAILURE() << "a library label the windows do not have: " << where;
+        ADD_FAILURE() << "a " << what << " the windows do not have: " << where;
+        return nullptr;
+    }
+    void CheckLabel(const vcl::TComponent& form, const vcl::TComponent& label) {
+        const ProgramForms_Label* l = Listed(ProgramForms_Labels, form, label, labelsSeen, "library label");
+        if (!l) return;
+        const std::string where = form.Name() + "." + label.Name();
+        EXPECT_EQ(ProgramForms_Property(label, "FontFX.Style"), l->Style) << where;
+        EXPECT_EQ(ProgramForms_Property(label, "FontFX.LightDepth"), std::to_string(l->LightDepth)) << where;
+        EXPECT_EQ(ProgramForms_Property(label, "MultiLine"), l->MultiLine ? "True" : "False") << where;
     }
     void CheckPageControl(const vcl::TComponent& form, const vcl::TComponent& pages) {
+        const ProgramForms_PageControl* p =
+            Listed(ProgramForms_PageControls, form, pages, pageControlsSeen, "page control");
+        if (!p) return;
         const std::string where = form.Name() + "." + pages.Name();
-        for (const ProgramForms_PageControl& p : ProgramForms_PageControls) {
-            if (form.Name() != p.Form || pages.Name() != p.Name) continue;
-            pageControlsSeen.push_back(where);
-            EXPECT_EQ(ProgramForms_Property(pages, "MultiLine"), p.MultiLine) << where;
-            EXPECT_EQ(ProgramForms_Property(pages, "TabWidth"), std::to_string(p.TabWidth)) << where;
-            return;
-        }
-        ADD_FAILURE() << "a page control the windows do not have: " << where;
+        EXPECT_EQ(ProgramForms_Property(pages, "MultiLine"), p->MultiLine) << where;
+        EXPECT_EQ(ProgramForms_Property(pages, "TabWidth"), std::to_string(p->TabWidth)) << where;
     }
     // A window filled by one plain panel: the panel covers the client area exactly and takes no frame from it, so
     // every other control of the window, all of them on the panel, stands where it stood on the window.
