@@ -182,12 +182,13 @@ void TLMDDTD::BuildEntryTable() {
     byNameCount_ = entryTable_->Count();
     openById_.assign(byId_.size(), 0);
     ending_.assign(byId_.size(), 0);
-    inline_.assign(byId_.size(), 0);
-    unclosed_.assign(byId_.size(), {});
+    elementById_.assign(byId_.size(), nullptr);
+    markOpenById_.assign(byId_.size(), {});
     for (int i = 0; i < entryTable_->Count(); ++i) {
         auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
         if (entry->Kind != dtELEMENT) continue;
-        if (static_cast<TLMDElementEntry*>(entry)->Inline) inline_[static_cast<size_t>(entry->TagId)] = 1;
+        if (!elementById_[static_cast<size_t>(entry->TagId)])
+            elementById_[static_cast<size_t>(entry->TagId)] = static_cast<TLMDElementEntry*>(entry);
         for (size_t id = 0; id < ending_.size(); ++id)
             if (static_cast<TLMDElementEntry*>(entry)->EndsAt(static_cast<int>(id))) ending_[id] = 1;
     }
@@ -268,7 +269,21 @@ bool TLMDDTD::AtEndOfOpenElement(const TLMDElementEntry* Element, bool Open, boo
 }
 
 void TLMDDTD::MarkEndsThatFollow() {
-    for (std::vector<TLMDTagToken*>& tags : unclosed_) tags.clear();
+    // The elements open at each tag as far as the tags tell, innermost last: the blocks (the elements with content
+    // that are not inline) and the inline elements with their start tags. A block's start tag first closes the
+    // blocks above the innermost inline element that end before it; an end tag closes the innermost element of its
+    // name and all open above it. An inline element's end tag that meets a block opened since its start tag, still
+    // open, is stray there: the inline elements of its name below are left unmarked (holding the block, one would
+    // end at that tag).
+    markOpen_.clear();
+    markBlocks_.clear();
+    for (std::vector<int>& at : markOpenById_) at.clear();
+    const auto close = [this] {
+        const MarkOpen& top = markOpen_.back();
+        markOpenById_[static_cast<size_t>(top.Element->TagId)].pop_back();
+        if (!top.Element->Inline) markBlocks_.pop_back();
+        markOpen_.pop_back();
+    };
     const TLMDTokenBand* band = parser_->Band();
     for (int i = 0; i < band->Count(); ++i) {
         TLMDToken* token = band->GetItem(i);
@@ -277,16 +292,30 @@ void TLMDDTD::MarkEndsThatFollow() {
         tag->EndFollows = false;
         if (tag->NameStamp != stamp_) NumberTag(tag);
         const int id = tag->NameEnd ? tag->NameBare : tag->NameFull;
-        if (id < 0 || static_cast<size_t>(id) >= inline_.size() || !inline_[static_cast<size_t>(id)]) continue;
-        std::vector<TLMDTagToken*>& open = unclosed_[static_cast<size_t>(id)];
+        if (id < 0 || static_cast<size_t>(id) >= elementById_.size()) continue;
+        const TLMDElementEntry* element = elementById_[static_cast<size_t>(id)];
+        if (!element || !element->Rule) continue;
+        std::vector<int>& named = markOpenById_[static_cast<size_t>(id)];
         if (!tag->NameEnd) {
-            open.push_back(tag);
-        } else if (!open.empty()) {
-            open.back()->EndFollows = true;
-            open.pop_back();
+            if (!element->Inline)
+                while (!markOpen_.empty() && !markOpen_.back().Element->Inline && markOpen_.back().Element->EndsAt(id))
+                    close();
+            const int at = static_cast<int>(markOpen_.size());
+            named.push_back(at);
+            if (!element->Inline) markBlocks_.push_back(at);
+            markOpen_.push_back({element, element->Inline ? tag : nullptr});
+            continue;
         }
+        if (named.empty()) continue;
+        const int at = named.back();
+        if (element->Inline && !markBlocks_.empty() && markBlocks_.back() > at) {
+            for (auto k = named.rbegin(); k != named.rend() && markOpen_[static_cast<size_t>(*k)].Start; ++k)
+                markOpen_[static_cast<size_t>(*k)].Start = nullptr;
+            continue;
+        }
+        if (TLMDTagToken* start = markOpen_[static_cast<size_t>(at)].Start) start->EndFollows = true;
+        while (static_cast<int>(markOpen_.size()) > at) close();
     }
-    for (std::vector<TLMDTagToken*>& tags : unclosed_) tags.clear();
 }
 
 bool TLMDDTD::StartTagEndsInnermost() {

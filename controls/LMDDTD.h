@@ -27,7 +27,10 @@
 // "I" in the paragraph), when only inline elements, and elements that end there too, stand between. An element whose
 // start tag the parser put in (an implied paragraph around inline content) ends none that way: a font wrapped
 // around a page's paragraphs holds them. Nor is an inline element ended by a tag its content can hold when its own
-// end tag closes it later in the document: a link written around a heading in a paragraph holds the heading.
+// end tag closes it later in the same block, every block opened after its start tag closed again before that end tag:
+// a link written around a heading in a paragraph holds the heading. One whose end tag stands in a block it would hold
+// still open there (a paragraph begun in a link, an item or a cell begun in a bold text) ends before the block, and
+// the end tag is stray where it stands, so the text after it stays in that block.
 //
 // Every document is matched in bounded time: elements nest at most MaxDepth deep, and a document's match may try
 // at most StepBudget(tokens) entry points. Past either bound, elements fail where they stand and the exception
@@ -282,13 +285,20 @@ private:
     std::vector<int> bareOf_;   // by number: the number of the name without the "/" of an end tag
     std::vector<int> openById_; // by number: how many elements of that name have their content being read
     std::vector<char> ending_;  // by number: a tag of some element's end-tag list
-    std::vector<char> inline_;  // by number: the name of an inline element
-    // Marks each start tag of an inline element in the band that its own end tag closes later (EndFollows), pairing
-    // each end tag with the innermost start tag of its name not closed yet.
+    std::vector<const TLMDElementEntry*> elementById_; // by number: the element of that name, or nullptr
+    // Marks each start tag of an inline element in the band that its own end tag closes later in the same block
+    // (EndFollows): every block opened after it is closed again before that end tag, so holding them the element
+    // ends where it is written.
     void MarkEndsThatFollow();
-    std::vector<std::vector<TLMDTagToken*>> unclosed_; // by number: MarkEndsThatFollow's start tags not closed yet
-    int byNameCount_ = -1;                             // the table's count when byId_ was made
-    int builtVersion_ = -1;                            // the definitions' version the table was made from
+    struct MarkOpen {
+        const TLMDElementEntry* Element;
+        TLMDTagToken* Start; // an inline element's start tag, nullptr when it can be marked no more
+    };
+    std::vector<MarkOpen> markOpen_;             // MarkEndsThatFollow's open elements, innermost last
+    std::vector<int> markBlocks_;                // the places of the blocks among them
+    std::vector<std::vector<int>> markOpenById_; // by number: the places of the open elements of that name
+    int byNameCount_ = -1;                       // the table's count when byId_ was made
+    int builtVersion_ = -1;                      // the definitions' version the table was made from
     // Marks the tags numbered by the current match (and table); a new one is taken for every match.
     uint32_t stamp_ = 0;
     void NewStamp();

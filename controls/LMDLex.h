@@ -109,7 +109,8 @@ public:
     int32_t NameFull = -1, NameBare = -1;
     uint32_t NameStamp = 0;
     bool NameEnd = false;
-    // Also kept by the grammar engine, for a start tag of an inline element: its own end tag closes it later.
+    // Also kept by the grammar engine, for a start tag of an inline element: its own end tag closes it later in the
+    // same block.
     bool EndFollows = false;
 
 protected:

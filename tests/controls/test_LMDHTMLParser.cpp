@@ -449,6 +449,11 @@ TEST(HTMLParser, ReadsHandWrittenPagesWhole) {
         {"a form's script and style", "<form><script>s</script><style>t</style>go <b>now</b><p>then</form>",
          "go@0 now@0 then@1"},
         {"a form's field set", "<form><fieldset>f<legend>L</legend>in</fieldset>out</form>", "out"},
+        {"a link around a paragraph's start", "<p>a <a href=x>b<p>c</a> d", "a@0 b@0 c@1 d@1"},
+        {"a B around a paragraph's start", "<p><b>x<p>y</b>z", "x@0 yz@1"},
+        {"a font around a paragraph's start", "<p>a <font color=red>b<p>c</font> d<p>e", "a@0 b@0 c@1 d@1 e@2"},
+        {"a B closed in a cell and after the table", "<p><b>one<table><tr><td>c</b><td>d</table>e</b>",
+         "one@0 c@1 d@1 e@2"},
     };
     for (const Case& c : cases) {
         const bool lines = std::string(c.words).find('@') != std::string::npos;
@@ -466,6 +471,12 @@ TEST(HTMLParser, ReadsHandWrittenPagesWhole) {
               "Text('Title' link=x size=16) Text('after' size=10)");
     EXPECT_EQ(HTMLTexts("<ul><li><b>a<li>b</ul><p><b>c</b>"),
               "Text('a' size=10 style=1) Text('b' size=10) Text('c' size=10 style=1)");
+    // An end tag inside a table or a list that the element's start tag stands before is stray there: the table and
+    // the list keep all their cells and items.
+    EXPECT_EQ(HTMLOutline("<p><b>one<table><tr><td>c</b><td>d</table>e</b>"),
+              "[P: 'one'] [TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'c']] [TLMDCell: [P: 'd']]]] [P: 'e' {</b >}]");
+    EXPECT_EQ(HTMLOutline("<p><a href=x><ul><li>one</a><li>two</ul><p>after"),
+              "[P] [L: [I: [P: 'one']] [I: [P: 'two']]] [P: 'after']");
     // The form's text stands in a paragraph with its controls.
     EXPECT_EQ(HTMLOutline("<form>name: <input> <input type=submit></form>"),
               "[P: 'name:' ' ' TLMDEmbdControl ' ' TLMDEmbdControl]");
