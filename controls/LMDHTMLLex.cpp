@@ -122,6 +122,19 @@ template <class Reader> void HTMLLex_SkipBlanks(Reader& In) {
     }
 }
 
+// Passes the byte-order mark of a page saved in UTF-16 at the start of the input: FF FE (little-endian) or FE FF
+// (big-endian), before the end or before a character whose other byte is a NUL. Anything else stays text.
+template <class Reader> void HTMLLex_SkipByteOrderMark(Reader& In) {
+    const auto byte = [&In] { return In.Eof() ? -1 : static_cast<unsigned char>(In.Next()); };
+    const int first = byte(), second = byte();
+    bool mark = false;
+    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
+        const int high = byte(), low = byte();
+        mark = high < 0 || (first == 0xFF ? low == 0 : high == 0);
+    }
+    In.MoveTo(mark ? 2 : 0);
+}
+
 char HTMLLex_Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -163,6 +176,7 @@ template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
         if (rawStream_ == In.Id() && rawAt_ == In.Position() && !In.Eof())
             if (TLMDToken* text = ReadRawTextWith(In, element)) return text;
     }
+    if (In.Position() == 0) HTMLLex_SkipByteOrderMark(In);
     // A word that reads as empty (a NUL byte) is passed over: the loop reads the next token.
     std::string word;
     for (;;) {
@@ -174,8 +188,8 @@ template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
         }
         const char c = In.Next();
         if (blanks.Contains(c)) {
-            In.Back();
-            In.SkipSpaces();
+            // (the NUL bytes among the blanks too: a line end in UTF-16 is one blank, as in bytes)
+            HTMLLex_SkipBlanks(In);
             In.Synced();
             return new TLMDTextToken(" ");
         }
@@ -368,9 +382,14 @@ TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined)
         return HTMLLex_StartsTag(next) || (next == '~' && characterAfter(k) == '~');
     };
     int64_t i = position;
+    if (i == 0) {
+        HTMLLex_MemoryReader start(*this, Stream, data, size, 0);
+        HTMLLex_SkipByteOrderMark(start);
+        i = start.Position();
+    }
     while (i < size && !tagAt(i)) {
         if (blanks.Contains(data[i])) {
-            while (i < size && blanks.Contains(data[i])) ++i;
+            while (i < size && (blanks.Contains(data[i]) || data[i] == 0)) ++i;
             Joined += ' ';
             continue;
         }

@@ -1,7 +1,8 @@
 // The lexer of HTML captions and documents: text (a run of blanks becomes one " "), tags with their attributes
 // (each value's stream position kept with it), comments (a tag "!--" whose one attribute line is the comment text)
-// and the end of the input. Bytes are taken as they come, but NUL bytes are dropped wherever they stand, so a page
-// of ASCII saved in UTF-16 reads as the same page in bytes; an unfinished tag at the end is dropped.
+// and the end of the input. Bytes are taken as they come, but NUL bytes are dropped wherever they stand (a run of
+// blanks among them is still one " "), and so is a UTF-16 byte-order mark at the start of the input, so a page of
+// ASCII saved in UTF-16 reads as the same page in bytes; an unfinished tag at the end is dropped.
 //
 // A "<" starts a tag only before a letter, "/", "!", "?" or the "~~" of a variable: hand-written text compares
 // ("a < b", "i<9") without escaping it. A script, a style, a title or a text area holds text up to its own end tag,

@@ -104,6 +104,19 @@ inline std::string LexTokens(TLMDLex& Lex, const std::string& Text,
     return out + "...";
 }
 
+// The text with a NUL byte after (little-endian) or before (big-endian) each of its characters, as a page of ASCII
+// saved in UTF-16 holds it; with Mark, after the byte-order mark a UTF-16 file begins with.
+inline std::string Utf16Page(const std::string& Text, bool BigEndian, bool Mark = false) {
+    std::string out;
+    if (Mark) out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : Text) {
+        if (BigEndian) out += '\0';
+        out += c;
+        if (!BigEndian) out += '\0';
+    }
+    return out;
+}
+
 // "[P: 'ab ' 'cd'][P: 'ef']": the document's lists in brackets (P paragraph, L list, I item, R repeat, and the
 // class name for others), text pieces quoted, rules "-", line breaks "/", images "img".
 std::string Outline(const TLMDBaseText* node);

@@ -1,5 +1,6 @@
 // The HTML lexer: blanks, words, tags with attributes and value positions, comments, and input that ends in the
 // middle of a tag or holds NUL bytes.
+#include "TextModelTestSupport.h"
 #include "controls/LMDHTMLLex.h"
 #include "platform/rtl/Classes.h"
 
@@ -152,18 +153,6 @@ TEST(HTMLLex, ReadsTheTextOfAScriptToItsOwnEndTag) {
     EXPECT_EQ(HTMLLex_Tokens(page), "<script> 'a' <b> <script> 'a' <b> <script> 'a' <b> $");
 }
 
-// The page with a NUL byte after (little-endian) or before (big-endian) each of its characters, as a page of
-// ASCII saved in UTF-16 holds it.
-std::string HTMLLex_Utf16(const std::string& text, bool BigEndian) {
-    std::string out;
-    for (char c : text) {
-        if (BigEndian) out += '\0';
-        out += c;
-        if (!BigEndian) out += '\0';
-    }
-    return out;
-}
-
 std::string HTMLLex_WithoutPositions(std::string tokens) {
     for (size_t at = tokens.find('@'); at != std::string::npos; at = tokens.find('@', at)) {
         size_t end = at + 1;
@@ -173,8 +162,9 @@ std::string HTMLLex_WithoutPositions(std::string tokens) {
     return tokens;
 }
 
-// The lexer drops NUL bytes wherever it looks at a character: a page saved in UTF-16 cuts the tokens the same page
-// saved in bytes does (the values' positions aside, which count the stream's bytes).
+// The lexer drops NUL bytes wherever it looks at a character, and the byte-order mark at the start: a page saved in
+// UTF-16 cuts the tokens the same page saved in bytes does (the values' positions aside, which count the stream's
+// bytes), a line end or a run of blanks giving one blank.
 TEST(HTMLLex, ReadsAPageSavedInUtf16AsTheSamePageInBytes) {
     struct Case {
         const char* page;
@@ -186,13 +176,22 @@ TEST(HTMLLex, ReadsAPageSavedInUtf16AsTheSamePageInBytes) {
         {"<!-- note --><b>x</b><!--y-->z", "<!--     note --> <b> 'x' </b> <!--> 'z' $"},
         {"<script>if (a<b) x();</script><title>T</title>", "<script> 'if (a<b) x();' </script> <title> 'T' </title> $"},
         {"a < b <~~V> <~ c", "'a' ' ' '<' ' ' 'b' ' ' <~~V> ' ' '<~' ' ' 'c' $"},
+        {"<p>one\r\ntwo</p>\r\n", "<p> 'one' ' ' 'two' </p> ' ' $"},
+        {"a \t \r\n  b\r\n\r\n<b>c</b> \n x", "'a' ' ' 'b' ' ' <b> 'c' </b> ' ' 'x' $"},
+        {"\r\n<html>", "' ' <html> $"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(HTMLLex_WithoutPositions(HTMLLex_Tokens(c.page)), c.tokens) << c.page;
         for (bool bigEndian : {false, true})
-            EXPECT_EQ(HTMLLex_WithoutPositions(HTMLLex_Tokens(HTMLLex_Utf16(c.page, bigEndian))), c.tokens)
-                << c.page << (bigEndian ? " big-endian" : " little-endian");
+            for (bool mark : {false, true})
+                EXPECT_EQ(HTMLLex_WithoutPositions(HTMLLex_Tokens(controls_test::Utf16Page(c.page, bigEndian, mark))),
+                          c.tokens)
+                    << c.page << (bigEndian ? " big-endian" : " little-endian") << (mark ? " with its mark" : "");
     }
+    // The mark alone is an empty page; the same two bytes before a character of one byte are text.
+    EXPECT_EQ(HTMLLex_Tokens("\xFF\xFE"), "$");
+    EXPECT_EQ(HTMLLex_Tokens("\xFE\xFF"), "$");
+    EXPECT_EQ(HTMLLex_Tokens("\xFF\xFE<p>"), "'\xFF\xFE' <p> $");
 }
 
 TEST(HTMLLex, ReadsCommentsAsOneTag) {
@@ -233,8 +232,10 @@ TEST(HTMLLex, ReadsARunOfTextAsItsTokensJoined) {
         "a <",
         "a < b<=c <p>",
         "a <~ b<~~v>",
-        HTMLLex_Utf16("two words<b>", false),
-        HTMLLex_Utf16("a < b<p>", true),
+        controls_test::Utf16Page("two words<b>", false),
+        controls_test::Utf16Page("a < b<p>", true),
+        controls_test::Utf16Page("one\r\n \ttwo\r\n<p>", false, true),
+        controls_test::Utf16Page("one  \r\ntwo", true),
     };
     for (const std::string& text : cases) {
         std::string tokens;

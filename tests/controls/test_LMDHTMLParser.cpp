@@ -482,6 +482,23 @@ TEST(HTMLParser, ReadsHandWrittenPagesWhole) {
               "[P: 'name:' ' ' TLMDEmbdControl ' ' TLMDEmbdControl]");
 }
 
+// A page saved in UTF-16, with its byte-order mark or without, makes the model the same page in bytes makes: its
+// line ends and runs of blanks one blank each, the mark no text.
+TEST(HTMLParser, ReadsAPageSavedInUtf16AsTheSamePageInBytes) {
+    const std::string page = "<!DOCTYPE html>\r\n<html><head><title>UTF-16</title><!-- note --></head>\r\n<body>\r\n"
+                             "<p align=\"center\">one <b>two</b>  &amp; <a href=\"x y\">link</a><br/>\r\n"
+                             "a &lt; b\r\n  three\tfour</p>\r\n<ul><li>item\r\n</ul>\r\nlast\r\n</body></html>\r\n";
+    const std::string outline = HTMLOutline(page), texts = HTMLTexts(page);
+    ASSERT_EQ(HTMLWords(page, true), "one@0 two@0 &@0 link@0 a@1 <@1 b@1 three@1 four@1 item@2 last@3");
+    for (bool bigEndian : {false, true})
+        for (bool mark : {false, true}) {
+            const std::string utf16 = Utf16Page(page, bigEndian, mark);
+            const std::string how = std::string(bigEndian ? "big-endian" : "little-endian") + (mark ? ", marked" : "");
+            EXPECT_EQ(HTMLOutline(utf16), outline) << how;
+            EXPECT_EQ(HTMLTexts(utf16), texts) << how;
+        }
+}
+
 TEST(HTMLParser, ExpandsRepeatsIntoTheModel) {
     EXPECT_EQ(HTMLOutline("<repeat count=3>x </repeat>"), "[P: 'x' ' ' 'x' ' ' 'x' ' ']");
     EXPECT_EQ(HTMLOutline("<repeat count=2><repeat count=3>y</repeat></repeat>"), "[P: 'y' 'y' 'y' 'y' 'y' 'y']");
