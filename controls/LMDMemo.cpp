@@ -190,6 +190,7 @@ void TLMDCustomMemo::SetWordWrap(bool Value) {
     CountRows();
     SetScrollBars(scrollBars_);
     Invalidate();
+    Memo_FollowLayout();
 }
 
 void TLMDCustomMemo::SetLined(bool Value) {
@@ -455,6 +456,13 @@ void TLMDCustomMemo::Resize() {
     TLMDBaseEdit::Resize();
     Memo_AlignBars();
     if (Memo_Wraps()) CountRows();
+    Memo_FollowLayout();
+}
+
+// The rows laid out anew (another width, another height, wrapping on or off) may leave the caret of the focused memo
+// outside the view: the view goes to it. (A repaint alone never moves the view.)
+void TLMDCustomMemo::Memo_FollowLayout() {
+    if (Focused()) SetCaret();
 }
 
 int TLMDCustomMemo::Memo_RowsThatFit() {
@@ -839,7 +847,8 @@ void TLMDCustomMemo::SetCaret() {
     Memo_PlaceCaret();
 }
 
-// The caret where its character is shown (off the rows when they do not show it); the view stays.
+// The caret where its character is shown (off the rows when they do not show it); the view stays. A memo without the
+// focus reports its caret's row but moves no caret.
 void TLMDCustomMemo::Memo_PlaceCaret() {
     if (!HandleAllocated() || !measured_) return;
     const int caret = CursorPos();
@@ -849,13 +858,15 @@ void TLMDCustomMemo::Memo_PlaceCaret() {
         if (visible_[k] == r.Start) index = static_cast<int>(k);
     const TRect t = MemoTextRect();
     const int x = Memo_RowLeft(r, t) + Memo_PrefixWidth(r, caret - r.Start);
+    // (The window layer shows one caret, the focused control's.)
+    const bool owner = Focused();
     if (index < 0) {
         // Scrolled away: the caret waits above or below the text rectangle.
         index = r.Start < firstVisible_ ? -2 : static_cast<int>(visible_.size()) + 1;
-        SetLMDCaretPos(x, t.Top + index * rowHeight_);
+        if (owner) SetLMDCaretPos(x, t.Top + index * rowHeight_);
         return;
     }
-    SetLMDCaretPos(x, t.Top + index * rowHeight_);
+    if (owner) SetLMDCaretPos(x, t.Top + index * rowHeight_);
     const int row = topRow_ + index;
     if (row != caretRow_) {
         caretRow_ = row;

@@ -246,6 +246,7 @@ private:
     int Memo_RowsThatFit();
     void Memo_MakeCursorVisible();
     void Memo_PlaceCaret();
+    void Memo_FollowLayout();
     void Memo_ResetView();
     void Memo_CaretToRowColumn(const Row& R, int Column);
     int Memo_Column();

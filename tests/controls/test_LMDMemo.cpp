@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -394,6 +395,67 @@ TEST_F(MemoTest, TheCaretAndTheViewStayTogether) {
     memo->Perform(wm::EM_SCROLLCARET, 0, 0);
     EXPECT_EQ(memo->TopRow(), 1);
     EXPECT_EQ(CaretInText().Y, 0);
+}
+
+// Rows laid out anew (wrapping turned off, a memo made shorter) bring the focused memo's view to its caret.
+TEST_F(MemoTest, TheViewFollowsTheCaretWhenTheRowsAreLaidOutAnew) {
+    // The caret at the end of " tail" after 40 "a": with wrapping off its row is 270 pixels wide.
+    FocusWithText(std::string(40, 'a') + " tail");
+    memo->SetCursorPos(46);
+    memo->SetWordWrap(false);
+    framework.wm.pump();
+    EXPECT_EQ(memo->HorizontalOffset(), 45 * 6 - 60);
+    EXPECT_EQ(CaretInText().X, 60);
+    // The caret on the last row shown, and the memo made 40 pixels shorter.
+    memo->SetWordWrap(true);
+    memo->Lines()->SetTextStr(ThirtyRows());
+    const int rowHeight = 15;
+    ASSERT_EQ(memo->MemoTextRect().Height() / rowHeight, 6);
+    memo->SetCursorPos(1 + 7 * 9); // the start of "row 9", the tenth row
+    framework.wm.pump();
+    ASSERT_EQ(memo->TopRow(), 5);
+    ASSERT_EQ(CaretInText().Y, 5 * rowHeight);
+    memo->SetHeight(memo->Height() - 40);
+    framework.wm.pump();
+    ASSERT_EQ(memo->MemoTextRect().Height() / rowHeight, 3);
+    EXPECT_EQ(memo->TopRow(), 8);
+    EXPECT_EQ(CaretInText().Y, 2 * rowHeight);
+}
+
+// The window layer shows one caret, the focused control's: what a memo without the focus does (a repaint, a caret
+// moved or scrolled to, a new layout) leaves it where the focused memo put it.
+TEST_F(MemoTest, AMemoWithoutTheFocusLeavesTheCaretAlone) {
+    auto* other = new TLMDMemo(form);
+    other->Font()->SetName("Test Box");
+    other->SetParent(form);
+    other->SetBounds(200, 8, 120, 100);
+    other->Lines()->SetTextStr(ThirtyRows());
+    FocusWithText("one two three");
+    memo->SetCursorPos(3);
+    framework.wm.pump();
+    wm::TPoint focused;
+    wm::GetCaretPos(&focused);
+    ASSERT_GT(focused.X, memo->MemoTextRect().Left);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a repaint", [&] { other->Repaint(); }},
+        {"EM_SCROLLCARET", [&] { other->Perform(wm::EM_SCROLLCARET, 0, 0); }},
+        {"its caret moved", [&] { other->SetCursorPos(150); }},
+        {"its rows scrolled", [&] { other->Perform(wm::EM_LINESCROLL, 0, -3); }},
+        {"a new size", [&] { other->SetHeight(other->Height() - 20); }},
+        {"wrapping turned off", [&] { other->SetWordWrap(false); }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        framework.wm.pump();
+        wm::TPoint caret;
+        wm::GetCaretPos(&caret);
+        EXPECT_EQ(caret.X, focused.X) << c.what;
+        EXPECT_EQ(caret.Y, focused.Y) << c.what;
+    }
+    EXPECT_TRUE(memo->Focused());
 }
 
 TEST_F(MemoTest, AutomaticScrollBarsShowWhenNeeded) {
