@@ -328,8 +328,9 @@ void LMDMailTo(const std::string& Address, const std::string& Subject) {
 namespace {
 
 // Whether an address begins with a scheme: a letter, then letters, digits, "+", "-" or ".", then ":" followed by "//"
-// ("https://", "ftp://", "file:///") or by no digit and with no "." in the name ("mailto:", "news:"). So
-// "example.org:8080" and "localhost:8080" name a host and a port, not a scheme.
+// ("https://", "ftp://", "file:///") or, with no "." in the name, by anything but a port ("mailto:", "news:",
+// "geo:52.1,4.3", "tel:0123456"). A port is a number from 0 to 65535, one to five digits and nothing else up to "/",
+// "?", "#" or the end, so "example.org:8080/draws" and "localhost:8080" name a host and a port, not a scheme.
 bool Procs_NamesScheme(std::string_view Address) {
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -346,11 +347,16 @@ bool Procs_NamesScheme(std::string_view Address) {
     if (colon >= Address.size() || Address[colon] != ':') return false;
     const std::string_view rest = Address.substr(colon + 1);
     if (rest.starts_with("//")) return true;
-    return !dotted && (rest.empty() || !digit(rest[0]));
+    const std::string_view port = rest.substr(0, rest.find_first_of("/?#"));
+    const bool isPort = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), digit) &&
+                        std::stoi(std::string(port)) <= 65535;
+    return !dotted && !isPort;
 }
 
 } // namespace
 
 void LMDJumpTo(const std::string& Address, bool NoPrefix) {
-    rtl::Desktop().Open(!NoPrefix && !Procs_NamesScheme(Address) ? "http://" + Address : Address);
+    // Blanks around an address (pasted or typed with it) are no part of it.
+    const std::string address = rtl::Trim(Address);
+    rtl::Desktop().Open(!NoPrefix && !Procs_NamesScheme(address) ? "http://" + address : address);
 }

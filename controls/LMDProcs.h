@@ -119,6 +119,7 @@ void LMDCheckSystemMenu(TLMDSysMenuEntries Entries, ILMDSystemMenu* Menu, bool A
 // Opens "mailto:" + Address (with "?subject=" + Subject when there is one) with the desktop's opener
 // (rtl::Desktop()); an address that holds "mailto:" already is opened as it is. The result is not looked at.
 void LMDMailTo(const std::string& Address, const std::string& Subject);
-// Opens Address with the desktop's opener, with "http://" in front unless NoPrefix or the address begins with a
-// scheme of its own ("https://", "ftp://", "file://", "mailto:"); a host with a port ("example.org:8080") has none.
+// Opens Address, without the blanks around it, with the desktop's opener, with "http://" in front unless NoPrefix or
+// the address begins with a scheme of its own ("https://", "ftp://", "file://", "mailto:", "tel:"); a host with a port
+// ("example.org:8080") has none.
 void LMDJumpTo(const std::string& Address, bool NoPrefix);

@@ -238,6 +238,15 @@ TEST(LMDJumpTo, PutsHttpBeforeAnAddressThatNamesNoSchemeOnly) {
         {"example.org:8080/draws", "http://example.org:8080/draws"}, // a host and its port
         {"localhost:8080", "http://localhost:8080"},
         {"www.example.org/?from=http://example.com", "http://www.example.org/?from=http://example.com"},
+        // A digit after the colon begins a port only when digits alone follow, up to the path, query or fragment.
+        {"mailto:1ann@example.org", "mailto:1ann@example.org"},
+        {"geo:52.1,4.3", "geo:52.1,4.3"},
+        {"tel:0123456", "tel:0123456"}, // more than a port can be
+        {"localhost:8080?draw=12", "http://localhost:8080?draw=12"},
+        {"localhost:8080#last", "http://localhost:8080#last"},
+        // Blanks around the address are no part of it.
+        {" http://example.org", "http://example.org"},
+        {"\twww.example.org \n", "http://www.example.org"},
     };
     for (const Case& c : cases) {
         RecordingDesktop desktop;
