@@ -277,10 +277,18 @@ int TLMDCustomEdit::Edit_FirstEndingAfter(int X, int Count) {
     return lo;
 }
 
+bool TLMDCustomEdit::Edit_Fits() {
+    return Edit_TextWidth() <= TextRect().Right - TextRect().Left;
+}
+
+void TLMDCustomEdit::Edit_SettleOffset() {
+    if (Alignment() != taLeftJustify && ScrollOffset() != 0 && Edit_Fits()) SetScrollOffset(0);
+}
+
 int TLMDCustomEdit::Edit_TextLeft(int L, int R) {
     // A text wider than the text rectangle starts at its left and scrolls as a left-aligned one: aligned right or
     // centred, its start would lie left of the box with no offset to scroll back to it.
-    if (Edit_TextWidth() > TextRect().Right - TextRect().Left) return L;
+    if (!Edit_Fits()) return L;
     switch (Alignment()) {
     case taRightJustify: return R - Edit_TextWidth();
     case taCenter: return L + (R - L - Edit_TextWidth()) / 2;
@@ -299,6 +307,7 @@ int TLMDCustomEdit::Edit_CaretX(int B, int Pos) {
 
 void TLMDCustomEdit::SetCaret() {
     if (!Focused() || !Caret()->Shown()) return;
+    Edit_SettleOffset();
     const int L = TextRect().Left, R = TextRect().Right, T = TextRect().Top;
     int b = Edit_TextLeft(L, R);
     int x = Alignment() == taRightJustify ? R : Alignment() == taCenter ? L + (R - L) / 2 : L;
@@ -310,7 +319,7 @@ void TLMDCustomEdit::SetCaret() {
     b -= 1;
     const bool empty = displayText_.empty();
     if (!empty) x = Edit_CaretX(b, CursorPos());
-    if (x > R) {
+    if (x > R && (Alignment() == taLeftJustify || !Edit_Fits())) {
         SetScrollOffset(ScrollOffset() + x - R + L + 2);
         DrawText(-1);
     } else if (x < L && ScrollOffset() != 0) {
@@ -322,6 +331,7 @@ void TLMDCustomEdit::SetCaret() {
 }
 
 int TLMDCustomEdit::CalcMousePos(const gdi::TPoint& Point) {
+    Edit_SettleOffset();
     const int n = LMDEditCharCount(displayText_);
     const int x0 = Edit_TextLeft(TextRect().Left, TextRect().Right) - ScrollOffset();
     // The middle of character p lies at x0 + width of the first p characters - (width of character p) div 2; the
@@ -372,6 +382,7 @@ void TLMDCustomEdit::Paint() {
 
 void TLMDCustomEdit::DrawText(int) {
     if (IsUpdating() || IsLoadingOrGoing() || !HandleAllocated()) return;
+    Edit_SettleOffset();
     const bool shown = Caret()->Shown();
     Caret()->Disable();
     TCanvas* c = TargetCanvas();

@@ -157,6 +157,12 @@ private:
     int Edit_FirstEndingAfter(int X, int Count);
     // The x of the caret before character Pos with the text starting at B.
     int Edit_CaretX(int B, int Pos);
+    // Whether the display text is no wider than TextRect.
+    bool Edit_Fits();
+    // A right-aligned or centred text that fits stands where its alignment puts it and never scrolls: an offset left
+    // from when it was wider (before typing over it, deleting, pasting, undoing, a wider edit) goes back to 0. The
+    // drawing, the caret and the mouse settle it before they use the offset.
+    void Edit_SettleOffset();
     // The left of the text in a rectangle from L to R after the alignment; L for a text wider than TextRect.
     int Edit_TextLeft(int L, int R);
 

@@ -1,8 +1,8 @@
 // The single-line edit: a pick-field form like the ticket window's driven by typed keys (two-digit fields that move
 // on at the second digit, Enter as Tab, red under the mouse), password display, sideways scrolling of a long
-// condition text with the caret at both ends (also aligned right or centred), point-to-position on the fixed test font
-// and on a proportional font, the caret of a right-aligned empty edit, auto size, the custom-button strip, and pictures
-// of the looks.
+// condition text with the caret at both ends (also aligned right or centred, and back to the alignment once the text
+// fits), point-to-position on the fixed test font and on a proportional font, the caret of a right-aligned empty edit,
+// auto size, the custom-button strip, and pictures of the looks.
 #include "EditTestSupport.h"
 
 #include "controls/LMD3DCaption.h"
@@ -15,6 +15,8 @@
 #include "platform/wm/Caret.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/StdControls.h"
+
+#include <functional>
 
 namespace bases_test {
 namespace {
@@ -193,6 +195,83 @@ TEST_F(CustomEditTest, ALongTextAlignedRightOrCentredCanBeReadFromItsStart) {
                 differences += surface().GetPixel(a.Left + x, a.Top + y) != surface().GetPixel(b.Left + x, b.Top + y);
         EXPECT_EQ(differences, 0);
     }
+}
+
+TEST_F(CustomEditTest, AnAlignedTextThatFitsAgainStandsWhereItsAlignmentPutsItWithTheCaretAtIt) {
+    // Wider than the edit, a right-aligned or centred text scrolls; once an edit makes it fit again, it goes back to
+    // its alignment, unscrolled: it is drawn there, the caret stands after its last character and a click on its
+    // second character's right half puts the caret after that character. E2, below, takes the focus for the picture.
+    std::string digits;
+    for (int i = 0; i < 20; ++i) digits += "0123456789";
+    struct Case {
+        const char* name;
+        std::string text;           // before
+        std::function<void()> edit; // run with the caret at the end
+        const char* after;
+    };
+    const Case cases[] = {
+        {"typing over a selection", digits,
+         [this] {
+             Chord({wm::VK_CONTROL, 'A'});
+             Type("42");
+         },
+         "42"},
+        {"backspace", digits.substr(0, 25),
+         [this] {
+             for (int i = 0; i < 15; ++i) Tap(wm::VK_BACK);
+         },
+         "0123456789"},
+        {"paste over a selection", digits,
+         [this] {
+             Clipboard()->SetAsText("4711");
+             Chord({wm::VK_CONTROL, 'A'});
+             Chord({wm::VK_CONTROL, 'V'});
+         },
+         "4711"},
+        {"undo", "0123456789",
+         [this] {
+             Clipboard()->SetAsText(std::string(20, '7'));
+             Chord({wm::VK_CONTROL, 'V'});
+             E(1)->Undo();
+         },
+         "0123456789"},
+        {"a wider edit", digits.substr(0, 25), [this] { E(1)->SetWidth(200); }, "0123456789012345678901234"},
+    };
+    for (TAlignment alignment : {taRightJustify, taCenter})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(alignment == taCenter ? "centred, " : "right, ") + c.name);
+            ShowForm(2, "    MaxLength = 102400\n");
+            E(2)->SetTop(40);
+            TLMDEdit* e = E(1);
+            e->SetAlignment(alignment);
+            e->SetText(c.text);
+            Focus(e);
+            Tap(wm::VK_END);
+            c.edit();
+            app.pump();
+            ASSERT_EQ(e->GetText(), c.after);
+            const gdi::TRect t = e->TextRect();
+            const int w = 6 * static_cast<int>(std::string(c.after).size());
+            const int left = alignment == taRightJustify ? t.Right - w : t.Left + (t.Width() - w) / 2;
+            EXPECT_EQ(e->ScrollOffset(), 0);
+            EXPECT_EQ(Caret().X, left + w);
+            EXPECT_EQ(ClickAt(e, left + 6 + 4), 3);
+            // A character of the test font inks columns 1..4 of its 6.
+            Focus(E(2));
+            e->Repaint();
+            const gdi::TRect window = WindowInSurface(e);
+            const int border = (e->Width() - e->ClientWidth()) / 2;
+            int first = INT32_MAX, last = INT32_MIN;
+            for (int y = t.Top; y < t.Bottom; ++y)
+                for (int x = 0; x < e->ClientWidth(); ++x)
+                    if (surface().GetPixel(window.Left + border + x, window.Top + border + y) !=
+                        gdi::ColorToRGB(gdi::clWindow)) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            EXPECT_EQ(first, left + 1);
+            EXPECT_EQ(last, left + w - 2);
+        }
 }
 
 TEST_F(CustomEditTest, ALongTextScrolledFarShowsTheSameAsAShortOneAtTheSamePlaceOfItsPattern) {
