@@ -548,6 +548,9 @@ protected:
     // selection grows by one character to the left (when the whole text is selected, to the last character alone),
     // so the searched prefix shrinks by one.
     std::optional<std::string> IncrementalSearchText(const std::string& Str);
+    // After a search for Searched found the edit's text: its own characters, as many as Searched has (folded, they
+    // need not be as many bytes), stand before the selected rest.
+    void SelectSearchedRest(const std::string& Searched);
     // A drag that began on the edit or one of its buttons (Sender, holding the mouse capture) is handed over to the
     // open drop-down List once the pointer enters ScreenArea: Sender lets the capture go and List gets a left-button
     // press at that point, so it tracks the mouse from there and the release chooses the row under it. True when the

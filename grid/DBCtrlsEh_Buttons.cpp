@@ -305,6 +305,14 @@ std::optional<std::string> TCustomDBEditEh::IncrementalSearchText(const std::str
     return text.substr(0, start) + Str;
 }
 
+void TCustomDBEditEh::SelectSearchedRest(const std::string& Searched) {
+    if (!HandleAllocated()) return;
+    const std::string text = EditText();
+    const int searched = static_cast<int>(rtl::Utf8Prefix(text, rtl::Utf8CharCount(Searched)).size());
+    SetSelStart(searched);
+    SetSelLength(static_cast<int>(text.size()) - searched);
+}
+
 void TCustomDBEditEh::InternalSetControlText(const std::string& AText) {
     settingControlText_ = true;
     struct Done {

@@ -277,14 +277,7 @@ bool TCustomDBComboBoxEh::LocateStr(const std::string& Str, bool PartialKey) {
         }
         if (found >= 0) {
             InternalSetItemIndex(found);
-            if (HandleAllocated()) {
-                // The item's own characters as many as were searched stand before the selected rest.
-                const std::string text = EditText();
-                const int length = static_cast<int>(text.size());
-                const int searched = static_cast<int>(rtl::Utf8Prefix(text, rtl::Utf8CharCount(Str)).size());
-                SetSelStart(searched);
-                SetSelLength(length - searched);
-            }
+            SelectSearchedRest(Str);
         } else if (!keyMode_) {
             itemIndex_ = -1;
             EditImage()->SetImageIndex(-1);

@@ -485,13 +485,8 @@ bool TCustomDBLookupComboboxEh::LocateStr(const std::string& Str, bool PartialKe
     OnChange = TNotifyEvent(this, &TCustomDBLookupComboboxEh::LookupCombo_ChangeHook);
     try {
         SetKeyValue(LookupCombo_ListKey());
-        const std::string text = listField_->DisplayText();
-        SetEditText(text);
-        if (HandleAllocated()) {
-            const int length = static_cast<int>(text.size()), searched = static_cast<int>(Str.size());
-            SetSelStart(std::min(searched, length));
-            SetSelLength(std::max(0, length - searched));
-        }
+        SetEditText(listField_->DisplayText());
+        SelectSearchedRest(Str);
     } catch (...) {
         OnChange = saved;
         throw;

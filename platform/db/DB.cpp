@@ -3,6 +3,7 @@
 #include "platform/db/DBFilter.h"
 
 #include "platform/db/RecordStore.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
@@ -830,16 +831,28 @@ int64_t TDataSet::FindRow(const std::vector<int>& columns, const std::vector<std
                           unsigned options) {
     if (columns.size() != keyValues.size()) Error("Locate needs one value per key field");
     bool blind = options & loCaseInsensitive, partial = options & loPartialKey;
+    // Ignoring case folds the letters of every script; a partial key is the start of as many characters as it has,
+    // which folded need not be as many bytes.
+    std::vector<std::string> folded;
+    std::vector<size_t> wantChars;
+    if (blind)
+        for (const std::string& want : keyValues) {
+            folded.push_back(rtl::FoldCase(want));
+            wantChars.push_back(rtl::Utf8CharCount(want));
+        }
     const auto& descs = store_->Layout().Fields();
     int64_t count = StoredCount();
     for (int64_t pos = 0; pos < count; ++pos) {
         const char* row = StoredRow(pos);
         bool match = true;
         for (size_t k = 0; k < columns.size() && match; ++k) {
-            std::string text = ValueText(descs[static_cast<size_t>(columns[k])], row);
+            const std::string text = ValueText(descs[static_cast<size_t>(columns[k])], row);
             const std::string& want = keyValues[k];
-            if (partial) text = text.substr(0, want.size());
-            match = blind ? rtl::SameText(text, want) : text == want;
+            if (blind)
+                match =
+                    rtl::FoldCase(partial ? rtl::Utf8Prefix(text, wantChars[k]) : std::string_view(text)) == folded[k];
+            else
+                match = partial ? text.starts_with(want) : text == want;
         }
         if (match) return pos;
     }

@@ -703,7 +703,8 @@ public:
     std::vector<TField*> GetFieldList(std::string_view fieldNames) const;
     // Whether the fields are the default ones the dataset made at Open (it was given no fields of its own).
     bool DefaultFields() const { return defaultFields_; }
-    // Key values are compared as the key fields' texts (AsString); loCaseInsensitive and loPartialKey apply to them.
+    // Key values are compared as the key fields' texts (AsString); loCaseInsensitive (the letters of every script)
+    // and loPartialKey (the text's first characters, as many as the key has) apply to them.
     bool Locate(std::string_view keyFields, const std::vector<std::string>& keyValues, unsigned options);
     // The same with the keys as a variant: one value for one key field, a variant array (one element per field)
     // for several; a Null key finds a null field.

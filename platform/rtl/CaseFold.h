@@ -1,6 +1,6 @@
 // Unicode simple case folding of UTF-8 texts, for the searches that ignore case beyond ASCII (the grid's in-place
-// search, the prefix search of the list boxes): each character is replaced by its folded form, one character for one,
-// so a text and its folding have as many characters, though not always as many bytes.
+// search, the prefix search of the list boxes, a dataset's Locate): each character is replaced by its folded form, one
+// character for one, so a text and its folding have as many characters, though not always as many bytes.
 //
 // Not here: the ASCII comparisons of SysUtils.h (CompareText, SameText), which the file formats and parsers rely on.
 #pragma once

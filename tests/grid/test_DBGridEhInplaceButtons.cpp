@@ -10,6 +10,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -975,7 +976,9 @@ TEST_F(GridLookupKeys, TheCellFollowsTheOpenLookupListAndEscapeGivesItsTextBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + (c.close == wm::VK_ESCAPE ? ", Escape" : ", Enter"));
         spec->SetVisible(c.specRow);
-        if (!grid->EditorMode()) ASSERT_EQ(OpenEditor(), editor); // Enter's character closed it after the list
+        if (!grid->EditorMode()) { // Enter's character closed it after the list
+            ASSERT_EQ(OpenEditor(), editor);
+        }
         const std::string before = editor->Text();
         input->chord({wm::VK_MENU, wm::VK_DOWN});
         app->pump();
@@ -1111,6 +1114,34 @@ TEST_F(GridLookupKeys, TypingCompletesToTheFirstNameThatBeginsWithTheTypedText) 
     query->First();
     EXPECT_EQ(Ref()->AsInteger(), 4);
     EXPECT_EQ(Shown()->DisplayText(), "Tier");
+}
+
+// Typing finds the names ignoring the case of letters of every script ("é" completes to "Élan"), with as many of the
+// name's own characters before the selected rest as were typed; Backspace in a cell that takes texts outside the list
+// gives the text the key of the name it is in another case.
+TEST_F(GridLookupKeys, TypingAndBackspaceFindNamesIgnoringTheCaseOfEveryScript) {
+    ShowRefs();
+    const std::vector<std::string>& lines = gridtest::kFoldedLines;
+    dbtest::Rows rows;
+    for (size_t i = 0; i < lines.size(); ++i) rows.push_back({std::to_string(i + 3), lines[i]});
+    AppendRows(names, rows);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    for (const gridtest::FoldedTyping& c : gridtest::kFoldedTypings) {
+        const std::string& line = lines[c.line];
+        SCOPED_TRACE(line);
+        editor->SelectAll();
+        for (char32_t ch : c.typed) wm::SendMessage(editor->Handle(), wm::WM_CHAR, ch, 0);
+        const int start = static_cast<int>(rtl::Utf8Prefix(line, c.typed.size()).size());
+        ExpectCell(line, start, static_cast<int>(line.size()) - start, static_cast<int>(c.line) + 3);
+    }
+    Shown()->OnNotInList = [](vcl::TObject*, const std::string&, bool&) {};
+    const std::string elan = "\xC3\xA9lan"; // élan
+    editor->SetText(elan + "x");
+    editor->SetSelStart(static_cast<int>(elan.size()) + 1);
+    input->tap(wm::VK_BACK);
+    app->pump();
+    ExpectCell(elan, static_cast<int>(elan.size()), 0, 4);
 }
 
 TEST_F(GridLookupKeys, TypedTextOutsideTheListStaysWithoutAKeyWhenTheColumnTakesIt) {

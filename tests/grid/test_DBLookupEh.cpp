@@ -10,6 +10,7 @@
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
@@ -136,6 +137,28 @@ TEST_F(DBLookupComboTest, TypingSearchesTheListAndSelectsTheCompletion) {
     app->pump();
     picks.Post();
     EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 2);
+}
+
+// Typing finds the list's names ignoring the case of letters of every script ("é" completes to "Élan"), with as many
+// of the name's own characters before the selected rest as were typed, however many bytes they take.
+TEST_F(DBLookupComboTest, TypingFindsNamesIgnoringTheCaseOfEveryScript) {
+    const std::vector<std::string>& lines = gridtest::kFoldedLines;
+    dbtest::Rows rows;
+    for (size_t i = 0; i < lines.size(); ++i) rows.push_back({std::to_string(i + 6), lines[i]});
+    AppendRows(*games, rows);
+    BindToPicks();
+    ShowAndFocus();
+    for (const gridtest::FoldedTyping& c : gridtest::kFoldedTypings) {
+        const std::string& line = lines[c.line];
+        SCOPED_TRACE(line);
+        combo->SelectAll();
+        for (char32_t ch : c.typed) wm::SendMessage(combo->Handle(), wm::WM_CHAR, ch, 0);
+        EXPECT_EQ(combo->EditText(), line);
+        EXPECT_EQ(KeyAsInt(), static_cast<int>(c.line) + 6);
+        const int start = static_cast<int>(rtl::Utf8Prefix(line, c.typed.size()).size());
+        EXPECT_EQ(combo->SelStart(), start);
+        EXPECT_EQ(combo->SelLength(), static_cast<int>(line.size()) - start);
+    }
 }
 
 TEST_F(DBLookupComboTest, ArrowsAndTheWheelStepThroughTheListAndDeleteClearsTheKey) {

@@ -245,6 +245,45 @@ TEST_F(DataSets, LocateFindsRowsByTheirText) {
     EXPECT_EQ(q.RecNo(), 5);
 }
 
+// Ignoring case folds the letters of every script, and a partial key is the start of as many characters as the key
+// has, though folded they may be more or fewer bytes (the Kelvin sign is three bytes, "k" one).
+TEST_F(DataSets, LocateIgnoresTheCaseOfEveryScript) {
+    Exec("ldData", {"create table Words (Word char(20))"});
+    q.Close();
+    q.SQL().Clear();
+    q.SQL().Add("select * from Words");
+    q.Open();
+    AppendRows(q, {{"apple"}, {"\u00c9lan"}, {"\u03c3\u03bf\u03c6\u03af\u03b1"}, {"\u212aelvin"}, {"Stra\u00dfe"}});
+    const struct {
+        const char* key;
+        unsigned options;
+        int recNo; // 0: not found
+    } cases[] = {
+        {"APPLE", loCaseInsensitive, 1},
+        {"APPL", loCaseInsensitive, 0},
+        {"APPL", loCaseInsensitive | loPartialKey, 1},
+        {"\u00e9lan", loCaseInsensitive, 2},
+        {"\u00e9lan", 0, 0},
+        {"\u00c9LAN", loCaseInsensitive, 2},
+        {"\u00e9", loCaseInsensitive | loPartialKey, 2},
+        {"\u00e9", loPartialKey, 0},
+        {"\u00c9l", loPartialKey, 2},
+        {"\u00e9lans", loCaseInsensitive | loPartialKey, 0},
+        {"\u03a3\u039f\u03a6", loCaseInsensitive | loPartialKey, 3},
+        {"kelvin", loCaseInsensitive, 4},
+        {"kel", loCaseInsensitive | loPartialKey, 4},
+        {"STRA\u00df", loCaseInsensitive | loPartialKey, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " options " + std::to_string(c.options));
+        q.First();
+        EXPECT_EQ(q.Locate("Word", {c.key}, c.options), c.recNo > 0);
+        if (c.recNo > 0) {
+            EXPECT_EQ(q.RecNo(), c.recNo);
+        }
+    }
+}
+
 TEST_F(DataSets, DataSourcesTellOfChangesUnlessControlsAreDisabled) {
     Fill(3);
     TDataSource src;
