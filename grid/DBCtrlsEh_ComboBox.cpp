@@ -14,6 +14,17 @@
 
 using namespace vcl;
 
+namespace {
+
+// The first of the usable items (below Count) that is Text ignoring the case of letters of every script; -1 when none.
+int ComboBox_ItemOf(const rtl::TStrings& Items, int Count, std::string_view Text) {
+    for (int i = 0; i < Count && i < Items.Count(); ++i)
+        if (rtl::SameTextFolded(Items.Get(i), Text)) return i;
+    return -1;
+}
+
+} // namespace
+
 void TDropDownBoxEh::Assign(TPersistent* Source) {
     if (auto* box = dynamic_cast<TDropDownBoxEh*>(Source)) {
         Align = box->Align;
@@ -69,11 +80,7 @@ void TCustomDBComboBoxEh::UpdateItems() {
 }
 
 void TCustomDBComboBoxEh::UpdateItemIndex() {
-    const std::string text = EditText();
-    int index = -1;
-    for (int i = 0; i < items_->Count() && index < 0; ++i)
-        if (rtl::SameTextFolded(items_->Get(i), text)) index = i;
-    itemIndex_ = index < itemsCount_ ? index : -1;
+    itemIndex_ = ComboBox_ItemOf(*items_, itemsCount_, EditText());
     EditImage()->SetImageIndex(itemIndex_);
     if (listVisible_ && popupList_) popupList_->SetItemIndex(itemIndex_);
 }
@@ -178,8 +185,8 @@ void TCustomDBComboBoxEh::InternalSetText(const std::string& AText) {
         UpdateItemIndex();
         return;
     }
-    const int index = items_->IndexOf(AText);
-    if (index < 0 || index >= itemsCount_) return;
+    const int index = ComboBox_ItemOf(*items_, itemsCount_, AText);
+    if (index < 0) return;
     itemIndex_ = index;
     keyValue_ = rtl::Variant(keyItems_->Get(index));
     EditImage()->SetImageIndex(itemIndex_);
@@ -233,14 +240,9 @@ void TCustomDBComboBoxEh::UpdateData() {
         OnNotInList(this, EditText(), recheck);
         // Asked to look again (the handler added the text to the lists): the item the text now is gives the text its
         // own spelling and, in key mode, the key that is posted.
-        if (recheck) {
-            const std::string text = EditText();
-            for (int i = 0; i < itemsCount_; ++i)
-                if (rtl::SameText(items_->Get(i), text)) {
-                    itemIndex_ = -1; // the lists' change notification may have taken the index already
-                    InternalSetItemIndex(i);
-                    break;
-                }
+        if (const int index = recheck ? ComboBox_ItemOf(*items_, itemsCount_, EditText()) : -1; index >= 0) {
+            itemIndex_ = -1; // the lists' change notification may have taken the index already
+            InternalSetItemIndex(index);
         }
     }
     TCustomDBEditEh::UpdateData();

@@ -94,6 +94,14 @@ TEST_F(DBComboBoxTest, SearchesFoldLettersOfEveryScriptAndSelectionsCountCharact
         injector->tap(wm::VK_BACK);
         expectSelected(line, rtl::Utf8CharCount(line) - 1);
     }
+    // A text set in another case is the item and takes its key.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        combo->SetValue(rtl::Null());
+        combo->SetText(rtl::FoldCase(lines[i]));
+        EXPECT_EQ(combo->ItemIndex(), static_cast<int>(i));
+        EXPECT_EQ(rtl::VarToStr(combo->Value()), std::to_string(i + 1));
+    }
     // Text mode: a text in another case is the item, and a typed letter completes to it.
     combo->KeyItems()->Clear();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -188,32 +196,36 @@ TEST_F(DBComboBoxTest, OnNotInListAskingToLookAgainTakesTheItemItAdded) {
     combo->SetDataSource(source.get());
     combo->SetDataField("Fruit");
     struct Case {
-        const char* typed;
+        std::u32string typed;
         const char* added;
         bool recheck;
         const char* posted;
         int index;
     } cases[] = {
-        {"kiwi", "Kiwi", true, "Kiwi", 4},
-        {"lime", "Lime", false, "lime", 5}, // the added item still matches the text: its index follows
-        {"plum", "", true, "plum", -1},     // looked again, still not in the list
+        {U"kiwi", "Kiwi", true, "Kiwi", 4},
+        {U"lime", "Lime", false, "lime", 5}, // the added item still matches the text: its index follows
+        {U"plum", "", true, "plum", -1},     // looked again, still not in the list
+        {U"\u00E9lan", "\xC3\x89lan", true, "\xC3\x89lan", 6}, // élan is Élan in every script's case
     };
     ShowAndFocus();
     for (const Case& c : cases) {
+        std::string typed;
+        for (char32_t ch : c.typed) typed += rtl::Utf8Char(ch);
+        SCOPED_TRACE(typed);
         combo->OnNotInList = TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool& recheck) {
-            EXPECT_EQ(text, c.typed);
+            EXPECT_EQ(text, typed);
             if (*c.added) combo->Items()->Add(c.added);
             recheck = c.recheck;
         });
         combo->SetFocus();
         app->pump();
         combo->SelectAll();
-        injector->type(c.typed);
+        for (char32_t ch : c.typed) wm::SendMessage(combo->Handle(), wm::WM_CHAR, ch, 0);
         other->SetFocus();
         app->pump();
         q.Post();
-        EXPECT_EQ(q.FieldByName("Fruit")->AsString(), c.posted) << c.typed;
-        EXPECT_EQ(combo->ItemIndex(), c.index) << c.typed;
+        EXPECT_EQ(q.FieldByName("Fruit")->AsString(), c.posted);
+        EXPECT_EQ(combo->ItemIndex(), c.index);
     }
 }
 
