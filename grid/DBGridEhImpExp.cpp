@@ -405,10 +405,12 @@ void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
 }
 
 void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll) {
-    // No open table, or nothing selected: nothing to save, and a file of that name stays as it is.
-    const db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
-    if (!dataSet || !dataSet->Active()) return;
+    // No table, or nothing selected: nothing to save, and a file of that name stays as it is.
+    db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
+    if (!dataSet) return;
     if (!IsExportAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
+    // A closed table refuses the export with its own error, as the walk would, but before a file is made.
+    if (!dataSet->Active()) dataSet->CheckBrowseMode();
     // The file is made beside its target and takes its place only when whole: a failed export leaves the old file (or
     // none) and no partial one.
     const std::string target = rtl::FollowLinks(rtl::ResolvePath(FileName));

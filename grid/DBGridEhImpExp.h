@@ -90,9 +90,9 @@ public:
     TCustomDBGridEh* DBGridEh = nullptr;
     // Writes every record (IsExportAll) or the grid's selection: records, a rectangle, columns or all, as selected.
     virtual void ExportToStream(rtl::TStream& AStream, bool IsExportAll);
-    // The file is written beside its target and replaces it only when whole. A grid without an open dataset, or
-    // without IsExportAll one with nothing selected, writes nothing: no file is made and one of that name is left as
-    // it is.
+    // The file is written beside its target and replaces it only when whole. A grid without a dataset, or without
+    // IsExportAll one with nothing selected, writes nothing: no file is made and one of that name is left as it is. A
+    // closed dataset raises its error before any file is made.
     virtual void ExportToFile(const std::string& FileName, bool IsExportAll);
 
 protected:

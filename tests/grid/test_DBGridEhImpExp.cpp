@@ -800,27 +800,43 @@ TEST_F(ImpExpTest, NothingSelectedLeavesTheFileAndTheClipboardAsTheyWere) {
     EXPECT_EQ(clipboard->AsText(), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
 }
 
-// A grid that shows no open table (no data source, or its dataset closed) has nothing to save, even with every
-// record asked for: no file is made, and one of that name keeps its bytes.
+// A grid with no dataset has nothing to save, even with every record asked for: no file is made, and one of that name
+// keeps its bytes. A closed dataset refuses the export with its own error, as a stream export and a copy do, before
+// any file is made.
 TEST_F(ImpExpTest, AGridWithoutAnOpenTableWritesNoFile) {
     db::TQuery& q = OpenSample();
-    for (const char* state : {"closed", "unbound"}) {
-        SCOPED_TRACE(state);
-        if (std::string(state) == "closed")
-            q.Close();
-        else
-            grid->SetDataSource(nullptr);
-        for (TDBGridEhExportClass cls : {ExportClassOf<TDBGridEhExportAsText>(), ExportClassOf<TDBGridEhExportAsHTML>(),
-                                         ExportClassOf<TDBGridEhExportAsXLS>()}) {
-            const std::string fresh = dir / "fresh.out", kept = dir / "kept.out";
-            rtl::WriteWholeFile(kept, "old bytes");
-            SaveDBGridEhToExportFile(cls, grid.get(), fresh, true);
-            SaveDBGridEhToExportFile(cls, grid.get(), kept, true);
-            EXPECT_FALSE(rtl::FileExists(fresh));
-            EXPECT_EQ(rtl::ReadWholeFile(kept), "old bytes");
+    const std::string fresh = dir / "fresh.out", kept = dir / "kept.out";
+    const TDBGridEhExportClass classes[] = {ExportClassOf<TDBGridEhExportAsText>(),
+                                            ExportClassOf<TDBGridEhExportAsHTML>(),
+                                            ExportClassOf<TDBGridEhExportAsXLS>()};
+    auto expectNoFileWritten = [&] {
+        EXPECT_FALSE(rtl::FileExists(fresh));
+        EXPECT_EQ(rtl::ReadWholeFile(kept), "old bytes");
+        EXPECT_EQ(rtl::ListFiles(dir.Path(), "*fresh*").size(), 0u) << "no scratch file left either";
+    };
+    q.Close();
+    for (TDBGridEhExportClass cls : classes) {
+        rtl::WriteWholeFile(kept, "old bytes");
+        for (const std::string& file : {fresh, kept}) {
+            SCOPED_TRACE(file);
+            try {
+                SaveDBGridEhToExportFile(cls, grid.get(), file, true);
+                ADD_FAILURE() << "a closed dataset is exported";
+            } catch (const db::EDatabaseError& e) {
+                EXPECT_NE(std::string(e.what()).find("Cannot perform this operation on a closed dataset"),
+                          std::string::npos)
+                    << e.what();
+            }
         }
+        expectNoFileWritten();
+        EXPECT_THROW(ExportBytes(cls, grid.get(), true), db::EDatabaseError) << "the stream export raises alike";
     }
-    EXPECT_EQ(rtl::ListFiles(dir.Path(), "*fresh*").size(), 0u) << "no scratch file left either";
+    grid->SetDataSource(nullptr);
+    for (TDBGridEhExportClass cls : classes) {
+        SaveDBGridEhToExportFile(cls, grid.get(), fresh, true);
+        SaveDBGridEhToExportFile(cls, grid.get(), kept, true);
+        expectNoFileWritten();
+    }
 }
 
 // An export walks the records with the dataset's controls off: afterwards the grid shows the same records in the
