@@ -131,11 +131,24 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
                             "are longer than 15 numbers (%s).",
                             fileName, TicketTable_Layout));
         const int n = (length - 4) / 3;
-        if (length != TicketLineLength(n) || n < MinTicketNumbers || n > MaxTicketNumbers)
+        if (length != TicketLineLength(n) || n < MinTicketNumbers || n > MaxTicketNumbers) {
+            // Lines that end in a line feed alone, or in two carriage returns before it, are said to, not taken for
+            // lines of a length no count of numbers gives.
+            char line[TicketTable_FirstLineSpan];
+            const bool read = TicketTable_ReadAt(fd_, line, length, 0);
+            if (read && length >= 2 && line[length - 2] != '\r')
+                TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in LF alone, without the "
+                                                   "carriage return that goes before it in a ticket file (%s).",
+                                                   fileName, TicketTable_Layout));
+            if (read && length >= 3 && line[length - 3] == '\r' && line[length - 2] == '\r')
+                TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in CR CR LF, a carriage "
+                                                   "return more than the line end of a ticket file has (%s).",
+                                                   fileName, TicketTable_Layout));
             TicketTable_RefuseFile(
                 rtl::Format("\"%s\" is no ticket file: its first line is %d bytes long (%s, so a line is 10 "
                             "to 49 bytes long: 3 bytes a number and 4 more).",
                             fileName, length, TicketTable_Layout));
+        }
         numbers_ = n;
         lineLength_ = length;
         count_ = size_ / length;

@@ -135,7 +135,6 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
         {"a short line without its end and junk", "01 02 03  x", "it holds no line end"},
         {"starts with a line feed", "\n" + six, "first line is 1 bytes long"},
         {"one number", Lines({{1}, {2}}), "first line is 7 bytes long"},
-        {"LF line ends", "01 02 03 04 05 06  \n", "first line is 20 bytes long"},
         {"a shorter second line", six + Lines({{1, 2, 3, 4, 5}}) + six, "is not laid out like its first line"},
         {"a longer second line", six + Lines({{1, 2, 3, 4, 5, 6, 7}}), "is not laid out like its first line"},
         {"a longer line further on", six + six + Lines({{1, 2, 3, 4, 5, 6, 7}}) + Lines({{1, 2, 3, 4, 5}}),
@@ -161,6 +160,17 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
         {"lines of fifteen ending in CR alone",
          "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r",
          "its lines end in CR alone", "first 51 bytes"},
+        // Lines ended by a line feed alone or by CR CR LF: said so, not taken for lines of a length out of range.
+        {"lines of six ending in LF alone", "01 02 03 04 05 06   \n01 02 03 04 05 07   \n", "its lines end in LF alone",
+         "bytes long"},
+        {"lines of two ending in LF alone", "01 02   \n03 04   \n", "its lines end in LF alone", "bytes long"},
+        {"lines of sixteen ending in LF alone",
+         "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16   \n01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16   \n",
+         "its lines end in LF alone", "first 51 bytes"},
+        {"lines of six ending in CR CR LF", "01 02 03 04 05 06   \r\r\n01 02 03 04 05 07   \r\r\n",
+         "its lines end in CR CR LF", "bytes long"},
+        {"lines of fifteen ending in CR CR LF", "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r\r\n",
+         "its lines end in CR CR LF", "bytes long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
