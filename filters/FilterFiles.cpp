@@ -22,7 +22,9 @@ rtl::TStringList FilterFiles_BlankConditionLines() {
 }
 
 rtl::TStringList FilterFiles_LoadCreatingWhenMissing(const std::string& fileName) {
-    if (!rtl::FileExists(fileName)) {
+    // Only a name under which nothing stands is made a file: a named pipe, a device, a folder or a link that leads
+    // nowhere is read as it stands, and so refused as no regular file, never replaced by a file of blank conditions.
+    if (!rtl::NameIsTaken(fileName)) {
         rtl::TStringList lines = FilterFiles_BlankConditionLines();
         FilterFiles_WriteWhole(fileName, lines);
         return lines;

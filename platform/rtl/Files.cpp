@@ -97,6 +97,10 @@ std::string ResolvePath(std::string_view path) {
 bool FileExists(std::string_view name) {
     return !name.empty() && Files_StatIs(ResolvePath(name), S_IFREG);
 }
+bool NameIsTaken(std::string_view name) {
+    struct stat st {};
+    return !name.empty() && ::lstat(ResolvePath(name).c_str(), &st) == 0;
+}
 bool DirectoryExists(std::string_view name) {
     return !name.empty() && Files_StatIs(ResolvePath(name), S_IFDIR);
 }
@@ -258,7 +262,12 @@ int OpenRegularFile(std::string_view name, std::string* failure) {
     // Not blocking: opening a named pipe for reading would wait for a writer.
     int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (failure) *failure = SysErrorMessage(errno);
+        const int error = errno;
+        struct stat st {};
+        if (failure)
+            *failure = error == ENOENT && ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)
+                           ? "It is not a regular file but a link that leads to no file."
+                           : SysErrorMessage(error);
         return -1;
     }
     struct stat st;
@@ -292,7 +301,7 @@ std::string ReadWholeFile(std::string_view name) {
     int fd = OpenRegularFile(name, &why);
     if (fd < 0) {
         // A missing file keeps the framework's plain message; any other failure says why.
-        if (!Files_Exists(ResolvePath(name))) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
+        if (!NameIsTaken(name)) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
         throw EFOpenError(Format(msg::SFOpenErrorEx, std::string(name), why));
     }
     std::string out;

@@ -16,7 +16,10 @@ inline constexpr char PathDelim = '/';
 // a file about to be created keeps the spelling it was given). An exact match always wins.
 std::string ResolvePath(std::string_view path);
 
-bool FileExists(std::string_view name);      // a regular file, case-blind
+bool FileExists(std::string_view name); // a regular file, case-blind
+// Whether anything stands under the name, case-blind: a file, a folder, a named pipe, a device, a link (one that
+// leads nowhere too). Where nothing does, a file may be made under it.
+bool NameIsTaken(std::string_view name);
 bool DirectoryExists(std::string_view name); // case-blind
 bool CreateDir(std::string_view name);       // false when it fails or exists
 bool ForceDirectories(std::string_view name);
@@ -34,8 +37,8 @@ int64_t FileSize(std::string_view name); // -1 when missing
 // expected is refused at once instead of blocking the program or reading without end.
 // At most Count bytes from the start of the file; empty when it cannot be read.
 std::string ReadFileHead(std::string_view name, size_t count);
-// EFOpenError "Cannot open file <name>" when it is missing, with the reason when it cannot be read (no permission,
-// not a regular file).
+// EFOpenError "Cannot open file <name>" when nothing stands under the name, with the reason when it cannot be read (no
+// permission, not a regular file, a link that leads nowhere).
 std::string ReadWholeFile(std::string_view name);
 // Opens the file for reading when it is a regular file: the descriptor, or -1 with Failure saying why.
 int OpenRegularFile(std::string_view name, std::string* failure = nullptr);

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -65,6 +70,64 @@ TEST(FilterConditionFile, LoadingAMissingFileCreatesItAndClearsThePanel) {
     LoadFilterPanel(panel, dir / "Filters.INI");
     EXPECT_EQ(panel, FilterPanelState{});
     EXPECT_EQ(ReadFile(dir / "Filters.INI"), HundredLines({}));
+}
+
+// Load writes nothing but a missing file: a name that stands for no regular file (a named pipe, a device, a link to
+// one, a link that leads nowhere, a folder) is refused as such, and stays what it was; the panel keeps its conditions.
+TEST(FilterConditionFile, LoadingANameThatIsNoRegularFileIsRefusedAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& at, const std::string& dir)> make;
+    };
+    // A device of this folder's own where the system lets one be made (the null device's numbers): a Load that wrote
+    // would replace only that one.
+    const auto device = [](const std::string& at) {
+        if (::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+            ASSERT_EQ(::symlink("/dev/null", at.c_str()), 0);
+        }
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a device", [&](const std::string& at, const std::string&) { device(at); }},
+        {"a link to a device",
+         [&](const std::string& at, const std::string& dir) {
+             device(dir + "/device");
+             ASSERT_EQ(::symlink((dir + "/device").c_str(), at.c_str()), 0);
+         }},
+        {"a link that leads nowhere",
+         [](const std::string& at, const std::string& dir) {
+             ASSERT_EQ(::symlink((dir + "/gone/cond.Flt").c_str(), at.c_str()), 0);
+         }},
+        {"a folder", [](const std::string& at, const std::string&) { ASSERT_TRUE(rtl::CreateDir(at)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string name = dir / "cond.Flt";
+        c.make(name, dir.Path());
+        const std::vector<std::string> before = rtl::ListFiles(dir.Path(), "*");
+        struct stat made {};
+        ASSERT_EQ(::lstat(name.c_str(), &made), 0);
+        FilterPanelState panel;
+        panel.Checked[2] = true;
+        panel.Conditions[2] = "1-3";
+        const FilterPanelState kept = panel;
+        testing_support::HangGuard guard; // a named pipe opened for reading would wait for a writer
+        try {
+            LoadFilterPanel(panel, name);
+            ADD_FAILURE() << "loaded";
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find("not a regular file"), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(panel, kept);
+        struct stat after {};
+        ASSERT_EQ(::lstat(name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, made.st_ino);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        EXPECT_EQ(rtl::ListFiles(dir.Path(), "*"), before);
+        EXPECT_FALSE(rtl::NameIsTaken(dir / "gone"));
+    }
 }
 
 TEST(FilterConditionFile, LoadReadsFlagAndTextOfEachLine) {
