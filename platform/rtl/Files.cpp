@@ -532,6 +532,7 @@ struct Files_ScratchList {
     std::mutex mutex;
     std::string file;             // none: no list is kept
     std::set<std::string> listed; // the names this process put on the list that did not come off yet
+    std::set<std::string> own;    // those of them on this process's own list (Files_OwnListName) instead
 };
 
 Files_ScratchList& Files_Scratch() {
@@ -808,11 +809,123 @@ int Files_SweepList(Files_ScratchList& list, int fd, bool earlier, const std::st
     return removed;
 }
 
+// ---- this process's own list
+//
+// A scratch file whose name the shared list cannot take (its lock held past the wait by another process, stopped or
+// hostile) goes on a list of this process's own beside it, "<list>.own-<pid>@<namespace>", in the lines of the shared
+// list. Only this process writes it, so it needs no lock; it goes once the last name on it came off. A start removes
+// what the own lists of processes that no longer run name, as it does for the shared list, and then the lists.
+
+constexpr std::string_view Files_OwnListMark = ".own-";
+
+std::string Files_OwnListName(const std::string& listFile) {
+    return listFile + std::string(Files_OwnListMark) + std::to_string(::getpid()) + "@" +
+           std::to_string(Files_PidNamespace());
+}
+
+// Appends Lines to this process's own list: false when it cannot be written (nothing but a regular file of this
+// process's own name is written, never through a link).
+bool Files_AppendToOwnList(const Files_ScratchList& list, const std::string& lines) {
+    const int fd = ::open(Files_OwnListName(list.file).c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                    st.st_size <= Files_ListMostBytes && Files_AppendToList(fd, lines);
+    ::close(fd);
+    return ok;
+}
+
+// Puts Name on this process's own list (with the list's mutex held); false when it cannot.
+bool Files_ListOwn(Files_ScratchList& list, const std::string& name) {
+    if (list.file.empty()) return false;
+    const Files_ListedScratch self{static_cast<long>(::getpid()), Files_PidNamespace()};
+    if (!Files_AppendToOwnList(list, Files_ListLine(self, name))) return false;
+    list.own.insert(name);
+    return true;
+}
+
+// Takes Name off this process's own list (with the list's mutex held); the list goes with its last name.
+void Files_UnlistOwn(Files_ScratchList& list, const std::string& name) {
+    list.own.erase(name);
+    if (list.own.empty())
+        ::unlink(Files_OwnListName(list.file).c_str());
+    else
+        Files_AppendToOwnList(list, "-" + Files_ListName(name) + "\n");
+}
+
+// The process id an own list of ListFile is named after, and its pid namespace; false for any other name.
+bool Files_OwnListOwner(const std::string& entry, const std::string& listName, Files_ListedScratch& owner) {
+    const std::string head = listName + std::string(Files_OwnListMark);
+    if (entry.size() <= head.size() || entry.compare(0, head.size(), head) != 0) return false;
+    const std::string rest = entry.substr(head.size());
+    const size_t at = rest.find('@');
+    if (at == 0 || at == std::string::npos || at > 9 || rest.size() - at - 1 > 19 || at + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789@") != std::string::npos || rest.find('@', at + 1) != std::string::npos)
+        return false;
+    owner = {std::strtol(rest.substr(0, at).c_str(), nullptr, 10), std::strtoull(rest.c_str() + at + 1, nullptr, 10)};
+    return true;
+}
+
+// Removes what the own lists of ListFile's processes that no longer run (and of an earlier process of this one's id)
+// name, each only where it is one of the program's scratch names of that process and a regular file, and then the
+// lists; the own lists of processes of another pid namespace stay. Returns how many files went.
+int Files_SweepOwnLists(const std::string& listFile) {
+    const std::string folder = ExtractFilePath(listFile);
+    const std::string listName = ExtractFileName(listFile);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::pair<std::string, Files_ListedScratch>> lists;
+    while (dirent* e = ::readdir(dir)) {
+        Files_ListedScratch owner;
+        if (Files_OwnListOwner(e->d_name, listName, owner) && owner.space == Files_PidNamespace() &&
+            (owner.pid == static_cast<long>(::getpid()) || !ProcessRuns(owner.pid)))
+            lists.emplace_back(folder + e->d_name, owner);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const auto& [file, owner] : lists) {
+        // Read as the shared list is: a regular file only (as much of it as a list holds), never through a link or
+        // from a device.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        struct stat opened {};
+        if (fd < 0) continue;
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        size_t lines = 0;
+        const std::map<std::string, Files_ListedScratch> names = Files_ListedNames(Files_ReadList(fd), lines);
+        ::close(fd);
+        bool kept = false;
+        for (const auto& [name, listed] : names) {
+            struct stat st {};
+            // A line of another process than the one the list is named after is none of its files.
+            if (listed.pid != owner.pid || listed.space != owner.space || !Files_IsScratchNameOf(name, owner.pid) ||
+                ::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (::unlink(name.c_str()) == 0)
+                ++removed;
+            else
+                kept = true; // a folder that takes no changes now: the list stays for the next time
+        }
+        struct stat named {};
+        if (!kept && ::lstat(file.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            ::unlink(file.c_str());
+    }
+    return removed;
+}
+
 // Takes Name off the list when this process put it on.
 void Files_Unlist(const std::string& name) {
     Files_ScratchList& list = Files_Scratch();
     std::lock_guard lock(list.mutex);
     if (list.listed.erase(name) == 0 || list.file.empty()) return;
+    if (list.own.count(name)) {
+        Files_UnlistOwn(list, name);
+        return;
+    }
     const int fd = Files_LockList(list.file);
     if (fd < 0) return;
     Files_AppendToList(fd, "-" + Files_ListName(name) + "\n");
@@ -834,13 +947,14 @@ std::string Files_MakeScratch(const std::string& base, const std::function<bool(
             if (list.listed.count(name)) continue;
             if (!list.file.empty()) {
                 const int fd = Files_LockList(list.file);
+                bool added = false;
                 if (fd >= 0) {
-                    // A name that did not go on the list whole (a full disk) is made all the same, unlisted.
-                    bool added = false;
                     Files_SweepList(list, fd, false, name, added);
                     ::close(fd);
-                    if (added) list.listed.insert(name);
                 }
+                // A list whose lock another process holds: this process's own list takes the name. A name that goes
+                // on neither (a full disk) is made all the same, unlisted.
+                if (added || Files_ListOwn(list, name)) list.listed.insert(name);
             }
         }
         if (make(name)) return name;
@@ -1030,12 +1144,15 @@ int KeepScratchFileList(const std::string& listFile) {
     std::lock_guard lock(list.mutex);
     if (!list.file.empty()) {
         // The names of files that are gone come off; a file still there stays listed for the next start to remove.
+        struct stat st {};
+        const std::set<std::string> own = list.own;
+        for (const std::string& name : own)
+            if (::lstat(name.c_str(), &st) != 0) Files_UnlistOwn(list, name);
         const int fd = Files_LockList(list.file);
         if (fd >= 0) {
             std::string lines;
-            struct stat st {};
             for (const std::string& name : list.listed)
-                if (::lstat(name.c_str(), &st) != 0) lines += "-" + Files_ListName(name) + "\n";
+                if (!own.count(name) && ::lstat(name.c_str(), &st) != 0) lines += "-" + Files_ListName(name) + "\n";
             if (!lines.empty()) Files_AppendToList(fd, lines);
             ::close(fd);
         }
@@ -1043,11 +1160,14 @@ int KeepScratchFileList(const std::string& listFile) {
     if (listFile != list.file) Files_listLockGivenUp = false;
     list.file = listFile;
     list.listed.clear();
+    list.own.clear();
     if (listFile.empty()) return 0;
+    // The own lists need no lock: they are swept even while another process holds the shared list's.
+    int removed = Files_SweepOwnLists(listFile);
     const int fd = Files_LockList(listFile);
-    if (fd < 0) return 0;
+    if (fd < 0) return removed;
     bool added = false;
-    const int removed = Files_SweepList(list, fd, true, {}, added);
+    removed += Files_SweepList(list, fd, true, {}, added);
     ::close(fd);
     return removed;
 }

@@ -118,8 +118,10 @@ bool SetFreeingHeld(bool held);
 // removed after a kill), a line it has no room for is taken back off whole, and what stands there that is no list (a
 // link, a device, a named pipe, a file of many megabytes) is set aside unread as "<ListFile>.set-aside". A list whose
 // lock another process holds (one stopped while holding it) is waited for a second (SetScratchListLockWait); once such
-// a wait ran out, the scratch files that follow are made unlisted at once, without a wait of their own, until the lock
-// is found free again.
+// a wait ran out, the scratch files that follow are listed at once, without a wait of their own, on a list of this
+// process's own beside it that needs no lock ("<ListFile>.own-<pid>@<namespace>"), until the lock is found free
+// again. A start removes what the own lists of processes that no longer run name, as it does for the shared list (and
+// also while another process holds the shared list's lock), and then those lists.
 int KeepScratchFileList(const std::string& listFile);
 // Whether a process of that id runs (this one included).
 bool ProcessRuns(long pid);

@@ -513,8 +513,8 @@ TEST(Files, AListThatIsNoListIsSetAsideUnread) {
 }
 
 // A list whose lock another process keeps (stopped, or opened only to hold it) costs a start and a save the lock's
-// wait and no more: the start removes nothing meanwhile, the save is made unlisted, and once the lock is free the
-// next start removes what the list names.
+// wait and no more: the start removes nothing the shared list names meanwhile, the save is listed on the process's own
+// list, and once the lock is free the next start removes what the shared list names.
 TEST(Files, AListLockedByAnotherProcessDelaysTheStartAndTheSaveButHangsNeither) {
     TempDir install, dir;
     const std::string list = install / "Scratch_Files.txt";
@@ -550,8 +550,8 @@ double Files_MillisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 // A list held by another process costs a start one wait in all, not one for each scratch file it makes: once a wait
-// ran out, the saves that follow go on unlisted at once, and save what they save. Once the lock is found free, saves
-// are listed again, and a lock taken again is waited for again.
+// ran out, the saves that follow are listed on the process's own list at once, and save what they save. Once the lock
+// is found free, saves are listed again, and a lock taken again is waited for again.
 TEST(Files, AListHeldByAnotherProcessIsWaitedForOnceUntilItIsFree) {
     TempDir install, dir;
     const std::string list = install / "Scratch_Files.txt";
@@ -579,6 +579,50 @@ TEST(Files, AListHeldByAnotherProcessIsWaitedForOnceUntilItIsFree) {
         EXPECT_GE(Files_MillisecondsSince(started), kWait);
     }
     KeepScratchFileList("");
+    SetScratchListLockWait(previous);
+}
+
+// Scratch files made while another process holds the list go on a list of the process's own: a kill meanwhile leaves
+// them to the next start, whether the lock is still held then or free again. From that list too, only the program's
+// own scratch names of the process it is named after are removed; and a list whose names all came off goes.
+TEST(Files, AScratchFileMadeWhileTheListIsHeldIsRemovedByTheNextStartAfterAKill) {
+    const int previous = SetScratchListLockWait(50);
+    for (const bool heldAtTheStart : {true, false}) {
+        SCOPED_TRACE(heldAtTheStart ? "held at the next start" : "free at the next start");
+        TempDir install, dir;
+        const std::string list = install / "Scratch_Files.txt";
+        const auto ownLists = [&] { return ListFiles(install.Path(), "Scratch_Files.txt.own-*"); };
+        const std::string other = std::to_string(testing_support::EndedProcessId());
+        const std::vector<std::string> users = {"precious", ".b.txt.save-" + other};
+        for (const std::string& name : users) WriteFile(dir / name, "the user's");
+        std::optional<testing_support::FileLockedElsewhere> holder(std::in_place, list);
+        ASSERT_TRUE(holder->Held());
+        testing_support::HangGuard guard(10);
+        ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
+            KeepScratchFileList(list);
+            WriteWholeFile(dir / "saved.txt", "saved");
+            if (!ownLists().empty()) std::exit(1); // its last name came off
+            Files_WriteScratch(dir / "temp.txt", "new", "half a run");
+            ::kill(::getpid(), SIGKILL);
+        }));
+        const std::vector<std::string> left = ListFiles(dir.Path(), ".temp.txt.new-*");
+        ASSERT_EQ(left.size(), 1u);
+        const std::string killed = left[0].substr(left[0].rfind('-') + 1);
+        ASSERT_EQ(ownLists().size(), 1u);
+        // Lines naming files of the user's on the killed process's own list.
+        const std::string own = install / ownLists()[0];
+        WriteFile(own, ReadFile(own) + "+" + killed + " " + (dir / users[0]) + "\n+" + killed + " " + (dir / users[1]) +
+                           "\n");
+        if (!heldAtTheStart) holder.reset();
+        EXPECT_EQ(KeepScratchFileList(list), 1);
+        KeepScratchFileList("");
+        std::vector<std::string> expected = users;
+        expected.push_back("saved.txt");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Files_Names(dir.Path()), expected);
+        for (const std::string& name : users) EXPECT_EQ(ReadFile(dir / name), "the user's") << name;
+        EXPECT_TRUE(ownLists().empty());
+    }
     SetScratchListLockWait(previous);
 }
 
