@@ -94,7 +94,8 @@ public:
     // Ticket tables only: the table built under the name Scratch replaces table Target in one step (its file is
     // renamed over Target's), so that Target is whole before and after, whenever the process stops. Neither may be
     // open; EDBEngineError otherwise, when Scratch does not exist, and for SQLite tables (their name is inside the
-    // file).
+    // file). A large old table is freed off the caller's thread (rtl::ReplaceByScratchFile), listed as a scratch file
+    // until it is gone.
     void ReplaceTable(std::string_view scratch, std::string_view target);
 
     void StartTransaction(); // connects first; EDBEngineError when one is open

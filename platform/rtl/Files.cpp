@@ -1089,24 +1089,51 @@ Files_FreeingQueue& Files_Freeing() {
     return *Files_freeing;
 }
 
+// Whether Name is a regular file of some size whose last name it is, one to free aside (St: what it is).
+bool Files_IsLargeLastName(const std::string& name, struct stat& st) {
+    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           static_cast<int64_t>(st.st_blocks) * 512 >= Files_FreeAsideBytes;
+}
+
+// Whether this process listed Name.
+bool Files_IsListed(const std::string& name) {
+    Files_ScratchList& list = Files_Scratch();
+    std::lock_guard lock(list.mutex);
+    return list.listed.count(name) != 0;
+}
+
 // Hands the scratch file Name over to be freed aside when it is large, its last name, and on this process's list;
 // false when it is to be freed here and now.
 bool Files_FreeAside(const std::string& name) {
     struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-        static_cast<int64_t>(st.st_blocks) * 512 < Files_FreeAsideBytes)
-        return false;
-    {
-        Files_ScratchList& list = Files_Scratch();
-        std::lock_guard lock(list.mutex);
-        if (!list.listed.count(name)) return false;
-    }
+    if (!Files_IsLargeLastName(name, st) || !Files_IsListed(name)) return false;
     Files_FreeingQueue& queue = Files_Freeing();
     std::lock_guard lock(queue.mutex);
     if (queue.stop) return false;
     queue.waiting.push_back({name, st.st_dev, st.st_ino});
     if (!queue.thread.joinable()) queue.thread = std::thread(Files_FreeWork, &queue);
     queue.changed.notify_all();
+    return true;
+}
+
+// A large replaced file standing under Scratch, a name of no list (a table built beside the one it replaces, under a
+// name of its own): moved, in one rename that frees nothing, to a listed scratch name of this process beside File, its
+// target, and freed aside from there, so that the next start finds it under the one name or the other until it is
+// gone. False, with the file left under Scratch, where it is none such or cannot be moved.
+bool Files_FreeAsideUnlisted(const std::string& scratch, const std::string& file) {
+    struct stat st {};
+    if (!Files_IsLargeLastName(scratch, st) || Files_IsListed(scratch)) return false;
+    {
+        // Without a list, no name would let the next start find it.
+        Files_ScratchList& list = Files_Scratch();
+        std::lock_guard lock(list.mutex);
+        if (list.file.empty()) return false;
+    }
+    const std::string moved = Files_MakeScratch(Files_ScratchBase(file, "old"), [&](const std::string& name) {
+        return ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
+    });
+    if (moved.empty()) return false;
+    if (!Files_FreeAside(moved)) DiscardScratchFile(moved);
     return true;
 }
 
@@ -1222,7 +1249,7 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
         // The old contents now stand under the scratch name; a process stopped before this leaves them as a scratch
         // file of its own, which the next start removes. A large one is freed aside.
         if (Files_FreeAside(scratch)) return true;
-        ::unlink(scratch.c_str());
+        if (!Files_FreeAsideUnlisted(scratch, file)) ::unlink(scratch.c_str());
     } else if (::rename(scratch.c_str(), file.c_str()) != 0) {
         return false;
     }

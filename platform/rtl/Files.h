@@ -101,8 +101,10 @@ void DiscardScratchFile(const std::string& scratch);
 // is freed on a thread of its own: freeing the blocks of a file of some hundred MB that reached the disk can take a
 // tenth of a second or more (on a file system mounted with discard), which the caller does not wait for. It keeps
 // its scratch name, on the list of scratch files, until it is gone: a kill meanwhile leaves it to the next start to
-// remove. FinishFreeingFiles waits until every file handed over is freed; KeepScratchFileList and the end of the
-// process (a return from main, exit) do so as well.
+// remove. A Scratch that is on no list (a table built beside the one it replaces, under a name of its own) hands the
+// replaced file over under a listed scratch name of kind "old" beside the target, to which it is renamed first.
+// FinishFreeingFiles waits until every file handed over is freed; KeepScratchFileList and the end of the process (a
+// return from main, exit) do so as well.
 void FinishFreeingFiles();
 // For tests: while on, the files handed over to be freed wait unfreed (as behind a slow disk), so that what stands
 // meanwhile, and what a kill leaves, can be seen. FinishFreeingFiles ends it. Returns the previous setting.

@@ -2,8 +2,10 @@
 #include "DbTestSupport.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <unistd.h>
 
@@ -226,6 +228,52 @@ TEST_F(TicketTables, ATableBuiltBesideReplacesTheOldOneInOneStep) {
     EXPECT_THROW(txt->ReplaceTable(scratch, "FiltersTickets"), EDBEngineError);
     Exec("ldData", {"create table Draws (Dates date)", "create table Draws2 (Dates date)"});
     EXPECT_THROW(ld->ReplaceTable("Draws2", "Draws"), EDBEngineError);
+}
+
+// The table a new one replaces is freed off the caller's thread when it is large: the replace returns with it kept
+// under a listed scratch name of the process, the new table's scratch name free for the next build; once freed nothing
+// stays. A kill before it is freed leaves it to the next start to remove.
+TEST_F(TicketTables, ALargeReplacedTableIsFreedAsideAndNeverLeftBehind) {
+    testing_support::ScratchFileList list;
+    const std::string game = dir / "Game";
+    const std::string scratch = ScratchTableName("FiltersTickets");
+    // The old table: two megabytes of tickets.
+    const auto makeOld = [&] {
+        Import("FiltersTickets", 6, {});
+        q.Close();
+        TTableRecordWriter writer(*txt, "FiltersTickets");
+        const std::string record(static_cast<size_t>(writer.RecordSize()), '1');
+        for (int i = 0; i < (2 << 20) / writer.RecordSize(); ++i) writer.Append(record.data());
+        writer.Close();
+        Import(scratch, 6, {{"01", "02", "03", "04", "05", "06"}});
+        q.Close();
+    };
+    const auto oldTables = [&] { return rtl::ListFiles(game, ".FiltersTickets.db.old-*"); };
+    makeOld();
+    const int64_t oldSize = rtl::FileSize(game + "/FiltersTickets.db");
+    const bool wasHeld = rtl::SetFreeingHeld(true);
+    txt->ReplaceTable(scratch, "FiltersTickets");
+    ASSERT_EQ(oldTables().size(), 1u);
+    EXPECT_EQ(rtl::FileSize(game + "/" + oldTables()[0]), oldSize);
+    EXPECT_FALSE(rtl::NameIsTaken(game + "/" + scratch + ".db"));
+    q.SQL().SetText("select * from FiltersTickets");
+    q.Open();
+    EXPECT_EQ(ReadAll(q), (Rows{{"01", "02", "03", "04", "05", "06"}}));
+    q.Close();
+    rtl::FinishFreeingFiles();
+    EXPECT_EQ(rtl::ListFiles(game, "*"), std::vector<std::string>{"FiltersTickets.db"});
+
+    // Killed before it was freed: the next start removes it.
+    makeOld();
+    ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
+        rtl::SetFreeingHeld(true);
+        txt->ReplaceTable(scratch, "FiltersTickets");
+        ::kill(::getpid(), SIGKILL);
+    }));
+    EXPECT_EQ(oldTables().size(), 1u);
+    EXPECT_EQ(rtl::KeepScratchFileList(list.File()), 1);
+    EXPECT_EQ(rtl::ListFiles(game, "*"), std::vector<std::string>{"FiltersTickets.db"});
+    rtl::SetFreeingHeld(wasHeld);
 }
 
 TEST_F(TicketTables, ScratchTablesOfEndedProcessesAreRemoved) {
