@@ -224,7 +224,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
         try {
             reader = std::make_unique<TicketFileReader>(ticketFile);
         } catch (const rtl::EFOpenError&) {
-            throw rtl::Exception("Open file failt!" + ticketFile);
+            throw rtl::Exception("Open file failt!" + rtl::ShownName(ticketFile));
         }
         ReplacingFileWriter out(folder + FilterOutputFile, reader->Count() * reader->LineLength());
         const int numbers = reader->Numbers() > 0 ? reader->Numbers() : request.PickCount;

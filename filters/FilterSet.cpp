@@ -53,7 +53,7 @@ FILTER_SET BuildFilterSet() {
 }
 
 FILTER_SET BuildFilterSet(const std::string& fileName) {
-    if (!rtl::FileExists(fileName)) throw rtl::Exception("不能找到文件：" + fileName);
+    if (!rtl::FileExists(fileName)) throw rtl::Exception("不能找到文件：" + rtl::ShownName(fileName));
     const rtl::TStringList lines = LoadConditionLines(fileName);
     FILTER_SET set;
     for (int i = 0; i < FilterFileLines; ++i) {

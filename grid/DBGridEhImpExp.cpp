@@ -106,7 +106,7 @@ public:
         const int64_t free = rtl::DiskFree(folder_);
         if (free >= 0 && Expected - size_ > free)
             throw rtl::EFCreateError(
-                rtl::Format(gridmsg::SExportFailed, fileName_,
+                rtl::Format(gridmsg::SExportFailed, rtl::ShownName(fileName_),
                             rtl::Format(gridmsg::SExportNoRoom, ImpExp_Size(Expected), ImpExp_Size(free))));
     }
 
@@ -416,11 +416,13 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
     const std::string target = rtl::FollowLinks(rtl::ResolvePath(FileName));
     const std::string folder = rtl::ExtractFilePath(target);
     if (!folder.empty() && !rtl::DirectoryExists(folder))
-        throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, "the folder does not exist."));
+        throw rtl::EFCreateError(
+            rtl::Format(gridmsg::SExportFailed, rtl::ShownName(FileName), "the folder does not exist."));
     std::string scratch;
     const int fd = rtl::StartScratchFile(target, "save", scratch);
     if (fd < 0)
-        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, FileName, rtl::ScratchFileFailure(errno)));
+        throw rtl::EFCreateError(
+            rtl::Format(rtl::msg::SFCreateErrorEx, rtl::ShownName(FileName), rtl::ScratchFileFailure(errno)));
     try {
         {
             rtl::TBufferedFileWriter writer(fd, FileName);
@@ -429,7 +431,8 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
             writer.Close();
         }
         if (!rtl::ReplaceByScratchFile(scratch, target))
-            throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, std::strerror(errno)));
+            throw rtl::EFCreateError(
+                rtl::Format(gridmsg::SExportFailed, rtl::ShownName(FileName), std::strerror(errno)));
     } catch (...) {
         rtl::DiscardScratchFile(scratch);
         throw;

@@ -77,11 +77,12 @@ bool WriteMainSetLine(const std::string& lotteryDir, int line, int value) {
 
 void CreateGameFolderWhenMissing(const std::string& folder) {
     if (!rtl::DirectoryExists(folder) && !rtl::ForceDirectories(folder))
-        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, folder, rtl::SysErrorMessage(errno)));
+        throw rtl::EFCreateError(
+            rtl::Format(rtl::msg::SFCreateErrorEx, rtl::ShownName(folder), rtl::SysErrorMessage(errno)));
     // A ticket file lost from an existing folder (deleted by hand, never written by a killed run) comes back empty:
     // the ticket pages read and write all six.
     for (const char* file : GameFolderFiles)
         if (!rtl::FileExists(folder + file) && !rtl::CreateEmptyFile(folder + file))
             throw rtl::EFCreateError(
-                rtl::Format(rtl::msg::SFCreateErrorEx, folder + file, rtl::SysErrorMessage(errno)));
+                rtl::Format(rtl::msg::SFCreateErrorEx, rtl::ShownName(folder + file), rtl::SysErrorMessage(errno)));
 }

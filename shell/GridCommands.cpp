@@ -51,7 +51,7 @@ std::string GridExportTarget(const std::string& chosen, int kind) {
     if (!GridCommands_ExportKind(kind)) return {};
     const std::string name = GridExportFileName(chosen, kind);
     if (rtl::FileExists(name) &&
-        rtl::ShowUserMessage("Tip!", "File：" + name + "Exists Replace ？", rtl::MessageButtons::YesNo,
+        rtl::ShowUserMessage("Tip!", "File：" + rtl::ShownName(name) + "Exists Replace ？", rtl::MessageButtons::YesNo,
                              rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
         return {};
     return name;

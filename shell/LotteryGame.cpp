@@ -46,8 +46,8 @@ TLottoSet ReadLottoSet(const std::string& fileName) {
     rtl::TStringList lines;
     lines.LoadFromFile(fileName);
     if (lines.Count() < LottoSetLineCount)
-        throw rtl::Exception(rtl::Format("The current game cannot be read: %s holds %d of its %d lines.", fileName,
-                                         lines.Count(), LottoSetLineCount));
+        throw rtl::Exception(rtl::Format("The current game cannot be read: %s holds %d of its %d lines.",
+                                         rtl::ShownName(fileName), lines.Count(), LottoSetLineCount));
     TLottoSet set;
     set.Group = lines[0];
     set.Region = lines[1];
@@ -58,11 +58,11 @@ TLottoSet ReadLottoSet(const std::string& fileName) {
     set.Title = lines[6];
     if (!IsGameTableName(set.DrawTable))
         throw rtl::Exception(rtl::Format("The current game cannot be read: the draw table '%s' in %s is no valid name.",
-                                         rtl::ShortenedInput(set.DrawTable), fileName));
+                                         rtl::ShortenedInput(set.DrawTable), rtl::ShownName(fileName)));
     if (!GameSizesSupported(set.MaxNumber, set.PickCount, set.BonusCount))
         throw rtl::Exception(rtl::Format("The current game cannot be read: %s names a game of %d numbers with %d drawn "
                                          "and %d bonus numbers, which the program does not handle.",
-                                         fileName, set.MaxNumber, set.PickCount, set.BonusCount));
+                                         rtl::ShownName(fileName), set.MaxNumber, set.PickCount, set.BonusCount));
     return set;
 }
 
@@ -93,12 +93,14 @@ std::vector<std::string> LottoSetLinesOfRow(std::string_view group, const TCatal
 
 std::string CatalogueRowFault(const TCatalogueRow& row) {
     std::string table = DrawTableOfEntry(row.Entry);
-    if (!IsGameTableName(table)) return rtl::Format("The game '%s' has no valid drawings table name!", row.Entry);
+    if (!IsGameTableName(table))
+        return rtl::Format("The game '%s' has no valid drawings table name!", rtl::ShownName(row.Entry));
     int maxNumber = 0, pickCount = 0, bonusCount = 0;
     if (!rtl::TryStrToInt(row.MaxNumber, maxNumber) || !rtl::TryStrToInt(row.PickCount, pickCount) ||
         !rtl::TryStrToInt(row.BonusCount, bonusCount) || !GameSizesSupported(maxNumber, pickCount, bonusCount))
-        return rtl::Format("The game '%s' (From %s, Match %s, Bonus %s) is not a game the program handles!", row.Entry,
-                           row.MaxNumber, row.PickCount, row.BonusCount);
+        return rtl::Format("The game '%s' (From %s, Match %s, Bonus %s) is not a game the program handles!",
+                           rtl::ShownName(row.Entry), rtl::ShownName(row.MaxNumber), rtl::ShownName(row.PickCount),
+                           rtl::ShownName(row.BonusCount));
     return {};
 }
 
@@ -111,7 +113,7 @@ std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pi
     if (!fits)
         return rtl::Format("The drawings table '%s' does not fit the game: a drawing of %d drawn and %d bonus numbers "
                            "has the date and %d number fields, the table has %d fields. The game was not changed.",
-                           table, pickCount, bonusCount, numbers, draws.FieldCount());
+                           rtl::ShownName(table), pickCount, bonusCount, numbers, draws.FieldCount());
     // Every stored number must be one of the game's: a number above the highest would index past the counts of
     // every statistics table and every ticket built from the draws.
     for (draws.First(); !draws.Eof(); draws.Next()) {
@@ -122,8 +124,8 @@ std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pi
             const std::string date = draws.Fields(0)->AsString();
             return rtl::Format("The drawings table '%s' does not fit the game: the drawing of %s holds '%s', the "
                                "game's numbers go from 1 to %d. The game was not changed.",
-                               table, date.empty() ? std::string("no date") : date, rtl::ShortenedInput(text),
-                               maxNumber);
+                               rtl::ShownName(table), date.empty() ? std::string("no date") : date,
+                               rtl::ShortenedInput(text), maxNumber);
         }
     }
     draws.First();

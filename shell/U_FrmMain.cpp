@@ -354,8 +354,8 @@ void TfrmMain::Help1Click(vcl::TObject*) {
     const std::string file = AppDir + HelpFile;
     if (!rtl::FileExists(file)) {
         rtl::ShowUserMessage("Error!",
-                             "No help file is installed: the help is not shipped with the program, and " + file +
-                                 " is not there.",
+                             "No help file is installed: the help is not shipped with the program, and " +
+                                 rtl::ShownName(file) + " is not there.",
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return;
     }
@@ -363,7 +363,7 @@ void TfrmMain::Help1Click(vcl::TObject*) {
         rtl::ShowUserMessage("Error!",
                              "No program to show the help file is installed, so the help cannot be shown. The help "
                              "file is " +
-                                 file + ".",
+                                 rtl::ShownName(file) + ".",
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
 }
 void TfrmMain::OnlineHelp1Click(vcl::TObject*) {
@@ -695,13 +695,13 @@ bool LaunchUpdateProgram() {
     const std::string program = AppDir + UpdateProgram;
     if (!rtl::FileExists(program)) {
         rtl::ShowUserMessage("Error!",
-                             "The update program \"" + std::string(UpdateProgram) + "\" is not installed in " + AppDir +
-                                 ", so the drawings cannot be updated online.",
+                             "The update program \"" + std::string(UpdateProgram) + "\" is not installed in " +
+                                 rtl::ShownName(AppDir) + ", so the drawings cannot be updated online.",
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return false;
     }
     if (!rtl::Desktop().Open(program)) {
-        rtl::ShowUserMessage("Error!", "The update program " + program + " could not be started.",
+        rtl::ShowUserMessage("Error!", "The update program " + rtl::ShownName(program) + " could not be started.",
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return false;
     }

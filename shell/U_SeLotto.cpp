@@ -7,6 +7,7 @@
 #include "controls/LMDTextButton.h"
 #include "grid/DBGridEh.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -131,8 +132,8 @@ std::string SeLotto_DrawTableOfRowFault(const TCatalogueRow& row) {
         fault = DrawTableFault(q, table, rtl::StrToInt(row.PickCount), rtl::StrToInt(row.BonusCount),
                                rtl::StrToInt(row.MaxNumber));
     } catch (const db::EDatabaseError& e) {
-        fault = rtl::Format("The drawings of the game '%s' cannot be opened: %s\nThe game was not changed.", row.Entry,
-                            e.Message);
+        fault = rtl::Format("The drawings of the game '%s' cannot be opened: %s\nThe game was not changed.",
+                            rtl::ShownName(row.Entry), e.Message);
     }
     q.Close();
     return fault;

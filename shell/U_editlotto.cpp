@@ -48,17 +48,18 @@ bool EditLotteryRow(const TEditLottery& sizes) {
     const std::string entry = q.Fields(1)->AsString();
     const std::string table = DrawTableOfEntry(entry);
     if (!IsGameTableName(table))
-        return EditLotto_Refuse(rtl::Format("The game '%s' has no valid drawings table name!", entry));
+        return EditLotto_Refuse(rtl::Format("The game '%s' has no valid drawings table name!", rtl::ShownName(entry)));
     int fields = 0;
     try {
         fields = EditLotto_NumberFieldsOfTable(table);
     } catch (const db::EDatabaseError& e) {
-        return EditLotto_Refuse(rtl::Format("The drawings of the game '%s' cannot be opened: %s", entry, e.Message));
+        return EditLotto_Refuse(
+            rtl::Format("The drawings of the game '%s' cannot be opened: %s", rtl::ShownName(entry), e.Message));
     }
     if (match + bonus != fields)
         return EditLotto_Refuse(rtl::Format("The drawings table '%s' holds %d numbers a drawing: Match %s and Bonus %s "
                                             "would make %d. The game was not changed.",
-                                            table, fields, sizes.Match, sizes.Bonus, match + bonus));
+                                            rtl::ShownName(table), fields, sizes.Match, sizes.Bonus, match + bonus));
     q.Edit();
     q.Fields(2)->SetAsString(sizes.From);
     q.Fields(3)->SetAsString(sizes.Match);

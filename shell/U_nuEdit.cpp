@@ -215,19 +215,20 @@ bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress, std::
     if (!checked) {
         rtl::ShowUserMessage("Error!",
                              rtl::Format("Line %d of %s is not a drawing: %s.\nThe drawings were not changed.",
-                                         error.Line, rtl::ExtractFileName(fileName), error.Reason),
+                                         error.Line, rtl::ShownName(rtl::ExtractFileName(fileName)), error.Reason),
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return false;
     }
     if (drawCount == 0) {
-        rtl::ShowUserMessage(
-            "Empty!",
-            rtl::Format("%s holds no drawing.\nThe drawings were not changed.", rtl::ExtractFileName(fileName)),
-            rtl::MessageButtons::Ok, rtl::MessageIcon::Warning);
+        rtl::ShowUserMessage("Empty!",
+                             rtl::Format("%s holds no drawing.\nThe drawings were not changed.",
+                                         rtl::ShownName(rtl::ExtractFileName(fileName))),
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Warning);
         return false;
     }
-    std::string question = rtl::Format("Replace the %d drawings of %s by the %d drawings of %s?", current, GameTitle,
-                                       drawCount, rtl::ExtractFileName(fileName));
+    std::string question =
+        rtl::Format("Replace the %d drawings of %s by the %d drawings of %s?", current, rtl::ShownName(GameTitle),
+                    drawCount, rtl::ShownName(rtl::ExtractFileName(fileName)));
     if (cutCount > 0)
         question += rtl::Format("\n%d %s more than the %d numbers of a drawing of this game: the texts after them "
                                 "are ignored.",

@@ -64,7 +64,7 @@ void AppendBonusNumbers(const std::string& source, const std::string& target, in
     try {
         opened = std::make_unique<TicketFileReader>(source);
     } catch (const rtl::EFOpenError&) {
-        throw rtl::Exception("Open file faild：" + source);
+        throw rtl::Exception("Open file faild：" + rtl::ShownName(source));
     }
     TicketFileReader& reader = *opened;
     const int lineNumbers = pickCount + count;
@@ -72,7 +72,7 @@ void AppendBonusNumbers(const std::string& source, const std::string& target, in
         BonusNumbers_Refuse("Error!",
                             rtl::Format("The tickets of \"%s\" hold %d numbers, fewer than the %d of a ticket of this "
                                         "game: bonus numbers cannot be added to them.",
-                                        source, reader.Numbers(), pickCount));
+                                        rtl::ShownName(source), reader.Numbers(), pickCount));
     if (lineNumbers > MaxTicketNumbers)
         BonusNumbers_Refuse(
             "Error!", rtl::Format("Tickets of %d numbers and %d bonus numbers do not fit a ticket line of at most "

@@ -80,8 +80,9 @@ void ForEachTextLine(const std::string& fileName, const std::function<void(std::
     const int fd = rtl::OpenRegularFile(fileName, &why);
     if (fd < 0) {
         // A missing file keeps the framework's plain message; any other failure says why.
-        if (!rtl::FileExists(fileName)) throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, fileName));
-        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenErrorEx, fileName, why));
+        if (!rtl::FileExists(fileName))
+            throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, rtl::ShownName(fileName)));
+        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenErrorEx, rtl::ShownName(fileName), why));
     }
     std::string line;
     bool afterCR = false; // a CR ended the last line: an LF right after it belongs to that end
@@ -91,7 +92,7 @@ void ForEachTextLine(const std::string& fileName, const std::function<void(std::
             const ssize_t n = ::read(fd, block.data(), block.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0)
-                throw rtl::EReadError(std::string(rtl::msg::SReadError) + ": " + fileName + ". " +
+                throw rtl::EReadError(std::string(rtl::msg::SReadError) + ": " + rtl::ShownName(fileName) + ". " +
                                       rtl::SysErrorMessage(errno));
             if (n == 0) break;
             for (const char c : std::string_view(block.data(), static_cast<size_t>(n))) {

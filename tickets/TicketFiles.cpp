@@ -47,7 +47,8 @@ bool TicketTable_MatchesLayout(const char* r, int n, int size) {
 
 // A copy of Source over Target failed, for the reason Why: a copy's failure is never taken for success.
 [[noreturn]] void TicketTable_RefuseCopy(const std::string& source, const std::string& target, const std::string& why) {
-    throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
+    throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", rtl::ShownName(source),
+                                     rtl::ShownName(target), why));
 }
 
 } // namespace
@@ -78,12 +79,13 @@ bool TicketTable_ReadAt(int fd, char* to, int64_t count, int64_t offset) {
 } // namespace
 
 TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(fileName) {
+    const std::string shown = rtl::ShownName(fileName);
     std::string why;
     fd_ = rtl::OpenRegularFile(fileName, &why);
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
         if (fd_ >= 0) ::close(fd_);
-        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenErrorEx, fileName, why));
+        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenErrorEx, shown, why));
     }
     size_ = st.st_size;
     if (size_ == 0) return;
@@ -97,7 +99,7 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
                 TicketTable_RefuseFile(
                     rtl::Format("\"%s\" is no ticket file: byte %d of its first line is a NUL byte, where a "
                                 "ticket file holds only digits, blanks and line ends (%s).",
-                                fileName, static_cast<int>(nul) + 1, TicketTable_Layout));
+                                shown, static_cast<int>(nul) + 1, TicketTable_Layout));
         }
         // Lines that end in a carriage return alone hold no line feed at all: said so, not taken for lines too long.
         // A carriage return only at the file's end may be a single ticket whose line feed was left off (below).
@@ -107,7 +109,7 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
             if (cr < static_cast<size_t>(TicketTable_FirstLineSpan) && cr + 1 < head.size() && head[cr + 1] != '\n')
                 TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in CR alone, without the "
                                                    "line feed that follows it in a ticket file (%s).",
-                                                   fileName, TicketTable_Layout));
+                                                   shown, TicketTable_Layout));
         }
         // A file shorter than the span searched for the line end, without one, may be a single ticket whose line end
         // was left off: it is read as one when its bytes hold a line of 2 to 15 numbers.
@@ -123,13 +125,13 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
                 TicketTable_RefuseFile(
                     rtl::Format("\"%s\" is no ticket file: it holds no line end, and its bytes are no line of "
                                 "2 to 15 numbers (%s).",
-                                fileName, TicketTable_Layout));
+                                shown, TicketTable_Layout));
         }
         if (length == 0)
             TicketTable_RefuseFile(
                 rtl::Format("\"%s\" is no ticket file: no line ends within its first 51 bytes, so its lines "
                             "are longer than 15 numbers (%s).",
-                            fileName, TicketTable_Layout));
+                            shown, TicketTable_Layout));
         const int n = (length - 4) / 3;
         if (length != TicketLineLength(n) || n < MinTicketNumbers || n > MaxTicketNumbers) {
             // Lines that end in a line feed alone, or in two carriage returns before it, are said to, not taken for
@@ -139,15 +141,15 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
             if (read && length >= 2 && line[length - 2] != '\r')
                 TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in LF alone, without the "
                                                    "carriage return that goes before it in a ticket file (%s).",
-                                                   fileName, TicketTable_Layout));
+                                                   shown, TicketTable_Layout));
             if (read && length >= 3 && line[length - 3] == '\r' && line[length - 2] == '\r')
                 TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in CR CR LF, a carriage "
                                                    "return more than the line end of a ticket file has (%s).",
-                                                   fileName, TicketTable_Layout));
+                                                   shown, TicketTable_Layout));
             TicketTable_RefuseFile(
                 rtl::Format("\"%s\" is no ticket file: its first line is %d bytes long (%s, so a line is 10 "
                             "to 49 bytes long: 3 bytes a number and 4 more).",
-                            fileName, length, TicketTable_Layout));
+                            shown, length, TicketTable_Layout));
         }
         numbers_ = n;
         lineLength_ = length;
@@ -157,7 +159,7 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
         if (size_ >= length && !TicketTable_ReadAt(fd_, first, length, 0)) throw rtl::EReadError(rtl::msg::SReadError);
         if (size_ >= length && !IsTicketRecord(first, n))
             TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its first line is no line of numbers (%s).",
-                                               fileName, TicketTable_Layout));
+                                               shown, TicketTable_Layout));
         // A last line without its line end: at least its numbers, and what follows them in their layout.
         const int rest = static_cast<int>(size_ % length);
         if (rest > 0) {
@@ -311,7 +313,7 @@ int64_t TicketFileReader::FirstBrokenLine() const {
 
 void TicketFileReader::RefuseLine(int64_t line) const {
     TicketTable_RefuseFile(rtl::Format("Line %d of \"%s\" is not laid out like its first line of %d numbers: %s.", line,
-                                       fileName_, numbers_, TicketTable_Layout));
+                                       rtl::ShownName(fileName_), numbers_, TicketTable_Layout));
 }
 
 // ---- writing -------------------------------------------------------------------------------------------------------
@@ -342,8 +344,8 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
     const int64_t free = rtl::DiskFree(rtl::ExtractFilePath(path));
     if (bytes > free)
         TicketTable_RefuseFile(
-            rtl::Format("There is not enough room on the disk for \"%s\": it needs %s, and %s are free.", path,
-                        DiskSizeText(bytes), DiskSizeText(std::max<int64_t>(free, 0))));
+            rtl::Format("There is not enough room on the disk for \"%s\": it needs %s, and %s are free.",
+                        rtl::ShownName(path), DiskSizeText(bytes), DiskSizeText(std::max<int64_t>(free, 0))));
 }
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes, std::string_view kind)
@@ -351,7 +353,8 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expe
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
     const int fd = rtl::StartScratchFile(target_, kind_, scratch_);
     if (fd < 0)
-        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::ScratchFileFailure(errno)));
+        throw rtl::EFCreateError(
+            rtl::Format(rtl::msg::SFCreateErrorEx, rtl::ShownName(target_), rtl::ScratchFileFailure(errno)));
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer =
         expectedBytes > 0 ? std::min<int64_t>(expectedBytes, TicketTable_ChunkBytes) : TicketTable_ChunkBytes;
@@ -385,7 +388,8 @@ void ReplacingFileWriter::Commit() {
         }
     }
     if (!rtl::ReplaceByScratchFile(scratch_, target_))
-        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
+        throw rtl::EFCreateError(
+            rtl::Format(rtl::msg::SFCreateErrorEx, rtl::ShownName(target_), rtl::SysErrorMessage(errno)));
     committed_ = true;
 }
 
@@ -554,7 +558,7 @@ void TicketTable_Import(rtl::ProgressSink* gauge, const std::string& fileName, d
         try {
             reader = std::make_unique<TicketFileReader>(fileName);
         } catch (const rtl::EFOpenError& e) {
-            throw rtl::Exception("Can't open file：" + fileName + " (" + e.Message + ")");
+            throw rtl::Exception("Can't open file：" + rtl::ShownName(fileName) + " (" + e.Message + ")");
         }
     }
     rtl::ProgressReporter progress(gauge, reader ? reader->Count() : 0);
@@ -680,7 +684,7 @@ bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std:
         rtl::ShowUserMessage(
             "Tickets rebuilt",
             rtl::Format("The ticket table \"%s\" was damaged and is built again from its tickets in \"%s\".\n(%s)",
-                        tableName, rtl::ExtractFileName(ticketFile), e.Message),
+                        tableName, rtl::ShownName(rtl::ExtractFileName(ticketFile)), e.Message),
             rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
     }
     ImportTicketFile(gauge, ticketFile, query, tableName, pickCount);

@@ -111,7 +111,7 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     try {
         opened = std::make_unique<TicketFileReader>(tickets);
     } catch (const rtl::EFOpenError&) {
-        throw rtl::Exception("Open file failt! " + tickets);
+        throw rtl::Exception("Open file failt! " + rtl::ShownName(tickets));
     }
     const TicketFileReader& reader = *opened;
     const std::string copyName = lotteryDir + CheckWinningsCopyFile;

@@ -10,6 +10,7 @@
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -237,7 +238,7 @@ struct TDatabase::Impl {
 
     std::string RequirePath(const std::string& table) const {
         std::string path = ExistingPath(table);
-        if (path.empty()) throw EDBEngineError("Table '" + table + "' does not exist in " + directory);
+        if (path.empty()) throw EDBEngineError("Table '" + table + "' does not exist in " + rtl::ShownName(directory));
         return path;
     }
 
@@ -302,13 +303,14 @@ struct TDatabase::Impl {
             CheckNoTransaction("drop table");
             CheckNotInUse(table);
             files.erase(path);
-            if (::unlink(path.c_str()) != 0) throw EDBEngineError("Cannot drop table '" + table + "' (" + path + ")");
+            if (::unlink(path.c_str()) != 0)
+                throw EDBEngineError("Cannot drop table '" + table + "' (" + rtl::ShownName(path) + ")");
             ::unlink((path + "-journal").c_str());
             break;
         }
         case SqlStatement::CreateTable: {
             if (!ExistingPath(table).empty())
-                throw EDBEngineError("Table '" + table + "' already exists in " + directory);
+                throw EDBEngineError("Table '" + table + "' already exists in " + rtl::ShownName(directory));
             CheckNoTransaction("create table");
             std::string path = directory + table + ".db";
             files.erase(path);
@@ -387,8 +389,8 @@ void TDatabase::SetConnected(bool value) {
             throw EDBEngineError("Cannot connect database '" + DatabaseName + "': unknown alias '" + AliasName + "'");
         std::string folder = rtl::ResolvePath(rtl::IncludeTrailingPathDelimiter(alias->Path));
         if (!rtl::DirectoryExists(folder))
-            throw EDBEngineError("Cannot connect database '" + DatabaseName + "': the folder " + alias->Path +
-                                 " of alias '" + AliasName + "' does not exist");
+            throw EDBEngineError("Cannot connect database '" + DatabaseName + "': the folder " +
+                                 rtl::ShownName(alias->Path) + " of alias '" + AliasName + "' does not exist");
         d.directory = rtl::IncludeTrailingPathDelimiter(folder);
         d.storage = Storage();
         d.connected = true;
@@ -422,7 +424,7 @@ void TDatabase::ReplaceTable(std::string_view scratch, std::string_view target) 
     const std::string existing = d.ExistingPath(to);
     const std::string path = existing.empty() ? d.directory + to + ".db" : existing;
     if (!rtl::ReplaceByScratchFile(source, path))
-        throw EDBEngineError("Cannot replace table '" + to + "' (" + path + ") by '" + from +
+        throw EDBEngineError("Cannot replace table '" + to + "' (" + rtl::ShownName(path) + ") by '" + from +
                              "': " + rtl::SysErrorMessage(errno));
 }
 
@@ -436,7 +438,8 @@ TTableRecordWriter::TTableRecordWriter(TDatabase& database, std::string_view tab
     const std::string path = d.RequirePath(name);
     d.CheckClosed(name);
     store_ = OpenFixedRecordStore(path, name, true);
-    if (!store_->CanModify()) throw EDBEngineError("Table '" + name + "' (" + path + ") cannot be written");
+    if (!store_->CanModify())
+        throw EDBEngineError("Table '" + name + "' (" + rtl::ShownName(path) + ") cannot be written");
 }
 
 TTableRecordWriter::~TTableRecordWriter() = default;

@@ -1,6 +1,8 @@
 // Fixed-record ticket table files (see FixedRecordTable.h).
 #include "platform/db/FixedRecordTable.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -27,13 +29,13 @@ uint32_t FixedRecordTable_TypeCode(TFieldType t) {
 }
 
 [[noreturn]] void FixedRecordTable_Fail(const std::string& table, const std::string& path, const std::string& what) {
-    throw EDBEngineError("Table '" + table + "' (" + path + "): " + what);
+    throw EDBEngineError("Table '" + table + "' (" + rtl::ShownName(path) + "): " + what);
 }
 
 // The file is no whole ticket table: EDBTableDamaged, so that the table is rebuilt from its ticket file.
 [[noreturn]] void FixedRecordTable_FailDamaged(const std::string& table, const std::string& path,
                                                const std::string& what) {
-    throw EDBTableDamaged("Table '" + table + "' (" + path + "): " + what);
+    throw EDBTableDamaged("Table '" + table + "' (" + rtl::ShownName(path) + "): " + what);
 }
 
 [[noreturn]] void FixedRecordTable_FailErrno(const std::string& table, const std::string& path,

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -196,7 +197,7 @@ SqliteTableFile::SqliteTableFile(const std::string& path, const std::string& tab
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw EDBEngineError("Cannot open table '" + tableName + "' (" + path + "): " + why);
+        throw EDBEngineError("Cannot open table '" + tableName + "' (" + rtl::ShownName(path) + "): " + why);
     }
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_extended_result_codes(db_, 1);
@@ -221,7 +222,7 @@ SqliteTableFile::~SqliteTableFile() {
 }
 
 void SqliteTableFile::Fail(const std::string& what) const {
-    const std::string table = "Table '" + name_ + "' (" + path_ + ")";
+    const std::string table = "Table '" + name_ + "' (" + rtl::ShownName(path_) + ")";
     const int code = sqlite3_errcode(db_) & 0xFF;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
         throw EDBTableDamaged(table + " is damaged: " + what + ": " + sqlite3_errmsg(db_));
@@ -242,10 +243,11 @@ void SqliteTableFile::CheckIntact() {
     if (rc == SQLITE_ROW && verdict == "ok") return;
     const int code = sqlite3_errcode(db_) & 0xFF;
     if (rc == SQLITE_ROW)
-        throw EDBTableDamaged("Table '" + name_ + "' (" + path_ +
+        throw EDBTableDamaged("Table '" + name_ + "' (" + rtl::ShownName(path_) +
                               ") is damaged; the database engine's check found: " + verdict);
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-        throw EDBTableDamaged("Table '" + name_ + "' (" + path_ + ") is damaged: " + sqlite3_errmsg(db_));
+        throw EDBTableDamaged("Table '" + name_ + "' (" + rtl::ShownName(path_) +
+                              ") is damaged: " + sqlite3_errmsg(db_));
     Fail("the file cannot be read");
 }
 
@@ -262,7 +264,8 @@ void SqliteTableFile::ReadSchema() {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("not a table file");
-    if (found.empty()) throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): the file holds no such table");
+    if (found.empty())
+        throw EDBEngineError("Table '" + name_ + "' (" + rtl::ShownName(path_) + "): the file holds no such table");
     name_ = found;
 
     std::vector<FieldDesc> fields;
@@ -278,7 +281,7 @@ void SqliteTableFile::ReadSchema() {
         }
         if (!SqliteTable_ParseDeclaredType(type ? reinterpret_cast<const char*>(type) : "", f)) {
             sqlite3_finalize(st);
-            throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): field '" + f.Name +
+            throw EDBEngineError("Table '" + name_ + "' (" + rtl::ShownName(path_) + "): field '" + f.Name +
                                  "' has a type the program does not know");
         }
         fields.push_back(f);
@@ -286,7 +289,7 @@ void SqliteTableFile::ReadSchema() {
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("cannot read the fields");
     if (!hasOrder || fields.empty())
-        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): not a table of this program");
+        throw EDBEngineError("Table '" + name_ + "' (" + rtl::ShownName(path_) + "): not a table of this program");
     layout_ = RecordLayout(std::move(fields));
 
     sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + SqliteTable_Quote(name_)).c_str(), -1, &st,
@@ -317,7 +320,7 @@ void SqliteTableFile::Create(const std::string& path, const std::string& tableNa
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         ::unlink(path.c_str());
-        throw EDBEngineError("Cannot create table '" + tableName + "' (" + path + "): " + why);
+        throw EDBEngineError("Cannot create table '" + tableName + "' (" + rtl::ShownName(path) + "): " + why);
     }
     sqlite3_close(db);
 }
@@ -374,7 +377,7 @@ void SqliteTableFile::Commit(const char* what) {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::string why = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): " + what + ": " + why);
+        throw EDBEngineError("Table '" + name_ + "' (" + rtl::ShownName(path_) + "): " + what + ": " + why);
     }
 }
 

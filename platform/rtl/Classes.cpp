@@ -428,12 +428,12 @@ TFileStream::TFileStream(std::string_view fileName, unsigned mode) : fileName_(f
     std::string path = ResolvePath(fileName);
     if (mode == fmCreate) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, fileName_, SysErrorMessage(errno)));
+        if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, ShownName(fileName_), SysErrorMessage(errno)));
         return;
     }
     int flags = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
     fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd_ < 0) throw EFOpenError(Format(msg::SFOpenError, fileName_));
+    if (fd_ < 0) throw EFOpenError(Format(msg::SFOpenError, ShownName(fileName_)));
 }
 
 TFileStream::~TFileStream() {
@@ -540,7 +540,7 @@ TStringStream::TStringStream(std::string_view data) {
 TBufferedFileWriter::TBufferedFileWriter(std::string_view fileName, size_t bufferSize)
     : fileName_(fileName), buffer_(std::max<size_t>(bufferSize, 4096)) {
     fd_ = ::open(ResolvePath(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, fileName_, SysErrorMessage(errno)));
+    if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, ShownName(fileName_), SysErrorMessage(errno)));
 }
 
 TBufferedFileWriter::TBufferedFileWriter(int fd, std::string_view shownName, size_t bufferSize)
@@ -561,7 +561,9 @@ void TBufferedFileWriter::WriteOut(std::string_view bytes) {
     while (done < bytes.size()) {
         ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(n < 0 ? errno : ENOSPC)));
+        if (n <= 0)
+            throw EWriteError(
+                Format(msg::SFWriteErrorEx, ShownName(fileName_), SysErrorMessage(n < 0 ? errno : ENOSPC)));
         done += static_cast<size_t>(n);
     }
     written_ += static_cast<int64_t>(bytes.size());
@@ -610,7 +612,7 @@ void TBufferedFileWriter::AppendFrom(int from, int64_t offset, int64_t bytes) {
                 continue;
             }
             if (n == 0) throw EReadError(msg::SReadError);
-            throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(errno)));
+            throw EWriteError(Format(msg::SFWriteErrorEx, ShownName(fileName_), SysErrorMessage(errno)));
         }
         const size_t want = static_cast<size_t>(std::min<int64_t>(bytes, static_cast<int64_t>(buffer_.size())));
         const ssize_t got = ::pread(from, buffer_.data(), want, offset);
@@ -628,7 +630,7 @@ void TBufferedFileWriter::Close() {
     Flush();
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(errno)));
+    if (::close(fd) != 0) throw EWriteError(Format(msg::SFWriteErrorEx, ShownName(fileName_), SysErrorMessage(errno)));
 }
 
 } // namespace rtl

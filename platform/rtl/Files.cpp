@@ -301,8 +301,8 @@ std::string ReadWholeFile(std::string_view name) {
     int fd = OpenRegularFile(name, &why);
     if (fd < 0) {
         // A missing file keeps the framework's plain message; any other failure says why.
-        if (!NameIsTaken(name)) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
-        throw EFOpenError(Format(msg::SFOpenErrorEx, std::string(name), why));
+        if (!NameIsTaken(name)) throw EFOpenError(Format(msg::SFOpenError, ShownName(name)));
+        throw EFOpenError(Format(msg::SFOpenErrorEx, ShownName(name), why));
     }
     std::string out;
     // Room for the whole file at once: growing by doubling would hold up to three times its size at a time.
@@ -315,7 +315,7 @@ std::string ReadWholeFile(std::string_view name) {
         if (n < 0) {
             int error = errno;
             ::close(fd);
-            throw EReadError(std::string(msg::SReadError) + ": " + std::string(name) + ". " + SysErrorMessage(error));
+            throw EReadError(std::string(msg::SReadError) + ": " + ShownName(name) + ". " + SysErrorMessage(error));
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
@@ -343,10 +343,10 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     // A link is kept: the file it leads to gets the new content.
     std::string p = FollowLinks(ResolvePath(name));
     auto createError = [&](int error) {
-        return EFCreateError(Format(msg::SFCreateErrorEx, std::string(name), SysErrorMessage(error)));
+        return EFCreateError(Format(msg::SFCreateErrorEx, ShownName(name), SysErrorMessage(error)));
     };
     auto writeError = [&](int error) {
-        return EWriteError(Format(msg::SFWriteErrorEx, std::string(name), SysErrorMessage(error)));
+        return EWriteError(Format(msg::SFWriteErrorEx, ShownName(name), SysErrorMessage(error)));
     };
     // A folder, or a file the user may not write, is refused as opening it for writing would be.
     if (Files_StatIs(p, S_IFDIR)) throw createError(EISDIR);
@@ -376,7 +376,7 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     // all taken (by files that are not the program's), or no room or inode for a new file, refuse the save: in
     // place, the old content would be gone before the new one failed to fit.
     if (scratchError == EEXIST)
-        throw EFCreateError(Format(msg::SFCreateErrorEx, std::string(name), ScratchFileFailure(scratchError)));
+        throw EFCreateError(Format(msg::SFCreateErrorEx, ShownName(name), ScratchFileFailure(scratchError)));
     if (scratchError == ENOSPC || scratchError == EDQUOT) throw createError(scratchError);
     fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0) {
@@ -487,7 +487,7 @@ std::string ExpandFileName(std::string_view name) {
 std::string MakeTempFileName(std::string_view folder, std::string_view prefix) {
     std::string tmpl = IncludeTrailingPathDelimiter(folder) + std::string(prefix) + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw EFCreateError(Format(msg::SFCreateError, tmpl));
+    if (fd < 0) throw EFCreateError(Format(msg::SFCreateError, ShownName(tmpl)));
     ::close(fd);
     return tmpl;
 }
@@ -1289,7 +1289,7 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
         done_ = true;
         return EFCreateError(Format("Nothing was changed: \"%s\" is kept aside until the command is through, to be put "
                                     "back should it fail, and %s.",
-                                    std::string(target), Files_NoScratchNameFree));
+                                    ShownName(target), Files_NoScratchNameFree));
     };
     kept_ = Files_MakeScratch(base, [this](const std::string& name) { return Files_Link(target_, name); });
     // Every name it may be kept under is taken: a copy would find none either.
@@ -1339,7 +1339,7 @@ KeptFile::KeptFile(std::string_view target) : target_(FollowLinks(ResolvePath(ta
     done_ = true;
     throw EFCreateError(Format("Nothing was changed: \"%s\" is kept aside until the command is through, to be put back "
                                "should it fail, and its disk gives the file no second name and took no copy of it. %s",
-                               std::string(target), SysErrorMessage(error)));
+                               ShownName(target), SysErrorMessage(error)));
 }
 
 KeptFile::~KeptFile() {

@@ -347,6 +347,10 @@ std::string ShortenedInput(std::string_view s, size_t maxBytes) {
     return at < s.size() ? out + "..." : out;
 }
 
+std::string ShownName(std::string_view s) {
+    return ShortenedInput(s, s.size());
+}
+
 std::string SysErrorMessage(int errorCode) {
     std::string text = std::strerror(errorCode);
     return text.empty() || text.back() == '.' ? text : text + ".";

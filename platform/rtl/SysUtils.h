@@ -167,6 +167,10 @@ std::string QuotedStr(std::string_view s);
 // "U+NNNN". The joiners U+200C and U+200D show as they are between letters, where scripts need them.
 inline constexpr size_t QuotedInputBytes = 40;
 std::string ShortenedInput(std::string_view s, size_t maxBytes = QuotedInputBytes);
+// A name quoted in a message (a file's or a folder's, a game's title, a catalogue entry): shown whole, with what
+// ShortenedInput escapes escaped as it does, so that a name cannot turn the rest of its message around, break its line
+// or hide a part of itself. Ordinary names (blanks, accented letters, other scripts) show as they are.
+std::string ShownName(std::string_view s);
 
 enum TReplaceFlags : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern, unsigned flags);

@@ -1,5 +1,6 @@
 // Tests of the condition files (FilterFiles.h): saving, loading, padding a short file, refusing a line break.
 #include "filters/FilterFiles.h"
+#include "filters/FilterSet.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
@@ -127,6 +128,42 @@ TEST(FilterConditionFile, LoadingANameThatIsNoRegularFileIsRefusedAndWritesNothi
         EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
         EXPECT_EQ(rtl::ListFiles(dir.Path(), "*"), before);
         EXPECT_FALSE(rtl::NameIsTaken(dir / "gone"));
+    }
+}
+
+// Every message that names a condition file quotes the name as messages show names.
+TEST(FilterConditionFile, MessagesQuoteConditionFileNamesAsMessagesShowNames) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> fail; // At: the name in a folder of its own, nothing there yet
+    };
+    FilterPanelState panel;
+    const Case cases[] = {
+        {"a named pipe loaded",
+         [&](const std::string& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             LoadFilterPanel(panel, at);
+         }},
+        {"a link that leads nowhere loaded",
+         [&](const std::string& at) {
+             ASSERT_EQ(::symlink((at + ".gone").c_str(), at.c_str()), 0);
+             LoadFilterPanel(panel, at);
+         }},
+        {"a save into a missing folder", [&](const std::string& at) { SaveFilterPanel(panel, at + "/cond.Flt"); }},
+        {"a run's conditions from a missing file", [](const std::string& at) { BuildFilterSet(at); }},
+    };
+    testing_support::HangGuard guard;
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TempDir dir;
+            try {
+                c.fail(dir / name.Name);
+                ADD_FAILURE() << "no error for " << name.Shown;
+            } catch (const rtl::Exception& e) {
+                testing_support::ExpectQuotes(e.Message, name);
+            }
+        }
     }
 }
 

@@ -452,6 +452,20 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
     EXPECT_EQ(rtl::ListFiles(dir.Path(), "*grid.txt*").size(), 1u);
 }
 
+// An export's errors quote its file's name as messages show names.
+TEST_F(ImpExpTest, AnExportsErrorsQuoteItsFileAsMessagesShowNames) {
+    OpenSample();
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        try {
+            SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(),
+                                     dir / (name.Name + "/grid.txt"), true);
+            ADD_FAILURE() << "exported into " << name.Shown;
+        } catch (const rtl::EFCreateError& e) {
+            testing_support::ExpectQuotes(e.Message, name);
+        }
+    }
+}
+
 // A link (to a file of the user's, or to nothing) or a named pipe standing at the export's scratch name is passed by:
 // the export makes a file of its own under the next name and writes nothing through what it found.
 TEST_F(ImpExpTest, AnExportWritesOnlyIntoTheScratchFileItMade) {

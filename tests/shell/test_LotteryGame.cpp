@@ -1,10 +1,15 @@
 // Tests of the game catalogue and a game's sizes and files (LotteryGame.h).
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "shell/CurrentGame.h"
+#include "shell/GridCommands.h"
 #include "shell/LotteryGame.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -124,6 +129,64 @@ TEST(LottoSetFile, MissingShortOrUnsafeFilesRaiseClearErrors) {
             ADD_FAILURE() << c.content;
         } catch (const rtl::Exception& e) {
             EXPECT_NE(e.Message.find(c.says), std::string::npos) << e.Message;
+        }
+    }
+}
+
+// Every message that names a game's file or folder, or quotes a catalogue entry, quotes it as messages show names: an
+// entry or a folder named with a right-to-left override cannot turn the rest of its message around.
+TEST(GameMessages, QuoteNamesAndEntriesAsMessagesShowNames) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& name, const std::string& dir)> message;
+    };
+    const auto settingsRefused = [](const char* content) {
+        return [content](const std::string& name, const std::string& dir) {
+            WriteFile(dir + name, content);
+            try {
+                ReadLottoSet(dir + name);
+            } catch (const rtl::Exception& e) {
+                return e.Message;
+            }
+            return std::string("read");
+        };
+    };
+    const Case cases[] = {
+        {"settings of three lines", settingsRefused("1\r\nTexas\r\nLottoTexas654\r\n")},
+        {"settings naming no valid table", settingsRefused("1\r\nTexas\r\n../etc\r\n54\r\n6\r\n0\r\nT\r\n")},
+        {"settings of a game too large", settingsRefused("1\r\nTexas\r\nBig6\r\n80\r\n6\r\n0\r\nT\r\n")},
+        {"an entry naming no valid table",
+         [](const std::string& name, const std::string&) {
+             return CatalogueRowFault({"X", name + "-649", "49", "6", "0"});
+         }},
+        {"an entry's sizes",
+         [](const std::string& name, const std::string&) {
+             return CatalogueRowFault({"X", "Lotto-649", name, name, name});
+         }},
+        {"a game folder that cannot be made",
+         [](const std::string& name, const std::string& dir) {
+             WriteFile(dir + "file", "a file, no folder");
+             try {
+                 CreateGameFolderWhenMissing(dir + "file/" + name + "/");
+             } catch (const rtl::Exception& e) {
+                 return e.Message;
+             }
+             return std::string("made");
+         }},
+        {"an export over an existing file",
+         [](const std::string& name, const std::string& dir) {
+             WriteFile(dir + name + ".txt", "exported before");
+             rtl::ScriptedMessages messages;
+             messages.Answer(rtl::MessageAnswer::No);
+             GridExportTarget(dir + name + ".txt", 1);
+             return messages.Shown.empty() ? std::string("not asked") : messages.Shown[0].Text;
+         }},
+    };
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TempDir dir;
+            testing_support::ExpectQuotes(c.message(name.Name, dir.Path()), name);
         }
     }
 }

@@ -425,6 +425,33 @@ TEST_F(CurrentGame, WebCommandsOpenWhatWebIniSaysAndNothingWhereItSaysNothing) {
     }
 }
 
+// The messages of the drawings update and of Help quote the installation's folder as messages show names.
+TEST_F(CurrentGame, TheUpdateAndHelpMessagesQuoteTheInstallationFolderAsMessagesShowNames) {
+    const std::string installation = AppDir;
+    testing_support::TempDir dir;
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        AppDir = dir / (name.Name + "/");
+        for (const bool installed : {false, true}) {
+            SCOPED_TRACE(installed ? "installed, not opened" : "not installed");
+            if (installed) {
+                rtl::ForceDirectories(AppDir);
+                WriteFile(AppDir + "data update.exe", "#!/bin/sh\n");
+                WriteFile(AppDir + "help.chm", "help");
+            }
+            testing_support::FakeDesktop desktop;
+            desktop.Answer = false;
+            main->CloseMainWindow = [] {};
+            main->TerminateApplication = [] {};
+            messages.Shown.clear();
+            main->Letterydrawingsonlineupdate1Click(nullptr);
+            main->Help1Click(nullptr);
+            ASSERT_EQ(messages.Shown.size(), 2u);
+            for (const rtl::UserMessage& shown : messages.Shown) testing_support::ExpectQuotes(shown.Text, name);
+        }
+    }
+    AppDir = installation;
+}
+
 // The drawings update starts the update program and ends the program only when it started; Help (F1) shows the help
 // file, which is not shipped. Without the file, or when the desktop cannot start or show it, a box says why.
 TEST_F(CurrentGame, TheDrawingsUpdateAndHelpOpenTheirFileOrSayWhyNot) {

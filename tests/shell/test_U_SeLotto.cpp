@@ -12,6 +12,7 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
+#include "shell/LotteryGame.h"
 #include "shell/Morvenna.h"
 #include "shell/U_editlotto.h"
 #include "shell/U_newlottery.h"
@@ -382,6 +383,23 @@ TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
         EXPECT_NE(messages.Shown[0].Text.find(c.inMessage), std::string::npos) << messages.Shown[0].Text;
         EXPECT_EQ(Row(), before);
         EXPECT_EQ(data->selottoQuery->State(), db::dsBrowse);
+    }
+}
+
+// A row whose entry names no valid table is refused with the entry quoted as messages show names.
+TEST_F(EditLottery, ARowNamingNoValidTableIsRefusedWithItsEntryQuotedAsMessagesShowNames) {
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        const std::string entry = name.Name + "-649";
+        if (entry.size() > static_cast<size_t>(MaxEntryLength)) continue; // the catalogue holds no longer entry
+        SCOPED_TRACE(name.Shown);
+        CatalogueRow({"Nowhere", entry, "49", "6", "0"});
+        select->ocRadioButton->Click();
+        GoTo(entry);
+        messages.Shown.clear();
+        EXPECT_FALSE(EditLotteryRow({"6", "49", "0"}));
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_NE(messages.Shown[0].Text.find("has no valid drawings table name"), std::string::npos);
+        testing_support::ExpectQuotes(messages.Shown[0].Text, name);
     }
 }
 

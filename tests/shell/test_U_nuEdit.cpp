@@ -182,6 +182,36 @@ TEST_F(DrawingsEditor, ABadFileOrANoLeavesTheDrawsUntouched) {
     EXPECT_EQ(Rows("DemoRandomDraws649"), before);
 }
 
+// The messages of Load From Txt quote the draws file's name and the game's title as messages show names.
+TEST_F(DrawingsEditor, LoadMessagesQuoteTheFileAndTheGameAsMessagesShowNames) {
+    const std::string title = GameTitle;
+    const auto before = Rows("DemoRandomDraws649");
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        GameTitle = name.Name;
+        const struct {
+            const char* content;
+            bool asks; // whether the load asks before it replaces the draws
+        } cases[] = {{"3/32/2024 01\r\n", false}, {"\r\n  \r\n", false}, {"3/7/2024 01 02\r\n", true}};
+        for (const auto& [content, asks] : cases) {
+            SCOPED_TRACE(content);
+            WriteFile(install / (name.Name + ".txt"), content);
+            messages.Shown.clear();
+            if (asks) messages.Answer(MessageAnswer::No);
+            EXPECT_FALSE(LoadFromTxt(install / (name.Name + ".txt")));
+            ASSERT_EQ(messages.Shown.size(), 1u);
+            testing_support::ExpectQuotes(messages.Shown[0].Text, name);
+            if (asks) {
+                // The title and the file, each quoted.
+                const std::string& text = messages.Shown[0].Text;
+                EXPECT_NE(text.find(name.Shown), text.rfind(name.Shown)) << text;
+            }
+            messages.Shown.clear();
+        }
+    }
+    GameTitle = title;
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+}
+
 TEST_F(DrawingsEditor, AFailureWhileReplacingRestoresThePreviousDraws) {
     auto before = Rows("DemoRandomDraws649");
     std::string text;

@@ -253,6 +253,29 @@ void ExpectASavePassesWhatStandsAtItsScratchName(const std::string& target, std:
     }
 }
 
+const std::vector<QuotedName>& QuotedNames() {
+    static const std::vector<QuotedName> names = {
+        {"tickets\u202Ekct", "ticketsU+202Ekct"}, // a right-to-left override turns the rest around
+        {"two\nlines\r", "two\\x0Alines\\x0D"},
+        {"next\u0085line", "nextU+0085line"},
+        {"bad\xFF\xC3 bytes", "bad\\xFF\\xC3 bytes"},
+        {"zero\u200Bwidth\u2066isolate\U000E0041tag", "zeroU+200BwidthU+2066isolateU+E0041tag"},
+        {"a name longer than forty bytes, shown whole to its end\u202E!", // no cut, as quoted input has
+         "a name longer than forty bytes, shown whole to its endU+202E!"},
+        {"Lotto 2024 \u00C9lan \u5F69\u7968 \u0E25\u0E47\u0E2D\u0E15\u0E42\u0E15\u0E49",
+         "Lotto 2024 \u00C9lan \u5F69\u7968 \u0E25\u0E47\u0E2D\u0E15\u0E42\u0E15\u0E49"},
+        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+    };
+    return names;
+}
+
+void ExpectQuotes(const std::string& message, const QuotedName& name) {
+    EXPECT_NE(message.find(name.Shown), std::string::npos) << message;
+    if (name.Shown != name.Name) {
+        EXPECT_EQ(message.find(name.Name), std::string::npos) << message;
+    }
+}
+
 void WriteFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -151,6 +151,18 @@ private:
 void ExpectASavePassesWhatStandsAtItsScratchName(const std::string& target, std::string_view kind,
                                                  const std::function<void()>& save, const std::function<void()>& saved);
 
+// A name a message quotes (a file's, a folder's, a game's), and how the message shows it: whole, with what would turn
+// the rest of the message around, break its line or hide a part of the name (format and default-ignorable
+// characters, C0 and C1 controls, bytes of no character) escaped, and ordinary names (blanks, accented letters, other
+// scripts, a joiner between letters) as they are. Every name is also a valid file name.
+struct QuotedName {
+    std::string Name;
+    std::string Shown;
+};
+const std::vector<QuotedName>& QuotedNames();
+// Expects Message to quote the name as it is shown, and nothing of it raw that is shown escaped.
+void ExpectQuotes(const std::string& message, const QuotedName& name);
+
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read
 

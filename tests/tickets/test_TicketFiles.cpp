@@ -2,6 +2,10 @@
 #include "tickets/TicketFiles.h"
 
 #include "TicketsTestSupport.h"
+#include "platform/rtl/Random.h"
+#include "tickets/BonusNumbers.h"
+#include "tickets/PrintLayout.h"
+#include "tickets/WinningsCheck.h"
 #include "platform/rtl/UserMessage.h"
 #include "shell/Generalunit.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
@@ -187,6 +191,75 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
         EXPECT_NE(m.Text.find(Game("bad.Tck")), std::string::npos) << m.Text;
     }
     EXPECT_THROW(TicketFileReader(Game("missing.Txt")), rtl::EFOpenError);
+}
+
+// Every message that names a ticket file (or the game folder it is in) quotes the name as messages show names: a file
+// named with a right-to-left override cannot turn the rest of its refusal around.
+TEST_F(TicketFiles, MessagesQuoteTicketFileNamesAsMessagesShowNames) {
+    const std::string six = Lines({{1, 2, 3, 4, 5, 6}});
+    const auto refused = [](const std::string& bytes) {
+        return [bytes](const std::string& at) {
+            WriteFile(at, bytes);
+            TicketFileReader reader(at);
+            ReadTickets(reader);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> fail; // At: the name in the game folder, nothing there yet
+    };
+    rtl::TRandom random(7);
+    const Case cases[] = {
+        {"a NUL in the first line", refused("01 02\0" + six)},
+        {"lines ending in CR alone", refused("01 02 03   \r04 05 06   \r")},
+        {"lines ending in LF alone", refused("01 02 03   \n04 05 06   \n")},
+        {"lines ending in CR CR LF", refused("01 02 03   \r\r\n")},
+        {"no line end", refused("hello")},
+        {"no line end in 51 bytes", refused(std::string(60, '1') + "\r\n")},
+        {"a first line of one number", refused(Lines({{1}, {2}}))},
+        {"a first line of words", refused("01 02 03this is garbage, and \r\n" + six)},
+        {"a broken line", refused(six + "01 02 0x 04 05 06   \r\n")},
+        {"a named pipe",
+         [](const std::string& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             TicketFileReader reader(at);
+         }},
+        {"a named pipe imported",
+         [&](const std::string& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             ImportTicketFile(nullptr, at, query, "CheckWinnings", 3);
+         }},
+        {"a missing file copied", [&](const std::string& at) { CopyTicketFile(at, Game("copy.Tck")); }},
+        {"a file written into a missing folder", [](const std::string& at) { ReplacingFileWriter out(at + "/t.Txt"); }},
+        {"a file larger than the disk's room",
+         [](const std::string& at) { ReplacingFileWriter out(at, int64_t{1} << 60); }},
+        {"a winnings check in a missing game folder",
+         [](const std::string& at) { RunWinningsCheck(at + "/", TWinningDrawing{}, 3, 6, 0); }},
+        {"bonus numbers for a missing file",
+         [&](const std::string& at) {
+             AppendBonusNumbers(at, at + ".new", 6, 1, true, {1, 2, 3}, {}, random);
+         }},
+        {"bonus numbers for too short tickets",
+         [&](const std::string& at) {
+             WriteFile(at, Lines({{1, 2}}));
+             AppendBonusNumbers(at, at + ".new", 6, 1, true, {1, 2, 3}, {}, random);
+         }},
+        {"a missing file printed", [](const std::string& at) { ForEachTextLine(at, [](std::string_view) {}); }},
+    };
+    testing_support::HangGuard guard;
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string at = Game(name.Name);
+            try {
+                c.fail(at);
+                ADD_FAILURE() << "no error for " << name.Shown;
+            } catch (const rtl::Exception& e) {
+                testing_support::ExpectQuotes(e.Message, name);
+            }
+            std::filesystem::remove(at);
+        }
+    }
 }
 
 // The sizes of the room message: never "0.0 MB" for a size that is not nothing.

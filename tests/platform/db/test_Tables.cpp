@@ -1,6 +1,8 @@
 // Tests of the tables over SQLite (DBTables.h): aliases, creating and dropping, names, date ranges.
 #include "DbTestSupport.h"
 
+#include <filesystem>
+
 using namespace db;
 using dbtest::DbTest;
 using dbtest::Rows;
@@ -114,6 +116,59 @@ TEST_F(Tables, ConnectingNeedsAKnownAliasAndAnExistingFolder) {
     EXPECT_EQ(wh.Directory(), dir / "Wheels/");
     EXPECT_EQ(ld->Storage(), tsSQLite);
     EXPECT_EQ(txt->Storage(), tsFixedRecord);
+}
+
+// Errors that name a database's folder or a table's file (the installation's folder is part of both) quote them as
+// messages show names: a folder's name cannot turn the rest of the message around or hide a part of itself.
+TEST_F(Tables, ErrorsQuoteTheFolderAndTheFileAsMessagesShowNames) {
+    struct Case {
+        const char* what;
+        TTableStorage storage;
+        std::function<void(const std::string& folder)> make; // what stands in the database's folder
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a missing folder", tsSQLite, [](const std::string&) {}, "select * from Draws"},
+        {"a missing table", tsSQLite, [](const std::string& folder) { rtl::ForceDirectories(folder); },
+         "select * from Draws"},
+        {"a file that is no table", tsSQLite,
+         [](const std::string& folder) {
+             rtl::ForceDirectories(folder);
+             WriteFile(folder + "/Draws.db", "this is not a database, only text");
+         },
+         "select * from Draws"},
+        {"a ticket table that is no table", tsFixedRecord,
+         [](const std::string& folder) {
+             rtl::ForceDirectories(folder);
+             WriteFile(folder + "/CustomTickets.db", "this is not a table, only text");
+         },
+         "select * from CustomTickets"},
+    };
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string folder = dir / (name.Name + "/Game");
+            c.make(folder);
+            Session().AddStandardAlias("a_quoted", folder, "PARADOX");
+            {
+                TDatabase quoted;
+                quoted.DatabaseName = "quotedData";
+                quoted.AliasName = "a_quoted";
+                quoted.TableStorage = c.storage;
+                TQuery q;
+                q.DatabaseName = "quotedData";
+                q.SQL().Add(c.sql);
+                try {
+                    q.Open();
+                    ADD_FAILURE() << "opened";
+                } catch (const EDatabaseError& e) {
+                    testing_support::ExpectQuotes(e.Message, name);
+                }
+            }
+            Session().DeleteAlias("a_quoted");
+            std::filesystem::remove_all(dir / name.Name);
+        }
+    }
 }
 
 TEST_F(Tables, CreateMakesTheFileAndDropRemovesIt) {

@@ -162,6 +162,61 @@ TEST(Files, APipeOrAFolderWhereAFileIsExpectedIsRefusedAtOnce) {
     }
 }
 
+// Every error of a file or a folder quotes its name as messages show names: a name cannot turn the rest of the message
+// around, break its line or hide a part of itself.
+TEST(Files, FileErrorsQuoteTheirNamesAsMessagesShowNames) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> fail; // At: a name in a folder of its own
+    };
+    const std::string big(64 * 1024, 'x');
+    const Case cases[] = {
+        {"a missing file read", [](const std::string& at) { ReadWholeFile(at); }},
+        {"a named pipe read",
+         [](const std::string& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             ReadWholeFile(at);
+         }},
+        {"a save into a missing folder", [](const std::string& at) { WriteWholeFile(at + "/a.txt", "x"); }},
+        {"a save past the disk's room",
+         [&](const std::string& at) {
+             testing_support::FileSizeLimit limit(4096);
+             WriteWholeFile(at, big);
+         }},
+        {"a writer past the disk's room",
+         [&](const std::string& at) {
+             testing_support::FileSizeLimit limit(4096);
+             TBufferedFileWriter out(at);
+             out.Write(big);
+             out.Close();
+         }},
+        {"a missing file opened as a stream", [](const std::string& at) { TFileStream stream(at, fmOpenRead); }},
+        {"a stream made in a missing folder", [](const std::string& at) { TFileStream stream(at + "/a", fmCreate); }},
+        {"a missing file mapped", [](const std::string& at) { TFileMapping map(at); }},
+        {"a scratch file in a missing folder", [](const std::string& at) { MakeTempFileName(at, "x"); }},
+        {"a file kept aside with every scratch name taken",
+         [](const std::string& at) {
+             WriteFile(at, "kept");
+             const std::string base = ScratchFileName(at, "old");
+             for (int n = 0; n < 100; ++n) WriteFile(n == 0 ? base : base + "-" + std::to_string(n), "taken");
+             KeptFile kept(at);
+         }},
+    };
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TempDir dir;
+            testing_support::HangGuard guard;
+            try {
+                c.fail(dir / name.Name);
+                ADD_FAILURE() << "no error for " << name.Shown;
+            } catch (const Exception& e) {
+                testing_support::ExpectQuotes(e.Message, name);
+            }
+        }
+    }
+}
+
 TEST(Files, AFullDiskNamesTheFileAndTheCause) {
     TempDir dir;
     WriteFile(dir / "mainset.ini", "0\r\n4\r\n");

@@ -2,6 +2,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,11 @@ TEST(ShortenedInput, ShowsFormatAndIgnorableCharactersInMessagesAsCodes) {
             EXPECT_EQ(e.Message, "'1" + shown + "2' is not a valid integer value");
         }
     }
+}
+
+// A name quoted in a message is escaped as quoted input is, and shown whole however long it is.
+TEST(ShownName, EscapesAsQuotedInputIsWithoutCuttingTheName) {
+    for (const testing_support::QuotedName& c : testing_support::QuotedNames()) EXPECT_EQ(ShownName(c.Name), c.Shown);
 }
 
 TEST(IntToStr, WritesPlainDecimalText) {
