@@ -1855,7 +1855,7 @@ public:
     void Paint_CellEditButtons(TColumnEh* Column, bool DefaultButton, TEditButtonStyleEh DefaultStyle, int Left,
                                const gdi::TRect& ARect, bool Draw3D, gdi::TColor Background);
     void Paint_SearchText(const gdi::TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
-                          vcl::TAlignment Alignment, bool MultiLine);
+                          vcl::TAlignment Alignment, bool MultiLine, bool EndEllipsis);
 
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;

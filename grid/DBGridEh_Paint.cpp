@@ -532,7 +532,8 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
             AState.Contains(gdSelected) && DataRow == current && DataCol == SelectedIndex() &&
             (options_.Contains(dgAlwaysShowSelection) || Focused()) && !IsDesigning() && updateLock_ == 0 &&
             IsActiveControl() && !gdi::IsRectEmpty(textRect))
-            Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment, multiLine);
+            Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment, multiLine,
+                             Column->EndEllipsis());
     } catch (...) {
         dataLink_->SetActiveRecord(current);
         throw;
@@ -570,10 +571,10 @@ void TCustomDBGridEh::Paint_CellEditButtons(TColumnEh* Column, bool DefaultButto
 }
 
 void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
-                                       vcl::TAlignment Alignment, bool MultiLine) {
-    // The matched start of the text again, in the search colours, where the cell wrote it: aligned as the cell text
-    // (mirrored right to left), wrapped as it is, and before the width of the rest of the text when the text ends at
-    // the right or stands centred.
+                                       vcl::TAlignment Alignment, bool MultiLine, bool EndEllipsis) {
+    // The matched start of the text again, in the search colours, where the cell wrote it, aligned as the cell text
+    // (mirrored right to left). A single line puts the start before the width of the rest of the text when the text
+    // ends at the right or stands centred.
     TCanvas* canvas = Canvas();
     const size_t matched = std::min(searchText_.size(), Text.size());
     const bool rightToLeft = UseRightToLeftAlignment();
@@ -585,9 +586,10 @@ void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, in
             TextRect.Bottom - TextMargin};
     if (CellMargin != 0) ++r.Bottom;
     unsigned flags = kAlignFlags[Alignment];
-    if (MultiLine) flags |= gdi::DT_WORDBREAK | kRTLFlag[rightToLeft ? 1 : 0];
+    if (MultiLine)
+        flags |= gdi::DT_WORDBREAK | kRTLFlag[rightToLeft ? 1 : 0] | (EndEllipsis ? gdi::DT_END_ELLIPSIS : 0);
     gdi::DRAWTEXTPARAMS params;
-    if (Alignment != taLeftJustify) params.iRightMargin = canvas->TextWidth(Text.substr(matched));
+    if (!MultiLine && Alignment != taLeftJustify) params.iRightMargin = canvas->TextWidth(Text.substr(matched));
     const gdi::TColor oldBrush = canvas->Brush()->Color();
     const TBrushStyle oldStyle = canvas->Brush()->Style();
     const gdi::TColor oldFont = canvas->Font()->Color();
@@ -595,7 +597,28 @@ void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, in
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Font()->SetColor(DBGridEhInplaceSearchTextColor);
     // The canvas's DC takes its brush colour as the text background, drawn opaque behind the glyphs.
-    gdi::DrawTextEx(canvas->Handle(), Text.substr(0, matched), &r, flags, &params);
+    gdi::HDC dc = canvas->Handle();
+    if (!MultiLine) {
+        gdi::DrawTextEx(dc, Text.substr(0, matched), &r, flags, &params);
+    } else {
+        // A wrapped text breaks where the cell breaks it only as a whole: it is written again, line for line as the
+        // cell wrote it, shown only over the places of the matched characters.
+        gdi::HRGN marked = gdi::CreateRectRgn(0, 0, 0, 0);
+        for (const gdi::DrawTextBox& box : gdi::DrawTextBoxes(dc, Text, r, flags, &params)) {
+            TRect b;
+            if (box.Offset >= matched || !gdi::IntersectRect(b, box.Box, TextRect)) continue;
+            gdi::TPoint p[2] = {b.TopLeft(), b.BottomRight()};
+            gdi::LPtoDP(dc, p, 2);
+            gdi::HRGN part = gdi::CreateRectRgn(p[0].X, p[0].Y, p[1].X, p[1].Y);
+            gdi::CombineRgn(marked, marked, part, gdi::RGN_OR);
+            gdi::DeleteObject(part);
+        }
+        const int saved = gdi::SaveDC(dc);
+        gdi::ExtSelectClipRgn(dc, marked, gdi::RGN_AND);
+        gdi::DeleteObject(marked);
+        gdi::DrawTextEx(dc, Text, &r, flags, &params);
+        gdi::RestoreDC(dc, saved);
+    }
     canvas->Brush()->SetColor(oldBrush);
     canvas->Brush()->SetStyle(oldStyle);
     canvas->Font()->SetColor(oldFont);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gdi {
 
@@ -148,5 +149,17 @@ int DrawText(HDC dc, std::string_view text, TRect* rect, UINT format);
 int DrawTextEx(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params);
 // DrawText that writes the shortened line back into Text when DT_MODIFYSTRING is given with an ellipsis flag.
 int DrawTextModify(HDC dc, std::string& text, TRect* rect, UINT format);
+
+// Where DrawTextEx with the same arguments puts each character it draws (the window system has no such call; a
+// control that marks part of a text it wraps takes the places from here): in the order drawn, the byte offset in
+// Text of the character shown and its box, as wide as its advance and as tall as the line, before clipping to the
+// rectangle. Blanks dropped at a line break have no box; the dots of an ellipsis take the offset of the first
+// character they stand for. DT_CALCRECT is ignored.
+struct DrawTextBox {
+    size_t Offset;
+    TRect Box;
+};
+std::vector<DrawTextBox> DrawTextBoxes(HDC dc, std::string_view text, const TRect& rect, UINT format,
+                                       const DRAWTEXTPARAMS* params);
 
 } // namespace gdi

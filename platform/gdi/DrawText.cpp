@@ -4,6 +4,8 @@
 #include "platform/gdi/Bidi.h"
 #include "platform/gdi/Paint.h"
 
+#include <optional>
+
 namespace gdi {
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct DrawText_Ch {
     char32_t c;
     bool underline = false; // the character after a prefix "&"
+    size_t at = 0;          // the index of the character it shows in the decoded text
 };
 using DrawText_Line = std::vector<DrawText_Ch>;
 
@@ -57,10 +60,10 @@ DrawText_Line DrawText_ApplyPrefixes(const std::u32string& text, bool noPrefix) 
         if (!noPrefix && text[i] == U'&') {
             if (i + 1 >= text.size()) break;
             ++i;
-            out.push_back({text[i], text[i] != U'&'});
+            out.push_back({text[i], text[i] != U'&', i});
             continue;
         }
-        out.push_back({text[i]});
+        out.push_back({text[i], false, i});
     }
     return out;
 }
@@ -118,8 +121,9 @@ std::vector<DrawText_Line> DrawText_Wrap(const DrawText_Line& para, int maxWidth
     return lines;
 }
 
-DrawText_Line DrawText_Dots() {
-    return {{U'.'}, {U'.'}, {U'.'}};
+// The dots stand for the characters they replace, from the one at At on.
+DrawText_Line DrawText_Dots(size_t at) {
+    return {{U'.', false, at}, {U'.', false, at}, {U'.', false, at}};
 }
 
 DrawText_Line DrawText_Concat(DrawText_Line a, const DrawText_Line& b) {
@@ -129,7 +133,7 @@ DrawText_Line DrawText_Concat(DrawText_Line a, const DrawText_Line& b) {
 
 // Shortens a line that is wider than MaxWidth with "..." at its end, in the middle of a path, or after a word.
 DrawText_Line DrawText_Ellipsize(const DrawText_Line& line, int maxWidth, UINT format, const DrawText_Layout& lay) {
-    if (lay.Width(line) <= maxWidth) return line;
+    if (line.empty() || lay.Width(line) <= maxWidth) return line;
     if (format & DT_PATH_ELLIPSIS) {
         size_t slash = line.size();
         for (size_t k = line.size(); k-- > 0;)
@@ -141,10 +145,11 @@ DrawText_Line DrawText_Ellipsize(const DrawText_Line& line, int maxWidth, UINT f
             DrawText_Line tail(line.begin() + slash, line.end());
             for (size_t keep = slash; keep-- > 0;) {
                 DrawText_Line candidate = DrawText_Concat(
-                    DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots()), tail);
+                    DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots(line[keep].at)),
+                    tail);
                 if (lay.Width(candidate) <= maxWidth) return candidate;
             }
-            DrawText_Line shortest = DrawText_Concat(DrawText_Dots(), tail);
+            DrawText_Line shortest = DrawText_Concat(DrawText_Dots(line[0].at), tail);
             if (lay.Width(shortest) <= maxWidth) return shortest;
         }
     }
@@ -152,7 +157,7 @@ DrawText_Line DrawText_Ellipsize(const DrawText_Line& line, int maxWidth, UINT f
     if (!wordCut && lay.extra >= 0) {
         // The longest start that fits with the dots after it (widths only grow with the start's length when no
         // character has a negative advance).
-        const DrawText_Line dots = DrawText_Dots();
+        const DrawText_Line dots = DrawText_Dots(0);
         size_t keep = 0;
         for (int w = 0; keep < line.size(); ++keep) {
             int longer = lay.Extend(w, line, keep, keep + 1);
@@ -160,7 +165,7 @@ DrawText_Line DrawText_Ellipsize(const DrawText_Line& line, int maxWidth, UINT f
             w = longer;
         }
         if (keep == line.size()) --keep; // the whole line did not fit (checked above): at least one character goes
-        return DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), dots);
+        return DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots(line[keep].at));
     }
     size_t keep = line.size();
     while (keep > 0) {
@@ -169,10 +174,11 @@ DrawText_Line DrawText_Ellipsize(const DrawText_Line& line, int maxWidth, UINT f
             while (keep > 0 && !DrawText_IsBlank(line[keep].c)) --keep; // cut at a word's start
             while (keep > 0 && DrawText_IsBlank(line[keep - 1].c)) --keep;
         }
-        DrawText_Line candidate = DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots());
+        DrawText_Line candidate =
+            DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots(line[keep].at));
         if (lay.Width(candidate) <= maxWidth) return candidate;
     }
-    return DrawText_Dots();
+    return DrawText_Dots(line[0].at);
 }
 
 std::string DrawText_EncodeUtf8(const DrawText_Line& line) {
@@ -209,83 +215,87 @@ DrawText_Line DrawText_VisualLine(const DrawText_Line& line, bool rightToLeft) {
     DrawText_Line out;
     out.reserve(shown.Visual.size());
     for (size_t k = 0; k < shown.Visual.size(); ++k)
-        out.push_back({shown.Visual[k], line[shown.LogicalIndex[k]].underline});
+        out.push_back({shown.Visual[k], line[shown.LogicalIndex[k]].underline, line[shown.LogicalIndex[k]].at});
     return out;
 }
 
-int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params,
-                  std::string* modified) {
-    if (!dc || !rect) return 0;
+// A text broken into the lines DrawText shows, with what it needs to place them.
+struct DrawText_Lines {
+    DrawText_Layout lay;
+    TEXTMETRIC tm;
+    std::vector<DrawText_Line> lines; // each in the order of the text
+    TRect area;                       // the rectangle less the margins
+    int leftMargin, rightMargin, lineHeight;
+};
+
+// Nothing for an empty text: DrawText measures it on its own.
+std::optional<DrawText_Lines> DrawText_Break(HDC dc, std::string_view text, UINT& format, DRAWTEXTPARAMS* params,
+                                             const TRect& rect, std::string* modified) {
     int tabChars = params && params->iTabLength > 0 ? params->iTabLength : 8;
     if (format & DT_TABSTOP) {
         tabChars = static_cast<int>((format >> 8) & 0xFF);
         format &= ~0xFF00u; // those bits hold the tab size, not flags
     }
-    int leftMargin = params ? params->iLeftMargin : 0, rightMargin = params ? params->iRightMargin : 0;
     if (params) params->uiLengthDrawn = static_cast<UINT>(text.size());
+    if (text.empty()) return std::nullopt;
 
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     if (!dc->st.face) dc->st.face = RealizeFont(dc->st.logFont);
-    DrawText_Layout lay{dc, dc->st.face.get(), dc->st.charExtra, tabChars * tm.tmAveCharWidth,
-                        (format & DT_EXPANDTABS) != 0};
-    int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-    bool singleLine = format & DT_SINGLELINE, calc = format & DT_CALCRECT;
-    const bool rightToLeft = format & DT_RTLREADING;
-    TRect area{rect->Left + leftMargin, rect->Top, rect->Right - rightMargin, rect->Bottom};
-    int maxWidth = area.Width();
-
-    if (text.empty()) {
-        if (calc) {
-            rect->Right = rect->Left;
-            rect->Bottom = rect->Top + (singleLine ? lineHeight : 0);
-        }
-        return 0;
-    }
-
-    // Lines.
+    DrawText_Lines out{
+        {dc, dc->st.face.get(), dc->st.charExtra, tabChars * tm.tmAveCharWidth, (format & DT_EXPANDTABS) != 0},
+        tm,
+        {},
+        {},
+        params ? params->iLeftMargin : 0,
+        params ? params->iRightMargin : 0,
+        tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0)};
+    out.area = {rect.Left + out.leftMargin, rect.Top, rect.Right - out.rightMargin, rect.Bottom};
+    const int maxWidth = out.area.Width();
+    const bool singleLine = format & DT_SINGLELINE, calc = format & DT_CALCRECT;
     DrawText_Line all = DrawText_ApplyPrefixes(DecodeUtf8(text), format & DT_NOPREFIX);
-    std::vector<DrawText_Line> lines;
     for (const DrawText_Line& para : DrawText_SplitParagraphs(all, singleLine)) {
         if ((format & DT_WORDBREAK) && !singleLine) {
-            for (auto& l : DrawText_Wrap(para, maxWidth, format & DT_EDITCONTROL, lay)) lines.push_back(std::move(l));
+            for (auto& l : DrawText_Wrap(para, maxWidth, format & DT_EDITCONTROL, out.lay))
+                out.lines.push_back(std::move(l));
         } else {
-            lines.push_back(para);
+            out.lines.push_back(para);
         }
     }
     if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && !calc) {
-        for (auto& l : lines) l = DrawText_Ellipsize(l, maxWidth, format, lay);
-        if (modified && (format & DT_MODIFYSTRING) && lines.size() == 1) *modified = DrawText_EncodeUtf8(lines[0]);
+        for (auto& l : out.lines) l = DrawText_Ellipsize(l, maxWidth, format, out.lay);
+        if (modified && (format & DT_MODIFYSTRING) && out.lines.size() == 1)
+            *modified = DrawText_EncodeUtf8(out.lines[0]);
     }
     // An edit control shows no partly visible last line.
     if ((format & DT_EDITCONTROL) && !calc && !singleLine) {
-        int fit = std::max(1, area.Height() / std::max(1, lineHeight));
-        if (static_cast<int>(lines.size()) > fit) lines.resize(fit);
+        int fit = std::max(1, out.area.Height() / std::max(1, out.lineHeight));
+        if (static_cast<int>(out.lines.size()) > fit) out.lines.resize(fit);
     }
+    return out;
+}
 
-    int height = static_cast<int>(lines.size()) * lineHeight;
-    if (calc) {
-        int widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, lay.Width(DrawText_VisualLine(l, rightToLeft)));
-        rect->Right = rect->Left + leftMargin + widest + rightMargin;
-        rect->Bottom = rect->Top + height;
-        return height;
-    }
+// A line where DrawText puts it: its characters in the order they show, their advances, its start.
+struct DrawText_Placed {
+    DrawText_Line line;
+    std::vector<int> adv;
+    int x, y;
+};
 
+std::vector<DrawText_Placed> DrawText_Place(const DrawText_Lines& text, UINT format) {
+    const TRect& area = text.area;
     int y = area.Top;
-    if (singleLine) {
+    if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            y = area.Top + (area.Height() - lineHeight) / 2;
+            y = area.Top + (area.Height() - text.lineHeight) / 2;
         else if (format & DT_BOTTOM)
-            y = area.Bottom - lineHeight;
+            y = area.Bottom - text.lineHeight;
     }
-    int top = y;
-    UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
-    bool clip = !(format & DT_NOCLIP);
-    FontFace& face = *lay.face;
-    for (const auto& storedLine : lines) {
-        const DrawText_Line line = DrawText_VisualLine(storedLine, rightToLeft);
-        auto adv = lay.Advances(line);
+    std::vector<DrawText_Placed> out;
+    out.reserve(text.lines.size());
+    for (const auto& storedLine : text.lines) {
+        DrawText_Line line = DrawText_VisualLine(storedLine, format & DT_RTLREADING);
+        auto adv = text.lay.Advances(line);
         int width = 0;
         for (int a : adv) width += a;
         int x = area.Left;
@@ -293,6 +303,50 @@ int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWT
             x = area.Left + (area.Width() - width) / 2;
         else if (format & DT_RIGHT)
             x = area.Right - width;
+        out.push_back({std::move(line), std::move(adv), x, y});
+        y += text.lineHeight;
+    }
+    return out;
+}
+
+int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params,
+                  std::string* modified) {
+    if (!dc || !rect) return 0;
+    const std::optional<DrawText_Lines> broken = DrawText_Break(dc, text, format, params, *rect, modified);
+    const bool singleLine = format & DT_SINGLELINE, calc = format & DT_CALCRECT;
+    if (!broken) {
+        if (calc) {
+            TEXTMETRIC tm;
+            GetTextMetrics(dc, &tm);
+            rect->Right = rect->Left;
+            rect->Bottom =
+                rect->Top + (singleLine ? tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0) : 0);
+        }
+        return 0;
+    }
+    const DrawText_Lines& lines = *broken;
+    const DrawText_Layout& lay = lines.lay;
+    const TEXTMETRIC& tm = lines.tm;
+    const int lineHeight = lines.lineHeight;
+    int height = static_cast<int>(lines.lines.size()) * lineHeight;
+    if (calc) {
+        int widest = 0;
+        for (const auto& l : lines.lines)
+            widest = std::max(widest, lay.Width(DrawText_VisualLine(l, format & DT_RTLREADING)));
+        rect->Right = rect->Left + lines.leftMargin + widest + lines.rightMargin;
+        rect->Bottom = rect->Top + height;
+        return height;
+    }
+
+    const std::vector<DrawText_Placed> placed = DrawText_Place(lines, format);
+    const int top = placed.empty() ? lines.area.Top : placed.front().y;
+    UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    bool clip = !(format & DT_NOCLIP);
+    FontFace& face = *lay.face;
+    for (const DrawText_Placed& p : placed) {
+        const DrawText_Line& line = p.line;
+        const std::vector<int>& adv = p.adv;
+        const int x = p.x, y = p.y;
         if (!(format & DT_PREFIXONLY)) {
             DrawText_Line shown;
             std::vector<int> dx;
@@ -320,7 +374,6 @@ int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWT
                 cx += adv[k];
             }
         }
-        y += lineHeight;
     }
     SetTextAlign(dc, oldAlign);
     return singleLine && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - rect->Top : height;
@@ -339,6 +392,25 @@ int DrawText(HDC dc, std::string_view text, TRect* rect, UINT format) {
 int DrawTextModify(HDC dc, std::string& text, TRect* rect, UINT format) {
     std::string copy = text;
     return DrawText_Impl(dc, copy, rect, format, nullptr, &text);
+}
+
+std::vector<DrawTextBox> DrawTextBoxes(HDC dc, std::string_view text, const TRect& rect, UINT format,
+                                       const DRAWTEXTPARAMS* params) {
+    std::vector<DrawTextBox> out;
+    if (!dc) return out;
+    DRAWTEXTPARAMS copy = params ? *params : DRAWTEXTPARAMS{};
+    format &= ~UINT{DT_CALCRECT};
+    const std::optional<DrawText_Lines> lines = DrawText_Break(dc, text, format, &copy, rect, nullptr);
+    if (!lines) return out;
+    const std::vector<size_t> offsets = Utf8Offsets(text);
+    for (const DrawText_Placed& p : DrawText_Place(*lines, format)) {
+        int x = p.x;
+        for (size_t k = 0; k < p.line.size(); ++k) {
+            out.push_back({offsets[p.line[k].at], TRect{x, p.y, x + p.adv[k], p.y + lines->lineHeight}});
+            x += p.adv[k];
+        }
+    }
+    return out;
 }
 
 } // namespace gdi

@@ -379,6 +379,66 @@ TEST_F(GridPaint, TheSearchedTextCoversItsPlaceInTheCellText) {
     }
 }
 
+// In a wrapped cell the searched start covers exactly its characters where the cell breaks and aligns the lines, in
+// either direction: a start ending at a line break marks whole lines, one ending inside a word marks only that
+// word's start on the next line.
+TEST_F(GridPaint, TheSearchedTextFollowsTheLinesOfAWrappedCell) {
+    gdi::testing::Legend legend = kGridColors;
+    legend.Entries.push_back({gdi::ColorToRGB(DBGridEhInplaceSearchColor), 'y'});
+    OpenTable("ldData", "Notes", "Note char(20)", {{"ab cd ef gh"}, {"zz"}});
+    grid->SetRowLines(3);
+    TColumnEh* column = grid->Columns()->GetColumn(0);
+    column->SetWidth(30);
+    column->SetWordWrap(true);
+    form->Show();
+    app->pump();
+    struct Case {
+        vcl::TAlignment alignment;
+        bool rightToLeft;
+        const char* search;
+        int start;                     // where the two-letter lines "ab", "cd" and "ef" begin inside the cell's frame
+        int markedFirst, markedSecond; // letters marked on the first two lines; the third shows none
+    };
+    // The text area is 26 pixels wide and a letter 6: a line stands 1 pixel in at the left, 15 at the right, 8 in
+    // the middle; a right-to-left grid mirrors the left and right alignments.
+    const Case cases[] = {
+        {vcl::taLeftJustify, false, "ab", 1, 2, 0},   {vcl::taLeftJustify, false, "ab c", 1, 2, 1},
+        {vcl::taRightJustify, false, "ab", 15, 2, 0}, {vcl::taRightJustify, false, "ab c", 15, 2, 1},
+        {vcl::taCenter, false, "ab", 8, 2, 0},        {vcl::taCenter, false, "ab c", 8, 2, 1},
+        {vcl::taLeftJustify, true, "ab", 15, 2, 0},   {vcl::taLeftJustify, true, "ab c", 15, 2, 1},
+        {vcl::taRightJustify, true, "ab", 1, 2, 0},   {vcl::taRightJustify, true, "ab c", 1, 2, 1},
+        {vcl::taCenter, true, "ab", 8, 2, 0},         {vcl::taCenter, true, "ab c", 8, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.search) + (c.rightToLeft ? ", right to left, " : ", ") +
+                     (c.alignment == vcl::taLeftJustify    ? "left"
+                      : c.alignment == vcl::taRightJustify ? "right"
+                                                           : "centre"));
+        grid->SetUseRightToLeftAlignment(c.rightToLeft);
+        column->SetAlignment(c.alignment);
+        grid->SetFocus();
+        grid->StopInplaceSearch();
+        grid->StartInplaceSearch(c.search, -1, inpsFromFirstEh);
+        ASSERT_TRUE(grid->InplaceSearching());
+        Repaint();
+        TRect cell = Cell(1, 1);
+        if (c.rightToLeft)
+            cell = {grid->ClientWidth() - cell.Right, cell.Top, grid->ClientWidth() - cell.Left, cell.Bottom};
+        // A line's glyph row: a letter on the search colour is "y####y", one on the cell's highlight "HwwwwH".
+        auto line = [&](int y) {
+            return Pixels({cell.Left + 1, cell.Top + y, cell.Right - 1, cell.Top + y + 1}, legend);
+        };
+        auto marked = [&](int letters) {
+            std::string row = std::string(static_cast<size_t>(c.start), 'H');
+            for (int i = 0; i < 2; ++i) row += i < letters ? "y####y" : "HwwwwH";
+            return row + std::string(28 - row.size(), 'H') + "\n";
+        };
+        EXPECT_EQ(line(5), marked(c.markedFirst));
+        EXPECT_EQ(line(18), marked(c.markedSecond));
+        EXPECT_EQ(line(31), marked(0));
+    }
+}
+
 TEST_F(GridPaint, AFlatGridDrawsGrayFixedLinesAndAThinBorder) {
     grid->SetFlat(true);
     ShowDraws();

@@ -277,6 +277,9 @@ TEST(DrawText, EllipsesShortenLinesThatDoNotFit) {
     std::string text(20000, 'a');
     DrawTextModify(s, text, &r, DT_END_ELLIPSIS | DT_SINGLELINE | DT_MODIFYSTRING);
     EXPECT_EQ(text, "aaaaaaa...");
+    // An empty line has nothing to shorten, even in a rectangle narrower than nothing.
+    TRect narrow{0, 0, -5, 50};
+    EXPECT_EQ(DrawText(s, "a\r\n\r\nb", &narrow, DT_END_ELLIPSIS), 39);
 }
 
 TEST(DrawText, MarginsAndTabLengthOfDrawTextEx) {
@@ -293,6 +296,39 @@ TEST(DrawText, MarginsAndTabLengthOfDrawTextEx) {
     TRect t{0, 0, 40, 13};
     DrawTextEx(s, "a\tb", &t, DT_SINGLELINE | DT_CALCRECT | DT_EXPANDTABS, &tabs);
     EXPECT_EQ(t, Rect(0, 0, 18, 13));
+}
+
+// The boxes of the characters DrawText draws, in the order drawn, each with the byte offset of its character: blanks
+// where a line breaks have none, a right-to-left line lists its letters from the left, the dots of an ellipsis stand
+// for the first character they hide, a prefix "&" takes no box.
+TEST(DrawText, TellsWhereEachCharacterOfTheTextIsDrawn) {
+    struct Case {
+        const char* what;
+        std::string text;
+        UINT format;
+        int width;
+        const char* boxes; // offset@left,top of each box, all 6 wide and 13 high
+    } cases[] = {
+        {"wrapped, right", "ab cd", DT_WORDBREAK | DT_RIGHT, 20, "0@8,0 1@14,0 3@8,13 4@14,13"},
+        {"centred with a left margin", "ab", DT_SINGLELINE | DT_CENTER, 30, "0@11,0 1@17,0"},
+        {"Hebrew read right to left", "\u05D0\u05D1 a", DT_RTLREADING, 40, "5@0,0 4@6,0 2@12,0 0@18,0"},
+        {"end ellipsis", "abcdef", DT_END_ELLIPSIS, 24, "0@0,0 1@6,0 1@12,0 1@18,0"},
+        {"prefix", "a&bc", 0, 40, "0@0,0 2@6,0 3@12,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextSurface s(10, 10);
+        DRAWTEXTPARAMS margins;
+        margins.iLeftMargin = c.format & DT_CENTER ? 4 : 0;
+        std::string boxes;
+        for (const DrawTextBox& b : DrawTextBoxes(s, c.text, {0, 0, c.width, 50}, c.format, &margins)) {
+            EXPECT_EQ(b.Box.Width(), 6);
+            EXPECT_EQ(b.Box.Height(), 13);
+            boxes += (boxes.empty() ? "" : " ") + std::to_string(b.Offset) + "@" + std::to_string(b.Box.Left) + "," +
+                     std::to_string(b.Box.Top);
+        }
+        EXPECT_EQ(boxes, c.boxes);
+    }
 }
 
 TEST(Utf8, OneCharacterPerSequenceAndStrayBytesKept) {
