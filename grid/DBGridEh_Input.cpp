@@ -344,7 +344,7 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     Key = 0;
 }
 
-// Up on the first record, or Ctrl+Up, goes into the filter row, Shift held or not.
+// Up on the first record, or Ctrl+Up, goes into the filter row, Shift held or not, as a click on the row does.
 bool TCustomDBGridEh::Input_KeyEntersFilterRow(uint16_t Key, TShiftState Shift) {
     db::TDataSet* dataSet = dataLink_->DataSet();
     const TShiftState held = Shift - ssShift;
@@ -356,8 +356,16 @@ bool TCustomDBGridEh::Input_KeyEntersFilterRow(uint16_t Key, TShiftState Shift) 
         dataCol = filterCol_ >= 0 ? filterCol_ : 0;
         if (!CanFilterCol(dataCol)) dataCol = FilterEdit_NextCol(dataCol, 1);
     }
-    StartEditFilter(dataCol);
+    Input_EnterFilterRow(dataCol);
     return true;
+}
+
+// Into the filter row from the grid, by a key or a click: a multi-cell selection, which would keep the editor hidden,
+// goes first.
+void TCustomDBGridEh::Input_EnterFilterRow(int DataCol) {
+    ClearSelection();
+    selection_->Clear();
+    StartEditFilter(DataCol);
 }
 
 // Keys with Ctrl: to the first or last record on screen or in the dataset, to the first or last column, and the
@@ -901,11 +909,9 @@ void TCustomDBGridEh::Input_PressColumnBand(const Input_Press& Press) {
 
 // A filter cell: its condition is edited there; a left press goes on to the editor.
 void TCustomDBGridEh::Input_PressFilterCell(const Input_Press& Press) {
-    ClearSelection();
-    selection_->Clear();
     filterMouseDownPos_ = ClientToScreen({Press.X, Press.Y});
     filterMouseDownTime_ = static_cast<long>(wm::GetTickCount());
-    StartEditFilter(RawToDataColumn(Press.Cell.X));
+    Input_EnterFilterRow(RawToDataColumn(Press.Cell.X));
     if (Press.Button == mbLeft && filterEdit_ && filterEdit_->Visible() && filterEdit_->HandleAllocated()) {
         const gdi::TPoint p = filterEdit_->ScreenToClient(filterMouseDownPos_);
         wm::PostMessage(filterEdit_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));

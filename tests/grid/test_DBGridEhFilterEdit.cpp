@@ -700,3 +700,36 @@ TEST_F(GridFilterEdit, UpEntersTheFilterRowWithOrWithoutShift) {
         EXPECT_EQ(grid->Selection()->SelectionType(), c.selection);
     }
 }
+
+// Going into the filter row by the keys clears a selection as a click on the row does, so the editor shows and takes
+// what is typed: Shift+Up from the third record selects up to the first and goes on into the row.
+TEST_F(GridFilterEdit, TheKeysEnteringTheFilterRowClearTheSelection) {
+    ShowFruit(kFilterEditOptions + dgMultiSelect);
+    struct Case {
+        const char* what;
+        int shiftUps; // Shift+Up presses from the third record before the last one
+        bool ctrl;    // held with the last one
+    };
+    const Case cases[] = {{"Shift+Up past the first record", 2, false}, {"Ctrl+Shift+Up", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->StopEditFilter();
+        grid->SetFocus();
+        query->SetRecNo(3);
+        for (int i = 0; i < c.shiftUps; ++i) input->chord({wm::VK_SHIFT, wm::VK_UP});
+        ASSERT_NE(grid->Selection()->SelectionType(), gstNon);
+        ASSERT_FALSE(grid->FilterEditMode());
+        if (c.ctrl)
+            input->chord({wm::VK_CONTROL, wm::VK_SHIFT, wm::VK_UP});
+        else
+            input->chord({wm::VK_SHIFT, wm::VK_UP});
+        EXPECT_TRUE(grid->FilterEditMode());
+        EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+        ASSERT_TRUE(EditorShown());
+        EXPECT_EQ(Focus(), grid->FilterEditor()->Handle());
+        input->type("P");
+        EXPECT_TRUE(grid->FilterEditMode());
+        EXPECT_EQ(grid->FilterEditor()->Text(), "P");
+        grid->FilterEditor()->SetText("");
+    }
+}
