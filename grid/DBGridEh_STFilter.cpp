@@ -85,11 +85,13 @@ TCustomDBGridEh* TSTColumnFilterEh::GetGrid() const {
 
 void TSTColumnFilterEh::SetVisible(bool Value) {
     if (Value == visible_) return;
-    visible_ = Value;
     TCustomDBGridEh* grid = GetGrid();
+    // The condition being edited goes with its filter cell: its text is stored and the editing ends before the cell
+    // goes, so that a text the parser refuses leaves the filter shown and its editor over it.
+    if (!Value && grid && grid->FilterEditMode() && grid->FilterCol() == column_->Index()) grid->StopEditFilter();
+    visible_ = Value;
     if (!grid) return;
     grid->Invalidate();
-    // The condition being edited goes with its filter cell: its text is stored and the editing ends.
     if (grid->FilterEditMode()) grid->UpdateFilterEdit(false);
 }
 

@@ -538,9 +538,24 @@ TEST_F(GridFilterEdit, HidingTheRowOrClearingStopsEditing) {
     EXPECT_EQ(grid->Columns()->GetColumn(1)->STFilter()->ExpressionStr(), "> 6");
     EXPECT_EQ(Focus(), grid->Handle());
 
-    // So does hiding the filter of the column being edited; hiding another column's filter does not.
+    // So does hiding the filter of the column being edited; hiding another column's filter does not. A text the
+    // parser refuses raises and leaves the filter shown with its editor over it, the text there to be corrected.
     grid->STFilter()->SetVisible(true);
     grid->StartEditFilter(1);
+    grid->FilterEditor()->SetText("In (");
+    TSTColumnFilterEh* qty = grid->Columns()->GetColumn(1)->STFilter();
+    try {
+        qty->SetVisible(false);
+        ADD_FAILURE() << "the refused text was taken";
+    } catch (const rtl::Exception& x) {
+        EXPECT_STREQ(x.what(), "Unexpected expression after operator: In (");
+    }
+    EXPECT_TRUE(qty->Visible());
+    EXPECT_TRUE(grid->FilterEditMode());
+    EXPECT_TRUE(EditorShown());
+    EXPECT_EQ(grid->FilterEditor()->Text(), "In (");
+    EXPECT_EQ(grid->FilterEditor()->BoundsRect().Left, grid->CellRect(2, 1).Left + 1) << "over the Qty filter cell";
+    EXPECT_EQ(qty->ExpressionStr(), "> 6");
     grid->FilterEditor()->SetText("> 7");
     grid->Columns()->GetColumn(2)->STFilter()->SetVisible(false);
     EXPECT_TRUE(EditorShown());
