@@ -216,8 +216,7 @@ void TCustomDBGridEh::UpdateHorzExtScrollBar() {
     }
     const bool allVisible = lastLeft <= FixedCols();
     const int max = allVisible ? 0 : 127;
-    const int pos =
-        allVisible ? 0 : static_cast<int>(int64_t(LeftCol() - FixedCols()) * 127 / std::max(1, lastLeft - FixedCols()));
+    const int pos = allVisible ? 0 : gdi::MulDiv(LeftCol() - FixedCols(), 127, std::max(1, lastLeft - FixedCols()));
     if (ext->Max() != max || ext->Position() != std::min(pos, max)) {
         ext->SetPageSize(0);
         ext->SetParams(std::clamp(pos, 0, max), 0, max);

@@ -262,6 +262,23 @@ TEST_F(GridScrollTest, AnExternalBarServesOneGridAndStandsForTheRecords) {
     other->VertScrollBar()->SetExtScrollBar(nullptr);
 }
 
+// An external horizontal bar runs from 0 to 127 over the left columns that can be scrolled to, its position rounded
+// to the nearest step: six columns of 80 pixels, of which the last three fit, give three steps of 42.33.
+TEST_F(GridScrollTest, AnExternalHorizontalBarRoundsTheLeftColumnToTheNearestPosition) {
+    Show(10);
+    for (int i = 0; i < 6; ++i) grid->Columns()->GetColumn(i)->SetWidth(80);
+    vcl::TObjectPtr<vcl::TScrollBar> bar(new vcl::TScrollBar(host.get()));
+    bar->SetKind(vcl::sbHorizontal);
+    bar->SetParent(host.get());
+    grid->HorzScrollBar()->SetExtScrollBar(bar.get());
+    for (const auto& [left, position] : {std::pair{1, 0}, {2, 42}, {3, 85}, {4, 127}}) {
+        grid->SetLeftCol(left);
+        EXPECT_EQ(bar->Position(), position) << "left column " << left;
+        EXPECT_EQ(bar->Max(), 127);
+    }
+    grid->HorzScrollBar()->SetExtScrollBar(nullptr);
+}
+
 namespace {
 
 // The generated table offering record-number reads: the grid shows it one row per record.
