@@ -33,11 +33,17 @@ const TDBGridEhOptions kGrid_NewOptionsEh{dghFixed3D, dghHighlightFocus, dghClea
 const TDBGridOptions kGrid_LayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
                                          dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
 
-// Weight x Amount / Weights rounded to the nearest, as MulDiv: the weights are column widths read as they were stored,
-// whose sum can pass the int range; then weight and sum are scaled down by one factor, which keeps the share.
-int Grid_Share(int Weight, int Amount, int64_t Weights) {
-    const int64_t scale = Weights / std::numeric_limits<int>::max() + 1;
-    return gdi::MulDiv(static_cast<int>(Weight / scale), Amount, static_cast<int>(Weights / scale));
+// Weight x Amount / Weights rounded to the nearest, halves away from zero, as MulDiv, but worked out in 128 bits: the
+// weights are column widths read as they were stored, whose sum (and an amount made from it) can pass the int range.
+// A share beyond the int range is held at its end.
+int Grid_Share(int64_t Weight, int64_t Amount, int64_t Weights) {
+    using Wide = __int128;
+    const Wide product = Wide{Weight} * Amount;
+    Wide share = product / Weights;
+    const Wide rest = product % Weights;
+    if (2 * (rest < 0 ? -rest : rest) >= (Weights < 0 ? -Wide{Weights} : Wide{Weights}))
+        share += (product < 0) != (Weights < 0) ? -1 : 1;
+    return static_cast<int>(std::clamp<Wide>(share, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -1204,8 +1210,7 @@ void TCustomDBGridEh::Grid_RescaleRightPart(size_t Visible, int NewWidth) {
     for (size_t i = Visible + 1; i < visibleColumns_.size(); ++i) {
         TColumnEh* other = visibleColumns_[i];
         if (!other->AutoFitColWidth()) continue;
-        other->InitWidth =
-            std::max(1, Grid_Share(other->InitWidth, static_cast<int>(right + oldWidth - NewWidth), right));
+        other->InitWidth = std::max(1, Grid_Share(other->InitWidth, right + oldWidth - NewWidth, right));
     }
 }
 

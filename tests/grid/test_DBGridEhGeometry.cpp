@@ -323,6 +323,25 @@ TEST_F(GridGeometryTest, FittedWidthsAndRescaledWeightsRoundToTheNearestPixel) {
     }
 }
 
+// Beside a column held by its minimum near the integer limit (whose cell shows 32,767 pixels of it), the weights of
+// the fitted columns to its right rescale by what it gives up in its cell, however large, and stay within range.
+TEST_F(GridGeometryTest, RescalingTheRightPartBesideAHugeColumnKeepsTheWeightsInRange) {
+    grid->SetFrozenCols(0);
+    grid->SetOptionsEh({dghResizeWholeRightPart});
+    grid->Columns()->GetColumn(3)->SetVisible(false);
+    const int huge = std::numeric_limits<int>::max() - 10;
+    grid->Columns()->GetColumn(0)->SetMinWidth(huge);
+    for (int i = 1; i < 3; ++i) grid->Columns()->GetColumn(i)->SetMinWidth(20000);
+    grid->SetAutoFitColWidths(true); // InitWidth := Width
+    ASSERT_EQ(grid->Columns()->GetColumn(1)->InitWidth, 20000);
+    ASSERT_EQ(grid->Columns()->GetColumn(0)->Width(), huge);
+    ASSERT_EQ(grid->ColWidths(1), 32767);
+    grid->SetColWidths(1, 100); // held by its minimum: the cell keeps 32,767
+    // 20,000 x (40,000 + huge - 32,767) / 40,000.
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->InitWidth, 1073745435);
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->InitWidth, 1073745435);
+}
+
 TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
     TColumnEh* a = grid->Columns()->GetColumn(0);
     TColumnEh* b = grid->Columns()->GetColumn(1);
