@@ -251,6 +251,9 @@ TEST_F(GridGeometryTest, AutoFitSharesTheClientWidthByInitWidthWithinTheColumnsL
     int sum = 0;
     for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
     EXPECT_EQ(sum, available);
+    // Each share rounded to the nearest pixel; the last column takes what is left.
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->Width(), (available * 60 + 130) / 260);
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->Width(), (available * 70 + 130) / 260);
     EXPECT_EQ(grid->ScrollBars(), vcl::ssNone) << "nothing to scroll sideways";
     // A column held by its maximum keeps it; the others share the rest.
     grid->Columns()->GetColumn(0)->SetMaxWidth(30);
