@@ -795,8 +795,9 @@ void TLMDCustomMaskEdit::PasteFromClipboard() {
 
 bool TLMDCustomMaskEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     const bool result = TLMDCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
-    // A date part steps once a notch: a touch pad's finer turns add up to one, instead of stepping each.
-    if (maskType_ == meDate && !ReadOnly()) {
+    // A date part steps once a notch: a touch pad's finer turns add up to one, instead of stepping each. Only the
+    // edit with the focus steps: the wheel turned over another passes on to its parent.
+    if (maskType_ == meDate && !ReadOnly() && Focused()) {
         for (int steps = wm::WheelLines(wheelLeft_, WheelDelta, 1); steps != 0; steps += steps > 0 ? -1 : 1)
             ToDate(steps > 0 ? 1 : -1);
     }

@@ -206,7 +206,9 @@ void TLMDCustomListComboBox::DoUpKey() {
 
 bool TLMDCustomListComboBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     if (TLMDCustomExtCombo::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-    // An item a notch: a touch pad's finer turns add up to one, instead of stepping an item each.
+    // The box with the focus steps, the wheel turned over another passes on to its parent. An item a notch: a touch
+    // pad's finer turns add up to one, instead of stepping an item each.
+    if (!Focused()) return false;
     for (int steps = wm::WheelLines(wheelLeft_, WheelDelta, 1); steps != 0; steps += steps > 0 ? -1 : 1) {
         if (steps > 0)
             DoUpKey();

@@ -1,8 +1,8 @@
 // TLMDCustomListComboBox: the drop-down edit with a list of strings. The edit shows the chosen string; the arrow, F4,
 // Alt+Down, the Down key, or (in the choice-only style) a click anywhere on the box open the list; a click on a row,
 // or Enter on the row the mouse or the keys selected, accepts it; Escape or a press elsewhere puts the text back. While
-// the list is closed, Up, Down and the mouse wheel step through the items and accept each step. TLMDListComboBox
-// publishes it; TLMDLabeledListComboBox adds a bound label.
+// the list is closed, Up, Down and the mouse wheel (while the box has the focus) step through the items and accept each
+// step. TLMDListComboBox publishes it; TLMDLabeledListComboBox adds a bound label.
 //
 // The strings live only in the list box's Items. Setting the text from code does not change the list's selection:
 // the keys and the wheel step from the item the edit shows.

@@ -268,14 +268,17 @@ void TLMDCustomExtSpinEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
     Key = 0;
 }
 
+// The edit with the focus steps its value; the wheel turned over another passes on to its parent.
 bool TLMDCustomExtSpinEdit::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-    TLMDCustomMaskEdit::DoMouseWheelDown(Shift, MousePos);
+    const bool used = TLMDCustomMaskEdit::DoMouseWheelDown(Shift, MousePos);
+    if (!Focused()) return used;
     Decrement(step_);
     return true;
 }
 
 bool TLMDCustomExtSpinEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-    TLMDCustomMaskEdit::DoMouseWheelUp(Shift, MousePos);
+    const bool used = TLMDCustomMaskEdit::DoMouseWheelUp(Shift, MousePos);
+    if (!Focused()) return used;
     Increment(step_);
     return true;
 }

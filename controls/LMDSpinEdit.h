@@ -1,7 +1,7 @@
 // The spin edits: a typed numeric edit (the masked edit) with a spin button at its right end. The button, Up and
-// Down, Page Up and Page Down and the mouse wheel step the value by fixed amounts; spinning reaches MinValue and
-// MaxValue exactly and never passes them, and a value typed outside the range is brought into it when the edit is
-// left.
+// Down, Page Up and Page Down and the mouse wheel (while the edit has the focus) step the value by fixed amounts;
+// spinning reaches MinValue and MaxValue exactly and never passes them, and a value typed outside the range is brought
+// into it when the edit is left.
 // - TLMDCustomExtSpinEdit: the value types (integer, float, fixed, number, money), the steps, the button;
 // - TLMDCustomSpinEdit: integer views of the steps, the range and the value, automatic sizing and selection;
 // - TLMDSpinEdit publishes it.

@@ -428,7 +428,9 @@ bool TCustomDBComboBoxEh::ComboBox_WheelStep(TShiftState Shift, bool Prior) {
         popupList_->SetItemIndex(index);
         return true;
     }
-    if (Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || ReadOnly()) return false;
+    // Only the box with the focus steps its value; the wheel turned over another passes on to its parent.
+    if (!Focused() || Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || ReadOnly())
+        return false;
     if (!DataLink()->Edit()) return false;
     SelectNextValue(Prior);
     return true;

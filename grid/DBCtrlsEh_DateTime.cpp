@@ -278,14 +278,15 @@ void TCustomDBDateTimeEditEh::KeyPress(char32_t& Key) {
     TCustomDBEditEh::KeyPress(Key);
 }
 
+// Only the edit with the focus steps; the wheel turned over another passes on to its parent.
 bool TCustomDBDateTimeEditEh::DoMouseWheelDown(TShiftState Shift, gdi::TPoint MousePos) {
     if (TCustomDBEditEh::DoMouseWheelDown(Shift, MousePos)) return true;
-    return Shift.Empty() && DateTimeEdit_Step(false);
+    return Shift.Empty() && Focused() && DateTimeEdit_Step(false);
 }
 
 bool TCustomDBDateTimeEditEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint MousePos) {
     if (TCustomDBEditEh::DoMouseWheelUp(Shift, MousePos)) return true;
-    return Shift.Empty() && DateTimeEdit_Step(true);
+    return Shift.Empty() && Focused() && DateTimeEdit_Step(true);
 }
 
 void TCustomDBDateTimeEditEh::ButtonDown(bool IsDownButton) {

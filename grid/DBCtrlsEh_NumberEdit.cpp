@@ -245,7 +245,8 @@ void TCustomDBNumberEditEh::KeyPress(char32_t& Key) {
 }
 
 bool TCustomDBNumberEditEh::NumberEdit_WheelStep(TShiftState Shift, bool Increase) {
-    if (!Shift.Empty() || ReadOnly() || !DataLink()->Edit()) return false;
+    // Only the edit with the focus steps; the wheel turned over another passes on to its parent.
+    if (!Focused() || !Shift.Empty() || ReadOnly() || !DataLink()->Edit()) return false;
     IncrementValue(Increase);
     return true;
 }

@@ -833,7 +833,9 @@ bool TCustomDBLookupComboboxEh::LookupCombo_WheelStep(TShiftState Shift, bool Pr
                                                   dataList_->DataLink()->ActiveRecord());
         return true;
     }
-    if (Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || ReadOnly()) return false;
+    // Only the box with the focus steps its value; the wheel turned over another passes on to its parent.
+    if (!Focused() || Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || ReadOnly())
+        return false;
     if (!listActive_ || !DataLink()->Edit()) return false;
     SelectNextValue(Prior);
     return true;

@@ -482,7 +482,8 @@ protected:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
-    // Where a wheel message goes first (CM_MOUSEWHEEL to this control; a form may send it to its active control).
+    // Where a wheel message goes first (CM_MOUSEWHEEL to this control). WM_MOUSEWHEEL comes to the control under the
+    // pointer; while a drop-down is open, to the focused control that opened it.
     virtual void MouseWheelHandler(TMessage& Message);
     virtual void Resize();
     virtual void VisibleChanging() {}

@@ -9,9 +9,11 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 #include <cstdlib>
@@ -27,6 +29,30 @@ TControl* Input_EnteredControl = nullptr; // the control that was told the mouse
 
 TPoint Input_MessagePos(LPARAM lParam) {
     return {wm::GET_X_LPARAM(lParam), wm::GET_Y_LPARAM(lParam)};
+}
+
+// The turns of the wheel being handled: one window hands a turn to another (its parent, a drop-down) while handling
+// it, so only a turn at the first window it reached counts one here.
+int Input_WheelDepth = 0;
+struct Input_WheelTurn {
+    Input_WheelTurn() { ++Input_WheelDepth; }
+    ~Input_WheelTurn() { --Input_WheelDepth; }
+    Input_WheelTurn(const Input_WheelTurn&) = delete;
+    Input_WheelTurn& operator=(const Input_WheelTurn&) = delete;
+};
+
+// Sends a turn that reached Control first to the window with the focus while a drop-down other than the focus's own
+// top-level window is open; false when Control takes the turn itself: it is the focus, or a drop-down, or the turn
+// came on from another window.
+bool Input_WheelToDropDown(TControl* Control, TMessage& Message) {
+    auto* windowed = dynamic_cast<TWinControl*>(Control);
+    const HWND focus = wm::GetFocus();
+    if (Input_WheelDepth != 1 || !windowed || !windowed->HandleAllocated() || !focus) return false;
+    const HWND own = windowed->Handle();
+    const HWND ownRoot = wm::GetAncestor(own, wm::GA_ROOT), focusRoot = wm::GetAncestor(focus, wm::GA_ROOT);
+    if (focus == own || (ownRoot != focusRoot && IsDropDown(ownRoot)) || !DropDownOpen(focusRoot)) return false;
+    Message.Result = wm::SendMessage(focus, wm::WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    return true;
 }
 
 // A control told that the mouse entered it is told that it left as soon as the mouse is elsewhere, also when another
@@ -269,9 +295,13 @@ void TControl::WMMouseMove(TMessage& Message) {
     MouseMove(KeysToShiftState(Message.WParam), p.X, p.Y);
 }
 
-// The wheel. A control that does not use a turn leaves it to the window layer, which hands WM_MOUSEWHEEL to the
-// parent window: each ancestor hears of a turn once.
+// The wheel comes to the control under the pointer. A control that does not use a turn leaves it to the window
+// layer, which hands WM_MOUSEWHEEL to the parent window: each ancestor hears of a turn once. While a drop-down is open
+// (a list or calendar in a popup of its own) a turn is the drop-down's wherever the pointer is: it goes to the
+// window with the focus, whose control opened the drop-down and hands the turn on to it.
 void TControl::WMMouseWheel(TMessage& Message) {
+    const Input_WheelTurn turn;
+    if (Input_WheelToDropDown(this, Message)) return;
     MouseWheelHandler(Message);
     if (Message.Result == 0) DefaultHandler(Message);
 }

@@ -602,4 +602,9 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// A drop-down: a list, calendar or menu shown in a popup window of its own, which is neither a form nor a hint.
+bool IsDropDown(HWND Window);
+// Whether a drop-down (other than Apart, when given) shows.
+bool DropDownOpen(HWND Apart = nullptr);
+
 } // namespace vcl

@@ -28,19 +28,20 @@ namespace {
 
 constexpr wm::UINT_PTR Application_HintTimer = 1;
 
-// Whether a drop-down is open: a list, calendar or menu shown in a popup window of its own, which is neither a form
-// nor a hint. While one is, no hint shows, as on the desktop: a hint would cover the list the user reads.
-bool Application_DropDownOpen() {
-    for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT)) {
-        if (!wm::IsWindowVisible(h) || !(wm::GetWindowLong(h, wm::GWL_STYLE) & wm::WS_POPUP)) continue;
-        const TWinControl* control = FindControl(h);
-        if (dynamic_cast<const TCustomForm*>(control) || dynamic_cast<const THintWindow*>(control)) continue;
-        return true;
-    }
-    return false;
+} // namespace
+
+bool IsDropDown(HWND Window) {
+    if (!Window || !(wm::GetWindowLong(Window, wm::GWL_STYLE) & wm::WS_POPUP)) return false;
+    const TWinControl* control = FindControl(Window);
+    return !dynamic_cast<const TCustomForm*>(control) && !dynamic_cast<const THintWindow*>(control);
 }
 
-} // namespace
+// While a drop-down is open no hint shows, as on the desktop: a hint would cover the list the user reads.
+bool DropDownOpen(HWND Apart) {
+    for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT))
+        if (h != Apart && wm::IsWindowVisible(h) && IsDropDown(h)) return true;
+    return false;
+}
 
 // ---- hints -------------------------------------------------------------------------------------------------------
 
@@ -347,7 +348,7 @@ bool TApplication::ProcessMessage(wm::MSG& Msg) {
 void TApplication::Idle() {
     TPoint p;
     wm::GetCursorPos(&p);
-    if (Application_DropDownOpen()) {
+    if (DropDownOpen()) {
         // No hint over or beside an open list; the status keeps its text, and once the list has closed the control
         // under the pointer gives its hint again after the pause.
         CancelHint();
@@ -583,7 +584,7 @@ void TApplication::HintTimerExpired() {
         HideHint();
         return;
     }
-    if (hintControl_ && !Application_DropDownOpen()) ShowHintFor(hintControl_);
+    if (hintControl_ && !DropDownOpen()) ShowHintFor(hintControl_);
 }
 
 void TApplication::ShowHintFor(TControl* Control) {

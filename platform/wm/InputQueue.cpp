@@ -201,7 +201,15 @@ Input_Cooked Input_CookMouse(InputEvent& e, bool remove) {
     Input_ApplyEvent(after, e);
 
     if (e.action == MouseAction::Wheel) {
-        HWND target = s.focus ? s.focus : s.active;
+        // The window under the pointer (the one holding the capture, while one does: an open list turns wherever the
+        // pointer is), whose DefWindowProc hands a turn it does not use up to its parent; a disabled window (the
+        // owner of a modal dialog) gets nothing, as for a click.
+        HWND target = s.capture;
+        if (!Lookup(target)) {
+            LRESULT hit = HTNOWHERE;
+            target = FindMouseTarget(e.pt, &hit);
+            if (hit == HTERROR) return Input_Cooked::Dropped;
+        }
         if (!Lookup(target)) return Input_Cooked::Dropped;
         e.msg = MSG{target,
                     WM_MOUSEWHEEL,

@@ -39,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <regex>
 
@@ -716,6 +717,48 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
     EXPECT_TRUE(newShown);
     EXPECT_TRUE(newClosed) << "Close(&N) closed New Lottery";
     EXPECT_EQ(typed, "Jackpot") << "the click put the focus into the name edit";
+}
+
+// The wheel turned over the selection dialog's grid (through the X server) moves its current game a row a notch
+// without a click, the focus staying on the control Tab took it to.
+TEST_F(ProgramOnTheDesktop, TheWheelMovesTheSelectionDialogsGridUnderThePointer) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
+    wm::SetCursorPos(1020, 760);
+    bool turned = false;
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
+        qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
+                 [&] {
+                     // Whatever the checks come to, the dialog's "Close(&C)" ends it.
+                     const std::shared_ptr<void> close(
+                         nullptr, [](void*) { EXPECT_TRUE(Xdotool(ClickArgs(FrmSelect->LMDTextButton3))); });
+                     qt::GrabWindowSettled(FrmSelect->Handle());
+                     TDBGridEh* grid = FrmSelect->DBGridEh;
+                     db::TQuery& games = *DaModule->selottoQuery;
+                     ASSERT_GT(games.RecordCount(), 3);
+                     // The keyboard's focus leaves the grid for the next control.
+                     EXPECT_TRUE(Xdotool("key Tab"));
+                     ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return wm::GetFocus() && !grid->Focused(); }));
+                     const wm::HWND focus = wm::GetFocus();
+                     games.First();
+                     qt::RunFor(100);
+                     const auto wheel = [](TPoint at, const char* notch) {
+                         return Xdotool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
+                                        " sleep 0.05 click " + notch + " sleep 0.05");
+                     };
+                     EXPECT_TRUE(wheel(ScreenPointOf(grid, {grid->Width() / 2, grid->Height() / 2}), "5"));
+                     EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return games.RecNo() == 2; })) << games.RecNo();
+                     EXPECT_TRUE(Xdotool("click 5 sleep 0.05 click 5 sleep 0.05 click 4"));
+                     EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return games.RecNo() == 3; })) << games.RecNo();
+                     EXPECT_EQ(wm::GetFocus(), focus) << "the wheel moves no focus";
+                     gdi::testing::SaveTestPng(qt::GrabWindowSettled(FrmSelect->Handle()), "program_selection_wheeled");
+
+                     turned = true;
+                 });
+        EXPECT_TRUE(Xdotool(ClickArgs(frmMain->ToolButton14)));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return turned && !FrmSelect->Visible(); }));
+        EXPECT_FALSE(qt::AnswerPending());
+    });
+    EXPECT_TRUE(turned);
 }
 
 // In the drawings editor a click on the bottom band of a title selects its column: the title turns dark with white

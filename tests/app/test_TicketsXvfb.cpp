@@ -1,8 +1,8 @@
 // The ticket window in the real program on an X server of its own (Xvfb, with a window manager), driven as a person
 // drives it: F7 and the hot-cold-prior dialog's tickets, F9 and a check of those tickets against the last drawing,
 // and the passed lines printed through the print dialog into a PDF file, which pdftoppm renders; the wheel over the
-// page's check lists, and over the Generate page's open Pick Count list. Pictures of both pages, the two dialogs, the
-// printed page and the wheeled lists are kept for a person to look at.
+// page's check lists the pointer rests on, and over the Generate page's open Pick Count list. Pictures of both pages,
+// the two dialogs, the printed page and the wheeled lists are kept for a person to look at.
 #include "app/ProgramWindows.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDCustomButton.h"
@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -55,6 +57,23 @@ void TicketsXvfb_Xdotool(const std::string& args) {
 
 std::string TicketsXvfb_MoveTo(TPoint screen) {
     return "mousemove " + std::to_string(screen.X) + " " + std::to_string(screen.Y) + " sleep 0.05 ";
+}
+
+// The program started on the desktop, its main window active there; the ticket window opened by the menu key Key and
+// showing its page Page; then Way. The program ends afterwards.
+void TicketsXvfb_RunOnPage(const std::string& key, int page, const std::function<void()>& way) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
+    wm::SetCursorPos(1020, 760);
+    app::RegisterProgramWindows();
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
+        qt::Pump();
+        TicketsXvfb_MenuKey(key);
+        ASSERT_TRUE(ProgramXvfb_WaitUntil(
+            [page] { return frmTicket && frmTicket->ActivePageIndex() == page && frmTicket->Visible(); }));
+        way();
+    }));
 }
 
 std::vector<std::string> TicketsXvfb_Lines(const std::string& file) {
@@ -185,43 +204,67 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
     gdi::testing::SaveTestPng(*page, "program_tickets_printed_pdf");
 }
 
-// The wheel over the Hot-Cold-Prior page's check lists as a person turns it (through the X server): an item of the
-// cold list clicked, each notch scrolls that list three items, down to its last full page and back, also with the
-// pointer over the prior list (the wheel goes to the focused list, as on the desktop the program was written for).
-TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheFocusedCheckListOfTheHotColdPriorPage) {
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
-    wm::SetCursorPos(1020, 760);
-    app::RegisterProgramWindows();
-    ProgramXvfb_Start([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
-        qt::Pump();
-        TicketsXvfb_MenuKey("F7");
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] {
-            return frmTicket && frmTicket->ActivePageIndex() == 2 && frmTicket->coldCheckListBox->Items()->Count() > 0;
-        }));
+// The wheel over the Hot-Cold-Prior page's check lists as a person turns it (through the X server), an item of the hot
+// list clicked: resting on the cold list, a notch scrolls the cold list three items, without a click; moved over the
+// prior list, the prior list, as far as its last full page, and back. The hot list, which keeps the focus, stays; and
+// no list behind the modal dialog of Generate scrolls.
+TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheHotColdPriorListUnderThePointer) {
+    TicketsXvfb_RunOnPage("F7", 2, [] {
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmTicket->coldCheckListBox->Items()->Count() > 0; }));
+        vcl::TCheckListBox* hot = frmTicket->hotCheckListBox;
         vcl::TCheckListBox* cold = frmTicket->coldCheckListBox;
         vcl::TCheckListBox* prior = frmTicket->priorCheckListBox;
-        const int shown = cold->ClientHeight() / cold->ItemHeight();
-        const int lastTop = cold->Items()->Count() - shown;
-        ASSERT_GE(lastTop, 4) << "the demonstration game's cold list is longer than the list shows";
+        const auto lastTop = [](vcl::TCheckListBox* list) {
+            return list->Items()->Count() - list->ClientHeight() / list->ItemHeight();
+        };
+        ASSERT_GE(lastTop(cold), 4) << "the demonstration game's cold list is longer than the list shows";
+        ASSERT_GE(lastTop(prior), 1) << "and so is its prior list";
         qt::GrabWindowSettled(frmMain->Handle());
 
-        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(cold->ClientToScreen({40, cold->ItemRect(1).Top + 4})) + "click 1");
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return ProgramXvfb_Focused(cold) && cold->ItemIndex() == 1; }));
-        const auto turn = [&](const std::string& notch, int top) {
+        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(hot->ClientToScreen({40, hot->ItemRect(1).Top + 4})) + "click 1");
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return ProgramXvfb_Focused(hot) && hot->ItemIndex() == 1; }));
+        const auto turn = [&](vcl::TCheckListBox* list, const std::string& notch, int top) {
             TicketsXvfb_Xdotool("click " + notch);
-            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return cold->TopIndex() == top; }))
-                << "notch " << notch << ": top " << cold->TopIndex() << " instead of " << top;
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return list->TopIndex() == top; }))
+                << "notch " << notch << ": top " << list->TopIndex() << " instead of " << top;
         };
-        turn("5", 3);
+        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(cold->ClientToScreen({40, 60})));
+        turn(cold, "5", 3);
         TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(prior->ClientToScreen({40, 60})));
-        turn("5", std::min(6, lastTop));
-        turn("5", std::min(9, lastTop));
-        EXPECT_EQ(prior->TopIndex(), 0) << "the list under the pointer stays";
+        turn(prior, "5", std::min(3, lastTop(prior)));
+        EXPECT_EQ(cold->TopIndex(), 3) << "the list the pointer left stays";
+        EXPECT_EQ(hot->TopIndex(), 0) << "the focused list stays";
+        EXPECT_TRUE(ProgramXvfb_Focused(hot)) << "the wheel moves no focus";
         const gdi::Bitmap scrolled = qt::GrabWindowSettled(frmMain->Handle());
-        gdi::testing::SaveTestPng(scrolled, "program_tickets_cold_list_wheeled");
-        turn("4", std::min(9, lastTop) - 3);
+        gdi::testing::SaveTestPng(scrolled, "program_tickets_cold_prior_lists_wheeled");
+        turn(prior, "4", 0);
+
+        // Behind the modal dialog of "Generate", which disables the main window, no list takes a turn.
+        bool looked = false;
+        qt::When(
+            [] { return frmHcp && frmHcp->Visible() && qt::IsShown(frmHcp->Handle()); },
+            [&] {
+                const std::shared_ptr<void> cancel(nullptr, [](void*) { TicketsXvfb_ClickMiddle(frmHcp->BitBtn2); });
+                qt::GrabWindowSettled(frmHcp->Handle());
+                wm::TRect dialog;
+                wm::GetWindowRect(frmHcp->Handle(), &dialog);
+                for (vcl::TCheckListBox* list : {cold, prior}) {
+                    const int w = list->ClientWidth(), h = list->ClientHeight();
+                    for (TPoint p : {TPoint{10, 10}, TPoint{w - 10, 10}, TPoint{10, h - 10}, TPoint{w - 10, h - 10}}) {
+                        const TPoint at = list->ClientToScreen(p);
+                        if (gdi::PtInRect(dialog, at)) continue;
+                        const int top = list->TopIndex();
+                        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(at) + "click 5");
+                        qt::RunFor(300);
+                        EXPECT_EQ(list->TopIndex(), top) << "a list behind the modal dialog scrolled";
+                        looked = true;
+                        break;
+                    }
+                }
+            });
+        TicketsXvfb_ClickMiddle(frmTicket->LMDTextButton9);
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !frmHcp || !frmHcp->Visible(); }));
+        EXPECT_TRUE(looked) << "the dialog covered both lists";
         frmMain->Close();
     });
 }
@@ -230,16 +273,7 @@ TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheFocusedCheckListOfTheHotColdPriorP
 // pointer resting on it, each notch of the wheel turned over it scrolls it three items as an open list scrolls (down,
 // then back up), and a click on a row then chooses that row.
 TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheOpenPickCountListAndAClickThenChoosesARow) {
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
-    wm::SetCursorPos(1020, 760);
-    app::RegisterProgramWindows();
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
-        qt::Pump();
-        TicketsXvfb_MenuKey("F5");
-        ASSERT_TRUE(ProgramXvfb_WaitUntil(
-            [] { return frmTicket && frmTicket->ActivePageIndex() == TicketGeneratePage && frmTicket->Visible(); }));
+    TicketsXvfb_RunOnPage("F5", TicketGeneratePage, [] {
         TLMDComboBox* count = frmTicket->seComboBox;
         qt::GrabWindowSettled(frmMain->Handle());
 
@@ -285,7 +319,7 @@ TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheOpenPickCountListAndAClickThenChoo
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !count->DroppedDown() && count->Text() == chosen; }))
             << count->Text() << " instead of " << chosen;
         frmMain->Close();
-    }));
+    });
 }
 
 } // namespace

@@ -897,6 +897,13 @@ TEST_F(DateModeTest, ClicksSelectWholePartsAndTheWheelStepsThem) {
     EXPECT_EQ(m->Text(), "15.03.2023");
     for (wm::BYTE key : {wm::VK_HOME, wm::VK_END, wm::VK_BACK, wm::VK_DELETE}) Tap(key);
     EXPECT_EQ(State(m), "15.03.2023|7|7|4") << "Home, End, Backspace and Delete do nothing";
+    // Without the focus the edit leaves the wheel turned over it to its parent.
+    Focus(n);
+    input.moveTo(m->Handle(), {10, 10});
+    input.wheel(-120);
+    app.pump();
+    EXPECT_EQ(m->Text(), "15.03.2023");
+    Focus(m);
     m->SetReadOnly(true);
     Tap(wm::VK_UP);
     Type("1");

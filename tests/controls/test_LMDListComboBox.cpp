@@ -330,6 +330,13 @@ TEST_F(ListComboTest, AClosedBoxStepsByWheelAndArrowKeysFromTheShownItemAndStops
     EXPECT_EQ(box->Text(), "2");
     EXPECT_TRUE(changes.empty());
     EXPECT_FALSE(box->Dropped());
+    // Without the focus the box leaves the wheel turned over it to its parent.
+    Focus(edit);
+    input.moveTo(box->Handle(), {10, 10});
+    input.wheel(-120);
+    app.pump();
+    EXPECT_EQ(box->Text(), "2");
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(ListComboTest, PicturesOfAnOpenListAndOfAFocusedChoiceOnlyBox) {

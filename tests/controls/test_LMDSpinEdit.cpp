@@ -73,6 +73,7 @@ TEST_F(SpinEditTest, KeysWheelAndButtonStepWithinTheRangeAndReachItsEndsExactly)
         {"5", "wheel up", "6"},
         {"5", "wheel down", "4"},
         {"0", "wheel down", "0"},
+        {"5", "wheel without the focus", "5"}, // left to the parent
         {"5", "button up", "6"},
         {"5", "button down", "4"},
         {"99", "button up", "99"},
@@ -89,6 +90,7 @@ TEST_F(SpinEditTest, KeysWheelAndButtonStepWithinTheRangeAndReachItsEndsExactly)
         if (a == "PageUp") Tap(wm::VK_PRIOR);
         if (a == "PageDown") Tap(wm::VK_NEXT);
         if (a.starts_with("wheel")) {
+            if (a == "wheel without the focus") Leave();
             input.moveTo(spin->Handle(), {10, 10});
             input.wheel(a == "wheel up" ? 120 : -120);
             app.pump();

@@ -1,7 +1,8 @@
 // What the data-aware edits share beyond their own rules, on real SQLite tables: a refused key beeps (the null
 // backend keeps the beeps), every typed character is asked of the field whole, OnKeyPress hears the keys an edit
 // handles itself (the date edit's separator, a key-mode combo box, a list-only lookup combo, the number edit's
-// refusals), the whole character of a key press, the wheel while a calculator or a calendar is open, a field's
+// refusals), the whole character of a key press, the wheel while a calculator or a calendar is open and over an edit
+// without the focus, a field's
 // alignment reaching the number edit's window, actions reaching the data link, and the published properties of the
 // edits, the check box and the calculator read from a form description and written back.
 #include "DBEditFormTest.h"
@@ -206,6 +207,41 @@ TEST_F(DBEditKeysTest, TheCompleteKeyPressIsTheWholeCharacter) {
     EXPECT_EQ(during, "\xC3\xA9");
     EXPECT_EQ(edit->GetCompleteKeyPress(), "");
     EXPECT_EQ(edit->Text(), "\xC3\xA9");
+}
+
+// An edit whose value the wheel steps steps it only while it has the focus: turned over another edit the wheel goes
+// on to the parent, and that edit's value stays.
+TEST_F(DBEditKeysTest, OnlyTheFocusedEditStepsItsValueByTheWheel) {
+    auto* number = Place(new TDBNumberEditEh(form));
+    auto* date = Place(new TDBDateTimeEditEh(form), 40);
+    auto* combo = Place(new TDBComboBoxEh(form), 80);
+    number->SetValue(rtl::Variant(5));
+    date->SetValue(rtl::Variant::FromDate(rtl::EncodeDate(2026, 3, 18)));
+    for (const char* item : {"one", "two", "three"}) combo->Items()->Add(item);
+    combo->SetText("two");
+    ShowForm(other);
+    struct Case {
+        const char* name;
+        TCustomDBEditEh* edit;
+        std::string stepped; // the text after a notch towards the user with the focus
+    };
+    const Case cases[] = {{"number", number, "4"}, {"date", date, ""}, {"combo box", combo, "three"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other->SetFocus();
+        app->pump();
+        const std::string before = c.edit->Text();
+        injector->moveTo(c.edit->Handle(), {20, 10});
+        injector->wheel(-120);
+        EXPECT_EQ(c.edit->Text(), before) << "stepped without the focus";
+        c.edit->SetFocus();
+        app->pump();
+        injector->wheel(-120);
+        if (!c.stepped.empty())
+            EXPECT_EQ(c.edit->Text(), c.stepped);
+        else
+            EXPECT_NE(c.edit->Text(), before) << "not stepped with the focus";
+    }
 }
 
 // With a drop-down open the wheel turns the drop-down, not the value behind it.

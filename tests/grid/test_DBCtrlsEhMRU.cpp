@@ -104,6 +104,7 @@ TEST_F(DBEditMRUTest, TheWheelScrollsTheOpenListAndASizedListKeepsItsSize) {
     injector->type("a");
     ASSERT_TRUE(ListShows());
     ASSERT_EQ(List()->Items()->Count(), 6);
+    injector->moveTo(form->Handle(), {250, 10}); // over the form, beside the edit and its list
     injector->wheel(-wm::WHEEL_DELTA);
     app->pump();
     EXPECT_EQ(List()->TopIndex(), 1);

@@ -394,8 +394,9 @@ TEST_F(GridEditButtons, EachButtonClicksAndPressesItsOwnHandlers) {
 
 // ---- the wheel over a dropped-down list -----------------------------------------------------------------------------
 
-// While the editor's pick list or month calendar is dropped down, the wheel turns it (three notches: the list three
-// rows on, the calendar's day three days on) and the grid's record stays; closed, a notch moves the record again.
+// While the editor's pick list or month calendar is dropped down, the wheel turned over the grid beside it turns it
+// (three notches: the list three rows on, the calendar's day three days on) and the grid's record stays; closed, a
+// notch moves the record again.
 TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
     OpenTable("ldData", "Days", "Game char(12), Dates date",
               {{"Keno", "3/7/2024"}, {"Pick 3", "3/8/2024"}, {"Pick 4", "3/9/2024"}});
@@ -427,6 +428,7 @@ TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
         app->pump();
         ASSERT_TRUE(editor->ListVisible());
         const int before = c.position(editor);
+        input->moveTo(grid->Handle(), {5, 5});
         for (int notch = 0; notch < 3; ++notch) input->wheel(-wm::WHEEL_DELTA);
         app->pump();
         EXPECT_EQ(c.position(editor) - before, 3);
@@ -477,6 +479,7 @@ TEST_F(GridEditButtons, FineTurnsOfTheWheelAddUpInOpenListsTheCalendarAndTheMemo
             editor->DropDown();
             app->pump();
             EXPECT_TRUE(editor->ListVisible());
+            input->moveTo(grid->Handle(), {5, 5}); // over the grid, away from the drop-down
             return [editor, position] { return position(editor); };
         };
     };
@@ -492,6 +495,7 @@ TEST_F(GridEditButtons, FineTurnsOfTheWheelAddUpInOpenListsTheCalendarAndTheMemo
          [&]() -> std::function<int()> {
              memo->SetFocus();
              app->pump();
+             input->moveTo(memo->Handle(), {20, 20});
              return [memo] { return memo->TopRow(); };
          },
          false},
@@ -501,6 +505,7 @@ TEST_F(GridEditButtons, FineTurnsOfTheWheelAddUpInOpenListsTheCalendarAndTheMemo
              combo->SetDroppedDown(true);
              app->pump();
              EXPECT_TRUE(combo->DroppedDown());
+             // The open list holds the capture: it takes the turns over the memo, where the pointer still is.
              return
                  [combo] { return static_cast<int>(wm::SendMessage(combo->ListHandle(), wm::LB_GETTOPINDEX, 0, 0)); };
          },
@@ -592,6 +597,7 @@ TEST_F(GridLookupKeys, TheWheelScrollsTheDroppedDownLookupList) {
     ASSERT_TRUE(editor->ListVisible());
     ASSERT_LT(editor->LookupList()->ListRowCount(), 20);
     const int before = names.RecNo();
+    input->moveTo(grid->Handle(), {5, 5}); // over the grid's corner, away from the list
     for (int notch = 0; notch < 3; ++notch) input->wheel(-wm::WHEEL_DELTA);
     app->pump();
     EXPECT_GT(names.RecNo(), before) << "the list scrolled down";

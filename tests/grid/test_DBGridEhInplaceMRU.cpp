@@ -147,6 +147,7 @@ TEST_F(GridEditorMRU, TheWheelScrollsTheOpenListAndItsBarStopsAtTheGrip) {
     EXPECT_FALSE(grip->TriangleWindow()) << "a square closes the bar's end";
 
     const int record = q.RecNo();
+    input.moveTo(grid->Handle(), {250, 5}); // over the grid's title, beside the list
     input.wheel(-wm::WHEEL_DELTA);
     app->pump();
     EXPECT_EQ(list->TopIndex(), 1);

@@ -174,6 +174,13 @@ TEST_F(DBLookupComboTest, ArrowsAndTheWheelStepThroughTheListAndDeleteClearsTheK
     EXPECT_EQ(combo->EditText(), "Banana");
     injector->wheel(120);
     EXPECT_EQ(combo->EditText(), "Apricot");
+    // Without the focus the box leaves the wheel turned over it to its parent.
+    other->SetFocus();
+    app->pump();
+    injector->wheel(-120);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    combo->SetFocus();
+    app->pump();
     // Delete empties the key (the field is not required).
     combo->SelectAll();
     injector->tap(wm::VK_DELETE);

@@ -129,18 +129,18 @@ end
     static constexpr const char* names[] = {"Plain", "Checks", "Measured"};
 };
 
-// The wheel goes to the focused list wherever the pointer is and scrolls it three items a notch, to its last full page
-// at most and back; the lists without the focus stay. Every list of the framework alike: the plain list box and the
-// check list box, its items drawn by the list or measured one by one.
-TEST_F(CheckListWheelTest, TheWheelScrollsTheFocusedListThreeItemsANotch) {
+// The wheel goes to the list under the pointer, with the focus or without, and scrolls it three items a notch, to its
+// last full page at most and back; the other lists, the focused one among them, stay. Every list of the framework
+// alike: the plain list box and the check list box, its items drawn by the list or measured one by one.
+TEST_F(CheckListWheelTest, TheWheelScrollsTheListUnderThePointerThreeItemsANotch) {
     ShowLists();
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto* list = Find<TCustomListBox>(name);
-        input.click(list->Handle(), {40, list->ItemRect(1).Top + 3});
-        ASSERT_EQ(wm::GetFocus(), list->Handle());
-        // The pointer over another control: the wheel still goes to the focus.
-        input.moveTo(Hwnd(name == names[0] ? "Checks" : "Plain"), {50, 40});
+        const char* focused = name == names[0] ? "Checks" : "Plain";
+        input.click(Hwnd(focused), {40, 5});
+        ASSERT_EQ(wm::GetFocus(), Hwnd(focused));
+        input.moveTo(list->Handle(), {50, 40});
         // The top item of the last full page, as the list itself has it.
         list->SetTopIndex(list->Items()->Count() - 1);
         const int lastTop = list->TopIndex();

@@ -369,12 +369,16 @@ TEST_F(ControlTest, FocusLeavesAndEntersTheContainersOnTheWay) {
     EXPECT_FALSE(e2->CanFocus());
 }
 
-TEST_F(ControlTest, TheWheelGoesToTheFocusThenUpTheParentsUntilOneUsesIt) {
+// The wheel goes to the control under the pointer, focused or not, then up the parents until one uses it; while a
+// drop-down is open, to the focused control that opened it wherever the pointer is.
+TEST_F(ControlTest, TheWheelGoesToTheControlUnderThePointerThenUpTheParentsUntilOneUsesIt) {
     Load(kFocus);
+    root()->SetBounds(0, 0, 200, 100);
     root()->Show();
     auto* e1 = Find<TTestEdit>("E1");
     auto* p1 = Find<TTestPanel>("P1");
-    e1->SetFocus();
+    auto* p2 = Find<TTestPanel>("P2");
+    Find<TTestEdit>("E2")->SetFocus();
     app.pump();
     Log().clear();
     auto log = [](const char* what) {
@@ -383,11 +387,12 @@ TEST_F(ControlTest, TheWheelGoesToTheFocusThenUpTheParentsUntilOneUsesIt) {
             Handled = true;
         };
     };
-    p1->OnMouseWheelUp = log("up");
-    p1->OnMouseWheelDown = log("down");
-    root()->OnMouseWheelUp = log("up");
+    for (TControl* c : std::initializer_list<TControl*>{p1, p2, root()}) {
+        c->OnMouseWheelUp = log("up");
+        c->OnMouseWheelDown = log("down");
+    }
     wm::testing::InputInjector input(app);
-    input.moveTo(root()->Handle(), {70, 10}); // over P2: the pointer's place does not count
+    input.moveTo(e1->Handle(), {2, 2}); // over E1, the focus in P2
     input.wheel(120);
     input.wheel(-120);
     input.wheel(60); // half a notch waits for the other half
@@ -403,6 +408,19 @@ TEST_F(ControlTest, TheWheelGoesToTheFocusThenUpTheParentsUntilOneUsesIt) {
     input.wheel(240);
     input.wheel(-120);
     EXPECT_EQ(Log(), (Lines{"wheel 240", "wheel -120", "down P1"}));
+
+    // A drop-down (a popup window of its own, neither a form nor a hint) shows: the turn over E1 is the focus's.
+    const wm::HWND dropDown =
+        wm::CreateWindowEx(0, "LISTBOX", "", wm::WS_POPUP, 300, 300, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dropDown, nullptr);
+    wm::SetWindowPos(dropDown, nullptr, 0, 0, 0, 0,
+                     wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER | wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    Log().clear();
+    input.wheel(-120);
+    EXPECT_EQ(Log(), (Lines{"down P2"}));
+    wm::DestroyWindow(dropDown);
+    input.wheel(-120);
+    EXPECT_EQ(Log(), (Lines{"down P2", "wheel -120", "down P1"}));
 }
 
 TEST_F(ControlTest, AFreedFocusedControlLeavesNoDanglingFocusRecord) {

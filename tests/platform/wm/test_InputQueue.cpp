@@ -170,16 +170,68 @@ TEST_F(InputTest, DoubleClicksNeedTheTimeThePlaceAndTheClassStyle) {
               (Lines{"w WM_LBUTTONDOWN posted", "w WM_LBUTTONDBLCLK posted", "w WM_LBUTTONDOWN posted"}));
 }
 
-TEST_F(InputTest, TheWheelGoesToTheFocusAndUpToItsParent) {
+// The wheel goes to the window under the pointer, focused or not, and from there up its parents (DefWindowProc);
+// while a window holds the capture, to that one wherever the pointer is. Nothing gets it where none of the program's
+// windows is, nor over a disabled window (the owner of a modal dialog).
+TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointerAndUpItsParents) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
-    HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, main, {10, 10, 60, 60});
+    HWND panel = Make("panel", WS_CHILD | WS_VISIBLE, main, {10, 10, 160, 160});
+    HWND list = Make("list", WS_CHILD | WS_VISIBLE | WS_VSCROLL, panel, {10, 10, 110, 110});
+    HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, main, {200, 10, 280, 40});
+    MakeHandled("glass",
+                [](HWND h, UINT m, WPARAM w, LPARAM l) {
+                    return m == WM_NCHITTEST ? HTTRANSPARENT : DefWindowProc(h, m, w, l);
+                },
+                WS_CHILD | WS_VISIBLE, main, {170, 100, 290, 190});
     SetFocus(edit);
-    input.moveTo({250, 150});
+    struct Case {
+        const char* what;
+        TPoint at;
+        HWND capture;
+        Lines heard;
+    };
+    const Case cases[] = {
+        {"the unfocused list",
+         {50, 50},
+         nullptr,
+         {"list WM_MOUSEWHEEL posted", "  panel WM_MOUSEWHEEL sent", "    main WM_MOUSEWHEEL sent"}},
+        {"the list's scroll bar",
+         {118, 50},
+         nullptr,
+         {"list WM_MOUSEWHEEL posted", "  panel WM_MOUSEWHEEL sent", "    main WM_MOUSEWHEEL sent"}},
+        {"the focused edit", {250, 20}, nullptr, {"edit WM_MOUSEWHEEL posted", "  main WM_MOUSEWHEEL sent"}},
+        {"a window the hit test passes through", {250, 150}, nullptr, {"main WM_MOUSEWHEEL posted"}},
+        {"no window of the program", {500, 400}, nullptr, {}},
+        {"the list, the edit holding the capture",
+         {50, 50},
+         edit,
+         {"edit WM_MOUSEWHEEL posted", "  main WM_MOUSEWHEEL sent"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.capture) SetCapture(c.capture);
+        input.moveTo(c.at);
+        spy.clear();
+        input.wheel(-WHEEL_DELTA);
+        EXPECT_EQ(spy.lines({WM_MOUSEWHEEL}), c.heard);
+        if (!c.heard.empty()) {
+            EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Only(WM_MOUSEWHEEL)[0].wParam), -WHEEL_DELTA);
+            EXPECT_EQ(Only(WM_MOUSEWHEEL)[0].lParam, MAKELPARAM(c.at.X, c.at.Y)) << "screen coordinates";
+        }
+        ReleaseCapture();
+        EXPECT_EQ(GetFocus(), edit) << "the wheel moves no focus";
+    }
+
+    // A modal dialog disables its owner: a turn over the owner reaches nobody, one over the dialog the dialog.
+    Make("dialog", WS_POPUP | WS_VISIBLE, main, {400, 0, 500, 100});
+    EnableWindow(main, false);
+    input.moveTo({50, 50});
     spy.clear();
-    input.wheel(-WHEEL_DELTA);
-    EXPECT_EQ(spy.lines({WM_MOUSEWHEEL}), (Lines{"edit WM_MOUSEWHEEL posted", "  main WM_MOUSEWHEEL sent"}));
-    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Only(WM_MOUSEWHEEL)[0].wParam), -WHEEL_DELTA);
-    EXPECT_EQ(Only(WM_MOUSEWHEEL)[0].lParam, MAKELPARAM(250, 150)) << "screen coordinates";
+    input.wheel(WHEEL_DELTA);
+    EXPECT_TRUE(Only(WM_MOUSEWHEEL).empty());
+    input.moveTo({450, 50});
+    input.wheel(WHEEL_DELTA);
+    EXPECT_EQ(spy.lines({WM_MOUSEWHEEL}), (Lines{"dialog WM_MOUSEWHEEL posted"}));
 }
 
 // ---- activation and focus ------------------------------------------------------------------------------------------

@@ -534,7 +534,7 @@ TEST_F(StdControlTest, TurnsOfTheWheelFinerThanANotchAddUp) {
     };
     for (const auto& control : controls) {
         SCOPED_TRACE(control.name);
-        SetFocus(control.hwnd);
+        input.moveTo(control.hwnd, {20, 20});
         const int start = control.place();
         std::vector<int> moved;
         for (int delta : {-40, -40, -40, -60, -60, 30, 30, 30, 30}) {

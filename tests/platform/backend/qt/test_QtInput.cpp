@@ -46,9 +46,10 @@ TEST_F(QtInputTest, AClickSentThroughQtReachesTheChildTheLayersHitTestFinds) {
               (Lines{"left WM_RBUTTONDOWN posted", "left WM_RBUTTONUP posted"}));
 }
 
-// Turns of the wheel as Qt gives them go to the focused list wherever the pointer is: a common wheel's notches scroll
-// it three items each, the thirds of a notch a finer wheel or a touch pad sends an item each.
-TEST_F(QtInputTest, TheWheelScrollsTheFocusedListAlsoInTurnsFinerThanANotch) {
+// Turns of the wheel as Qt gives them go to the list under the pointer, the focus elsewhere: a common wheel's notches
+// scroll it three items each, the thirds of a notch a finer wheel or a touch pad sends an item each. Turned over the
+// focused window beside it, the wheel leaves the list alone.
+TEST_F(QtInputTest, TheWheelScrollsTheListUnderThePointerAlsoInTurnsFinerThanANotch) {
     frame = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {40, 30, 440, 330});
     right = Make("right", WS_CHILD | WS_VISIBLE, frame, {170, 10, 350, 200});
     HWND list = CreateWindowEx(0, kListBoxClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 150, 100, frame,
@@ -58,15 +59,19 @@ TEST_F(QtInputTest, TheWheelScrollsTheFocusedListAlsoInTurnsFinerThanANotch) {
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     ASSERT_TRUE(qt::WaitShown(frame));
-    SetFocus(list);
+    SetFocus(right);
     qt::Pump();
     std::vector<int> tops;
     for (int delta : {-120, -40, -40, -40, 120}) {
-        qt::Wheel(ScreenPoint(right, {20, 20}), delta);
+        qt::Wheel(ScreenPoint(list, {20, 20}), delta);
         qt::Pump();
         tops.push_back(static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)));
     }
     EXPECT_EQ(tops, (std::vector<int>{3, 4, 5, 6, 3}));
+    qt::Wheel(ScreenPoint(right, {20, 20}), -120);
+    qt::Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(GetFocus(), right);
 }
 
 TEST_F(QtInputTest, DoubleClicksAreTheLayersOwnNotQts) {
