@@ -9,7 +9,8 @@
 //     box and dragging into the list) chooses it, and a click anywhere else closes the list without a choice;
 //   - changes the selection with Up, Down, Page Up, Page Down (and Home, End, or a typed first letter in a
 //     drop-down list), closed or dropped down: each change is a choice at once;
-//   - scrolls the list while it is down with the wheel, as a list box scrolls;
+//   - scrolls the list while it is down with the wheel, as a list box scrolls; closed, the wheel steps the selection
+//     of the box with the focus an item a notch, as Up and Down do;
 //   - closes the list with Enter (keeping the choice), Escape (closing without one) or Tab, or by moving the focus.
 // The field follows the selection (an edit part gets the item's text, all of it selected).
 //
@@ -48,6 +49,7 @@ struct Combo_Data : ControlData {
     int fieldHeight = 13;
     int droppedWidth = 0;
     int minVisible = 30;
+    int wheelLeft = 0; // turns of the wheel that have not made a step yet (WheelLines)
     gdi::HFONT font = nullptr;
 };
 
@@ -257,6 +259,22 @@ bool Combo_Key(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
         Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(target));
     }
     return true;
+}
+
+// The wheel: an open list scrolls by it as a list box does; a closed drop-down box with the focus steps its selection
+// an item a notch (finer turns adding up, a turn back dropping what was left), each step a choice as Up and Down
+// make it. A box without the focus, a simple one, and a turn with Shift or Ctrl held leave the wheel to the parent.
+LRESULT Combo_Wheel(HWND hwnd, const Combo_Ref& data, WPARAM wParam, LPARAM lParam) {
+    Combo_Data& d = *data;
+    if (d.dropped) return Combo_ToList(d, WM_MOUSEWHEEL, wParam, lParam);
+    if (!d.focused || Combo_Kind(hwnd) == CBS_SIMPLE || (GET_KEYSTATE_WPARAM(wParam) & (MK_SHIFT | MK_CONTROL)))
+        return DefWindowProc(hwnd, WM_MOUSEWHEEL, wParam, lParam);
+    for (int steps = WheelLines(d.wheelLeft, GET_WHEEL_DELTA_WPARAM(wParam), 1); steps != 0;
+         steps += steps > 0 ? -1 : 1) {
+        Combo_Key(hwnd, data, steps > 0 ? VK_UP : VK_DOWN, false);
+        if (!DataOf<Combo_Data>(hwnd) || d.dropped || !d.focused) break;
+    }
+    return 0;
 }
 
 // A typed letter in a drop-down list's field selects the next item starting with it.
@@ -788,11 +806,7 @@ LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(hwnd, data, wParam, true)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CHAR: Combo_Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
-    case WM_MOUSEWHEEL:
-        // The wheel comes to the focus, the combo box: an open list scrolls by it as a list box does; a closed box
-        // leaves it to its parent.
-        if (d.dropped) return Combo_ToList(d, msg, wParam, lParam);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_MOUSEWHEEL: return Combo_Wheel(hwnd, data, wParam, lParam);
     case WM_CANCELMODE: Combo_CloseUp(hwnd, data, false); return 0;
     case WM_COMMAND: Combo_OnCommand(hwnd, data, wParam, lParam); return 0;
     case WM_CTLCOLORMSGBOX:

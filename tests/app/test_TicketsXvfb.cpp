@@ -322,4 +322,61 @@ TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheOpenPickCountListAndAClickThenChoo
     });
 }
 
+// A closed drop-down combo box with the focus steps its selection an item a notch of the wheel turned over it, and
+// its owner hears of each change (the main window's From box: the range's draw count; the Pick Count box: the pick
+// edits shown). A box without the focus under the pointer leaves the wheel to its parent: nothing changes.
+TEST_F(TicketsOnTheDesktop, TheWheelStepsTheFocusedClosedComboBoxAndLeavesAnUnfocusedOneAlone) {
+    TicketsXvfb_RunOnPage("F5", TicketGeneratePage, [] {
+        TLMDComboBox* from = frmMain->qhfrComboBox;
+        TLMDComboBox* to = frmMain->qhtoComboBox;
+        TLMDComboBox* count = frmTicket->seComboBox;
+        qt::GrabWindowSettled(frmMain->Handle());
+        // A click opens the box's list and Escape closes it: the box keeps the focus.
+        const auto focusClosed = [&](TLMDComboBox* box) {
+            TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(box->ClientToScreen({10, box->Height() / 2})) + "click 1");
+            ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return box->DroppedDown(); }));
+            TicketsXvfb_Xdotool("key Escape");
+            ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return !box->DroppedDown() && ProgramXvfb_Focused(box); }));
+        };
+        const auto turn = [&](const std::string& notch, const std::function<bool()>& done) {
+            TicketsXvfb_Xdotool("click " + notch);
+            return ProgramXvfb_WaitUntil(done);
+        };
+
+        focusClosed(from);
+        const int first = from->ItemIndex();
+        const std::string range = frmMain->ABLabel->Caption();
+        ASSERT_GE(first, 0);
+        ASSERT_LT(first + 2, from->Items()->Count());
+        EXPECT_TRUE(turn("5", [&] { return from->ItemIndex() == first + 1 && frmMain->ABLabel->Caption() != range; }))
+            << from->ItemIndex() << " " << frmMain->ABLabel->Caption();
+        EXPECT_TRUE(turn("5", [&] { return from->ItemIndex() == first + 2; })) << from->ItemIndex();
+        EXPECT_TRUE(turn("4", [&] { return from->ItemIndex() == first + 1; })) << from->ItemIndex();
+        EXPECT_FALSE(from->DroppedDown()) << "the wheel opens no list";
+        gdi::testing::SaveTestPng(qt::GrabWindowSettled(frmMain->Handle()), "program_from_box_wheeled");
+
+        // Over the To box and the Pick Count box, neither focused.
+        const int toIndex = to->ItemIndex(), countIndex = count->ItemIndex();
+        for (TLMDComboBox* box : {to, count}) {
+            TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(box->ClientToScreen({10, box->Height() / 2})) +
+                                "click 5 click 4 click 4");
+            qt::RunFor(300);
+        }
+        EXPECT_EQ(to->ItemIndex(), toIndex);
+        EXPECT_EQ(count->ItemIndex(), countIndex);
+        EXPECT_EQ(from->ItemIndex(), first + 1) << "the focused box elsewhere stays";
+        EXPECT_TRUE(ProgramXvfb_Focused(from));
+
+        focusClosed(count);
+        const auto shown = [&] {
+            return static_cast<int>(frmTicket->VisiblePickEdits(1, 50).size()) == rtl::StrToInt(count->Text());
+        };
+        ASSERT_TRUE(shown());
+        ASSERT_GT(countIndex, 0);
+        EXPECT_TRUE(turn("4", [&] { return count->ItemIndex() == countIndex - 1 && shown(); }))
+            << count->Text() << " shows " << frmTicket->VisiblePickEdits(1, 50).size() << " pick edits";
+        frmMain->Close();
+    });
+}
+
 } // namespace

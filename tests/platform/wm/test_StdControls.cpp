@@ -10,6 +10,7 @@
 #include "platform/wm/MonthCal.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -617,6 +618,63 @@ TEST_F(ComboTest, KeysChooseClosedAndDroppedDown) {
     input.tap(VK_ESCAPE);
     EXPECT_EQ(notes, (Lines{"300 selchange", "300 dropdown", "300 selchange", "300 selchange", "300 selendok",
                             "300 closeup", "300 selchange", "300 dropdown", "300 selendcancel", "300 closeup"}));
+}
+
+// A closed drop-down combo box with the focus (in its edit part, when it has one) steps its selection an item a notch
+// of the wheel turned over it, each step a choice reported as Up and Down report theirs, finer turns adding up and a
+// turn back dropping what was left; it stays at the last item. A box without the focus, a turn with Ctrl or Shift
+// held, and a simple combo box leave the wheel to the parent.
+TEST_F(ComboTest, TheWheelStepsAFocusedClosedBoxAndOtherwiseGoesToTheParent) {
+    struct Case {
+        const char* what;
+        DWORD kind;
+        bool focused;
+        BYTE held;
+        std::vector<int> deltas;
+        std::vector<int> selections; // after each turn
+        bool parentHears;
+    };
+    const Case cases[] = {
+        {"drop-down list", CBS_DROPDOWNLIST, true, 0, {-120, -120, 120, -240, -120}, {2, 3, 2, 3, 3}, false},
+        {"finer turns", CBS_DROPDOWNLIST, true, 0, {-40, -40, -40, -60, 60, 40}, {1, 1, 2, 2, 2, 2}, false},
+        {"edit part", CBS_DROPDOWN, true, 0, {-120, 120, 120}, {2, 1, 0}, false},
+        {"without the focus", CBS_DROPDOWNLIST, false, 0, {-120}, {1}, true},
+        {"Ctrl held", CBS_DROPDOWNLIST, true, VK_CONTROL, {-120}, {1}, true},
+        {"Shift held", CBS_DROPDOWN, true, VK_SHIFT, {-120}, {1}, true},
+        {"simple", CBS_SIMPLE, true, 0, {-120}, {1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND combo = MakeCombo(c.kind);
+        SendMessage(combo, CB_SETCURSEL, 1, 0);
+        SetFocus(c.focused ? combo : parent);
+        input.moveTo(combo, {20, 5});
+        if (c.held) input.keyDown(c.held);
+        notes.clear();
+        spy.clear();
+        std::vector<int> selections;
+        Lines changes;
+        int last = 1;
+        for (int delta : c.deltas) {
+            input.wheel(delta);
+            const auto now = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
+            selections.push_back(now);
+            if (now != last) changes.push_back("300 selchange");
+            last = now;
+        }
+        if (c.held) input.keyUp(c.held);
+        EXPECT_EQ(selections, c.selections);
+        EXPECT_EQ(notes, changes) << "a change reported at each step";
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list stays closed";
+        if (c.kind == CBS_DROPDOWN) EXPECT_EQ(Text(edit), Text(combo)) << "the edit part shows the selection";
+        const Lines heard = spy.lines({WM_MOUSEWHEEL});
+        EXPECT_EQ(
+            std::count_if(heard.begin(), heard.end(),
+                          [](const std::string& l) { return l.find("parent WM_MOUSEWHEEL") != std::string::npos; }) > 0,
+            c.parentHears)
+            << ::testing::PrintToString(heard);
+        DestroyWindow(combo);
+    }
 }
 
 TEST_F(ComboTest, TheEditPartReportsTypingAndTakesTheChosenText) {
