@@ -122,6 +122,9 @@ template <class Resolve> bool SetResolvedFieldNameEh(std::string& Name, const st
 // to Edit first, which makes the window writable before the change reaches it. A value the field refuses raises; the
 // link is then reset (the edit shows the field again) and nothing is written.
 
+// Before a data-aware control writes its text or state to the field: Handled means the handler wrote it.
+using TUpdateDataEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Handled)>;
+
 // The edit's link to its field(s), or, independent (no data source and no field name), the keeper of the edit's own
 // value. The control hears of it through the On* events; the fields belong to the dataset.
 class TFieldDataLinkEh : public db::TDataLink {
@@ -149,6 +152,15 @@ public:
     void UpdateDataIndepended();
     // Whether the field is one of the link's.
     bool FieldFound(db::TField* Value) const;
+    // A value set from code on the control: the dataset goes into edit state, Assign puts the value into the control
+    // and WriteData writes it at once, unless the control is posting (PostDataEvent); a value the field refuses resets
+    // the control to the data and raises. A bound control (ControlIndepended, the control's own say, false) takes no
+    // value while it is designed or its field is not resolved.
+    void WriteThrough(bool ControlIndepended, const std::function<void()>& Assign,
+                      const std::function<void()>& WriteData);
+    // Calls the control's OnUpdateData (Handler) with the control as sender, the control posting meanwhile: a value
+    // the handler sets from code is not written again. Whether the handler wrote the data itself.
+    bool PostDataEvent(const TUpdateDataEventEh& Handler);
 
     // The first field (none when the names are not resolved); with MultiFields all of them in the order named.
     db::TField* Field() const { return fields_.empty() ? nullptr : fields_.front(); }
@@ -196,6 +208,7 @@ private:
     bool dataIndepended_ = true;
     bool editing_ = false;
     bool modified_ = false;
+    bool posting_ = false;
     rtl::Variant dataIndependentValue_ = rtl::Null();
 };
 
@@ -218,9 +231,6 @@ public:
 // The edit properties set explicitly rather than taken from the field.
 VCL_ENUM(TDBEditEhValue, evAlignmentEh, evEditMaskEh)
 using TDBEditEhValues = rtl::TSet<TDBEditEhValue>;
-
-// Before the edit writes its text to the field: Handled means the handler wrote it.
-using TUpdateDataEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Handled)>;
 
 // The edit image at the left of a data-aware edit: one image of a list, in a column of its own.
 class TEditImageEh : public vcl::TPersistent {
@@ -465,8 +475,6 @@ protected:
     virtual void ResetMaxLength();
     virtual void SetFocused(bool Value);
     virtual void SetVariantValue(const rtl::Variant& VariantValue);
-    // A value set from code: the dataset goes into editing, Assign sets it, and it is written at once.
-    void DBEdit_WriteThrough(const std::function<void()>& Assign);
     virtual void UpdateControlReadOnly();
     virtual void UpdateHeight();
     // After every change of the text the user made: drops the recent texts down (or closes them on a blank text).
@@ -647,8 +655,6 @@ private:
     vcl::TAlignment alignment_ = vcl::taLeftJustify;
     bool borderActive_ = false;
     std::unique_ptr<TFieldDataLinkEh> dataLink_;
-    // OnUpdateData runs: a value set from code then is not written again.
-    bool dataPosting_ = false;
     bool focused_ = false;
     vcl::TWinControl* inplaceEditHolder_ = nullptr;
     bool inplaceMode_ = false;
@@ -784,7 +790,6 @@ private:
     std::string valueChecked_ = "True";
     std::string valueUnchecked_ = "False";
     std::unique_ptr<vcl::TControlCanvas> canvas_;
-    bool dataPosting_ = false;
     bool spacePressed_ = false;
 };
 

@@ -125,29 +125,12 @@ void TCustomDBCheckBoxEh::Toggle() {
 }
 
 void TCustomDBCheckBoxEh::SetState(TCheckBoxState Value) {
-    if (ComponentState().Contains(csDesigning) && !DataIndepended()) return;
-    // A box whose field is not resolved has nothing to write into.
-    if (!DataIndepended() && !dataLink_->Field()) return;
-    if (!DataIndepended() && DataSource() && DataSource()->DataSet()) DataSource()->DataSet()->Edit();
-    InternalSetState(Value);
-    if (dataPosting_) return;
-    try {
-        UpdateData();
-    } catch (...) {
-        dataLink_->Reset();
-        throw;
-    }
+    dataLink_->WriteThrough(
+        DataIndepended(), [&] { InternalSetState(Value); }, [this] { UpdateData(); });
 }
 
 bool TCustomDBCheckBoxEh::PostDataEvent() {
-    bool handled = false;
-    dataPosting_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{dataPosting_};
-    if (OnUpdateData) OnUpdateData(this, handled);
-    return handled;
+    return dataLink_->PostDataEvent(OnUpdateData);
 }
 
 void TCustomDBCheckBoxEh::UpdateData() {

@@ -93,6 +93,35 @@ bool TFieldDataLinkEh::FieldFound(db::TField* Value) const {
     return std::find(fields_.begin(), fields_.end(), Value) != fields_.end();
 }
 
+void TFieldDataLinkEh::WriteThrough(bool ControlIndepended, const std::function<void()>& Assign,
+                                    const std::function<void()>& WriteData) {
+    if (!ControlIndepended) {
+        if (Control && Control->ComponentState().Contains(vcl::csDesigning)) return;
+        // A link that names a field it cannot resolve has nothing to write into: the value is refused.
+        if (!Field()) return;
+        if (DataSource() && DataSource()->DataSet()) DataSource()->DataSet()->Edit();
+    }
+    Assign();
+    if (posting_) return;
+    try {
+        WriteData();
+    } catch (...) {
+        Reset();
+        throw;
+    }
+}
+
+bool TFieldDataLinkEh::PostDataEvent(const TUpdateDataEventEh& Handler) {
+    bool handled = false;
+    posting_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{posting_};
+    if (Handler) Handler(Control, handled);
+    return handled;
+}
+
 bool TFieldDataLinkEh::Active() const {
     return dataIndepended_ || (db::TDataLink::Active() && !fields_.empty());
 }
@@ -445,7 +474,8 @@ void TCustomDBEditEh::InternalSetText(const std::string& AText) {
 }
 
 void TCustomDBEditEh::SetText(const std::string& Value) {
-    DBEdit_WriteThrough([&] { InternalSetText(Value); });
+    dataLink_->WriteThrough(
+        DataIndepended(), [&] { InternalSetText(Value); }, [this] { UpdateData(); });
 }
 
 void TCustomDBEditEh::InternalSetValue(const rtl::Variant& AValue) {
@@ -453,24 +483,8 @@ void TCustomDBEditEh::InternalSetValue(const rtl::Variant& AValue) {
 }
 
 void TCustomDBEditEh::SetVariantValue(const rtl::Variant& VariantValue) {
-    DBEdit_WriteThrough([&] { InternalSetValue(VariantValue); });
-}
-
-// A value set from code: the dataset goes into edit state, the edit takes the value, and the field gets it at once
-// (unless the edit is posting already); a value the field refuses resets the edit to the field's.
-void TCustomDBEditEh::DBEdit_WriteThrough(const std::function<void()>& Assign) {
-    if (ComponentState().Contains(csDesigning) && !DataIndepended()) return;
-    // A link that names a field it cannot resolve has nothing to write into: the value is refused.
-    if (!DataIndepended() && !dataLink_->Field()) return;
-    if (!DataIndepended() && DataSource() && DataSource()->DataSet()) DataSource()->DataSet()->Edit();
-    Assign();
-    if (dataPosting_) return;
-    try {
-        UpdateData();
-    } catch (...) {
-        dataLink_->Reset();
-        throw;
-    }
+    dataLink_->WriteThrough(
+        DataIndepended(), [&] { InternalSetValue(VariantValue); }, [this] { UpdateData(); });
 }
 
 bool TCustomDBEditEh::IsTextStored() const {
@@ -482,14 +496,7 @@ rtl::Variant TCustomDBEditEh::GetVariantValue() {
 }
 
 bool TCustomDBEditEh::PostDataEvent() {
-    bool handled = false;
-    dataPosting_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{dataPosting_};
-    if (OnUpdateData) OnUpdateData(this, handled);
-    return handled;
+    return dataLink_->PostDataEvent(OnUpdateData);
 }
 
 void TCustomDBEditEh::UpdateData() {

@@ -1,7 +1,7 @@
 // The check box edit on real SQLite tables: the state it reads from a Boolean field, from a text field through its
-// value lists and from its own value; the click cycle with and without AllowGrayed; what it posts; a read-only link;
-// Escape; its pixels (flat and raised, checked and grayed) with a PNG; and the input method it switches off in a
-// Chinese, Japanese or Korean session.
+// value lists and from its own value; the click cycle with and without AllowGrayed; what it posts; OnUpdateData; a
+// read-only link; Escape; its pixels (flat and raised, checked and grayed) with a PNG; and the input method it switches
+// off in a Chinese, Japanese or Korean session.
 #include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
@@ -156,6 +156,38 @@ TEST_F(DBCheckBoxTest, AReadOnlyLinkIgnoresClicksAndEscapeGivesTheFieldBack) {
     EXPECT_EQ(box->State(), vcl::cbChecked);
     injector->keyUp(wm::VK_SPACE);
     EXPECT_EQ(box->State(), vcl::cbUnchecked);
+    q.Cancel();
+}
+
+// OnUpdateData may write the state itself (Handled) and keep the field as it was; a state it sets from code while it
+// runs is not written again on its own.
+TEST_F(DBCheckBoxTest, OnUpdateDataCanKeepTheFieldAsItWas) {
+    db::TQuery& q = OpenGames();
+    box->SetDataSource(source.get());
+    box->SetDataField("Active");
+    ASSERT_EQ(box->State(), vcl::cbChecked); // row A
+    int calls = 0;
+    bool handle = true, setInside = false;
+    box->OnUpdateData = [&](vcl::TObject* Sender, bool& Handled) {
+        ++calls;
+        EXPECT_EQ(Sender, box);
+        if (setInside) {
+            setInside = false;
+            box->SetState(vcl::cbChecked);
+        }
+        Handled = handle;
+    };
+    box->SetChecked(false);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(q.FieldByName("Active")->AsBoolean());
+    handle = false;
+    box->SetChecked(false);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(q.FieldByName("Active")->AsBoolean());
+    setInside = true;
+    box->SetChecked(false);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(q.FieldByName("Active")->AsBoolean());
     q.Cancel();
 }
 
