@@ -564,11 +564,13 @@ protected:
     // press at that point, so it tracks the mouse from there and the release chooses the row under it. True when the
     // drag was handed over.
     bool HandDragToDropDown(vcl::TControl* Sender, int X, int Y, vcl::TWinControl* List, const gdi::TRect& ScreenArea);
-    // After a character Typed reached the text of an edit that completes from a list: a text typed at its end is
-    // completed (SearchAtEnd); after any other change the list moves to the whole text (Locate) and, when found,
-    // the text from the caret as it was (OldCaret) to the end is selected.
-    void CompleteTypedText(char32_t Typed, int OldCaret, const std::function<void()>& SearchAtEnd,
-                           const std::function<bool(const std::string& Text)>& Locate);
+    // A character typed (WM_CHAR Message) into an edit that completes from a list: the edit takes it; then, unless it
+    // was none, ".", Enter or Escape, Ctrl was held, the window is gone or Ignore says so, a text typed at its end is
+    // completed (SearchAtEnd); after any other change the list moves to the whole text (Locate) and, when found, the
+    // text from the caret as it was to the end is selected.
+    void TypeAndComplete(vcl::TMessage& Message, const std::function<bool()>& Ignore,
+                         const std::function<void()>& SearchAtEnd,
+                         const std::function<bool(const std::string& Text)>& Locate);
     // For an edit whose text is chosen from a list and never typed: mouse-button messages are kept from the text
     // window (no caret placing or selecting by mouse), and a right-button release becomes WM_CONTEXTMENU at its
     // screen point so the popup menu still comes. True when Message was such a message (it is then done with).

@@ -322,13 +322,20 @@ void TCustomDBEditEh::InternalSetControlText(const std::string& AText) {
     TCustomMaskEdit::SetText(AText);
 }
 
-void TCustomDBEditEh::CompleteTypedText(char32_t Typed, int OldCaret, const std::function<void()>& SearchAtEnd,
-                                        const std::function<bool(const std::string& Text)>& Locate) {
+void TCustomDBEditEh::TypeAndComplete(TMessage& Message, const std::function<bool()>& Ignore,
+                                      const std::function<void()>& SearchAtEnd,
+                                      const std::function<bool(const std::string& Text)>& Locate) {
+    const char32_t typed = static_cast<char32_t>(Message.WParam);
+    const int oldCaret = HandleAllocated() ? SelStart() : 0;
+    TCustomDBEditEh::WndProc(Message);
+    if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
+        !HandleAllocated() || Ignore())
+        return;
     const std::string text = EditText();
-    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && Typed != 8) {
+    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && typed != 8) {
         SearchAtEnd();
     } else if (Locate(text)) {
-        SetSelStart(std::min(OldCaret, static_cast<int>(EditText().size())));
+        SetSelStart(std::min(oldCaret, static_cast<int>(EditText().size())));
         SetSelLength(static_cast<int>(EditText().size()) - SelStart());
     }
 }

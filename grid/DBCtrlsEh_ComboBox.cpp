@@ -373,15 +373,9 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
         TCustomDBEditEh::WndProc(Message);
         return;
     }
-    // Text mode: after the character reached the text, an item completes it.
-    const char32_t typed = static_cast<char32_t>(Message.WParam);
-    const int oldCaret = HandleAllocated() ? SelStart() : 0;
-    TCustomDBEditEh::WndProc(Message);
-    if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
-        !HandleAllocated() || ReadOnly())
-        return;
-    CompleteTypedText(
-        typed, oldCaret, [this] { ProcessSearchStr(""); },
+    // Text mode: after the character reached the text, an item completes it (not in a read-only edit).
+    TypeAndComplete(
+        Message, [this] { return ReadOnly(); }, [this] { ProcessSearchStr(""); },
         [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 

@@ -801,15 +801,9 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
         TCustomDBEditEh::WndProc(Message);
         return;
     }
-    // Typing freely: the list completes a text typed at its end, and follows any other change.
-    const char32_t typed = static_cast<char32_t>(Message.WParam);
-    const int oldCaret = HandleAllocated() ? SelStart() : 0;
-    TCustomDBEditEh::WndProc(Message);
-    if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
-        wm::GetKeyState(wm::VK_MENU) < 0 || !HandleAllocated())
-        return;
-    CompleteTypedText(
-        typed, oldCaret, [this] { ProcessSearchStr(""); },
+    // Typing freely: the list completes a text typed at its end (not with Alt held), and follows any other change.
+    TypeAndComplete(
+        Message, [] { return wm::GetKeyState(wm::VK_MENU) < 0; }, [this] { ProcessSearchStr(""); },
         [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 

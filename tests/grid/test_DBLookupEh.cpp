@@ -228,6 +228,20 @@ TEST_F(DBLookupComboTest, FreeTypingKeepsATextTheListDoesNotHold) {
     EXPECT_EQ(rtl::VarToStr(combo->DataLink()->DataIndependentValue()), "Kiwi");
 }
 
+// A character that comes with Alt held (one typed as a code on the numeric pad) is taken as it is, not completed.
+TEST_F(DBLookupComboTest, FreeTypingWithAltHeldCompletesNothing) {
+    combo->SetStyle(csDropDownEh);
+    combo->SetListSource(gamesSource.get());
+    combo->SetKeyField("Id");
+    combo->SetListField("Name");
+    ShowAndFocus();
+    injector->keyDown(wm::VK_MENU);
+    wm::SendMessage(combo->Handle(), wm::WM_CHAR, 'B', 0);
+    injector->keyUp(wm::VK_MENU);
+    EXPECT_EQ(combo->EditText(), "B");
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+}
+
 TEST_F(DBLookupComboTest, TheSpecialRowStandsForNullAndItsShortcutChoosesIt) {
     BindToPicks();
     TSpecRowEh* spec = combo->DropDownBox()->SpecRow();
