@@ -4,6 +4,7 @@
 #include "controls/LMDBaseEdit.h"
 
 #include "controls/LMDApplication.h"
+#include "platform/rtl/CaseFold.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -119,25 +120,8 @@ std::string_view LMDEditCharPrefix(std::string_view S, int Count) {
 }
 
 std::string LMDEditChar(char32_t C) {
-    std::string s;
-    if (C < 0x80) {
-        s += static_cast<char>(C);
-    } else if (C < 0x800) {
-        s += static_cast<char>(0xC0 | (C >> 6));
-        s += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        if (C >= 0xD800 && C <= 0xDFFF) return "\xEF\xBF\xBD";
-        s += static_cast<char>(0xE0 | (C >> 12));
-        s += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C <= 0x10FFFF) {
-        s += static_cast<char>(0xF0 | (C >> 18));
-        s += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        return "\xEF\xBF\xBD";
-    }
+    std::string s = rtl::Utf8Char(C);
+    if (s.empty()) s = "\xEF\xBF\xBD";
     return s;
 }
 

@@ -1205,6 +1205,3 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
     using TCustomDBComboBoxEh::TCustomDBComboBoxEh;
 };
-
-// Appends a typed character to a search text as UTF-8.
-void AppendCharUtf8Eh(std::string& Text, char32_t Key);

@@ -347,7 +347,7 @@ void TCustomDBComboBoxEh::KeyPress(char32_t& Key) {
             if (Key == 8)
                 typed = "\b";
             else
-                AppendCharUtf8Eh(typed, Key);
+                typed += rtl::Utf8Char(Key);
             ProcessSearchStr(typed);
         }
         Key = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
@@ -1139,7 +1140,7 @@ void TCustomDBEditEh::KeyPress(char32_t& Key) {
 
 void TCustomDBEditEh::WMChar(TMessage& Message) {
     completeKeyPress_.clear();
-    AppendCharUtf8Eh(completeKeyPress_, static_cast<char32_t>(Message.WParam));
+    completeKeyPress_ += rtl::Utf8Char(static_cast<char32_t>(Message.WParam));
     struct Clear {
         std::string& text;
         ~Clear() { text.clear(); }

@@ -241,9 +241,6 @@ public:
     gdi::TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData = nullptr) override;
 };
 
-// A typed character as UTF-8 text.
-std::string GridCharToUtf8(char32_t C);
-
 // The size-grip message a drop-down gets when it is placed (WParam: where it went from its owner).
 inline constexpr unsigned kWMSizeGripChangePosition = 0x0400 + 100;
 // The close-up message the calendar posts to itself (WParam: accept).

@@ -1043,7 +1043,7 @@ bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
     if (Key == 8) return lookup || keyList;
     const std::string text = Text();
     const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
-    const std::string candidate = text.substr(0, caret) + GridCharToUtf8(Key);
+    const std::string candidate = text.substr(0, caret) + rtl::Utf8Char(Key);
     const Inplace_ListMatch match =
         lookup ? Inplace_MatchLookup(column, candidate) : Inplace_MatchPickList(column, candidate, keyList);
     if (match.Taken) Inplace_TakeListMatch(match, Inplace_CaretAfter(match.Text, candidate));

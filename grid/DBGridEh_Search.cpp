@@ -114,26 +114,6 @@ void TCustomDBGridEh::InplaceSearchBackspace() {
 
 // ---- the keys ------------------------------------------------------------------------------------------------------
 
-std::string GridCharToUtf8(char32_t C) {
-    std::string s;
-    if (C < 0x80) {
-        s += static_cast<char>(C);
-    } else if (C < 0x800) {
-        s += static_cast<char>(0xC0 | (C >> 6));
-        s += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        s += static_cast<char>(0xE0 | (C >> 12));
-        s += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (C >> 18));
-        s += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (C & 0x3F));
-    }
-    return s;
-}
-
 bool TCustomDBGridEh::Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift) {
     if (!dataLink_->Active()) return false;
     const vcl::TShortCut shortCut = vcl::ShortCut(Key, Shift);
@@ -193,7 +173,7 @@ bool TCustomDBGridEh::Search_TakesTyping(char32_t Key) {
 
 bool TCustomDBGridEh::Search_KeyPress(char32_t& Key) {
     if (Key < 32 || !Search_TakesTyping(Key)) return false;
-    StartInplaceSearch(GridCharToUtf8(Key), inSearch_ ? searchTimeOut_ : DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    StartInplaceSearch(rtl::Utf8Char(Key), inSearch_ ? searchTimeOut_ : DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
     Key = 0;
     return true;
 }

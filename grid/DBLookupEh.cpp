@@ -3,6 +3,7 @@
 #include "grid/DBLookupEh.h"
 
 #include "grid/GridConsts.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
@@ -769,7 +770,7 @@ void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {
         if (dropDownBox_->AutoDrop && listActive_ && !listVisible_) DropDown();
         if (style_ == csDropDownListEh) {
             std::string typed;
-            AppendCharUtf8Eh(typed, Key);
+            typed += rtl::Utf8Char(Key);
             ProcessSearchStr(typed);
             Key = 0;
             return;

@@ -6,6 +6,7 @@
 #include "grid/DBGridEhInplace.h"
 #include "grid/GridConsts.h"
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/ScrollBar.h"
@@ -48,25 +49,6 @@ private:
 };
 
 } // namespace
-
-void AppendCharUtf8Eh(std::string& Text, char32_t Key) {
-    const uint32_t c = Key;
-    if (c < 0x80) {
-        Text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        Text += static_cast<char>(0xC0 | (c >> 6));
-        Text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        Text += static_cast<char>(0xE0 | (c >> 12));
-        Text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        Text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        Text += static_cast<char>(0xF0 | (c >> 18));
-        Text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        Text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        Text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // ---- the key data link ---------------------------------------------------------------------------------------------
 
@@ -868,7 +850,7 @@ void TDBLookupGridEh::ProcessSearchKey(char32_t Key) {
     LookupGrid_LastSearchTick = now;
     if (searchText_.size() >= 32) return;
     std::string text = searchText_;
-    AppendCharUtf8Eh(text, Key);
+    text += rtl::Utf8Char(Key);
     try {
         if (DataLink()->DataSet()->Locate(listField_->FieldName(), rtl::Variant(text),
                                           db::loCaseInsensitive | db::loPartialKey))

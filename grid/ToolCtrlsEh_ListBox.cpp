@@ -3,6 +3,7 @@
 #include "grid/ToolCtrlsEh.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
@@ -160,7 +161,7 @@ void TPopupListboxEh::KeyPress(char32_t& Key) {
         const uint32_t now = wm::GetTickCount();
         if (now - searchTick_ > 2000) searchText_.clear();
         searchTick_ = now;
-        if (PopupList_CharCount(searchText_) < 32) AppendCharUtf8Eh(searchText_, Key);
+        if (PopupList_CharCount(searchText_) < 32) searchText_ += rtl::Utf8Char(Key);
         // The list's own prefix match over the whole list, without regard to letter case.
         if (HandleAllocated())
             wm::SendMessage(Handle(), wm::LB_SELECTSTRING, static_cast<wm::WPARAM>(-1),

@@ -1,7 +1,8 @@
 // The edit engine's text model: a table of edits (typing, deleting, extending the selection, overwriting, undo and
 // redo, a refused insertion) with the text, caret and selection after each; positions that count characters in a
-// text of several-byte characters, and a text's code points read in one pass; line breaks kept whole; clipping of a
-// selection past the end; the change events; and undo and redo back to the start after many random edits.
+// text of several-byte characters, a text's code points read in one pass and a code point written as UTF-8; line
+// breaks kept whole; clipping of a selection past the end; the change events; and undo and redo back to the start
+// after many random edits.
 #include "controls/LMDApplication.h"
 #include "controls/LMDBaseEdit.h"
 
@@ -223,6 +224,29 @@ TEST(EditChars, ReadInOnePassAsTheEditShowsThem) {
         for (int i = 1; i <= e.GetLength(); ++i) shown += e.CharAt(i);
         EXPECT_EQ(shown, c.chars);
     }
+}
+
+// A code point written as UTF-8 at the edges of one to four bytes; a code that is no character (a surrogate, beyond
+// U+10FFFF) is written as the replacement character.
+TEST(EditChars, ACodePointAsUtf8) {
+    struct Case {
+        char32_t code;
+        const char* utf8;
+    } cases[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},
+        {0xDFFF, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LMDEditChar(c.code), c.utf8) << std::hex << static_cast<uint32_t>(c.code);
+    EXPECT_EQ(LMDEditChar(0), std::string(1, '\0'));
 }
 
 // Counting and cutting a text by characters reads it eight bytes at a time: the answers are those of a walk byte by

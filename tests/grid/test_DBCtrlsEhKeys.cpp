@@ -12,6 +12,7 @@
 #include "grid/DBGridEhInplace.h"
 #include "grid/DBLookupEh.h"
 #include "platform/gdi/Font.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
@@ -45,7 +46,7 @@ protected:
     // Every character OnKeyPress of Edit hears, as text; Swallow is kept from the edit.
     void Listen(TCustomDBEditEh* Edit, char32_t Swallow = 0) {
         Edit->OnKeyPress = [this, Swallow](vcl::TObject*, char32_t& Key) {
-            AppendCharUtf8Eh(heard, Key);
+            heard += rtl::Utf8Char(Key);
             if (Key == Swallow) Key = 0;
         };
     }

@@ -143,7 +143,7 @@ TEST_F(GridSearch, EveryCaseBlindMatchFoldsLettersOfEveryScript) {
     wm::testing::InputInjector input(*app);
     for (const gridtest::FoldedTyping& c : gridtest::kFoldedTypings) {
         std::string typed;
-        for (char32_t ch : c.typed) typed += GridCharToUtf8(ch);
+        for (char32_t ch : c.typed) typed += rtl::Utf8Char(ch);
         SCOPED_TRACE(typed);
         const std::string& line = lines[c.line];
         EXPECT_EQ(LocateInStrings(list, typed, db::loPartialKey), static_cast<int>(c.line));
