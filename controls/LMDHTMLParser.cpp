@@ -8,6 +8,7 @@
 #include "controls/LMDHTMLStyle.h"
 #include "controls/LMDHiddenText.h"
 #include "controls/LMDText.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
 
@@ -47,32 +48,13 @@ constexpr std::array<HTMLParser_Entity, 96> kHTMLParser_Entities{{
 // The point sizes of the HTML font sizes 1 to 7.
 constexpr std::array<const char*, 7> kHTMLParser_FontSizes{"10", "12", "14", "16", "18", "24", "28"};
 
-void HTMLParser_AppendUtf8(std::string& Out, uint32_t Code) {
-    if (Code < 0x80) {
-        Out += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        Out += static_cast<char>(0xC0 | (Code >> 6));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else if (Code < 0x10000) {
-        Out += static_cast<char>(0xE0 | (Code >> 12));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (Code >> 18));
-        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (Code & 0x3F));
-    }
-}
-
 // Every "&name;" replaced by the character, leftmost first, until none is left. A replacement can only make a new
 // reference where its own character stands (only "&" can start one), so the output is built as a stack: each ";"
 // looks back for the reference it closes.
 std::string HTMLParser_ReplaceEntity(const std::string& Text, const HTMLParser_Entity& Entity) {
     const std::string ref = std::string("&") + Entity.Name + ";";
     if (Text.find(ref) == std::string::npos) return Text;
-    std::string replacement;
-    HTMLParser_AppendUtf8(replacement, Entity.Code);
+    const std::string replacement = rtl::Utf8Char(Entity.Code);
     std::string out;
     out.reserve(Text.size());
     size_t from = 0;
@@ -385,7 +367,7 @@ std::string TLMDHTMLParser::ReplaceSpecialChars(std::string_view Text) {
             i = end - 1;
             continue;
         }
-        if (ok) HTMLParser_AppendUtf8(out, code);
+        if (ok) out += rtl::Utf8Char(code);
         i = end;
     }
     return out;
