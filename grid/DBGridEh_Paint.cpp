@@ -587,7 +587,7 @@ void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, in
     if (CellMargin != 0) ++r.Bottom;
     unsigned flags = kAlignFlags[Alignment];
     if (MultiLine)
-        flags |= gdi::DT_WORDBREAK | kRTLFlag[rightToLeft ? 1 : 0] | (EndEllipsis ? gdi::DT_END_ELLIPSIS : 0);
+        flags |= gdi::DT_WORDBREAK | kRTLFlag[rightToLeft ? 1 : 0] | (EndEllipsis ? gdi::DT_END_ELLIPSIS : 0u);
     gdi::DRAWTEXTPARAMS params;
     if (!MultiLine && Alignment != taLeftJustify) params.iRightMargin = canvas->TextWidth(Text.substr(matched));
     const gdi::TColor oldBrush = canvas->Brush()->Color();

@@ -323,7 +323,9 @@ TEST(HTMLParser, ReadsTagsWrittenClosedAsElementsWithoutContent) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
-        if (c.texts) EXPECT_EQ(HTMLTexts(c.html), c.texts) << c.html;
+        if (c.texts) {
+            EXPECT_EQ(HTMLTexts(c.html), c.texts) << c.html;
+        }
     }
     // The end tag is made up only for an element that has content.
     TLMDHTMLParser parser;

@@ -262,8 +262,9 @@ protected:
         EXPECT_EQ(panel->ClientRect(), form.ClientRect()) << form.Name() << ": no frame";
         for (int i = 0; i < form.ComponentCount(); ++i) {
             auto* control = dynamic_cast<vcl::TControl*>(form.Components(i));
-            if (control && control != panel)
+            if (control && control != panel) {
                 EXPECT_TRUE(panel->ContainsControl(control)) << form.Name() << "." << control->Name();
+            }
         }
     }
     template <class Form> void CheckMade() {

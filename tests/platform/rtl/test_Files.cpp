@@ -862,7 +862,9 @@ TEST(Files, ARefusalForWantOfAScratchNameSaysSo) {
         EXPECT_NE(refusal.find("o scratch name beside it was free: all 100 are taken."), std::string::npos) << refusal;
         EXPECT_EQ(refusal.find(SysErrorMessage(EEXIST)), std::string::npos) << refusal;
         EXPECT_EQ(refusal.find("second name"), std::string::npos) << refusal;
-        if (c.kind != std::string("copy")) EXPECT_NE(refusal.find(target), std::string::npos) << refusal;
+        if (c.kind != std::string("copy")) {
+            EXPECT_NE(refusal.find(target), std::string::npos) << refusal;
+        }
         EXPECT_EQ(ReadFile(target), "old");
         EXPECT_EQ(Files_Names(dir.Path()).size(), 102u);
     }
@@ -962,7 +964,9 @@ TEST(Files, AKeptFileComesBackUnlessReleased) {
                     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
                 }
                 // A file the command never replaced is the same file still.
-                if (!c.replaced) EXPECT_EQ(after.st_ino, before.st_ino);
+                if (!c.replaced) {
+                    EXPECT_EQ(after.st_ino, before.st_ino);
+                }
             }
         }
         // A command killed while the file is kept leaves the old file under a listed name, which the next start

@@ -155,7 +155,9 @@ TEST_F(CheckListWheelTest, TheWheelScrollsTheListUnderThePointerThreeItemsANotch
         }
         EXPECT_EQ(tops, (std::vector<int>{3, 9, lastTop, lastTop - 3, 0}));
         for (const char* other : names) {
-            if (other != name) EXPECT_EQ(Find<TCustomListBox>(other)->TopIndex(), others[other]) << other;
+            if (other != name) {
+                EXPECT_EQ(Find<TCustomListBox>(other)->TopIndex(), others[other]) << other;
+            }
         }
     }
 }
