@@ -176,7 +176,7 @@ TEST_F(InputTest, DoubleClicksNeedTheTimeThePlaceAndTheClassStyle) {
 TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointerAndUpItsParents) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
     HWND panel = Make("panel", WS_CHILD | WS_VISIBLE, main, {10, 10, 160, 160});
-    HWND list = Make("list", WS_CHILD | WS_VISIBLE | WS_VSCROLL, panel, {10, 10, 110, 110});
+    Make("list", WS_CHILD | WS_VISIBLE | WS_VSCROLL, panel, {10, 10, 110, 110});
     HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, main, {200, 10, 280, 40});
     MakeHandled("glass",
                 [](HWND h, UINT m, WPARAM w, LPARAM l) {

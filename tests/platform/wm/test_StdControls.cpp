@@ -666,7 +666,9 @@ TEST_F(ComboTest, TheWheelStepsAFocusedClosedBoxAndOtherwiseGoesToTheParent) {
         EXPECT_EQ(selections, c.selections);
         EXPECT_EQ(notes, changes) << "a change reported at each step";
         EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list stays closed";
-        if (c.kind == CBS_DROPDOWN) EXPECT_EQ(Text(edit), Text(combo)) << "the edit part shows the selection";
+        if (c.kind == CBS_DROPDOWN) {
+            EXPECT_EQ(Text(edit), Text(combo)) << "the edit part shows the selection";
+        }
         const Lines heard = spy.lines({WM_MOUSEWHEEL});
         EXPECT_EQ(
             std::count_if(heard.begin(), heard.end(),
