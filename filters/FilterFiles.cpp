@@ -22,12 +22,12 @@ rtl::TStringList FilterFiles_BlankConditionLines() {
 }
 
 rtl::TStringList FilterFiles_LoadCreatingWhenMissing(const std::string& fileName) {
-    // Only a name under which nothing stands is made a file: a named pipe, a device, a folder or a link that leads
-    // nowhere is read as it stands, and so refused as no regular file, never replaced by a file of blank conditions.
+    // Only a name under which nothing stands is made a file, by a step that replaces nothing: a named pipe, a device,
+    // a folder or a link (one that leads nowhere too) that stands there, or appears there meanwhile, is read as it
+    // stands, and so refused as no regular file, never replaced by a file of blank conditions.
     if (!rtl::NameIsTaken(fileName)) {
         rtl::TStringList lines = FilterFiles_BlankConditionLines();
-        FilterFiles_WriteWhole(fileName, lines);
-        return lines;
+        if (rtl::WriteNewFile(fileName, lines.Text())) return lines;
     }
     return LoadConditionLines(fileName);
 }

@@ -26,7 +26,8 @@ void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName)
 // Reads the file into the panel, creating it (100 lines "0 ") first when nothing stands under its name: filter k's box
 // is ticked when line k - 1 begins with "1", and its condition is the line from its third character on (empty for a
 // line of two characters or fewer). A name that is no regular file (a named pipe, a device, a folder, a link that
-// leads nowhere) is refused as such (rtl::EFOpenError), and nothing is written.
+// leads nowhere) is refused as such (rtl::EFOpenError), and nothing is written; so is one that appears under the name
+// while the new file is made, which never replaces it.
 void LoadFilterPanel(FilterPanelState& panel, const std::string& fileName);
 
 // The lines of an existing condition file, padded with "0 " to 100 lines (rtl::EFOpenError when it cannot be read).

@@ -157,9 +157,13 @@ int Files_CopyData(int in, int out) {
     }
 }
 
-// Whether links are refused (SetHardLinksRefused), and renames that exchange two files (SetRenameExchangeRefused).
+// Whether links are refused (SetHardLinksRefused), renames that exchange two files (SetRenameExchangeRefused) and
+// renames that refuse to replace (SetRenameNoReplaceRefused).
 bool Files_hardLinksRefused = false;
 bool Files_renameExchangeRefused = false;
+bool Files_renameNoReplaceRefused = false;
+// SetBeforeNewFilePlaced.
+std::function<void()> Files_beforeNewFilePlaced;
 // How long a start or a save waits for the list's lock (SetScratchListLockWait). Each holds it only to read a list of
 // a few MB at most and append a line; a process that keeps it longer (stopped, or another user's that opened the
 // list to hold it) costs that wait once, after which the save goes on unlisted, never a hang.
@@ -173,13 +177,14 @@ const char* const Files_NoScratchNameFree = "no scratch name beside it was free:
 // start that makes five of them five seconds, a command that makes many of them many.
 std::atomic<bool> Files_listLockGivenUp{false};
 
-// Gives the file From the second name To, as link(2) does (AT_SYMLINK_FOLLOW: From may be a /proc/self/fd name).
-bool Files_Link(const std::string& from, const std::string& to) {
+// Gives the file From the second name To, as link(2) does (with AT_SYMLINK_FOLLOW From may be a /proc/self/fd name).
+// Nothing standing under To, a link neither, is replaced or followed.
+bool Files_Link(const std::string& from, const std::string& to, int flags = AT_SYMLINK_FOLLOW) {
     if (Files_hardLinksRefused) {
         errno = EPERM;
         return false;
     }
-    return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
 }
 
 } // namespace
@@ -201,6 +206,17 @@ bool SetRenameExchangeRefused(bool refused) {
     const bool previous = Files_renameExchangeRefused;
     Files_renameExchangeRefused = refused;
     return previous;
+}
+
+bool SetRenameNoReplaceRefused(bool refused) {
+    const bool previous = Files_renameNoReplaceRefused;
+    Files_renameNoReplaceRefused = refused;
+    return previous;
+}
+
+std::function<void()> SetBeforeNewFilePlaced(std::function<void()> hook) {
+    std::swap(hook, Files_beforeNewFilePlaced);
+    return hook;
 }
 
 bool CopyFile(std::string_view source, std::string_view target, bool failIfExists, std::string* failure) {
@@ -1254,6 +1270,81 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
         return false;
     }
     Files_Unlist(scratch);
+    return true;
+}
+
+bool PlaceScratchFile(const std::string& scratch, const std::string& target) {
+    // Only the save's own file goes in place: a link or a named pipe put under the scratch name since it was made is
+    // neither followed nor put there.
+    struct stat made {};
+    if (::lstat(scratch.c_str(), &made) != 0) return false;
+    if (!S_ISREG(made.st_mode)) {
+        errno = S_ISLNK(made.st_mode) ? ELOOP : EINVAL;
+        return false;
+    }
+    errno = EINVAL;
+    if (!Files_renameNoReplaceRefused &&
+        ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        Files_Unlist(scratch);
+        return true;
+    }
+    // A file system without such a rename (EINVAL), or a kernel without renameat2: a second name, which is never
+    // made where anything stands either. The scratch name stays listed until it is gone; a kill meanwhile leaves the
+    // next start to remove only that name.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (!Files_Link(scratch, target, 0)) return false;
+    if (::unlink(scratch.c_str()) == 0) Files_Unlist(scratch);
+    return true;
+}
+
+bool WriteNewFile(std::string_view name, std::string_view data) {
+    // The name itself, never a file a link there leads to.
+    const std::string p = ResolvePath(name);
+    const auto createError = [&](int error) {
+        return EFCreateError(Format(msg::SFCreateErrorEx, ShownName(name), ScratchFileFailure(error)));
+    };
+    const auto writeError = [&](int error) {
+        return EWriteError(Format(msg::SFWriteErrorEx, ShownName(name), SysErrorMessage(error)));
+    };
+    const auto written = [&](int fd) {
+        int error = Files_WriteAllTo(fd, data) ? 0 : errno;
+        if (::close(fd) != 0 && !error) error = errno;
+        return error;
+    };
+    std::string tmp;
+    const int fd = Files_CreateScratch(Files_ScratchBase(p, "new"), 0666, tmp);
+    const int scratchError = errno;
+    if (fd >= 0) {
+        if (const int error = written(fd)) {
+            DiscardScratchFile(tmp);
+            throw writeError(error);
+        }
+        if (Files_beforeNewFilePlaced) Files_beforeNewFilePlaced();
+        const bool placed = PlaceScratchFile(tmp, p);
+        const int error = errno;
+        if (placed) return true;
+        DiscardScratchFile(tmp);
+        if (error == EEXIST) return false;
+    } else if (scratchError == EEXIST || scratchError == ENOSPC || scratchError == EDQUOT) {
+        // Every scratch name taken (by files that are not the program's), or no room for a file.
+        throw createError(scratchError);
+    } else if (Files_beforeNewFilePlaced) {
+        Files_beforeNewFilePlaced();
+    }
+    // Made under the name itself, only where nothing stands there (a link included): a process stopped while it
+    // writes leaves a short file.
+    const int out = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0 && errno == EEXIST) return false;
+    if (out < 0) throw createError(errno);
+    struct stat made {};
+    ::fstat(out, &made);
+    if (const int error = written(out)) {
+        // The short file goes, if it is still the one made here.
+        struct stat named {};
+        if (::lstat(p.c_str(), &named) == 0 && named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+            ::unlink(p.c_str());
+        throw writeError(error);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,14 @@ std::string ReadFileHead(std::string_view name, size_t count);
 std::string ReadWholeFile(std::string_view name);
 // Opens the file for reading when it is a regular file: the descriptor, or -1 with Failure saying why.
 int OpenRegularFile(std::string_view name, std::string* failure = nullptr);
+// Makes a file holding Data under Name where nothing stands under it, and replaces nothing: the file is written whole
+// under a scratch name beside Name (listed as StartScratchFile lists them) and put in place by PlaceScratchFile. False,
+// with nothing written, where anything stands under the name by then (a file, a folder, a named pipe, a device, a link,
+// one that leads nowhere too: none is followed); EFCreateError when the file cannot be made, EWriteError when a write
+// fails (a full disk), both naming the file and the system's reason. Where the file system can neither rename without
+// replacing nor give a file a second name, or the scratch file's name is too long, the file is made under Name itself,
+// where nothing stands.
+bool WriteNewFile(std::string_view name, std::string_view data);
 // Replaces the file's content. The old content stays when the write fails. Errors name the file and the system's
 // reason: EFCreateError when it cannot be created, EWriteError when the disk is full or a write fails.
 void WriteWholeFile(std::string_view name, std::string_view data);
@@ -95,6 +104,12 @@ std::string StartSharedScratchFile(int from, std::string_view target, std::strin
 // whatever else stands there is left to rename. A Scratch that is another name of the file at Target only goes.
 // Scratch comes off the list of scratch files. False, with errno set, when it fails; Scratch then stays.
 bool ReplaceByScratchFile(const std::string& scratch, const std::string& target);
+// Puts the complete file Scratch under Target where nothing stands under it, in one step that replaces nothing: a file,
+// a folder, a named pipe or a link (one that leads nowhere too; it is not followed) that stands there by then stays as
+// it is. Where the file system has no rename that refuses to replace, Target is made a second name of the file and
+// Scratch then goes. Scratch comes off the list of scratch files once it is in place. False, with errno set (EEXIST
+// where anything stands under Target), when it fails; Scratch then stays.
+bool PlaceScratchFile(const std::string& scratch, const std::string& target);
 // Removes a scratch file that is to replace nothing (its save failed) and takes it off the list.
 void DiscardScratchFile(const std::string& scratch);
 // A large file replaced by ReplaceByScratchFile, or let go by KeptFile::Release, whose scratch name is its last name
@@ -168,6 +183,12 @@ bool SetHardLinksRefused(bool refused);
 // one), so that ReplaceByScratchFile renames the scratch file over its target there as it does on such a disk.
 // Returns the previous setting.
 bool SetRenameExchangeRefused(bool refused);
+// For tests: while on, a rename that refuses to replace fails (EINVAL) as on a file system that has none, so that
+// PlaceScratchFile gives the file a second name instead. Returns the previous setting.
+bool SetRenameNoReplaceRefused(bool refused);
+// For tests: called by WriteNewFile just before its file is put in place (or made under its name), so that what may
+// appear under the name meanwhile can be made to. Returns the previous one.
+std::function<void()> SetBeforeNewFilePlaced(std::function<void()> hook);
 
 // For tests: how long a start or a save waits for another process's lock on the list of scratch files before it goes
 // on without the list (1000 ms); a new setting waits afresh. Returns the previous setting.

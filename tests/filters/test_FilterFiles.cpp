@@ -167,6 +167,69 @@ TEST(FilterConditionFile, MessagesQuoteConditionFileNamesAsMessagesShowNames) {
     }
 }
 
+// What appears under the name while Load makes the missing file (another process's work, or a hostile user's) is never
+// replaced: it is read as it then stands, a named pipe and a link that leads nowhere refused, a link to a file of the
+// user's read and left as it is.
+TEST(FilterConditionFile, LoadingANameThatAppearsWhileTheFileIsMadeReplacesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& at, const std::string& dir)> make;
+        bool loads; // the panel then holds the user's conditions
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         false},
+        {"a link to a file of the user's",
+         [](const std::string& at, const std::string& dir) {
+             ASSERT_EQ(::symlink((dir + "/users.Flt").c_str(), at.c_str()), 0);
+         },
+         true},
+        {"a link that leads nowhere",
+         [](const std::string& at, const std::string& dir) {
+             ASSERT_EQ(::symlink((dir + "/gone.Flt").c_str(), at.c_str()), 0);
+         },
+         false},
+        {"a file of the user's", [](const std::string& at, const std::string&) { WriteFile(at, "1 5-9\r\n"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string name = dir / "cond.Flt";
+        const std::string users = "1 5-9\r\n";
+        WriteFile(dir / "users.Flt", users);
+        struct stat made {};
+        const std::function<void()> previous = rtl::SetBeforeNewFilePlaced([&] {
+            c.make(name, dir.Path());
+            ASSERT_EQ(::lstat(name.c_str(), &made), 0);
+        });
+        FilterPanelState panel;
+        panel.Conditions[2] = "1-3";
+        testing_support::HangGuard guard;
+        try {
+            LoadFilterPanel(panel, name);
+            EXPECT_TRUE(c.loads) << "loaded";
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_FALSE(c.loads) << e.Message;
+            EXPECT_NE(e.Message.find("not a regular file"), std::string::npos) << e.Message;
+        }
+        rtl::SetBeforeNewFilePlaced(previous);
+        if (c.loads) {
+            FilterPanelState expected;
+            expected.Checked[0] = true;
+            expected.Conditions[0] = "5-9";
+            EXPECT_EQ(panel, expected);
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, made.st_ino);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        EXPECT_EQ(ReadFile(dir / "users.Flt"), users);
+        EXPECT_FALSE(rtl::NameIsTaken(dir / "gone.Flt"));
+        // No scratch file is left beside it.
+        EXPECT_EQ(rtl::ListFiles(dir.Path(), ".*"), std::vector<std::string>{});
+    }
+}
+
 TEST(FilterConditionFile, LoadReadsFlagAndTextOfEachLine) {
     TempDir dir;
     WriteFile(dir / "c.Flt", HundredLines({"1", "1x5", "0 01 03", "1 ", "2 7", "1  2 3 "}));

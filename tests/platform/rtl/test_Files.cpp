@@ -178,6 +178,12 @@ TEST(Files, FileErrorsQuoteTheirNamesAsMessagesShowNames) {
              ReadWholeFile(at);
          }},
         {"a save into a missing folder", [](const std::string& at) { WriteWholeFile(at + "/a.txt", "x"); }},
+        {"a new file in a missing folder", [](const std::string& at) { WriteNewFile(at + "/a.txt", "x"); }},
+        {"a new file past the disk's room",
+         [&](const std::string& at) {
+             testing_support::FileSizeLimit limit(4096);
+             WriteNewFile(at, big);
+         }},
         {"a save past the disk's room",
          [&](const std::string& at) {
              testing_support::FileSizeLimit limit(4096);
@@ -320,6 +326,88 @@ std::vector<std::string> Files_Names(const std::string& folder) {
 
 } // namespace
 
+// A new file is put only where nothing stands, however the file system lets it be put there: whatever appears under
+// the name after the file is written and before it is in place (a file, a named pipe, a link to a file of the user's,
+// a link that leads nowhere, a folder) stays as it is, no file a link leads to is made or written, and no scratch file
+// is left. A file that cannot be written whole leaves nothing under the name.
+TEST(Files, ANewFileIsPutOnlyWhereNothingStands) {
+    struct Way {
+        const char* name;
+        bool renames; // renames that replace nothing
+        bool links;   // second names
+    };
+    const Way ways[] = {{"a rename that replaces nothing", true, true},
+                        {"a second name", false, true},
+                        {"made under its name", false, false}};
+    struct Standing {
+        const char* name;
+        std::function<void(const std::string& at, const std::string& dir)> make;
+    };
+    const Standing standings[] = {
+        {"nothing", nullptr},
+        {"a file of the user's", [](const std::string& at, const std::string&) { WriteFile(at, "the user's"); }},
+        {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link to a file of the user's",
+         [](const std::string& at, const std::string& dir) {
+             ASSERT_EQ(::symlink((dir + "/users").c_str(), at.c_str()), 0);
+         }},
+        {"a link that leads nowhere",
+         [](const std::string& at, const std::string& dir) {
+             ASSERT_EQ(::symlink((dir + "/gone").c_str(), at.c_str()), 0);
+         }},
+        {"a folder", [](const std::string& at, const std::string&) { ASSERT_TRUE(CreateDir(at)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const bool renamesWere = SetRenameNoReplaceRefused(!way.renames);
+        const bool linksWere = SetHardLinksRefused(!way.links);
+        for (const Standing& standing : standings) {
+            SCOPED_TRACE(standing.name);
+            TempDir dir;
+            const std::string name = dir / "new.Flt";
+            WriteFile(dir / "users", "the user's");
+            struct stat made {};
+            const std::function<void()> previous = SetBeforeNewFilePlaced([&] {
+                if (!standing.make) return;
+                standing.make(name, dir.Path());
+                ASSERT_EQ(::lstat(name.c_str(), &made), 0);
+            });
+            testing_support::HangGuard guard;
+            const bool written = WriteNewFile(name, "made");
+            SetBeforeNewFilePlaced(previous);
+            EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{"new.Flt", "users"}));
+            EXPECT_EQ(ReadFile(dir / "users"), "the user's");
+            if (!standing.make) {
+                EXPECT_TRUE(written);
+                EXPECT_EQ(ReadFile(name), "made");
+                continue;
+            }
+            EXPECT_FALSE(written);
+            struct stat after {};
+            ASSERT_EQ(::lstat(name.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, made.st_ino);
+            EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        }
+        for (const char* folder : {"missing", "full"}) {
+            SCOPED_TRACE(folder);
+            TempDir dir;
+            const std::string name = std::string(folder) == "missing" ? dir / "missing/new.Flt" : dir / "new.Flt";
+            try {
+                testing_support::FileSizeLimit limit(4096); // writes past it fail as on a full disk
+                WriteNewFile(name, std::string(64 * 1024, 'x'));
+                ADD_FAILURE() << "written";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+                const int cause = std::string(folder) == "missing" ? ENOENT : EFBIG;
+                EXPECT_NE(e.Message.find(SysErrorMessage(cause)), std::string::npos) << e.Message;
+            }
+            EXPECT_EQ(Files_Names(dir.Path()), std::vector<std::string>{});
+        }
+        SetRenameNoReplaceRefused(renamesWere);
+        SetHardLinksRefused(linksWere);
+    }
+}
+
 // A save killed half-way leaves its scratch file beside the target; the next save removes it. Files of the user's
 // named like scratch files, beside the target or not, stay.
 TEST(Files, ASaveRemovesWhatAKilledSaveLeftAndNoFileOfTheUsers) {
@@ -331,6 +419,8 @@ TEST(Files, ASaveRemovesWhatAKilledSaveLeftAndNoFileOfTheUsers) {
         {"copy",
          [](const std::string& from, const std::string& target) { ASSERT_TRUE(CopyFile(from, target, false)); }},
         {"save", [](const std::string& from, const std::string& target) { WriteWholeFile(target, ReadFile(from)); }},
+        {"new",
+         [](const std::string& from, const std::string& target) { EXPECT_TRUE(WriteNewFile(target, ReadFile(from))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
