@@ -102,11 +102,13 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
                                 shown, static_cast<int>(nul) + 1, TicketTable_Layout));
         }
         // Lines that end in a carriage return alone hold no line feed at all: said so, not taken for lines too long.
-        // A carriage return only at the file's end may be a single ticket whose line feed was left off (below).
+        // A carriage return only at the file's end may be a single ticket whose line feed was left off (below), and
+        // one followed by CR LF ends a line too long whose line feed lies past the span searched.
         if (length == 0) {
-            const std::string head = rtl::ReadFileHead(fileName, TicketTable_FirstLineSpan + 1);
+            const std::string head = rtl::ReadFileHead(fileName, TicketTable_FirstLineSpan + 2);
             const size_t cr = head.find('\r');
-            if (cr < static_cast<size_t>(TicketTable_FirstLineSpan) && cr + 1 < head.size() && head[cr + 1] != '\n')
+            if (cr < static_cast<size_t>(TicketTable_FirstLineSpan) && cr + 1 < head.size() && head[cr + 1] != '\n' &&
+                !(cr + 2 < head.size() && head[cr + 1] == '\r' && head[cr + 2] == '\n'))
                 TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its lines end in CR alone, without the "
                                                    "line feed that follows it in a ticket file (%s).",
                                                    shown, TicketTable_Layout));

@@ -175,6 +175,12 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
          "its lines end in CR CR LF", "bytes long"},
         {"lines of fifteen ending in CR CR LF", "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r\r\n",
          "its lines end in CR CR LF", "bytes long"},
+        {"lines of two ending in CR CR LF", "01 02   \r\r\n03 04   \r\r\n", "its lines end in CR CR LF", "bytes long"},
+        // Sixteen numbers: the line feed lies past the first 51 bytes, the carriage returns within; no CR alone.
+        {"lines of sixteen ending in CR CR LF",
+         "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16   \r\r\n01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16   "
+         "\r\r\n",
+         "first 51 bytes", "CR alone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
