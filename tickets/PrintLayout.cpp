@@ -201,7 +201,7 @@ bool PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, r
     rtl::ShowUserMessage("Error!",
                          "No program to show text files is installed, so the preview cannot be shown. The laid-out "
                          "tickets are in " +
-                             lotteryDir + PrintFile + ".",
+                             rtl::ShownName(lotteryDir + PrintFile) + ".",
                          rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
     return false;
 }

@@ -54,7 +54,7 @@ public:
         try {
             rtl::WriteWholeFile(target, text);
         } catch (const rtl::Exception& e) {
-            throw EDBEngineError("Cannot save the alias configuration " + target + ": " + e.Message);
+            throw EDBEngineError("Cannot save the alias configuration " + rtl::ShownName(target) + ": " + e.Message);
         }
     }
 

@@ -251,6 +251,17 @@ TEST_F(TicketFiles, MessagesQuoteTicketFileNamesAsMessagesShowNames) {
              AppendBonusNumbers(at, at + ".new", 6, 1, true, {1, 2, 3}, {}, random);
          }},
         {"a missing file printed", [](const std::string& at) { ForEachTextLine(at, [](std::string_view) {}); }},
+        {"a preview nothing can show",
+         [](const std::string& at) {
+             ASSERT_TRUE(rtl::ForceDirectories(at));
+             WriteFile(at + "/tmp_print.txt", Lines({{1, 2, 3}}));
+             rtl::ScriptedMessages messages;
+             testing_support::FakeDesktop desktop;
+             desktop.Answer = false;
+             PreviewTickets(at + "/", {}, 0);
+             ASSERT_EQ(messages.Shown.size(), 1u);
+             throw rtl::Exception(messages.Shown[0].Text);
+         }},
     };
     testing_support::HangGuard guard;
     for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
@@ -263,7 +274,7 @@ TEST_F(TicketFiles, MessagesQuoteTicketFileNamesAsMessagesShowNames) {
             } catch (const rtl::Exception& e) {
                 testing_support::ExpectQuotes(e.Message, name);
             }
-            std::filesystem::remove(at);
+            std::filesystem::remove_all(at);
         }
     }
 }

@@ -168,6 +168,18 @@ TEST_F(Tables, ErrorsQuoteTheFolderAndTheFileAsMessagesShowNames) {
             Session().DeleteAlias("a_quoted");
             std::filesystem::remove_all(dir / name.Name);
         }
+        // The installation's folder in a save of the aliases that fails (a folder stands under the file's name).
+        SCOPED_TRACE("a save of the aliases");
+        ASSERT_TRUE(rtl::ForceDirectories(dir / (name.Name + "/aliases.ini")));
+        rtl::SetApplicationDir(dir / name.Name);
+        try {
+            Session().SaveConfigFile();
+            ADD_FAILURE() << "saved";
+        } catch (const EDBEngineError& e) {
+            testing_support::ExpectQuotes(e.Message, name);
+        }
+        rtl::SetApplicationDir(dir.Path());
+        std::filesystem::remove_all(dir / name.Name);
     }
 }
 
