@@ -85,18 +85,19 @@ bool SaveWindowPicture(const std::string& name, const std::string& file, std::st
     }
     wm::HWND hwnd = wm::FindWindowByName(name);
     if (!hwnd) {
-        if (error) *error = "No window \"" + name + "\" to save: the program shows no such window.";
+        if (error) *error = "No window \"" + rtl::ShownName(name) + "\" to save: the program shows no such window.";
         return false;
     }
     std::unique_ptr<gdi::Bitmap> pixels = wm::CopyWindowPixels(hwnd);
     if (!pixels) {
-        if (error) *error = "The window \"" + name + "\" has no pixels to save (it has no size).";
+        if (error) *error = "The window \"" + rtl::ShownName(name) + "\" has no pixels to save (it has no size).";
         return false;
     }
     std::string why;
     if (!Picture_WriteWhole(file, gdi::EncodePng(*pixels), why)) {
         if (error)
-            *error = "Cannot write the picture file \"" + file + "\": " + why; // the reason ends with its full stop
+            *error = "Cannot write the picture file \"" + rtl::ShownName(file) +
+                     "\": " + why; // the reason ends with its full stop
         return false;
     }
     return true;

@@ -106,6 +106,13 @@ TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsRepor
     EXPECT_FALSE(app::SaveWindowPicture("Morvenna", temp / "no/such/folder/x.png", &error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    // The window's and the file's names are quoted as messages show names.
+    for (const testing_support::QuotedName& name : testing_support::QuotedNames()) {
+        EXPECT_FALSE(app::SaveWindowPicture(name.Name, file, &error));
+        testing_support::ExpectQuotes(error, name);
+        EXPECT_FALSE(app::SaveWindowPicture("Morvenna", temp / (name.Name + "/x.png"), &error));
+        testing_support::ExpectQuotes(error, name);
+    }
 }
 
 // A disk that fills up while the picture is written: the error says so, and the file keeps what it held before
