@@ -72,7 +72,7 @@ bool Desktop_StartDetached(const std::string& program, const std::vector<std::st
                            int verdict = -1) {
     const std::string file = FindProgram(program);
     if (file.empty()) {
-        Desktop_ReportLine("Cannot " + what + ": the program \"" + program + "\" was not found.");
+        Desktop_ReportLine("Cannot " + what + ": the program \"" + ShownName(program) + "\" was not found.");
         return false;
     }
     // Everything the children need is made before the fork.
@@ -82,8 +82,8 @@ bool Desktop_StartDetached(const std::string& program, const std::vector<std::st
     std::vector<char*> argv;
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
-    const std::string notStarted = "Cannot " + what + ": \"" + file + "\" could not be started.\n";
-    const std::string failed = "Cannot " + what + ": \"" + file + "\" reported a failure.\n";
+    const std::string notStarted = "Cannot " + what + ": \"" + ShownName(file) + "\" could not be started.\n";
+    const std::string failed = "Cannot " + what + ": \"" + ShownName(file) + "\" reported a failure.\n";
 
     const pid_t middle = ::fork();
     if (middle < 0) {
@@ -135,7 +135,7 @@ XdgDesktopServices::XdgDesktopServices(std::string opener, std::string printer, 
     : opener_(std::move(opener)), printer_(std::move(printer)), verdictMs_(verdictMs) {}
 
 bool XdgDesktopServices::Open(const std::string& target) {
-    const std::string what = "open \"" + target + "\"";
+    const std::string what = "open \"" + ShownName(target) + "\"";
     if (target.empty()) {
         Desktop_ReportLine("Cannot open an empty name.");
         return false;
@@ -153,7 +153,7 @@ bool XdgDesktopServices::Open(const std::string& target) {
 }
 
 bool XdgDesktopServices::View(const std::string& document) {
-    const std::string what = "show \"" + document + "\"";
+    const std::string what = "show \"" + ShownName(document) + "\"";
     const std::string path = ResolvePath(document);
     if (!FileExists(path)) {
         Desktop_ReportLine("Cannot " + what + ": the file does not exist.");
@@ -184,7 +184,7 @@ bool XdgDesktopServices::View(const std::string& document) {
 }
 
 bool XdgDesktopServices::Print(const std::string& document) {
-    const std::string what = "print \"" + document + "\"";
+    const std::string what = "print \"" + ShownName(document) + "\"";
     const std::string path = ResolvePath(document);
     if (!FileExists(path)) {
         Desktop_ReportLine("Cannot " + what + ": the file does not exist.");

@@ -120,6 +120,41 @@ TEST(Desktop, WhatCannotBeOpenedIsOneLineOnStandardErrorAndNothingElse) {
     EXPECT_FALSE(FileExists(log)); // nothing was started for the refused ones
 }
 
+// Each such line quotes the names in it as messages show names: a name cannot break the line or turn it around.
+TEST(Desktop, TheLinesOnStandardErrorQuoteNamesAsMessagesShowNames) {
+    TempDir dir;
+    const std::string log = dir / "opened.log";
+    const std::string errors = dir / "stderr.txt";
+    const std::vector<testing_support::QuotedName>& names = testing_support::QuotedNames();
+    {
+        StandardErrorToFile redirect(errors);
+        XdgDesktopServices good(FakeProgram(dir, "opener", log), FakeProgram(dir, "printer", log));
+        for (const testing_support::QuotedName& name : names) {
+            EXPECT_FALSE(good.Open(dir / name.Name));
+            EXPECT_FALSE(good.View(dir / name.Name));
+            EXPECT_FALSE(good.Print(dir / name.Name));
+            XdgDesktopServices none(dir / (name.Name + "-opener"), "lp");
+            EXPECT_FALSE(none.Open("https://www.morvenna.example/"));
+            XdgDesktopServices failing(FakeProgram(dir, name.Name + "-failing", dir / "failing.log", 4), "lp");
+            EXPECT_TRUE(failing.Open("https://www.fernhollow.example/"));
+        }
+        EXPECT_TRUE(WaitFor([&] {
+            size_t failures = 0;
+            const std::string text = FileExists(errors) ? ReadFile(errors) : std::string();
+            for (size_t at = text.find("reported a failure"); at != std::string::npos;
+                 at = text.find("reported a failure", at + 1))
+                ++failures;
+            return failures == names.size();
+        }));
+    }
+    const std::string text = ReadFile(errors);
+    for (const testing_support::QuotedName& name : names) testing_support::ExpectQuotes(text, name);
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    EXPECT_EQ(lines, 5 * names.size()) << text;
+    EXPECT_FALSE(FileExists(log));
+}
+
 // View waits for the opener's verdict: an opener that ends at once in failure (nothing installed can show the kind)
 // answers false; one that ends well, or is still showing the document when the wait is over, answers true.
 TEST(Desktop, ViewSaysWhenTheOpenerHasNothingToShowTheDocumentWith) {
