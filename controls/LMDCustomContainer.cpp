@@ -34,7 +34,7 @@ std::string Container_ReadIdentBytes(rtl::TStream& stream) {
 }
 
 std::string Container_FileOpenError(const std::string& fileName, const std::string& what) {
-    return rtl::Format(rtl::msg::SFOpenError, fileName) + ": " + what;
+    return rtl::Format(rtl::msg::SFOpenError, rtl::ShownName(fileName)) + ": " + what;
 }
 
 } // namespace
@@ -390,7 +390,7 @@ bool LMDListGetItemFromFile(const std::string& FileName, uint8_t ListType, const
     if (!Offsets) {
         int count = 0;
         if (LMDListGetFileType(FileName, count, &own) != ListType)
-            throw rtl::EFOpenError(Container_FileOpenError(FileName, FileName));
+            throw rtl::EFOpenError(Container_FileOpenError(FileName, rtl::ShownName(FileName)));
         Offsets = &own;
     }
     rtl::TFileStream stream(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);

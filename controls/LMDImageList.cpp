@@ -477,7 +477,8 @@ bool TLMDImageListItem::LoadFromBitmap(const std::string& FileName, int ACount, 
     TBitmap bitmap;
     bitmap.LoadFromFile(FileName);
     if (bitmap.Empty() || ACount < 1 || bitmap.Width() % ACount != 0)
-        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, FileName) + ": " + FileName);
+        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, rtl::ShownName(FileName)) + ": " +
+                               rtl::ShownName(FileName));
     ConvertBmpToIML(&bitmap, ACount, AMasked);
     SetDescription(rtl::ExtractFileName(FileName));
     return true;
@@ -573,7 +574,7 @@ void TLMDImageListItem::LoadFromFile(const std::string& FileName) {
     std::string ident(9, '\0');
     ident.resize(static_cast<size_t>(std::max<int64_t>(0, stream.Read(ident.data(), 9))));
     if (ident != LMDListIdentBytes(LMD_LT_IMAGELIST))
-        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, FileName) + ": " + ClassName());
+        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, rtl::ShownName(FileName)) + ": " + ClassName());
     // The first item of the file: where its table entry says (17 in an item file).
     const int32_t count = stReadInteger(stream);
     const int32_t first = stReadInteger(stream);

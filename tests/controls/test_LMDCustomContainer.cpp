@@ -465,25 +465,34 @@ TEST(LMDContainerFiles, SuffixesAndIdentifiersFollowTheListType) {
     }
 }
 
+// The refusal quotes the file's name as messages show names: a character that turns the text around shows as its
+// code instead of turning the rest of the message.
 TEST(LMDContainerFiles, AFileOfAnotherTypeIsRefusedAndTheContainerKeepsItsItems) {
     testing_support::TempDir dir;
-    const std::string name = dir / "pictures.bml";
-    rtl::WriteWholeFile(name, LMDListIdentBytes(LMD_LT_BITMAPLIST) + Le32(0));
-    auto list = ListOf({{"kept"}});
-    try {
-        list->LoadFromFile(name);
-        ADD_FAILURE() << "no error";
-    } catch (const rtl::EFOpenError& e) {
-        EXPECT_EQ(e.Message, "Cannot open file " + name + ": TLMDStringList");
-    }
-    EXPECT_EQ(LinesOf(*list), (std::vector<std::vector<std::string>>{{"kept"}}));
+    const struct {
+        std::string file, shown;
+    } cases[] = {{"pictures.bml", "pictures.bml"}, {"lmb.\u202Etxt.bml", "lmb.U+202Etxt.bml"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = dir / c.file;
+        const std::string shown = dir / c.shown;
+        rtl::WriteWholeFile(name, LMDListIdentBytes(LMD_LT_BITMAPLIST) + Le32(0));
+        auto list = ListOf({{"kept"}});
+        try {
+            list->LoadFromFile(name);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_EQ(e.Message, "Cannot open file " + shown + ": TLMDStringList");
+        }
+        EXPECT_EQ(LinesOf(*list), (std::vector<std::vector<std::string>>{{"kept"}}));
 
-    TLMDStringListItem item(nullptr);
-    try {
-        LMDListGetItemFromFile(name, LMD_LT_STRINGLIST, nullptr, 0, &item);
-        ADD_FAILURE() << "no error";
-    } catch (const rtl::EFOpenError& e) {
-        EXPECT_EQ(e.Message, "Cannot open file " + name + ": " + name);
+        TLMDStringListItem item(nullptr);
+        try {
+            LMDListGetItemFromFile(name, LMD_LT_STRINGLIST, nullptr, 0, &item);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_EQ(e.Message, "Cannot open file " + shown + ": " + shown);
+        }
     }
 }
 
