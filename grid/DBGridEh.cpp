@@ -983,18 +983,20 @@ int TCustomDBGridEh::Grid_TitleRowHeight() {
 // InitWidth; a column whose limits refuse its share keeps its width, and the others share again.
 void TCustomDBGridEh::Grid_AutoFitColWidths() {
     for (TColumnEh* column : visibleColumns_) column->AutoFitFixed = false;
-    int available = 0, assigned = 0;
+    // Widths are added in 64 bits: a column held near the int range by its limits must not wrap the sums around.
+    int available = 0;
+    int64_t assigned = 0;
     for (size_t pass = 0; pass < std::max<size_t>(1, visibleColumns_.size()); ++pass) {
         UpdateScrollBar(); // the vertical bar takes client width when it shows
         int64_t weights = 0;
-        int fixedWidth = 0;
+        int64_t fixedWidth = 0;
         for (TColumnEh* column : visibleColumns_) {
             if (column->AutoFitColWidth() && !column->AutoFitFixed)
                 weights += column->InitWidth;
             else
                 fixedWidth += column->Width();
         }
-        available = std::max(0, std::max(ClientWidth(), minAutoFitWidth_) - fixedWidth);
+        available = static_cast<int>(std::max<int64_t>(0, std::max(ClientWidth(), minAutoFitWidth_) - fixedWidth));
         if (options_.Contains(dgIndicator)) available -= kIndicatorWidth;
         if (options_.Contains(dgColLines)) available -= static_cast<int>(visibleColumns_.size());
         if (options_.Contains(dgIndicator) && options_.Contains(dgColLines)) available -= 1;
@@ -1016,7 +1018,8 @@ void TCustomDBGridEh::Grid_AutoFitColWidths() {
     if (assigned != available)
         for (auto it = visibleColumns_.rbegin(); it != visibleColumns_.rend(); ++it)
             if ((*it)->AutoFitColWidth() && !(*it)->AutoFitFixed) {
-                (*it)->StoreWidth(std::max(0, (*it)->Width() + available - assigned));
+                (*it)->StoreWidth(static_cast<int>(
+                    std::clamp<int64_t>(int64_t((*it)->Width()) + available - assigned, 0, INT32_MAX)));
                 break;
             }
     SetColumnAttributes();
