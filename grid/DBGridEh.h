@@ -2094,7 +2094,7 @@ private:
     int Input_SizedColumnStart(int RawCol);
     // Keys, by the zones KeyDown takes them in.
     bool Input_KeyEntersFilterRow(uint16_t Key, vcl::TShiftState Shift);
-    void Input_EnterFilterRow(int DataCol);
+    bool Input_EnterFilterRow(int DataCol);
     void Input_CtrlKeyDown(uint16_t Key, vcl::TShiftState Shift);
     void Input_PlainKeyDown(uint16_t Key, vcl::TShiftState Shift);
     void Input_SidewaysKeyDown(int Direction, bool Extend);

@@ -344,7 +344,8 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     Key = 0;
 }
 
-// Up on the first record, or Ctrl+Up, goes into the filter row, Shift held or not, as a click on the row does.
+// Up on the first record, or Ctrl+Up, goes into the filter row, Shift held or not, as a click on the row does; in a
+// column that cannot be filtered the key goes on as it would without the row.
 bool TCustomDBGridEh::Input_KeyEntersFilterRow(uint16_t Key, TShiftState Shift) {
     db::TDataSet* dataSet = dataLink_->DataSet();
     const TShiftState held = Shift - ssShift;
@@ -356,16 +357,17 @@ bool TCustomDBGridEh::Input_KeyEntersFilterRow(uint16_t Key, TShiftState Shift) 
         dataCol = filterCol_ >= 0 ? filterCol_ : 0;
         if (!CanFilterCol(dataCol)) dataCol = FilterEdit_NextCol(dataCol, 1);
     }
-    Input_EnterFilterRow(dataCol);
-    return true;
+    return Input_EnterFilterRow(dataCol);
 }
 
-// Into the filter row from the grid, by a key or a click: a multi-cell selection, which would keep the editor hidden,
-// goes first.
-void TCustomDBGridEh::Input_EnterFilterRow(int DataCol) {
+// Into the filter row from the grid, by a key or a click, when the column can be filtered: a multi-cell selection,
+// which would keep the editor hidden, goes first. False, and the selection kept, when the column cannot.
+bool TCustomDBGridEh::Input_EnterFilterRow(int DataCol) {
+    if (!CanFilterCol(DataCol)) return false;
     ClearSelection();
     selection_->Clear();
     StartEditFilter(DataCol);
+    return true;
 }
 
 // Keys with Ctrl: to the first or last record on screen or in the dataset, to the first or last column, and the

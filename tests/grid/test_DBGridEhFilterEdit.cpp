@@ -717,18 +717,27 @@ TEST_F(GridFilterEdit, UpEntersTheFilterRowWithOrWithoutShift) {
 }
 
 // Going into the filter row by the keys clears a selection as a click on the row does, so the editor shows and takes
-// what is typed: Shift+Up from the third record selects up to the first and goes on into the row.
+// what is typed: Shift+Up from the third record selects up to the first and goes on into the row. In a column whose
+// filter is hidden the keys go nowhere and only extend the selection.
 TEST_F(GridFilterEdit, TheKeysEnteringTheFilterRowClearTheSelection) {
     ShowFruit(kFilterEditOptions + dgMultiSelect);
     struct Case {
         const char* what;
-        int shiftUps; // Shift+Up presses from the third record before the last one
-        bool ctrl;    // held with the last one
+        int shiftUps;    // Shift+Up presses from the third record before the last one
+        bool ctrl;       // held with the last one
+        bool filterable; // the current column's filter shows
     };
-    const Case cases[] = {{"Shift+Up past the first record", 2, false}, {"Ctrl+Shift+Up", 1, true}};
+    const Case cases[] = {
+        {"Shift+Up past the first record", 2, false, true},
+        {"Ctrl+Shift+Up", 1, true, true},
+        {"Shift+Up past the first record, the column's filter hidden", 2, false, false},
+        {"Ctrl+Shift+Up, the column's filter hidden", 1, true, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         grid->StopEditFilter();
+        grid->Selection()->Clear();
+        grid->Columns()->GetColumn(0)->STFilter()->SetVisible(c.filterable);
         grid->SetFocus();
         query->SetRecNo(3);
         for (int i = 0; i < c.shiftUps; ++i) input->chord({wm::VK_SHIFT, wm::VK_UP});
@@ -738,6 +747,12 @@ TEST_F(GridFilterEdit, TheKeysEnteringTheFilterRowClearTheSelection) {
             input->chord({wm::VK_CONTROL, wm::VK_SHIFT, wm::VK_UP});
         else
             input->chord({wm::VK_SHIFT, wm::VK_UP});
+        if (!c.filterable) {
+            EXPECT_FALSE(grid->FilterEditMode());
+            EXPECT_EQ(grid->Selection()->SelectionType(), gstRectangle) << "the selection is kept";
+            EXPECT_EQ(query->RecNo(), 1);
+            continue;
+        }
         EXPECT_TRUE(grid->FilterEditMode());
         EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
         ASSERT_TRUE(EditorShown());
