@@ -399,7 +399,8 @@ std::vector<DrawTextBox> DrawTextBoxes(HDC dc, std::string_view text, const TRec
     std::vector<DrawTextBox> out;
     if (!dc) return out;
     DRAWTEXTPARAMS copy = params ? *params : DRAWTEXTPARAMS{};
-    format &= ~UINT{DT_CALCRECT};
+    // With DT_TABSTOP the bits of DT_CALCRECT are part of the tab size, which DrawText_Break takes out of the format.
+    if (!(format & DT_TABSTOP)) format &= ~UINT{DT_CALCRECT};
     const std::optional<DrawText_Lines> lines = DrawText_Break(dc, text, format, &copy, rect, nullptr);
     if (!lines) return out;
     const std::vector<size_t> offsets = Utf8Offsets(text);

@@ -300,20 +300,21 @@ TEST(DrawText, MarginsAndTabLengthOfDrawTextEx) {
 
 // The boxes of the characters DrawText draws, in the order drawn, each with the byte offset of its character: blanks
 // where a line breaks have none, a right-to-left line lists its letters from the left, the dots of an ellipsis stand
-// for the first character they hide, a prefix "&" takes no box.
+// for the first character they hide, a prefix "&" takes no box, a tab's box reaches the next tab stop.
 TEST(DrawText, TellsWhereEachCharacterOfTheTextIsDrawn) {
     struct Case {
         const char* what;
         std::string text;
         UINT format;
         int width;
-        const char* boxes; // offset@left,top of each box, all 6 wide and 13 high
+        const char* boxes; // offset@left,top of each box, all but a tab's 6 wide, all 13 high
     } cases[] = {
         {"wrapped, right", "ab cd", DT_WORDBREAK | DT_RIGHT, 20, "0@8,0 1@14,0 3@8,13 4@14,13"},
         {"centred with a left margin", "ab", DT_SINGLELINE | DT_CENTER, 30, "0@11,0 1@17,0"},
         {"Hebrew read right to left", "\u05D0\u05D1 a", DT_RTLREADING, 40, "5@0,0 4@6,0 2@12,0 0@18,0"},
         {"end ellipsis", "abcdef", DT_END_ELLIPSIS, 24, "0@0,0 1@6,0 1@12,0 1@18,0"},
         {"prefix", "a&bc", 0, 40, "0@0,0 2@6,0 3@12,0"},
+        {"tab stops every four characters", "a\tb", DT_EXPANDTABS | DT_TABSTOP | (4 << 8), 60, "0@0,0 1@6,0 2@24,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,7 +323,9 @@ TEST(DrawText, TellsWhereEachCharacterOfTheTextIsDrawn) {
         margins.iLeftMargin = c.format & DT_CENTER ? 4 : 0;
         std::string boxes;
         for (const DrawTextBox& b : DrawTextBoxes(s, c.text, {0, 0, c.width, 50}, c.format, &margins)) {
-            EXPECT_EQ(b.Box.Width(), 6);
+            if (c.text[b.Offset] != '\t') {
+                EXPECT_EQ(b.Box.Width(), 6);
+            }
             EXPECT_EQ(b.Box.Height(), 13);
             boxes += (boxes.empty() ? "" : " ") + std::to_string(b.Offset) + "@" + std::to_string(b.Box.Left) + "," +
                      std::to_string(b.Box.Top);
