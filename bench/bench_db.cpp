@@ -1,5 +1,6 @@
 // Data-access speed on ticket tables: every combination of 49 numbers taken 6 (13,983,816 rows of six char(4)
-// fields) appended through the dataset, and a jump to row 10,000,000 of that table.
+// fields) appended through the dataset, and a jump to row 10,000,000 of that table; and a Locate, with and without
+// case, that reads every row of a table of 100,000 names.
 #include "BenchGameFolder.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/AppPaths.h"
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,7 @@ struct Db_TicketFolder : bench_support::GameDatabaseFolder {
         q.ExecSQL();
     }
     bool loaded = false;
+    bool namesMade = false;
 };
 
 Db_TicketFolder& Db_Folder() {
@@ -95,6 +98,28 @@ void Db_LoadTable(Db_TicketFolder& f, const std::function<void()>& pause = {}, c
     f.loaded = true;
 }
 
+constexpr int Db_NameRows = 100000;
+
+// The table Players of Db_NameRows names, "Player 000001" to "Player 100000", made once.
+void Db_MakeNames(Db_TicketFolder& f) {
+    if (f.namesMade) return;
+    f.Exec("Create table Players (Name char(20))");
+    db::TQuery q;
+    q.DatabaseName = "benchTables";
+    q.RequestLive = true;
+    q.SQL().Add("Select * from Players");
+    q.Open();
+    db::TField* name = q.Fields(0);
+    for (int row = 1; row <= Db_NameRows; ++row) {
+        const std::string number = std::to_string(row);
+        q.Append();
+        name->SetAsString("Player " + std::string(6 - number.size(), '0') + number);
+    }
+    q.Post();
+    q.Close();
+    f.namesMade = true;
+}
+
 long Db_MaxRssMB() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
@@ -135,3 +160,23 @@ static void BM_TableSeek(benchmark::State& state) {
     benchmark::DoNotOptimize(last);
 }
 BENCHMARK(BM_TableSeek)->Unit(benchmark::kMicrosecond);
+
+// The last name, found by a Locate that reads every row before it: as typed (0) or in capitals, ignoring case (1).
+static void BM_TableLocate(benchmark::State& state) {
+    Db_TicketFolder& f = Db_Folder();
+    Db_MakeNames(f);
+    const bool ignoreCase = state.range(0) != 0;
+    db::TQuery q;
+    q.DatabaseName = "benchTables";
+    q.SQL().Add("Select * from Players");
+    q.Open();
+    const std::vector<std::string> key{ignoreCase ? "PLAYER 100000" : "Player 100000"};
+    for (auto _ : state) {
+        q.First();
+        if (!q.Locate("Name", key, ignoreCase ? db::loCaseInsensitive : 0u))
+            state.SkipWithError("the last name is missed");
+    }
+    if (q.RecNo() != Db_NameRows) state.SkipWithError("a wrong name found");
+    state.counters["rows"] = Db_NameRows;
+}
+BENCHMARK(BM_TableLocate)->ArgName("ignoreCase")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -831,15 +831,11 @@ int64_t TDataSet::FindRow(const std::vector<int>& columns, const std::vector<std
                           unsigned options) {
     if (columns.size() != keyValues.size()) Error("Locate needs one value per key field");
     bool blind = options & loCaseInsensitive, partial = options & loPartialKey;
-    // Ignoring case folds the letters of every script; a partial key is the start of as many characters as it has,
-    // which folded need not be as many bytes.
+    // Ignoring case folds the letters of every script, the keys once and each row's texts as they are compared; a
+    // partial key is the start of as many characters as it has, which folded need not be as many bytes.
     std::vector<std::string> folded;
-    std::vector<size_t> wantChars;
     if (blind)
-        for (const std::string& want : keyValues) {
-            folded.push_back(rtl::FoldCase(want));
-            wantChars.push_back(rtl::Utf8CharCount(want));
-        }
+        for (const std::string& want : keyValues) folded.push_back(rtl::FoldCase(want));
     const auto& descs = store_->Layout().Fields();
     int64_t count = StoredCount();
     for (int64_t pos = 0; pos < count; ++pos) {
@@ -849,8 +845,7 @@ int64_t TDataSet::FindRow(const std::vector<int>& columns, const std::vector<std
             const std::string text = ValueText(descs[static_cast<size_t>(columns[k])], row);
             const std::string& want = keyValues[k];
             if (blind)
-                match =
-                    rtl::FoldCase(partial ? rtl::Utf8Prefix(text, wantChars[k]) : std::string_view(text)) == folded[k];
+                match = rtl::MatchesFolded(text, folded[k], partial);
             else
                 match = partial ? text.starts_with(want) : text == want;
         }

@@ -69,11 +69,41 @@ std::string_view Utf8Prefix(std::string_view Text, size_t Count) {
 }
 
 bool StartsWithFolded(std::string_view Text, std::string_view Prefix) {
-    return FoldCase(Utf8Prefix(Text, Utf8CharCount(Prefix))) == FoldCase(Prefix);
+    return MatchesFolded(Text, FoldCase(Prefix), true);
 }
 
 bool SameTextFolded(std::string_view A, std::string_view B) {
-    return FoldCase(A) == FoldCase(B);
+    return MatchesFolded(A, FoldCase(B), false);
+}
+
+// Each character of Text folded as FoldCase folds it, held against the next bytes of Folded. A folded character, or a
+// byte that starts none, parses again as the same one character, so Folded is matched once as many characters of
+// Text have been as it has.
+bool MatchesFolded(std::string_view Text, std::string_view Folded, bool Partial) {
+    size_t at = 0;
+    for (size_t i = 0; i < Text.size();) {
+        if (at == Folded.size()) return Partial;
+        const auto byte = static_cast<unsigned char>(Text[i]);
+        if (byte < 0x80) {
+            const char folded = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+            if (Folded[at] != folded) return false;
+            ++at;
+            ++i;
+            continue;
+        }
+        utf8proc_int32_t code = 0;
+        const size_t len = CaseFold_Next(Text.substr(i), code);
+        std::string_view folded = Text.substr(i, len);
+        utf8proc_uint8_t encoded[4];
+        if (code >= 0) {
+            const utf8proc_ssize_t n = utf8proc_encode_char(CaseFold_Simple(code), encoded);
+            folded = {reinterpret_cast<const char*>(encoded), static_cast<size_t>(n)};
+        }
+        if (Folded.substr(at, folded.size()) != folded) return false;
+        at += folded.size();
+        i += len;
+    }
+    return at == Folded.size();
 }
 
 std::string Utf8Char(char32_t Code) {

@@ -21,6 +21,10 @@ std::string_view Utf8Prefix(std::string_view Text, size_t Count);
 bool StartsWithFolded(std::string_view Text, std::string_view Prefix);
 // The two texts are equal ignoring case.
 bool SameTextFolded(std::string_view A, std::string_view B);
+// Text folds to Folded, a text FoldCase gave; with Partial, Text's first characters, as many as Folded has, do. Text is
+// folded a character at a time as it is compared, allocating nothing, so one key folded once can be held against many
+// texts.
+bool MatchesFolded(std::string_view Text, std::string_view Folded, bool Partial);
 // A character as UTF-8 (empty for a code that is no character).
 std::string Utf8Char(char32_t Code);
 
