@@ -57,7 +57,7 @@ void HitTest_WindowsAt(const Window* parent, TPoint screen, std::vector<HWND>& o
 
 namespace detail {
 
-HWND FindMouseTarget(TPoint screen, LRESULT* hit) {
+HWND FindMouseTarget(TPoint screen, LRESULT* hit, bool PassDisabledChildren) {
     *hit = HTNOWHERE;
     if (!L().desktop) return nullptr;
     std::vector<HWND> list;
@@ -66,6 +66,7 @@ HWND FindMouseTarget(TPoint screen, LRESULT* hit) {
         Window* w = Lookup(h);
         if (!w) continue;
         if (w->style & WS_DISABLED) {
+            if (PassDisabledChildren && w->IsChildStyle()) continue;
             *hit = HTERROR;
             return h;
         }

@@ -11,8 +11,8 @@
 //             code) elsewhere. A window with the capture gets every mouse message as a client message, wherever
 //             the pointer is. Double clicks: a second press of the same button on the same window within the
 //             double-click time and rectangle (CS_DBLCLKS for the client area). The wheel (WM_MOUSEWHEEL,
-//             screen coordinates) goes to the window under the pointer as the hit test finds it, or to the window
-//             with the capture; DefWindowProc hands it on to the parent.
+//             screen coordinates) goes to the window under the pointer as the hit test finds it, passing over a
+//             disabled child window, or to the window with the capture; DefWindowProc hands it on to the parent.
 //   keys      WM_KEYDOWN/WM_KEYUP to the focus; WM_SYSKEYDOWN/WM_SYSKEYUP while Alt is held without Ctrl, for F10,
 //             and to the active window when nothing has the focus. TranslateMessage posts WM_CHAR/WM_SYSCHAR.
 // GetKeyState answers for the message being handled (what the loop has taken so far); GetAsyncKeyState for the

@@ -202,12 +202,13 @@ Input_Cooked Input_CookMouse(InputEvent& e, bool remove) {
 
     if (e.action == MouseAction::Wheel) {
         // The window under the pointer (the one holding the capture, while one does: an open list turns wherever the
-        // pointer is), whose DefWindowProc hands a turn it does not use up to its parent; a disabled window (the
-        // owner of a modal dialog) gets nothing, as for a click.
+        // pointer is), whose DefWindowProc hands a turn it does not use up to its parent. A disabled child window (a
+        // greyed control) is passed over, so its parent gets the turn; a disabled top-level window (the owner of a
+        // modal dialog) gets nothing, as for a click.
         HWND target = s.capture;
         if (!Lookup(target)) {
             LRESULT hit = HTNOWHERE;
-            target = FindMouseTarget(e.pt, &hit);
+            target = FindMouseTarget(e.pt, &hit, true);
             if (hit == HTERROR) return Input_Cooked::Dropped;
         }
         if (!Lookup(target)) return Input_Cooked::Dropped;

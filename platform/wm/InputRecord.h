@@ -137,8 +137,10 @@ void StartCaptionButton(HWND hwnd, LRESULT hit);
 LRESULT DefaultHitTest(HWND hwnd, TPoint screen);
 
 // The window the mouse finds at a screen point (WM_NCHITTEST down the tree) and its answer (HTERROR for a disabled
-// window); null when no window is there.
-HWND FindMouseTarget(TPoint screen, LRESULT* hit);
+// window); null when no window is there. With PassDisabledChildren a disabled child window is passed over as a
+// transparent one is, so that the window beneath it (its enabled parent) gets the mouse; a disabled top-level window
+// still refuses it.
+HWND FindMouseTarget(TPoint screen, LRESULT* hit, bool PassDisabledChildren = false);
 // The deepest visible window at a point by its rectangles alone (no messages), and whether the point is in its
 // client area.
 HWND WindowUnder(TPoint screen, bool* inClient);

@@ -171,12 +171,15 @@ TEST_F(InputTest, DoubleClicksNeedTheTimeThePlaceAndTheClassStyle) {
 }
 
 // The wheel goes to the window under the pointer, focused or not, and from there up its parents (DefWindowProc);
-// while a window holds the capture, to that one wherever the pointer is. Nothing gets it where none of the program's
-// windows is, nor over a disabled window (the owner of a modal dialog).
+// while a window holds the capture, to that one wherever the pointer is. A disabled child window (and what it holds)
+// is passed over, so its parent gets the turn. Nothing gets it where none of the program's windows is, nor over a
+// disabled top-level window (the owner of a modal dialog).
 TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointerAndUpItsParents) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
     HWND panel = Make("panel", WS_CHILD | WS_VISIBLE, main, {10, 10, 160, 160});
     Make("list", WS_CHILD | WS_VISIBLE | WS_VSCROLL, panel, {10, 10, 110, 110});
+    HWND off = Make("off", WS_CHILD | WS_VISIBLE | WS_DISABLED, panel, {120, 10, 145, 60});
+    Make("inner", WS_CHILD | WS_VISIBLE, off, {2, 2, 20, 40});
     HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, main, {200, 10, 280, 40});
     MakeHandled("glass",
                 [](HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -200,6 +203,11 @@ TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointerAndUpItsParents) {
          nullptr,
          {"list WM_MOUSEWHEEL posted", "  panel WM_MOUSEWHEEL sent", "    main WM_MOUSEWHEEL sent"}},
         {"the focused edit", {250, 20}, nullptr, {"edit WM_MOUSEWHEEL posted", "  main WM_MOUSEWHEEL sent"}},
+        {"a disabled child", {152, 65}, nullptr, {"panel WM_MOUSEWHEEL posted", "  main WM_MOUSEWHEEL sent"}},
+        {"an enabled child of a disabled one",
+         {140, 40},
+         nullptr,
+         {"panel WM_MOUSEWHEEL posted", "  main WM_MOUSEWHEEL sent"}},
         {"a window the hit test passes through", {250, 150}, nullptr, {"main WM_MOUSEWHEEL posted"}},
         {"no window of the program", {500, 400}, nullptr, {}},
         {"the list, the edit holding the capture",
