@@ -109,6 +109,7 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(kGrid_DeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
     p.Message(CM_PARENTCOLORCHANGED, &TCustomDBGridEh::CMParentColorChanged);
+    p.Message(CM_MOUSEWHEEL, &TCustomDBGridEh::CMMouseWheel);
     p.Message(wm::WM_VSCROLL, &TCustomDBGridEh::WMVScroll);
     p.Message(wm::WM_HSCROLL, &TCustomDBGridEh::WMHScroll);
     p.Message(wm::WM_SIZE, &TCustomDBGridEh::WMSize);

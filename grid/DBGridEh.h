@@ -1962,6 +1962,7 @@ protected:
     void CreateWnd() override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void CMMouseWheel(vcl::TMessage& Message);
     void WMVScroll(vcl::TMessage& Message);
     void WMHScroll(vcl::TMessage& Message);
     void WMSize(vcl::TMessage& Message);

@@ -1,11 +1,13 @@
 // The grid's scrolling (see DBGridEh.h): the vertical scroll bar over the records (proportional when the dataset
-// numbers its records, else three positions: first, middle, last), the scroll messages and the wheel in the buffer
+// numbers its records, else three positions: first, middle, last), the scroll messages, where a turn of the wheel
+// goes (an open list of the cell editor, the filter editor being typed in, else the grid) and the wheel in the buffer
 // model (as many grid rows as records in view, the dataset moves) and in the memory-table model (one grid row per
 // record, the view moves), the scroll-bar objects with their optional external bars, the auto-scroll timer of a
 // drag beyond the record area, and keeping the view across bulk operations.
 // Not here: the row count and buffer size of the layout (DBGridEh.cpp), the cell geometry (DBGridEh_Geometry.cpp).
 #include "grid/DBGridEh.h"
 
+#include "grid/DBGridEhInplace.h"
 #include "grid/GridConsts.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
@@ -302,6 +304,20 @@ void TCustomDBGridEh::WMHScroll(TMessage& Message) {
         TCustomGrid::WMHScroll(Message);
     }
     UpdateHorzExtScrollBar();
+}
+
+// The wheel: a turn goes first to the cell editor's open list (a turn the list does not use goes on), and is the
+// filter editor's while a condition is being typed in it (a list's texts step there, and the grid stays beneath it);
+// otherwise the grid scrolls (DoMouseWheelDown, DoMouseWheelUp).
+void TCustomDBGridEh::CMMouseWheel(TMessage& Message) {
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
+    if (editor && editor->Visible() && editor->ListVisible() && OfferMouseWheelEh(Message, editor->ActiveList()))
+        return;
+    if (filterEditMode_ && filterEdit_ && filterEdit_->Visible() && filterEdit_->Focused()) {
+        Message.Result = filterEdit_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+        return;
+    }
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
 }
 
 bool TCustomDBGridEh::DoMouseWheelDown(TShiftState Shift, gdi::TPoint MousePos) {

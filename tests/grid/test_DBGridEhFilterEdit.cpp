@@ -4,8 +4,9 @@
 // keeps the filter, a condition set from code shows in its open editor, hiding the row or the column's filter ends the
 // editing; typed characters search, Backspace, Ctrl+Enter and Escape; the search text painted in its colours.
 // A column whose condition has a list dataset edits it with the list's drop-down (filtering on the keys of the chosen
-// texts); a freed list source leaves the column without one; typed patterns select the same records locally and
-// through the query text; the search keys pressed in the cell editor.
+// texts) and takes the wheel turned over the grid's rows while it is typed in; a freed list source leaves the column
+// without one; typed patterns select the same records locally and through the query text; the search keys pressed in
+// the cell editor.
 #include "GridTestSupport.h"
 
 #include "grid/DBGridEhFeatures.h"
@@ -373,6 +374,39 @@ TEST_F(GridFilterList, CancelModeClosesTheFilterEditorsList) {
     grid->Perform(vcl::CM_CANCELMODE, 0, reinterpret_cast<wm::LPARAM>(host.get()));
     EXPECT_FALSE(edit->ListVisible());
     EXPECT_EQ(grid->FilterCol(), 1) << "the condition is still being edited";
+}
+
+// While a condition is typed in the filter row the wheel is its editor's: turned over the grid's rows it steps the
+// list's texts and the record stays, also where the editor does not use the turn (a typed condition). With the focus
+// in another control the grid under the pointer scrolls.
+TEST_F(GridFilterList, TheWheelIsTheFilterEditorsWhileAConditionIsTyped) {
+    ShowBasket();
+    ListOnKinds(KindFilter(), "Id");
+    grid->StartEditFilter(1);
+    input->type("ci");
+    ASSERT_EQ(Editor()->Text(), "Citrus");
+    query->First();
+    input->moveTo(grid->Handle(), CellCenter(2, 3));
+    input->wheel(-wm::WHEEL_DELTA);
+    EXPECT_EQ(Editor()->Text(), "Drupe");
+    EXPECT_EQ(query->RecNo(), 1) << "the record stays";
+
+    input->tap(wm::VK_TAB); // Qty: a typed condition
+    ASSERT_EQ(grid->FilterCol(), 2);
+    input->type("> 4");
+    input->moveTo(grid->Handle(), CellCenter(2, 3));
+    input->wheel(-wm::WHEEL_DELTA);
+    EXPECT_EQ(query->RecNo(), 1) << "the record stays";
+    EXPECT_EQ(Editor()->Text(), "> 4");
+
+    vcl::TObjectPtr<vcl::TEdit> other(new vcl::TEdit(host.get()));
+    other->SetParent(host.get());
+    other->SetBounds(0, 220, 100, 20);
+    other->SetFocus();
+    app->pump();
+    ASSERT_TRUE(grid->FilterEditMode());
+    input->wheel(-wm::WHEEL_DELTA);
+    EXPECT_EQ(query->RecNo(), 2) << "the grid under the pointer scrolls";
 }
 
 TEST_F(GridFilterList, AListWithoutKeyCompletesTypedTextsAndTakesAnyOther) {

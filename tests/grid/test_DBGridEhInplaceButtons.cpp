@@ -394,9 +394,9 @@ TEST_F(GridEditButtons, EachButtonClicksAndPressesItsOwnHandlers) {
 
 // ---- the wheel over a dropped-down list -----------------------------------------------------------------------------
 
-// While the editor's pick list or month calendar is dropped down, the wheel turned over the grid beside it turns it
-// (three notches: the list three rows on, the calendar's day three days on) and the grid's record stays; closed, a
-// notch moves the record again.
+// While the editor's pick list or month calendar is dropped down, the wheel turned over the grid's rows beside it
+// turns it (three notches: the list three rows on, the calendar's day three days on) and the grid's record stays;
+// closed, a notch moves the record again.
 TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
     OpenTable("ldData", "Days", "Game char(12), Dates date",
               {{"Keno", "3/7/2024"}, {"Pick 3", "3/8/2024"}, {"Pick 4", "3/9/2024"}});
@@ -428,11 +428,18 @@ TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
         app->pump();
         ASSERT_TRUE(editor->ListVisible());
         const int before = c.position(editor);
-        input->moveTo(grid->Handle(), {5, 5});
+        // The current record's other cell, beside the editor and away from its drop-down.
+        const TRect beside = grid->CellRect(c.column == 0 ? 2 : 1, grid->Row());
+        input->moveTo(grid->Handle(), {(beside.Left + beside.Right) / 2, (beside.Top + beside.Bottom) / 2});
         for (int notch = 0; notch < 3; ++notch) input->wheel(-wm::WHEEL_DELTA);
         app->pump();
         EXPECT_EQ(c.position(editor) - before, 3);
         EXPECT_TRUE(editor->ListVisible());
+        EXPECT_EQ(query->RecNo(), 1) << "the record stays";
+        // The grid's own wheel message, too, is the drop-down's first.
+        grid->Perform(vcl::CM_MOUSEWHEEL, wm::MAKEWPARAM(0, -wm::WHEEL_DELTA), 0);
+        app->pump();
+        EXPECT_EQ(c.position(editor) - before, 4);
         EXPECT_EQ(query->RecNo(), 1) << "the record stays";
         editor->CloseUp(false);
         app->pump();
