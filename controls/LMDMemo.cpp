@@ -11,7 +11,6 @@
 #include "platform/gdi/Dc.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Messages.h"
-#include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 #include "platform/gdi/Draw.h"
@@ -141,7 +140,6 @@ TLMDCustomMemo::~TLMDCustomMemo() {
 void TLMDCustomMemo::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_GETDLGCODE, &TLMDCustomMemo::WMGetDlgCode);
     p.Message(CM_FONTCHANGED, &TLMDCustomMemo::CMFontChanged);
-    p.Message(wm::WM_MOUSEWHEEL, &TLMDCustomMemo::WMMouseWheel);
     p.Message(Memo_CM_TABCHANGED, &TLMDCustomMemo::TabMessage);
     for (wm::UINT m :
          {wm::EM_GETFIRSTVISIBLELINE, wm::EM_GETLINECOUNT, wm::EM_GETLINE, wm::EM_LINEFROMCHAR, wm::EM_LINEINDEX,
@@ -921,16 +919,25 @@ void TLMDCustomMemo::ScrollDown(int N) {
     DrawText(-1);
 }
 
-// A row a notch (finer turns adding up), down for a turn towards the user.
-void TLMDCustomMemo::WMMouseWheel(TMessage& Message) {
-    const int rows = wm::WheelLines(wheelLeft_, wm::GET_WHEEL_DELTA_WPARAM(Message.WParam), 1);
-    Message.Result = 1;
-    if (rows == 0) return;
-    if (rows < 0)
-        ScrollDown(-rows);
-    else
-        ScrollUp(rows);
+// The wheel: OnMouseWheel first; unless it took the turn, a row a notch (finer turns adding up, a turn the other way
+// starting afresh) is an OnMouseWheelDown (towards the user) or OnMouseWheelUp, and the view scrolls by each row no
+// handler took. Every turn is the memo's.
+bool TLMDCustomMemo::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    return DoMouseWheelSteps(wheelLeft_, Shift, WheelDelta, MousePos);
+}
+
+bool TLMDCustomMemo::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    if (TLMDBaseEdit::DoMouseWheelDown(Shift, MousePos)) return true;
+    ScrollDown(1);
     Memo_PlaceCaret();
+    return true;
+}
+
+bool TLMDCustomMemo::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    if (TLMDBaseEdit::DoMouseWheelUp(Shift, MousePos)) return true;
+    ScrollUp(1);
+    Memo_PlaceCaret();
+    return true;
 }
 
 // ---- scroll bars ---------------------------------------------------------------------------------------------------

@@ -201,7 +201,9 @@ protected:
     void Resize() override;
     void WMGetDlgCode(vcl::TMessage& Message);
     void CMFontChanged(vcl::TMessage& Message);
-    void WMMouseWheel(vcl::TMessage& Message);
+    bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, vcl::TPoint MousePos) override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, vcl::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, vcl::TPoint MousePos) override;
     // The scroll bars take the memo's system-look setting.
     void DoThemeChanged() override;
     void MemoMessage(vcl::TMessage& Message);

@@ -184,16 +184,7 @@ void TPopupListboxEh::MouseMove(TShiftState Shift, int X, int Y) {
 // A row a notch, finer turns adding up to a notch; every turn is the list's, so that none goes on to the list box's
 // own scrolling (three rows a notch).
 bool TPopupListboxEh::DoMouseWheel(TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) {
-    bool handled = false;
-    OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
-    if (handled) return true;
-    for (int rows = wm::WheelLines(wheelLeft_, WheelDelta, 1); rows != 0; rows += rows > 0 ? -1 : 1) {
-        if (rows > 0)
-            DoMouseWheelUp(Shift, MousePos);
-        else
-            DoMouseWheelDown(Shift, MousePos);
-    }
-    return true;
+    return DoMouseWheelSteps(wheelLeft_, Shift, WheelDelta, MousePos);
 }
 
 bool TPopupListboxEh::DoMouseWheelDown(TShiftState Shift, gdi::TPoint MousePos) {

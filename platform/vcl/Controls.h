@@ -482,6 +482,10 @@ protected:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    // DoMouseWheel for a control that takes every turn and moves a step a notch, its part turns adding up in Left (a
+    // turn the other way starting afresh, wm::WheelLines): OnMouseWheel first; unless it handled the turn, each step
+    // is a DoMouseWheelUp or DoMouseWheelDown. True.
+    bool DoMouseWheelSteps(int& Left, TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Where a wheel message goes first (CM_MOUSEWHEEL to this control). WM_MOUSEWHEEL comes to the control under the
     // pointer; while a drop-down is open, to the focused control that opened it.
     virtual void MouseWheelHandler(TMessage& Message);

@@ -329,6 +329,19 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
     return handled;
 }
 
+bool TControl::DoMouseWheelSteps(int& Left, TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled) return true;
+    for (int steps = wm::WheelLines(Left, WheelDelta, 1); steps != 0; steps += steps > 0 ? -1 : 1) {
+        if (steps > 0)
+            DoMouseWheelUp(Shift, MousePos);
+        else
+            DoMouseWheelDown(Shift, MousePos);
+    }
+    return true;
+}
+
 bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
     bool handled = false;
     OnMouseWheelDown(this, Shift, MousePos, handled);

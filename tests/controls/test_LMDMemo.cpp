@@ -1,7 +1,7 @@
 // The memo on the headless window layer in the test font (6 pixels a character): rows with word wrap and tabs,
-// edits that keep the row count as a full count gives it, the caret keys, the line API and the edit messages, files
-// loaded and saved unchanged (10 MB too), the scroll bars (in the memo's system look too), a picture with a
-// selection, and the labeled memo.
+// edits that keep the row count as a full count gives it, the caret keys, the line API and the edit messages, the
+// wheel and its events, files loaded and saved unchanged (10 MB too), the scroll bars (in the memo's system look
+// too), a picture with a selection, and the labeled memo.
 #include "ControlsTestSupport.h"
 #include "FakeThemeDrawing.h"
 
@@ -395,6 +395,51 @@ TEST_F(MemoTest, TheCaretAndTheViewStayTogether) {
     memo->Perform(wm::EM_SCROLLCARET, 0, 0);
     EXPECT_EQ(memo->TopRow(), 1);
     EXPECT_EQ(CaretInText().Y, 0);
+}
+
+// The wheel's events: OnMouseWheel hears each turn first and may take it; then each row a notch is an
+// OnMouseWheelDown or OnMouseWheelUp, and the view scrolls by the rows no handler took.
+TEST_F(MemoTest, TheWheelEventsComeFirstAndTheViewScrollsByTheRowsTheyLeave) {
+    FocusWithText(ThirtyRows());
+    input.moveTo(memo->Handle(), {20, 20});
+    Lines heard;
+    bool takeTurn = false, takeRow = false;
+    memo->OnMouseWheel = [&](vcl::TObject*, vcl::TShiftState, int Delta, vcl::TPoint, bool& Handled) {
+        heard.push_back("wheel " + std::to_string(Delta));
+        Handled = takeTurn;
+    };
+    auto row = [&](const char* What) {
+        return [&, What](vcl::TObject*, vcl::TShiftState, vcl::TPoint, bool& Handled) {
+            heard.push_back(What);
+            Handled = takeRow;
+        };
+    };
+    memo->OnMouseWheelDown = row("down");
+    memo->OnMouseWheelUp = row("up");
+    struct Case {
+        int delta;
+        bool takeTurn, takeRow;
+        Lines heard;
+        int topRow;
+    };
+    const Case cases[] = {
+        {-wm::WHEEL_DELTA, false, false, {"wheel -120", "down"}, 2},
+        {-wm::WHEEL_DELTA / 2, false, false, {"wheel -60"}, 2},
+        {-wm::WHEEL_DELTA / 2, false, false, {"wheel -60", "down"}, 3},
+        {-wm::WHEEL_DELTA, false, true, {"wheel -120", "down"}, 3},
+        {wm::WHEEL_DELTA, true, false, {"wheel 120"}, 3},
+        {wm::WHEEL_DELTA, false, false, {"wheel 120", "up"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delta);
+        heard.clear();
+        takeTurn = c.takeTurn;
+        takeRow = c.takeRow;
+        input.wheel(c.delta);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(memo->TopRow(), c.topRow);
+    }
+    EXPECT_EQ(memo->CursorPos(), 1) << "the caret stays";
 }
 
 // Rows laid out anew (wrapping turned off, a memo made shorter) bring the focused memo's view to its caret.

@@ -396,11 +396,19 @@ TEST_F(GridEditButtons, EachButtonClicksAndPressesItsOwnHandlers) {
 
 // While the editor's pick list or month calendar is dropped down, the wheel turned over the grid's rows beside it
 // turns it (three notches: the list three rows on, the calendar's day three days on) and the grid's record stays;
-// closed, a notch moves the record again.
+// turned over the library memo beside the grid it turns it too, and the memo stays; closed, a notch moves the record
+// again.
 TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
     OpenTable("ldData", "Days", "Game char(12), Dates date",
               {{"Keno", "3/7/2024"}, {"Pick 3", "3/8/2024"}, {"Pick 4", "3/9/2024"}});
     for (int i = 1; i <= 12; ++i) grid->Columns()->GetColumn(0)->PickList()->Add("Game " + std::to_string(i));
+    form->SetBounds(0, 0, 440, 140);
+    auto* memo = new TLMDMemo(form);
+    memo->SetParent(form);
+    memo->SetBounds(300, 0, 120, 60);
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    memo->SetText(text);
     form->Show();
     app->pump();
     struct Case {
@@ -441,8 +449,14 @@ TEST_F(GridEditButtons, TheWheelTurnsTheDroppedDownPickListOrCalendarFirst) {
         app->pump();
         EXPECT_EQ(c.position(editor) - before, 4);
         EXPECT_EQ(query->RecNo(), 1) << "the record stays";
+        input->moveTo(memo->Handle(), {20, 20});
+        input->wheel(-wm::WHEEL_DELTA);
+        app->pump();
+        EXPECT_EQ(c.position(editor) - before, 5);
+        EXPECT_EQ(memo->TopRow(), 1) << "the memo stays";
         editor->CloseUp(false);
         app->pump();
+        input->moveTo(grid->Handle(), {(beside.Left + beside.Right) / 2, (beside.Top + beside.Bottom) / 2});
         input->wheel(-wm::WHEEL_DELTA);
         app->pump();
         EXPECT_EQ(query->RecNo(), 2) << "closed, the wheel moves the record";
