@@ -34,6 +34,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -207,7 +210,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
 // The wheel over the Hot-Cold-Prior page's check lists as a person turns it (through the X server), an item of the hot
 // list clicked: resting on the cold list, a notch scrolls the cold list three items, without a click; moved over the
 // prior list, the prior list, as far as its last full page, and back. The hot list, which keeps the focus, stays; and
-// no list behind the modal dialog of Generate scrolls.
+// a turn over a list behind the modal dialog of Generate reaches no window.
 TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheHotColdPriorListUnderThePointer) {
     TicketsXvfb_RunOnPage("F7", 2, [] {
         ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmTicket->coldCheckListBox->Items()->Count() > 0; }));
@@ -239,13 +242,28 @@ TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheHotColdPriorListUnderThePointer) {
         gdi::testing::SaveTestPng(scrolled, "program_tickets_cold_prior_lists_wheeled");
         turn(prior, "4", 0);
 
-        // Behind the modal dialog of "Generate", which disables the main window, no list takes a turn.
+        // Behind the modal dialog of "Generate", which disables the main window, nothing takes a turn: a notch over an
+        // unfocused list behind the dialog reaches neither the list, which stays, nor the windows holding it, nor the
+        // dialog (whose focus took every turn while the wheel went to the focus); the notch after it, over the
+        // dialog's button, reaches the dialog.
         bool looked = false;
         qt::When(
             [] { return frmHcp && frmHcp->Visible() && qt::IsShown(frmHcp->Handle()); },
             [&] {
                 const std::shared_ptr<void> cancel(nullptr, [](void*) { TicketsXvfb_ClickMiddle(frmHcp->BitBtn2); });
                 qt::GrabWindowSettled(frmHcp->Handle());
+                std::vector<std::string> heard;
+                const std::pair<vcl::TControl*, const char*> listeners[] = {
+                    {frmHcp, "dialog"}, {frmMain, "main window"}, {frmTicket, "ticket window"},
+                    {hot, "hot list"},  {cold, "cold list"},      {prior, "prior list"}};
+                for (auto [control, name] : listeners)
+                    control->OnMouseWheel = [&heard, name = name](vcl::TObject*, vcl::TShiftState, int, vcl::TPoint,
+                                                                  bool&) { heard.push_back(name); };
+                const std::shared_ptr<void> unlisten(nullptr, [&listeners](void*) {
+                    for (const auto& listener : listeners) listener.first->OnMouseWheel = nullptr;
+                });
+                const TPoint button =
+                    frmHcp->BitBtn2->ClientToScreen({frmHcp->BitBtn2->Width() / 2, frmHcp->BitBtn2->Height() / 2});
                 wm::TRect dialog;
                 wm::GetWindowRect(frmHcp->Handle(), &dialog);
                 for (vcl::TCheckListBox* list : {cold, prior}) {
@@ -254,8 +272,13 @@ TEST_F(TicketsOnTheDesktop, TheWheelScrollsTheHotColdPriorListUnderThePointer) {
                         const TPoint at = list->ClientToScreen(p);
                         if (gdi::PtInRect(dialog, at)) continue;
                         const int top = list->TopIndex();
-                        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(at) + "click 5");
-                        qt::RunFor(300);
+                        heard.clear();
+                        TicketsXvfb_Xdotool(TicketsXvfb_MoveTo(at) + "click 5 " + TicketsXvfb_MoveTo(button) +
+                                            "click 5");
+                        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !heard.empty(); }));
+                        qt::RunFor(100);
+                        EXPECT_EQ(heard, std::vector<std::string>{"dialog"})
+                            << "only the turn over the dialog reached a window";
                         EXPECT_EQ(list->TopIndex(), top) << "a list behind the modal dialog scrolled";
                         looked = true;
                         break;
