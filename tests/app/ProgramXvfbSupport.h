@@ -86,6 +86,17 @@ inline std::function<void()> ProgramXvfb_ThenClose(std::function<void()> way) {
     };
 }
 
+// A test's way through the running program that begins once the main window shows and the desktop has it active: the
+// splash went just before, and keys reach the main window only once the desktop has given it the keyboard.
+inline std::function<void()> ProgramXvfb_OnceActive(std::function<void()> way) {
+    return [way = std::move(way)] {
+        ASSERT_TRUE(backend::qttest::WaitShown(frmMain->Handle()));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
+        backend::qttest::Pump();
+        way();
+    };
+}
+
 // The program's entry point with How. A message box no step of the way waits for (the exception box of a start that
 // failed, an error of the way) fails the test with its text and is closed at once; after a start that showed one the
 // program ends without going the test's way. The run ends instead of waiting for a person until the test's time

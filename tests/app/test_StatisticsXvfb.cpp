@@ -91,11 +91,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
     wm::SetCursorPos(1020, 760);
     // As the program's entry point does.
     app::RegisterProgramWindows();
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        // The splash went just before: the keys below go to the main window once the desktop has it active.
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
-        qt::Pump();
+    ProgramXvfb_Start(ProgramXvfb_ThenClose(ProgramXvfb_OnceActive([&] {
         // "Statistics" on the tool bar: the window on its first page, maximized in the main window.
         qt::Click(frmMain->ToolButton2->ClientToScreen({40, 10}));
         ASSERT_TRUE(ProgramXvfb_WaitUntil(
@@ -241,7 +237,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
         EXPECT_EQ(ReadStatisticsPage(LotteryDir), BasePage);
         frmMain->Close();
-    }));
+    })));
 }
 
 // Where a player first met them: Ctrl+C typed on a statistics grid copies its selected rows (read back by xclip) as

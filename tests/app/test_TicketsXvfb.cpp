@@ -68,15 +68,12 @@ void TicketsXvfb_RunOnPage(const std::string& key, int page, const std::function
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
-        qt::Pump();
+    ProgramXvfb_Start(ProgramXvfb_ThenClose(ProgramXvfb_OnceActive([&] {
         TicketsXvfb_MenuKey(key);
         ASSERT_TRUE(ProgramXvfb_WaitUntil(
             [page] { return frmTicket && frmTicket->ActivePageIndex() == page && frmTicket->Visible(); }));
         way();
-    }));
+    })));
 }
 
 std::vector<std::string> TicketsXvfb_Lines(const std::string& file) {
@@ -109,12 +106,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
     const std::string pdf = install.Path() + "/winners.pdf";
-    ProgramXvfb_Start([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        // The splash went just before: the menu keys go to the main window once the desktop has it active.
-        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return ProgramXvfb_ActiveEverywhere(frmMain->Handle()); }));
-        qt::Pump();
-
+    ProgramXvfb_Start(ProgramXvfb_OnceActive([&] {
         // F7: the ticket window on its Hot-Cold-Prior page, the lists ranked over the range, some numbers checked.
         TicketsXvfb_MenuKey("F7");
         const auto ranked = [] {
@@ -192,7 +184,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return dialogShown && F_preset == nullptr; }));
         EXPECT_TRUE(ProgramXvfb_PdfWhole(pdf)) << pdf;
         frmMain->Close();
-    });
+    }));
 
     // The PDF holds the laid-out lines: pdftoppm renders its page, with dark text on it.
     ASSERT_TRUE(rtl::FileExists(pdf));
